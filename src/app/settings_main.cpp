@@ -1,0 +1,112 @@
+// vemo-settings: sets the owner name, the two sign-in passwords, the database password
+// and the connection string, so that nobody edits hashes by hand.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include "platform/PasswordHash.h"
+#include "shell/Settings.h"
+
+namespace {
+
+// Reads one line from standard input; without echo when it is a terminal.
+QString readSecret(const QString &prompt)
+{
+    const bool tty = isatty(STDIN_FILENO);
+    termios saved{};
+    if (tty) {
+        std::fprintf(stderr, "%s", qPrintable(prompt));
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (tty) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::fprintf(stderr, "\n");
+    }
+    return QString::fromStdString(line);
+}
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "vemo-settings: %s\n", qPrintable(message));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vemo-settings"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Sets the back-office program's settings. Passwords are read from standard input, "
+        "one line each, without echo on a terminal."));
+    parser.addHelpOption();
+    const QCommandLineOption owner(QStringLiteral("owner"), QStringLiteral("Sign-in user name."), QStringLiteral("name"));
+    const QCommandLineOption full(QStringLiteral("full-password"), QStringLiteral("Set the full-access sign-in password."));
+    const QCommandLineOption restricted(QStringLiteral("restricted-password"),
+                                        QStringLiteral("Set the restricted sign-in password (no profit reports)."));
+    const QCommandLineOption dbPassword(QStringLiteral("db-password"), QStringLiteral("Set the database password."));
+    const QCommandLineOption connection(QStringLiteral("connection-string"),
+                                        QStringLiteral("\"SQLite:<file>\" or an ODBC connection string."), QStringLiteral("text"));
+    const QCommandLineOption set(QStringLiteral("set"), QStringLiteral("Any other setting, as KEY=VALUE."), QStringLiteral("KEY=VALUE"));
+    const QCommandLineOption show(QStringLiteral("show"), QStringLiteral("Print the settings file's path."));
+    parser.addOptions({owner, full, restricted, dbPassword, connection, set, show});
+    parser.process(app);
+
+    if (parser.isSet(owner)) {
+        const QString name = parser.value(owner).trimmed().toUpper();
+        if (name.isEmpty())
+            return fail(QStringLiteral("the user name must not be empty"));
+        Settings::setValue(QStringLiteral("OwnerUserName"), name);
+    }
+    // Sign-in compares in capitals, so the hash is of the capitals.
+    const auto setPassword = [](const QString &key, const QString &prompt) -> bool {
+        const QString typed = readSecret(prompt).trimmed().toUpper();
+        if (typed.isEmpty()) {
+            fail(QStringLiteral("an empty password is not accepted"));
+            return false;
+        }
+        const QString hashed = PasswordHash::hash(typed);
+        if (hashed.isEmpty()) {
+            fail(QStringLiteral("the password could not be hashed"));
+            return false;
+        }
+        Settings::setValue(key, hashed);
+        return true;
+    };
+    if (parser.isSet(full) && !setPassword(QStringLiteral("FullAccessPasswordHash"), QStringLiteral("Full-access password: ")))
+        return 1;
+    if (parser.isSet(restricted)
+        && !setPassword(QStringLiteral("RestrictedPasswordHash"), QStringLiteral("Restricted password: ")))
+        return 1;
+    if (parser.isSet(dbPassword)) {
+        QString error;
+        if (!Settings::storeDbPassword(readSecret(QStringLiteral("Database password: ")), &error))
+            return fail(error);
+    }
+    if (parser.isSet(connection))
+        Settings::setValue(QStringLiteral("ConnectionString"), parser.value(connection));
+    for (const QString &pair : parser.values(set)) {
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            return fail(QStringLiteral("--set takes KEY=VALUE"));
+        const QString key = pair.left(eq);
+        if (key.contains(QStringLiteral("Password"), Qt::CaseInsensitive))
+            return fail(QStringLiteral("passwords are set with their own options"));
+        Settings::setValue(key, pair.mid(eq + 1));
+    }
+    if (parser.isSet(show))
+        std::printf("%s\n", qPrintable(Settings::filePath()));
+    return 0;
+}

@@ -1,0 +1,63 @@
+#include "db/Recordset.h"
+
+#include "db/Connection.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace db {
+
+namespace {
+const QVariant nullValue;
+}
+
+void Recordset::Open(const QString &sql, Connection &connection, const QVariantList &params)
+{
+    Close();
+    if (!connection.isOpen())
+        throw DbError(QStringLiteral("The database is not connected."));
+    QSqlQuery q(connection.database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text());
+    for (const QVariant &p : params)
+        q.addBindValue(connection.bindable(p));
+    if (!q.exec())
+        throw DbError(q.lastError().text());
+    m_cols = q.record().count();
+    while (q.next()) {
+        for (int c = 0; c < m_cols; ++c)
+            m_values.push_back(q.value(c));
+        ++m_rows;
+    }
+    if (q.lastError().isValid()) {
+        const QString message = q.lastError().text();
+        Close();
+        throw DbError(message);
+    }
+    m_pos = 0;
+    m_open = true;
+}
+
+void Recordset::Close()
+{
+    m_values.clear();
+    m_values.shrink_to_fit();
+    m_rows = m_cols = m_pos = 0;
+    m_open = false;
+}
+
+const QVariant &Recordset::Fields(int column) const
+{
+    return value(m_pos, column);
+}
+
+const QVariant &Recordset::value(int row, int column) const
+{
+    if (row < 0 || row >= m_rows || column < 0 || column >= m_cols)
+        return nullValue;
+    return m_values[static_cast<size_t>(row) * m_cols + column];
+}
+
+} // namespace db

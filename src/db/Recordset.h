@@ -1,0 +1,49 @@
+#pragma once
+
+#include <vector>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace db {
+
+class Connection;
+
+// A fully read, read-only snapshot of a query's result: the record count is known at
+// once and fields are read by their position in the query's column list.
+class Recordset
+{
+public:
+    Recordset() = default;
+
+    // Runs the query and reads every row. Throws DbError on failure.
+    void Open(const QString &sql, Connection &connection, const QVariantList &params = {});
+    void Close();
+    bool isOpen() const { return m_open; }
+
+    int RecordCount() const { return m_rows; }
+    int FieldCount() const { return m_cols; }
+    // End-of-records flag: set at once for an empty result, and after the last MoveNext.
+    bool atEOF() const { return m_pos >= m_rows; }
+    void MoveNext() { if (m_pos < m_rows) ++m_pos; }
+    void MoveFirst() { m_pos = 0; }
+    int position() const { return m_pos; }
+
+    // Field of the current record by position (0, 1, 2 ...).
+    const QVariant &Fields(int column) const;
+    // Any record, for callers that walk the snapshot themselves.
+    const QVariant &value(int row, int column) const;
+    // Field as text; NULL reads as "".
+    QString text(int column) const { return Fields(column).toString(); }
+    double number(int column) const { return Fields(column).toDouble(); }
+    bool isNull(int column) const { return Fields(column).isNull(); }
+
+private:
+    std::vector<QVariant> m_values;
+    int m_rows = 0;
+    int m_cols = 0;
+    int m_pos = 0;
+    bool m_open = false;
+};
+
+} // namespace db

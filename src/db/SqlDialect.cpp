@@ -1,0 +1,75 @@
+#include "db/SqlDialect.h"
+
+#include <QDateTime>
+
+namespace db {
+
+QVariant SqlDialect::date(const QDate &d) const
+{
+    if (!d.isValid())
+        return QVariant();
+    if (isSqlite())
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+QVariant SqlDialect::dateTime(const QDateTime &dt) const
+{
+    if (!dt.isValid())
+        return QVariant();
+    if (isSqlite())
+        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return dt;
+}
+
+QString SqlDialect::selectTop(int n, const QString &selectBody) const
+{
+    if (isSqlite())
+        return QStringLiteral("SELECT %1 LIMIT %2").arg(selectBody).arg(n);
+    return QStringLiteral("SELECT TOP %1 %2").arg(n).arg(selectBody);
+}
+
+QString SqlDialect::tempTable(const QString &name) const
+{
+    return isSqlite() ? QStringLiteral("temp.") + name : QStringLiteral("#") + name;
+}
+
+QString SqlDialect::createTempTable(const QString &name, const QString &columns) const
+{
+    if (isSqlite())
+        return QStringLiteral("CREATE TEMP TABLE %1 %2").arg(name, columns);
+    return QStringLiteral("CREATE TABLE #%1 %2").arg(name, columns);
+}
+
+QString SqlDialect::dropTempTable(const QString &name) const
+{
+    if (isSqlite())
+        return QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(name);
+    return QStringLiteral("IF OBJECT_ID('tempdb..#%1') IS NOT NULL DROP TABLE #%1").arg(name);
+}
+
+QString SqlDialect::datename(const QString &part, const QString &expr) const
+{
+    return isSqlite() ? QStringLiteral("datename('%1', %2)").arg(part, expr)
+                      : QStringLiteral("datename(%1, %2)").arg(part, expr);
+}
+
+QString SqlDialect::datepart(const QString &part, const QString &expr) const
+{
+    return isSqlite() ? QStringLiteral("datepart('%1', %2)").arg(part, expr)
+                      : QStringLiteral("datepart(%1, %2)").arg(part, expr);
+}
+
+QString SqlDialect::left(const QString &expr, int n) const
+{
+    return isSqlite() ? QStringLiteral("substr(%1, 1, %2)").arg(expr).arg(n)
+                      : QStringLiteral("left(%1, %2)").arg(expr).arg(n);
+}
+
+QString SqlDialect::right(const QString &expr, int n) const
+{
+    return isSqlite() ? QStringLiteral("substr(%1, -%2)").arg(expr).arg(n)
+                      : QStringLiteral("right(%1, %2)").arg(expr).arg(n);
+}
+
+} // namespace db

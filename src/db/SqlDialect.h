@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QDate>
+
+namespace db {
+
+enum class Engine { Sqlite, SqlServer };
+
+// What differs between the embedded SQLite database and SQL Server. Everything else
+// is written once: the SQL Server functions the reports use are registered on SQLite.
+class SqlDialect
+{
+public:
+    explicit SqlDialect(Engine engine = Engine::Sqlite) : m_engine(engine) {}
+
+    Engine engine() const { return m_engine; }
+    bool isSqlite() const { return m_engine == Engine::Sqlite; }
+
+    // A date as the engine stores it: ISO text on SQLite, a date on SQL Server.
+    QVariant date(const QDate &d) const;
+    // A date with a time of day, for columns that keep both.
+    QVariant dateTime(const QDateTime &dt) const;
+
+    // "SELECT TOP n cols ..." on SQL Server, "SELECT cols ... LIMIT n" on SQLite.
+    // selectBody is everything after SELECT.
+    QString selectTop(int n, const QString &selectBody) const;
+
+    // A connection-private table: "#Name" on SQL Server, "temp.Name" on SQLite.
+    QString tempTable(const QString &name) const;
+    // The statement that creates it from a column list such as "(Amount float, ...)".
+    QString createTempTable(const QString &name, const QString &columns) const;
+    QString dropTempTable(const QString &name) const;
+
+    // DATENAME(part, expr) and DATEPART(part, expr): SQL Server takes the part as a
+    // keyword, the SQLite stand-ins take it as text.
+    QString datename(const QString &part, const QString &expr) const;
+    QString datepart(const QString &part, const QString &expr) const;
+    // LEFT and RIGHT are join keywords in SQLite, so they cannot be called by name there.
+    QString left(const QString &expr, int n) const;
+    QString right(const QString &expr, int n) const;
+
+private:
+    Engine m_engine;
+};
+
+} // namespace db

@@ -1,0 +1,572 @@
+#include "platform/FlexGrid.h"
+
+#include <algorithm>
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPalette>
+
+#include "platform/Format.h"
+#include "platform/Twips.h"
+
+namespace {
+
+const QString &emptyText()
+{
+    static const QString empty;
+    return empty;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// FlexGridModel
+
+FlexGridModel::FlexGridModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+    m_fixedBrush = QApplication::palette().button();
+    m_headerFont.setBold(true);
+}
+
+void FlexGridModel::schedule()
+{
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QMetaObject::invokeMethod(this, &FlexGridModel::publish, Qt::QueuedConnection);
+}
+
+void FlexGridModel::markCells(int row1, int col1, int row2, int col2)
+{
+    if (row1 == 0) {
+        m_headerLeft = m_headerRight < m_headerLeft ? col1 : std::min(m_headerLeft, col1);
+        m_headerRight = std::max(m_headerRight, col2);
+        row1 = 1;
+    }
+    if (row1 <= row2) {
+        if (m_dirtyTop > m_dirtyBottom) {
+            m_dirtyTop = row1;
+            m_dirtyBottom = row2;
+            m_dirtyLeft = col1;
+            m_dirtyRight = col2;
+        } else {
+            m_dirtyTop = std::min(m_dirtyTop, row1);
+            m_dirtyBottom = std::max(m_dirtyBottom, row2);
+            m_dirtyLeft = std::min(m_dirtyLeft, col1);
+            m_dirtyRight = std::max(m_dirtyRight, col2);
+        }
+    }
+    schedule();
+}
+
+void FlexGridModel::markReset()
+{
+    m_needReset = true;
+    schedule();
+}
+
+void FlexGridModel::setRows(int rows)
+{
+    rows = std::max(rows, 0);
+    if (rows == m_rows)
+        return;
+    // Rows the views know that go away: they would come back with other contents.
+    if (rows - 1 < m_publishedRows)
+        m_needReset = true;
+    m_cells.resize(std::size_t(rows) * std::size_t(m_cols));
+    if (!m_back.empty())
+        m_back.resize(m_cells.size(), NoColour);
+    m_rows = rows;
+    schedule();
+}
+
+void FlexGridModel::setCols(int cols)
+{
+    cols = std::max(cols, 0);
+    if (cols == m_cols)
+        return;
+    const int keep = std::min(cols, m_cols);
+    std::vector<QString> cells(std::size_t(m_rows) * std::size_t(cols));
+    std::vector<QRgb> back(m_back.empty() ? 0 : cells.size(), NoColour);
+    for (int r = 0; r < m_rows; ++r) {
+        for (int c = 0; c < keep; ++c) {
+            const std::size_t to = std::size_t(r) * std::size_t(cols) + std::size_t(c);
+            cells[to] = std::move(m_cells[at(r, c)]);
+            if (!back.empty())
+                back[to] = m_back[at(r, c)];
+        }
+    }
+    m_cells = std::move(cells);
+    m_back = std::move(back);
+    m_cols = cols;
+    m_colAlign.resize(std::size_t(cols), Qt::Alignment());
+    markReset();
+}
+
+const QString &FlexGridModel::text(int row, int col) const
+{
+    if (!contains(row, col))
+        return emptyText();
+    return m_cells[at(row, col)];
+}
+
+void FlexGridModel::setText(int row, int col, const QString &text)
+{
+    if (!contains(row, col)) {
+        qWarning("FlexGrid: cell (%d, %d) is outside the grid of %d x %d", row, col, m_rows, m_cols);
+        return;
+    }
+    m_cells[at(row, col)] = text;
+    markCells(row, col, row, col);
+}
+
+void FlexGridModel::setRowTexts(int row, const QStringList &texts, int firstCol)
+{
+    if (unsigned(row) >= unsigned(m_rows) || firstCol < 0) {
+        qWarning("FlexGrid: row %d is outside the grid of %d rows", row, m_rows);
+        return;
+    }
+    const int count = std::min<int>(int(texts.size()), m_cols - firstCol);
+    if (count <= 0)
+        return;
+    QString *cells = m_cells.data() + at(row, firstCol);
+    for (int k = 0; k < count; ++k)
+        cells[k] = texts[k];
+    markCells(row, firstCol, row, firstCol + count - 1);
+}
+
+void FlexGridModel::insertRow(int at_, QStringView tabbedText)
+{
+    if (at_ < 0 || at_ > m_rows) {
+        qWarning("FlexGrid: cannot insert a row at %d in a grid of %d rows", at_, m_rows);
+        return;
+    }
+    const auto offset = std::ptrdiff_t(at(at_, 0));
+    m_cells.insert(m_cells.begin() + offset, std::size_t(m_cols), QString());
+    if (!m_back.empty())
+        m_back.insert(m_back.begin() + offset, std::size_t(m_cols), NoColour);
+    ++m_rows;
+    if (!tabbedText.isEmpty()) {
+        int c = 0;
+        for (const QStringView part : tabbedText.tokenize(u'\t')) {
+            if (c >= m_cols)
+                break;
+            m_cells[at(at_, c++)] = part.toString();
+        }
+    }
+    if (at_ < m_rows - 1 && at_ - 1 < m_publishedRows)
+        m_needReset = true; // rows the views know move down
+    else if (at_ == 0)
+        markCells(0, 0, 0, std::max(m_cols - 1, 0));
+    schedule();
+}
+
+void FlexGridModel::removeRow(int at_)
+{
+    if (unsigned(at_) >= unsigned(m_rows)) {
+        qWarning("FlexGrid: no row %d to remove in a grid of %d rows", at_, m_rows);
+        return;
+    }
+    const auto offset = std::ptrdiff_t(at(at_, 0));
+    m_cells.erase(m_cells.begin() + offset, m_cells.begin() + offset + m_cols);
+    if (!m_back.empty())
+        m_back.erase(m_back.begin() + offset, m_back.begin() + offset + m_cols);
+    --m_rows;
+    markReset();
+}
+
+void FlexGridModel::clearCells()
+{
+    std::fill(m_cells.begin(), m_cells.end(), QString());
+    m_back.clear();
+    if (m_rows > 0 && m_cols > 0)
+        markCells(0, 0, m_rows - 1, m_cols - 1);
+}
+
+QRgb FlexGridModel::backColour(int row, int col) const
+{
+    if (m_back.empty() || !contains(row, col))
+        return NoColour;
+    return m_back[at(row, col)];
+}
+
+void FlexGridModel::setBackColour(int row1, int col1, int row2, int col2, QRgb colour)
+{
+    if (row1 > row2)
+        std::swap(row1, row2);
+    if (col1 > col2)
+        std::swap(col1, col2);
+    row1 = std::max(row1, 0);
+    col1 = std::max(col1, 0);
+    row2 = std::min(row2, m_rows - 1);
+    col2 = std::min(col2, m_cols - 1);
+    if (row1 > row2 || col1 > col2)
+        return;
+    if (m_back.empty()) {
+        if (colour == NoColour)
+            return;
+        m_back.assign(m_cells.size(), NoColour);
+    }
+    for (int r = row1; r <= row2; ++r)
+        std::fill_n(m_back.begin() + std::ptrdiff_t(at(r, col1)), col2 - col1 + 1, colour);
+    markCells(row1, col1, row2, col2);
+}
+
+void FlexGridModel::setFixedCols(int count)
+{
+    m_fixedCols = std::max(count, 0);
+    if (m_rows > 1 && m_cols > 0)
+        markCells(1, 0, m_rows - 1, m_cols - 1);
+}
+
+void FlexGridModel::setColAlignment(int col, Qt::Alignment alignment)
+{
+    if (unsigned(col) >= unsigned(m_cols))
+        return;
+    m_colAlign[std::size_t(col)] = alignment;
+    if (m_rows > 0)
+        markCells(0, col, m_rows - 1, col);
+}
+
+Qt::Alignment FlexGridModel::colAlignment(int col) const
+{
+    return unsigned(col) < unsigned(m_cols) ? m_colAlign[std::size_t(col)] : Qt::Alignment();
+}
+
+void FlexGridModel::publish()
+{
+    m_scheduled = false;
+    const int dataRows = std::max(m_rows - 1, 0);
+    const bool reset = m_needReset || m_cols != m_publishedCols;
+    if (reset) {
+        beginResetModel();
+        m_publishedRows = dataRows;
+        m_publishedCols = m_cols;
+        m_needReset = false;
+        endResetModel();
+    } else {
+        if (dataRows > m_publishedRows) {
+            beginInsertRows({}, m_publishedRows, dataRows - 1);
+            m_publishedRows = dataRows;
+            endInsertRows();
+        } else if (dataRows < m_publishedRows) {
+            beginRemoveRows({}, dataRows, m_publishedRows - 1);
+            m_publishedRows = dataRows;
+            endRemoveRows();
+        }
+        const int bottom = std::min(m_dirtyBottom, m_publishedRows);
+        const int right = std::min(m_dirtyRight, m_publishedCols - 1);
+        if (m_dirtyTop <= bottom && m_dirtyLeft <= right)
+            emit dataChanged(index(m_dirtyTop - 1, m_dirtyLeft), index(bottom - 1, right));
+        const int headerRight = std::min(m_headerRight, m_publishedCols - 1);
+        if (m_headerLeft <= headerRight)
+            emit headerDataChanged(Qt::Horizontal, m_headerLeft, headerRight);
+    }
+    m_dirtyTop = 1;
+    m_dirtyBottom = 0;
+    m_headerLeft = 0;
+    m_headerRight = -1;
+    emit published(reset);
+}
+
+int FlexGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_publishedRows;
+}
+
+int FlexGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_publishedCols;
+}
+
+QVariant FlexGridModel::data(const QModelIndex &index, int role) const
+{
+    const int row = index.row() + 1;
+    const int col = index.column();
+    if (!index.isValid() || !contains(row, col))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_cells[at(row, col)];
+    case Qt::BackgroundRole: {
+        const QRgb colour = backColour(row, col);
+        if (colour != NoColour)
+            return QBrush(QColor::fromRgba(colour));
+        if (col < m_fixedCols)
+            return m_fixedBrush;
+        return {};
+    }
+    case Qt::TextAlignmentRole: {
+        const Qt::Alignment alignment = m_colAlign[std::size_t(col)];
+        if (alignment)
+            return int(alignment);
+        return int(Qt::AlignVCenter | (ReadsAsNumber(m_cells[at(row, col)]) ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (!contains(0, section))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_cells[at(0, section)];
+    case Qt::FontRole:
+        return m_headerFont;
+    case Qt::BackgroundRole: {
+        const QRgb colour = backColour(0, section);
+        return colour != NoColour ? QVariant(QBrush(QColor::fromRgba(colour))) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags FlexGridModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+// ---------------------------------------------------------------------------
+// FlexGrid
+
+FlexGrid::FlexGrid(QWidget *parent)
+    : QTableView(parent)
+    , m_model(new FlexGridModel(this))
+{
+    QFont headerFont = font();
+    headerFont.setBold(true);
+    m_model->setHeaderFont(headerFont);
+    setModel(m_model);
+
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    verticalHeader()->hide();
+    // Fixed row heights keep scrolling through 50 000 rows cheap.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+
+    connect(m_model, &FlexGridModel::published, this, [this](bool reset) {
+        if (reset)
+            applyColWidths();
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &) { onCurrentChanged(current); });
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
+        m_row = m_rowSel = 0;
+        m_col = m_colSel = std::max(section, 0);
+        emit dblClick();
+    });
+
+    setRows(2);
+    setCols(2);
+    m_model->publish();
+}
+
+void FlexGrid::setRows(int rows)
+{
+    m_model->setRows(rows);
+    clampCurrent();
+}
+
+void FlexGrid::setCols(int cols)
+{
+    m_model->setCols(cols);
+    m_colTwips.resize(std::size_t(std::max(cols, 0)), -1);
+    clampCurrent();
+}
+
+QString FlexGrid::textMatrix(int row, int col) const
+{
+    return m_model->text(row, col);
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString &text)
+{
+    m_model->setText(row, col, text);
+}
+
+void FlexGrid::setRowTexts(int row, const QStringList &texts, int firstCol)
+{
+    m_model->setRowTexts(row, texts, firstCol);
+}
+
+void FlexGrid::setColWidth(int col, int twips)
+{
+    if (unsigned(col) >= unsigned(cols()))
+        return;
+    m_colTwips[std::size_t(col)] = twips;
+    if (col < m_model->columnCount())
+        setColumnWidth(col, twips < 0 ? horizontalHeader()->defaultSectionSize() : twipsToPixels(twips));
+}
+
+int FlexGrid::colWidth(int col) const
+{
+    if (unsigned(col) >= unsigned(cols()))
+        return 0;
+    const int twips = m_colTwips[std::size_t(col)];
+    return twips >= 0 ? twips : pixelsToTwips(horizontalHeader()->defaultSectionSize());
+}
+
+void FlexGrid::applyColWidths()
+{
+    const int count = std::min<int>(int(m_colTwips.size()), m_model->columnCount());
+    for (int c = 0; c < count; ++c) {
+        if (m_colTwips[std::size_t(c)] >= 0)
+            setColumnWidth(c, twipsToPixels(m_colTwips[std::size_t(c)]));
+    }
+}
+
+void FlexGrid::setColAlignment(int col, Qt::Alignment alignment)
+{
+    m_model->setColAlignment(col, alignment);
+}
+
+void FlexGrid::setFixedCols(int count)
+{
+    m_model->setFixedCols(count);
+}
+
+void FlexGrid::addItem(const QString &text, int index)
+{
+    m_model->insertRow(index < 0 ? rows() : index, text);
+}
+
+void FlexGrid::removeItem(int index)
+{
+    m_model->removeRow(index);
+    clampCurrent();
+}
+
+void FlexGrid::clear()
+{
+    m_model->clearCells();
+}
+
+void FlexGrid::clampCurrent()
+{
+    const int lastRow = std::max(rows() - 1, 0);
+    const int lastCol = std::max(cols() - 1, 0);
+    m_row = std::clamp(m_row, 0, lastRow);
+    m_rowSel = std::clamp(m_rowSel, 0, lastRow);
+    m_col = std::clamp(m_col, 0, lastCol);
+    m_colSel = std::clamp(m_colSel, 0, lastCol);
+}
+
+void FlexGrid::setRow(int row)
+{
+    m_row = m_rowSel = std::clamp(row, 0, std::max(rows() - 1, 0));
+}
+
+void FlexGrid::setCol(int col)
+{
+    m_col = m_colSel = std::clamp(col, 0, std::max(cols() - 1, 0));
+}
+
+void FlexGrid::setRowSel(int row)
+{
+    m_rowSel = std::clamp(row, 0, std::max(rows() - 1, 0));
+}
+
+void FlexGrid::setColSel(int col)
+{
+    m_colSel = std::clamp(col, 0, std::max(cols() - 1, 0));
+}
+
+void FlexGrid::setCellBackColor(const QColor &colour)
+{
+    if (m_fillStyle == FillStyle::Repeat)
+        setRangeBackColor(m_row, m_col, m_rowSel, m_colSel, colour);
+    else
+        setRangeBackColor(m_row, m_col, m_row, m_col, colour);
+}
+
+void FlexGrid::setRangeBackColor(int row1, int col1, int row2, int col2, const QColor &colour)
+{
+    m_model->setBackColour(row1, col1, row2, col2, colour.isValid() ? colour.rgba() : FlexGridModel::NoColour);
+}
+
+QColor FlexGrid::cellBackColor(int row, int col) const
+{
+    const QRgb colour = m_model->backColour(row, col);
+    return colour == FlexGridModel::NoColour ? QColor() : QColor::fromRgba(colour);
+}
+
+void FlexGrid::setRedraw(bool on)
+{
+    if (on == m_redraw)
+        return;
+    m_redraw = on;
+    if (on) {
+        m_model->publish();
+        setUpdatesEnabled(true);
+        viewport()->update();
+    } else {
+        setUpdatesEnabled(false);
+    }
+}
+
+void FlexGrid::refresh()
+{
+    m_model->publish();
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+}
+
+int FlexGrid::topRow() const
+{
+    const int qtRow = rowAt(0);
+    return qtRow < 0 ? 1 : qtRow + 1;
+}
+
+void FlexGrid::setTopRow(int row)
+{
+    m_model->publish();
+    executeDelayedItemsLayout(); // scroll ranges must know the new rows
+    const QModelIndex index = m_model->index(row - 1, 0);
+    if (index.isValid())
+        scrollTo(index, QAbstractItemView::PositionAtTop);
+}
+
+QRect FlexGrid::cellRect(int row, int col)
+{
+    m_model->publish();
+    executeDelayedItemsLayout();
+    return visualRect(m_model->index(row - 1, col));
+}
+
+void FlexGrid::onCurrentChanged(const QModelIndex &current)
+{
+    if (!current.isValid())
+        return;
+    const int row = current.row() + 1;
+    const int col = current.column();
+    if (row == m_row && col == m_col)
+        return;
+    m_row = m_rowSel = row;
+    m_col = m_colSel = col;
+    emit rowColChange();
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    QTableView::mouseDoubleClickEvent(event);
+    if (!index.isValid())
+        return;
+    m_row = m_rowSel = index.row() + 1;
+    m_col = m_colSel = index.column();
+    emit dblClick();
+}

@@ -1,0 +1,206 @@
+#pragma once
+
+#include <vector>
+#include <QAbstractTableModel>
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QTableView>
+
+// The cells of a FlexGrid: a flat matrix of texts (row 0 is the heading row) and an
+// optional back colour per cell.
+//
+// Changes made through the grid side (setText, setRows ...) are not signalled one
+// by one: the model collects them and brings its views up to date once, on the next
+// pass of the event loop or on publish(). Until then the Qt side (rowCount, data)
+// still describes what the views were last told, with the newest texts. This keeps
+// a fill of 50 000 rows as cheap as filling a plain vector.
+//
+// On the Qt side, row 0 is shown as the horizontal header, so it stays in view when
+// the rows scroll: Qt row q is grid row q + 1.
+class FlexGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    static constexpr QRgb NoColour = 0; // fully transparent: "no colour of its own"
+
+    explicit FlexGridModel(QObject *parent = nullptr);
+
+    int rows() const { return m_rows; }
+    int cols() const { return m_cols; }
+    void setRows(int rows);
+    void setCols(int cols);
+
+    bool contains(int row, int col) const
+    {
+        return unsigned(row) < unsigned(m_rows) && unsigned(col) < unsigned(m_cols);
+    }
+    // Empty text outside the grid.
+    const QString &text(int row, int col) const;
+    void setText(int row, int col, const QString &text);
+    // texts[k] goes into column firstCol + k; texts beyond the last column are ignored.
+    void setRowTexts(int row, const QStringList &texts, int firstCol = 0);
+    // Inserts a row before `at` (at == rows() appends); tabs separate its cells.
+    void insertRow(int at, QStringView tabbedText);
+    void removeRow(int at);
+    // Empties every cell, the heading row included, and drops every colour.
+    void clearCells();
+
+    QRgb backColour(int row, int col) const;
+    // Colours a rectangle (corners in any order, clipped to the grid).
+    void setBackColour(int row1, int col1, int row2, int col2, QRgb colour);
+
+    // The first `count` columns look fixed (header colour) where they have no
+    // colour of their own.
+    void setFixedCols(int count);
+    int fixedCols() const { return m_fixedCols; }
+    // 0 = general: numbers right, other text left.
+    void setColAlignment(int col, Qt::Alignment alignment);
+    Qt::Alignment colAlignment(int col) const;
+    void setHeaderFont(const QFont &font) { m_headerFont = font; }
+
+    // Tells the views about every change made so far, now.
+    void publish();
+
+    // Qt side.
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+signals:
+    // After publish(); `reset` when the views were reset (column widths are lost).
+    void published(bool reset);
+
+private:
+    std::size_t at(int row, int col) const { return std::size_t(row) * std::size_t(m_cols) + std::size_t(col); }
+    void markCells(int row1, int col1, int row2, int col2);
+    void markReset();
+    void schedule();
+
+    int m_rows = 0;
+    int m_cols = 0;
+    std::vector<QString> m_cells;
+    std::vector<QRgb> m_back; // empty until a first colour is set
+    std::vector<Qt::Alignment> m_colAlign;
+    int m_fixedCols = 0;
+    QFont m_headerFont;
+    QBrush m_fixedBrush;
+
+    // What the views have been told.
+    int m_publishedRows = 0; // Qt rows, i.e. grid rows - 1
+    int m_publishedCols = 0;
+    bool m_needReset = false;
+    bool m_scheduled = false;
+    // Changed cells since the last publish(), in grid rows; empty when top > bottom.
+    int m_dirtyTop = 1, m_dirtyBottom = 0, m_dirtyLeft = 0, m_dirtyRight = -1;
+    int m_headerLeft = 0, m_headerRight = -1;
+};
+
+// A result grid with the operations of a flex grid: a matrix of texts whose row 0
+// holds the column headings, cell colours, a current cell and a selection end, and
+// redraw that can be switched off while many cells change.
+//
+// Row 0 is a row like any other for textMatrix/setTextMatrix; on screen it is the
+// header, which stays in view when the rows scroll.
+//
+// A double-click on a cell makes it the current cell and emits dblClick(); a
+// double-click on the heading row sets row() to 0 (and col() to the column) before
+// dblClick(); a double-click below the last row emits nothing.
+class FlexGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    enum class FillStyle { Single, Repeat };
+
+    explicit FlexGrid(QWidget *parent = nullptr);
+
+    FlexGridModel *gridModel() const { return m_model; }
+
+    // Rows include the heading row. A new grid has 2 rows and 2 columns.
+    void setRows(int rows);
+    int rows() const { return m_model->rows(); }
+    void setCols(int cols);
+    int cols() const { return m_model->cols(); }
+
+    QString textMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString &text);
+    void setRowTexts(int row, const QStringList &texts, int firstCol = 0);
+    // The text of the current cell.
+    QString text() const { return textMatrix(m_row, m_col); }
+    void setText(const QString &text) { setTextMatrix(m_row, m_col, text); }
+
+    void setColWidth(int col, int twips);
+    int colWidth(int col) const;
+    // 0 = general (numbers right, text left).
+    void setColAlignment(int col, Qt::Alignment alignment);
+    void setFixedCols(int count);
+    int fixedCols() const { return m_model->fixedCols(); }
+
+    // Appends a row (or inserts it before `index`); tab characters separate the cells.
+    void addItem(const QString &text, int index = -1);
+    void removeItem(int index);
+    // Empties every cell, the heading row included, and drops every cell colour;
+    // the numbers of rows and columns stay.
+    void clear();
+
+    // Current cell. Setting the row or column also moves the selection end there.
+    int row() const { return m_row; }
+    void setRow(int row);
+    int col() const { return m_col; }
+    void setCol(int col);
+    // Selection end: the selection is the rectangle from the current cell to here.
+    int rowSel() const { return m_rowSel; }
+    void setRowSel(int row);
+    int colSel() const { return m_colSel; }
+    void setColSel(int col);
+
+    void setFillStyle(FillStyle style) { m_fillStyle = style; }
+    FillStyle fillStyle() const { return m_fillStyle; }
+    // Colours the current cell, or the whole selection when the fill style is Repeat.
+    // An invalid colour removes the cell's own colour.
+    void setCellBackColor(const QColor &colour);
+    void setRangeBackColor(int row1, int col1, int row2, int col2, const QColor &colour);
+    // The cell's own colour; invalid when it has none.
+    QColor cellBackColor(int row, int col) const;
+    QColor cellBackColor() const { return cellBackColor(m_row, m_col); }
+
+    // Off: changes are collected and nothing repaints. On: the view catches up at once.
+    void setRedraw(bool on);
+    bool redraw() const { return m_redraw; }
+    // Brings the view up to date and repaints it now.
+    void refresh();
+
+    // First data row in view, and scrolling a row to the top.
+    int topRow() const;
+    void setTopRow(int row);
+    // A data cell's rectangle in viewport coordinates (brings the view up to date first).
+    QRect cellRect(int row, int col);
+
+signals:
+    void dblClick();
+    // The user moved the current cell with the keyboard or the mouse.
+    void rowColChange();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void clampCurrent();
+    void applyColWidths();
+    void onCurrentChanged(const QModelIndex &current);
+
+    FlexGridModel *m_model;
+    std::vector<int> m_colTwips; // -1: the view's default width
+    int m_row = 1;
+    int m_col = 0;
+    int m_rowSel = 1;
+    int m_colSel = 0;
+    FillStyle m_fillStyle = FillStyle::Single;
+    bool m_redraw = true;
+};

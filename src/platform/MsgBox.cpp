@@ -1,0 +1,152 @@
+#include "platform/MsgBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QQueue>
+
+namespace {
+
+struct ScriptState
+{
+    bool active = false;
+    QList<MsgBoxScript::Record> records;
+    QQueue<int> answers;
+};
+
+ScriptState &script()
+{
+    static ScriptState state;
+    return state;
+}
+
+int firstButton(int buttonSet)
+{
+    switch (buttonSet) {
+    case vbAbortRetryIgnore:
+        return vbAbort;
+    case vbYesNoCancel:
+    case vbYesNo:
+        return vbYes;
+    case vbRetryCancel:
+        return vbRetry;
+    default:
+        return vbOK;
+    }
+}
+
+QList<QMessageBox::StandardButton> standardButtons(int buttonSet)
+{
+    switch (buttonSet) {
+    case vbOKCancel:
+        return {QMessageBox::Ok, QMessageBox::Cancel};
+    case vbAbortRetryIgnore:
+        return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
+    case vbYesNoCancel:
+        return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    case vbYesNo:
+        return {QMessageBox::Yes, QMessageBox::No};
+    case vbRetryCancel:
+        return {QMessageBox::Retry, QMessageBox::Cancel};
+    default:
+        return {QMessageBox::Ok};
+    }
+}
+
+int resultOf(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return vbOK;
+    case QMessageBox::Abort:
+        return vbAbort;
+    case QMessageBox::Retry:
+        return vbRetry;
+    case QMessageBox::Ignore:
+        return vbIgnore;
+    case QMessageBox::Yes:
+        return vbYes;
+    case QMessageBox::No:
+        return vbNo;
+    default:
+        return vbCancel;
+    }
+}
+
+QMessageBox::Icon iconOf(int style)
+{
+    switch (style & 0x70) {
+    case vbCritical:
+        return QMessageBox::Critical;
+    case vbQuestion:
+        return QMessageBox::Question;
+    case vbExclamation:
+        return QMessageBox::Warning;
+    case vbInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+int MsgBox(const QString &prompt, int buttons, const QString &title)
+{
+    ScriptState &state = script();
+    if (state.active) {
+        state.records.append({prompt, title, buttons});
+        return state.answers.isEmpty() ? firstButton(buttons & 0x0F) : state.answers.dequeue();
+    }
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
+    box.setText(prompt);
+    box.setIcon(iconOf(buttons));
+    const QList<QMessageBox::StandardButton> list = standardButtons(buttons & 0x0F);
+    QMessageBox::StandardButtons set;
+    for (QMessageBox::StandardButton b : list)
+        set |= b;
+    box.setStandardButtons(set);
+    const int defaultIndex = (buttons >> 8) & 0x3;
+    box.setDefaultButton(list.value(defaultIndex, list.first()));
+    if (list.contains(QMessageBox::Cancel))
+        box.setEscapeButton(QMessageBox::Cancel);
+    else if (list.size() == 1)
+        box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    return resultOf(box.standardButton(box.clickedButton()));
+}
+
+namespace MsgBoxScript {
+
+void start()
+{
+    ScriptState &state = script();
+    state.active = true;
+    state.records.clear();
+    state.answers.clear();
+}
+
+void answer(int result)
+{
+    script().answers.enqueue(result);
+}
+
+const QList<Record> &records()
+{
+    return script().records;
+}
+
+bool active()
+{
+    return script().active;
+}
+
+void stop()
+{
+    ScriptState &state = script();
+    state.active = false;
+    state.answers.clear();
+}
+
+} // namespace MsgBoxScript

@@ -1,0 +1,55 @@
+#include "report/ReportViewer.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+
+#include "report/form1.h"
+#include "shell/Module2.h"
+
+namespace report {
+
+namespace {
+// The one viewer of the run.
+QPointer<form1> viewerSlot;
+}
+
+void CloseViewer()
+{
+    if (viewerSlot) {
+        form1 *old = viewerSlot;
+        viewerSlot = nullptr;
+        old->close();
+    }
+}
+
+void ShowPrintedReport(const QString &templateFile, const QString &printTable)
+{
+    try {
+        CloseViewer();
+        Module2::ReportFile = templateFile;
+        auto *viewer = new form1();
+        viewerSlot = viewer;
+        // The table name becomes SQL text: only a plain name is taken.
+        static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        if (identifier.match(printTable).hasMatch())
+            viewer->tsql->setText(QStringLiteral("SELECT * FROM ") + printTable);
+        viewer->showMaximized();
+        viewer->raise();
+        viewer->activateWindow();
+    } catch (...) {
+        // The print has committed; whatever fails here must not undo it.
+    }
+}
+
+bool ViewerIsOpen()
+{
+    return viewerSlot && viewerSlot->isVisible();
+}
+
+form1 *OpenViewer()
+{
+    return ViewerIsOpen() ? viewerSlot.data() : nullptr;
+}
+
+} // namespace report

@@ -1,0 +1,265 @@
+#include "report/form1.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QWidget>
+
+#include "platform/MsgBox.h"
+#include "shell/Module2.h"
+
+namespace {
+constexpr double openingZoom = 0.9;
+}
+
+form1::form1(QWidget *parent)
+    : QMainWindow(parent)
+    , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setObjectName(QStringLiteral("form1"));
+    setWindowTitle(QStringLiteral("Report"));
+    // Its own window: it outlives the window that printed, and the main window.
+    setWindowFlags(Qt::Window);
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(976, 618);  // the design size; it opens maximized
+
+    m_stack = new QStackedWidget(this);
+    CRViewer1 = new QPrintPreviewWidget(m_printer.get(), m_stack);
+    CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
+    m_message = new QLabel(m_stack);
+    m_message->setObjectName(QStringLiteral("message"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_message->setMargin(40);
+    m_stack->addWidget(CRViewer1);
+    m_stack->addWidget(m_message);
+    setCentralWidget(m_stack);
+
+    QToolBar *bar = addToolBar(QStringLiteral("Report"));
+    bar->setObjectName(QStringLiteral("reportToolBar"));
+    bar->setMovable(false);
+    m_reportCommands << addCommand(QStringLiteral("firstPage"), QStringLiteral("|<"), QStringLiteral("First page"), &form1::firstPage)
+                     << addCommand(QStringLiteral("previousPage"), QStringLiteral("<"), QStringLiteral("Previous page"), &form1::previousPage)
+                     << addCommand(QStringLiteral("nextPage"), QStringLiteral(">"), QStringLiteral("Next page"), &form1::nextPage)
+                     << addCommand(QStringLiteral("lastPage"), QStringLiteral(">|"), QStringLiteral("Last page"), &form1::lastPage);
+    m_pageLabel = new QLabel(bar);
+    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    m_pageLabel->setMinimumWidth(110);
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    bar->addWidget(m_pageLabel);
+    bar->addSeparator();
+    m_reportCommands << addCommand(QStringLiteral("zoomIn"), QStringLiteral("Zoom In"), QStringLiteral("Zoom in"), &form1::zoomIn)
+                     << addCommand(QStringLiteral("zoomOut"), QStringLiteral("Zoom Out"), QStringLiteral("Zoom out"), &form1::zoomOut)
+                     << addCommand(QStringLiteral("fitPage"), QStringLiteral("Fit"), QStringLiteral("Fit the page in the window"), &form1::fitPage);
+    bar->addSeparator();
+    m_reportCommands << addCommand(QStringLiteral("printReport"), QStringLiteral("Print..."), QStringLiteral("Print the report"), &form1::printReport)
+                     << addCommand(QStringLiteral("saveAsPdf"), QStringLiteral("Save as PDF..."), QStringLiteral("Save the report as a PDF file"), &form1::saveReportAsPdf);
+    bar->addSeparator();
+
+    // The query the printing window handed over; shown, not for editing.
+    tsql = new QLineEdit(bar);
+    tsql->setObjectName(QStringLiteral("tsql"));
+    tsql->setReadOnly(true);
+    tsql->setFixedWidth(250);
+    bar->addWidget(tsql);
+
+    connect(CRViewer1, &QPrintPreviewWidget::paintRequested, this, &form1::paintReport);
+    connect(CRViewer1, &QPrintPreviewWidget::previewChanged, this, &form1::updatePageLabel);
+}
+
+form1::~form1()
+{
+    // The preview refers to the printer; it goes first.
+    delete CRViewer1;
+    CRViewer1 = nullptr;
+}
+
+QAction *form1::addCommand(const QString &objectName, const QString &text, const QString &tip, void (form1::*slot)())
+{
+    QAction *a = new QAction(text, this);
+    a->setObjectName(objectName);
+    a->setToolTip(tip);
+    connect(a, &QAction::triggered, this, slot);
+    findChild<QToolBar *>(QStringLiteral("reportToolBar"))->addAction(a);
+    return a;
+}
+
+void form1::setVisible(bool visible)
+{
+    if (visible && !m_prepared)
+        prepareReport();
+    QMainWindow::setVisible(visible);
+}
+
+void form1::prepareReport()
+{
+    m_prepared = true;
+    m_reportFile = Module2::ReportFile;
+    try {
+        m_report.open(Module2::AppFolder, m_reportFile);
+        m_report.setQuery(tsql->text());
+        m_report.setFormula(QStringLiteral("tit"), Module2::ReportTitle);
+        m_report.setFormula(QStringLiteral("add"), Module2::ShopAddress);
+    } catch (const report::ReportError &e) {
+        showFailure(e.message());
+        return;
+    }
+    m_printer->setPageLayout(m_report.pageLayout());
+    m_printer->setDocName(Module2::ReportTitle.trimmed());
+    m_paintError.clear();
+    CRViewer1->updatePreview();
+    if (!m_paintError.isEmpty()) {
+        showFailure(m_paintError);
+        return;
+    }
+    CRViewer1->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    CRViewer1->setZoomFactor(openingZoom);
+    CRViewer1->setCurrentPage(1);
+    updatePageLabel();
+}
+
+void form1::paintReport(QPrinter *printer)
+{
+    if (!m_report.isOpen())
+        return;
+    try {
+        m_report.print(printer, Module2::DbConnection);
+    } catch (const report::ReportError &e) {
+        m_paintError = e.message();
+    }
+}
+
+void form1::showFailure(const QString &message)
+{
+    m_failure = message;
+    m_message->setText(QStringLiteral("The report cannot be shown.\n\n") + message);
+    m_stack->setCurrentWidget(m_message);
+    for (QAction *a : std::as_const(m_reportCommands))
+        a->setEnabled(false);
+    m_pageLabel->clear();
+}
+
+int form1::pageCount() const
+{
+    return m_failure.isEmpty() ? CRViewer1->pageCount() : 0;
+}
+
+int form1::currentPage() const
+{
+    return CRViewer1->currentPage();
+}
+
+void form1::updatePageLabel()
+{
+    if (!m_failure.isEmpty() || !m_prepared)
+        return;
+    m_pageLabel->setText(QStringLiteral("Page %1 of %2").arg(CRViewer1->currentPage()).arg(CRViewer1->pageCount()));
+}
+
+void form1::firstPage()
+{
+    CRViewer1->setCurrentPage(1);
+    updatePageLabel();
+}
+
+void form1::previousPage()
+{
+    CRViewer1->setCurrentPage(std::max(1, CRViewer1->currentPage() - 1));
+    updatePageLabel();
+}
+
+void form1::nextPage()
+{
+    CRViewer1->setCurrentPage(std::min(CRViewer1->pageCount(), CRViewer1->currentPage() + 1));
+    updatePageLabel();
+}
+
+void form1::lastPage()
+{
+    CRViewer1->setCurrentPage(CRViewer1->pageCount());
+    updatePageLabel();
+}
+
+void form1::zoomIn()
+{
+    CRViewer1->zoomIn();
+}
+
+void form1::zoomOut()
+{
+    CRViewer1->zoomOut();
+}
+
+void form1::fitPage()
+{
+    CRViewer1->fitInView();
+}
+
+bool form1::printOn(QPrinter *printer)
+{
+    if (!m_failure.isEmpty())
+        return false;
+    try {
+        m_report.print(printer, Module2::DbConnection);
+    } catch (const report::ReportError &e) {
+        MsgBox(e.message(), vbOKOnly + vbCritical, Module2::ShopTitle);
+        return false;
+    }
+    return true;
+}
+
+void form1::printReport()
+{
+    if (!m_failure.isEmpty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(m_report.pageLayout());
+    printer.setDocName(Module2::ReportTitle.trimmed());
+    QPrintDialog dialog(&printer, this);
+    // The report prints whole: the layout streams its rows from the first page on.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    if (dialog.exec() == QDialog::Accepted)
+        printOn(&printer);
+}
+
+bool form1::saveAsPdf(const QString &file)
+{
+    if (!m_failure.isEmpty())
+        return false;
+    try {
+        m_report.printPdf(file, Module2::DbConnection);
+    } catch (const report::ReportError &e) {
+        MsgBox(e.message(), vbOKOnly + vbCritical, Module2::ShopTitle);
+        return false;
+    }
+    return true;
+}
+
+void form1::saveReportAsPdf()
+{
+    if (!m_failure.isEmpty())
+        return;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    const QString suggested = QDir(folder).filePath(QFileInfo(m_reportFile).completeBaseName() + QStringLiteral(".pdf"));
+    QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"), suggested,
+                                                QStringLiteral("PDF files (*.pdf)"));
+    if (file.isEmpty())
+        return;
+    if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        file += QStringLiteral(".pdf");
+    saveAsPdf(file);
+}

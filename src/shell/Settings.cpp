@@ -1,0 +1,119 @@
+#include "shell/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "shell/Module2.h"
+
+namespace Settings {
+
+namespace {
+QString configFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Vemo");
+}
+
+QString textOf(const QSettings &s, const char *key, const QString &fallback)
+{
+    return s.value(QLatin1String(key), fallback).toString();
+}
+} // namespace
+
+QString filePath()
+{
+    return configFolder() + QStringLiteral("/backoffice.ini");
+}
+
+QString dbPasswordFilePath()
+{
+    return configFolder() + QStringLiteral("/db-password");
+}
+
+QString defaultInstallFolder()
+{
+    return QDir::homePath() + QStringLiteral("/Vemo_Supermarket");
+}
+
+void load()
+{
+    loadFrom(filePath());
+}
+
+void loadFrom(const QString &iniFile)
+{
+    using namespace Module2;
+    const QSettings s(iniFile, QSettings::IniFormat);
+    ShopTitle = textOf(s, "ShopTitle", QStringLiteral("VEMO MINI SUPER MARKET"));
+    ReportTitle = textOf(s, "ReportTitle", QStringLiteral("VEMO MINI SUPER MARKET "));
+    ShopAddress = textOf(s, "ShopAddress", QStringLiteral("MAIN ROAD, PALARIVATTOM, KOCHI - 682025"));
+    ShopPhone = textOf(s, "ShopPhone", QStringLiteral("PH: 0484 2345678"));
+    ShopAddress2 = textOf(s, "ShopAddress2", QStringLiteral("MAIN ROAD, PALARIVATTOM, KOCHI"));
+    ShopPhone2 = textOf(s, "ShopPhone2", QStringLiteral("PH: 0484 2345678, 9847012345"));
+    ShopPlaceOfSupply = textOf(s, "ShopPlaceOfSupply", QStringLiteral("32-Kerala"));
+    InstallFolder = QDir::cleanPath(textOf(s, "InstallFolder", defaultInstallFolder()));
+    if (InstallFolder.startsWith(QStringLiteral("~/")))
+        InstallFolder = QDir::homePath() + InstallFolder.mid(1);
+    AppFolder = textOf(s, "AppFolder", InstallFolder + QStringLiteral("/Report"));
+    ConnectionString = textOf(s, "ConnectionString", QStringLiteral("SQLite:VemoData.db"));
+    DbServer = textOf(s, "DbServer", QString());
+    DbName = textOf(s, "DbName", QStringLiteral("VemoData"));
+    DbUser = textOf(s, "DbUser", QStringLiteral("sa"));
+    OwnerUserName = textOf(s, "OwnerUserName", QString()).toUpper();
+    FullAccessPasswordHash = textOf(s, "FullAccessPasswordHash", QString());
+    RestrictedPasswordHash = textOf(s, "RestrictedPasswordHash", QString());
+    QString warning;
+    DbPassword = readDbPassword(&warning);
+    if (!warning.isEmpty())
+        qWarning("%s", qPrintable(warning));
+}
+
+void setValue(const QString &key, const QString &value)
+{
+    QDir().mkpath(configFolder());
+    QSettings s(filePath(), QSettings::IniFormat);
+    s.setValue(key, value);
+    s.sync();
+}
+
+bool storeDbPassword(const QString &password, QString *error)
+{
+    QDir().mkpath(configFolder());
+    QSaveFile f(dbPasswordFilePath());
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    f.write(password.toUtf8());
+    if (!f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    QFile::setPermissions(dbPasswordFilePath(), QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
+QString readDbPassword(QString *warning)
+{
+    QFile f(dbPasswordFilePath());
+    if (!f.exists())
+        return QString();
+    const QFileDevice::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    if (f.permissions() & others) {
+        if (warning)
+            *warning = QStringLiteral("The database password file %1 can be read by other users; it is ignored "
+                                      "until its permissions are 0600.").arg(f.fileName());
+        return QString();
+    }
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+} // namespace Settings

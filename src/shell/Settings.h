@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The program's settings: an INI file in the user's configuration folder
+// (~/.config/Vemo/backoffice.ini), every value with its default built in. The database
+// password lives in a file of its own beside it that only the owner may read.
+namespace Settings {
+
+QString filePath();
+QString dbPasswordFilePath();
+QString defaultInstallFolder();
+
+// Fills the settings texts of Module2 from the file (defaults where a key is missing).
+void load();
+void loadFrom(const QString &iniFile);
+
+// Writes one setting into the file.
+void setValue(const QString &key, const QString &value);
+// Stores the database password in its private file (mode 0600).
+bool storeDbPassword(const QString &password, QString *error);
+// Reads it back; a file that others can read is refused, as a leaked password.
+QString readDbPassword(QString *warning = nullptr);
+
+} // namespace Settings

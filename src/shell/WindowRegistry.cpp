@@ -1,0 +1,235 @@
+#include "shell/WindowRegistry.h"
+
+#include <map>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/Twips.h"
+#include "shell/ReportWindow.h"
+
+namespace shell {
+
+namespace {
+
+// Function-local statics: registrars run during static initialisation, in any order.
+std::map<QString, WindowFactory> &factories()
+{
+    static std::map<QString, WindowFactory> map;
+    return map;
+}
+
+// The one slot per class: the frame that holds the window (its MDI sub-window, or the
+// window itself when it is top-level).
+std::map<QString, QPointer<QWidget>> &windowSlots()
+{
+    static std::map<QString, QPointer<QWidget>> map;
+    return map;
+}
+
+std::map<QString, std::function<void()>> &procedures()
+{
+    static std::map<QString, std::function<void()>> map;
+    return map;
+}
+
+QPointer<QMdiArea> &mainArea()
+{
+    static QPointer<QMdiArea> area;
+    return area;
+}
+
+std::function<void(int)> &endHandler()
+{
+    static std::function<void(int)> handler;
+    return handler;
+}
+
+// A closed window is only hidden until its deferred deletion; it no longer counts
+// as open, so the next opening makes a new instance at once.
+QWidget *openFrame(const QString &className)
+{
+    auto it = windowSlots().find(className);
+    if (it == windowSlots().end() || !it->second || it->second->isHidden())
+        return nullptr;
+    return it->second;
+}
+
+QWidget *windowOfFrame(QWidget *frame)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame))
+        return sub->widget();
+    return frame;
+}
+
+} // namespace
+
+namespace WindowRegistry {
+
+bool add(const QString &className, WindowFactory factory)
+{
+    factories()[className] = std::move(factory);
+    return true;
+}
+
+bool contains(const QString &className)
+{
+    auto it = factories().find(className);
+    return it != factories().end() && it->second;
+}
+
+WindowFactory factory(const QString &className)
+{
+    auto it = factories().find(className);
+    return it == factories().end() ? WindowFactory() : it->second;
+}
+
+bool remove(const QString &className)
+{
+    return factories().erase(className) > 0;
+}
+
+QStringList classNames()
+{
+    QStringList names;
+    for (const auto &entry : factories())
+        names << entry.first;
+    return names;
+}
+
+QWidget *create(const QString &className)
+{
+    auto it = factories().find(className);
+    if (it == factories().end() || !it->second)
+        return nullptr;
+    QWidget *w = it->second();
+    if (w && w->objectName().isEmpty())
+        w->setObjectName(className);
+    return w;
+}
+
+bool addProcedure(const QString &name, std::function<void()> procedure)
+{
+    procedures()[name] = std::move(procedure);
+    return true;
+}
+
+bool containsProcedure(const QString &name)
+{
+    return procedures().count(name) > 0;
+}
+
+bool runProcedure(const QString &name)
+{
+    auto it = procedures().find(name);
+    if (it == procedures().end() || !it->second)
+        return false;
+    it->second();
+    return true;
+}
+
+} // namespace WindowRegistry
+
+QWidget *OpenInstance(const QString &className)
+{
+    QWidget *frame = openFrame(className);
+    return frame ? windowOfFrame(frame) : nullptr;
+}
+
+QWidget *OpenWindow(const QString &className)
+{
+    if (QWidget *frame = openFrame(className)) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
+            if (QMdiArea *area = sub->mdiArea())
+                area->setActiveSubWindow(sub);
+        } else {
+            frame->activateWindow();
+        }
+        frame->raise();
+        return windowOfFrame(frame);
+    }
+
+    QWidget *window = WindowRegistry::create(className);
+    if (!window)
+        return nullptr;
+
+    QWidget *frame = window;
+    if (QMdiArea *area = MainArea()) {
+        QMdiSubWindow *sub = area->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setObjectName(className + QStringLiteral("_frame"));
+        sub->resize(sub->sizeHint());
+        frame = sub;
+    } else {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    windowSlots()[className] = frame;
+
+    PlaceChildWindow(window);
+    if (auto *report = qobject_cast<ReportWindow *>(window))
+        report->ensureLoaded();
+    frame->show();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
+        if (QMdiArea *area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+    } else {
+        frame->activateWindow();
+    }
+    frame->raise();
+    return window;
+}
+
+void CloseWindow(const QString &className)
+{
+    if (QWidget *frame = openFrame(className))
+        frame->close();
+}
+
+void PlaceChildWindow(QWidget *window)
+{
+    if (!window || window->property("vemoNoPlacement").toBool())
+        return;
+    QWidget *frame = window;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        frame = sub;
+    const QPoint offset(twipsToPixels(100), twipsToPixels(100));
+    const QWidget *main = MainWindow();
+    if (frame == window && window->isWindow() && !main) {
+        window->move(offset);
+        return;
+    }
+    frame->move((main ? main->pos() : QPoint()) + offset);
+}
+
+void SetMainArea(QMdiArea *area)
+{
+    mainArea() = area;
+}
+
+QMdiArea *MainArea()
+{
+    return mainArea().data();
+}
+
+QWidget *MainWindow()
+{
+    QMdiArea *area = MainArea();
+    return area ? area->window() : nullptr;
+}
+
+void EndProgram(int exitCode)
+{
+    if (endHandler())
+        endHandler()(exitCode);
+    else
+        QCoreApplication::exit(exitCode);
+}
+
+void SetEndProgramHandler(std::function<void(int)> handler)
+{
+    endHandler() = std::move(handler);
+}
+
+} // namespace shell

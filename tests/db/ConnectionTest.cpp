@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "TestSupport.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "shell/Module2.h"
+
+using Module2::DbConnection;
+
+namespace {
+
+class ConnectionTest : public ::testing::Test
+{
+protected:
+    TestDatabase fixture;
+    void SetUp() override
+    {
+        fixture.exec("CREATE TABLE t (n INTEGER, name TEXT, amount REAL, d TEXT)");
+    }
+};
+
+TEST_F(ConnectionTest, SnapshotKnowsItsCountAndReadsByPosition)
+{
+    for (int i = 1; i <= 3; ++i)
+        fixture.exec("INSERT INTO t VALUES (?, ?, ?, ?)", {i, QString("item %1").arg(i), i * 1.5, QDate(2024, 1, i)});
+
+    db::Recordset rs;
+    rs.Open("SELECT name, n, amount, d FROM t ORDER BY n", DbConnection);
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(rs.FieldCount(), 4);
+    QStringList seen;
+    while (!rs.atEOF()) {
+        seen << QString("%1|%2|%3|%4").arg(rs.text(0)).arg(rs.Fields(1).toInt()).arg(rs.number(2)).arg(rs.text(3));
+        rs.MoveNext();
+    }
+    EXPECT_EQ(seen, QStringList({"item 1|1|1.5|2024-01-01", "item 2|2|3|2024-01-02", "item 3|3|4.5|2024-01-03"}));
+    // Past the end a field reads as NULL rather than crashing.
+    EXPECT_TRUE(rs.Fields(0).isNull());
+}
+
+TEST_F(ConnectionTest, EmptyResultIsAtEndAtOnce)
+{
+    db::Recordset rs;
+    rs.Open("SELECT n FROM t WHERE n > ?", DbConnection, {100});
+    EXPECT_EQ(rs.RecordCount(), 0);
+    EXPECT_TRUE(rs.atEOF());
+}
+
+TEST_F(ConnectionTest, ValuesAreBoundNeverPasted)
+{
+    const QString hostile = "O'Brien'); DROP TABLE t; --";
+    DbConnection.execute("INSERT INTO t (n, name) VALUES (?, ?)", {1, hostile});
+    db::Recordset rs;
+    rs.Open("SELECT name FROM t WHERE name = ?", DbConnection, {hostile});
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.text(0), hostile);
+    EXPECT_EQ(fixture.count("t"), 1);
+}
+
+TEST_F(ConnectionTest, PeriodIncludesItsLastDayForDatesAndDateTimes)
+{
+    fixture.exec("INSERT INTO t (n, d) VALUES (1, '2024-03-31'), (2, '2024-03-31 23:59:00'), (3, '2024-04-01'), "
+                 "(4, '2024-02-29')");
+    db::Recordset rs;
+    rs.Open("SELECT n FROM t WHERE d >= ? AND d < ? ORDER BY n", DbConnection,
+            {QDate(2024, 3, 1), QDate(2024, 3, 31).addDays(1)});
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.value(0, 0).toInt(), 1);
+    EXPECT_EQ(rs.value(1, 0).toInt(), 2);
+}
+
+TEST_F(ConnectionTest, FailingStatementRollsTheBatchBack)
+{
+    fixture.exec("INSERT INTO t (n) VALUES (1)");
+    try {
+        db::Transaction tr(DbConnection);
+        DbConnection.execute("DELETE FROM t");
+        DbConnection.execute("INSERT INTO t (n) VALUES (?)", {2});
+        DbConnection.execute("INSERT INTO no_such_table VALUES (1)");
+        tr.commit();
+        FAIL() << "the failing statement must throw";
+    } catch (const db::DbError &e) {
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    EXPECT_FALSE(DbConnection.inTransaction());
+    EXPECT_EQ(fixture.scalar("SELECT group_concat(n) FROM t").toString(), "1");
+
+    // The connection is usable again and a good batch commits.
+    db::Transaction tr(DbConnection);
+    DbConnection.execute("INSERT INTO t (n) VALUES (3)");
+    tr.commit();
+    EXPECT_EQ(fixture.count("t"), 2);
+}
+
+TEST_F(ConnectionTest, FailingQueryThrowsAndLeavesRecordsetClosed)
+{
+    db::Recordset rs;
+    EXPECT_THROW(rs.Open("SELECT nothing FROM nowhere", DbConnection), db::DbError);
+    EXPECT_FALSE(rs.isOpen());
+    EXPECT_EQ(rs.RecordCount(), 0);
+}
+
+struct FunctionCase
+{
+    const char *expression;
+    QVariant expected;
+};
+
+TEST_F(ConnectionTest, SqlServerFunctionsBehaveAsOnTheServer)
+{
+    const FunctionCase cases[] = {
+        {"month('2024-03-05')", 3},
+        {"year('2024-03-05 10:00:00')", 2024},
+        {"day('2024-03-05')", 5},
+        {"month(NULL)", QVariant()},
+        {"datename('mm', '2024-09-01')", "September"},
+        {"datename('month', '2024-01-31')", "January"},
+        {"datename('dw', '2024-03-05')", "Tuesday"},
+        {"datepart('dw', '2024-03-03')", 1},
+        {"datepart('qq', '2024-08-03')", 3},
+        {"str(12.5, 8, 2)", "   12.50"},
+        {"str(2.675, 8, 2)", "    2.68"},
+        {"str(-1.005, 8, 2)", "   -1.01"},
+        {"str(123456.789, 8, 2)", "123456.8"},
+        {"str(99999999.4, 8, 2)", "99999999"},
+        {"str(100000000, 8, 2)", "********"},
+        {"str(12.6)", "        13"},
+        {"len('ab  ')", 2},
+    };
+    for (const FunctionCase &c : cases) {
+        const QVariant got = fixture.scalar(QString("SELECT ") + c.expression);
+        if (!c.expected.isValid())
+            EXPECT_TRUE(got.isNull()) << c.expression;
+        else
+            EXPECT_EQ(got.toString(), c.expected.toString()) << c.expression;
+    }
+    const db::SqlDialect &dialect = DbConnection.dialect();
+    EXPECT_EQ(fixture.scalar("SELECT " + dialect.right("'COUNTER-3'", 1)).toString(), "3");
+    EXPECT_EQ(fixture.scalar("SELECT " + dialect.left("'COUNTER-3'", 7)).toString(), "COUNTER");
+    EXPECT_EQ(fixture.scalar("SELECT " + dialect.datename("mm", "'2024-02-10'")).toString(), "February");
+}
+
+TEST(ConnectionTarget, ReadsTheEngineFromTheConnectionString)
+{
+    const auto rel = db::ConnectionTarget::parse("SQLite:VemoData.db", "/shop");
+    EXPECT_EQ(rel.engine, db::Engine::Sqlite);
+    EXPECT_EQ(rel.sqliteFile, "/shop/VemoData.db");
+    EXPECT_EQ(db::ConnectionTarget::parse("", "/shop").sqliteFile, "/shop/VemoData.db");
+    EXPECT_EQ(db::ConnectionTarget::parse("sqlite:/data/x.db", "/shop").sqliteFile, "/data/x.db");
+    const auto odbc = db::ConnectionTarget::parse("Driver={ODBC Driver 18 for SQL Server};Server=.;Database=VemoData",
+                                                  "/shop");
+    EXPECT_EQ(odbc.engine, db::Engine::SqlServer);
+    EXPECT_TRUE(odbc.odbcString.startsWith("Driver="));
+}
+
+TEST(ConnectionOpen, MissingOrBrokenDatabaseIsRefusedWithoutCrash)
+{
+    QTemporaryDir dir;
+    db::Connection c;
+    EXPECT_FALSE(c.open(db::ConnectionTarget::parse("SQLite:missing.db", dir.path())));
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing.db"))) << "a missing database must not be created";
+
+    QFile junk(dir.filePath("junk.db"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    EXPECT_FALSE(c.open(db::ConnectionTarget::parse("SQLite:junk.db", dir.path())));
+    EXPECT_FALSE(c.lastError().isEmpty());
+    EXPECT_THROW(c.execute("SELECT 1"), db::DbError);
+}
+
+} // namespace

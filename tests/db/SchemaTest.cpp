@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QSqlDriver>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "db/Schema.h"
+
+namespace {
+
+const QStringList kBillingTables = {
+    "sales", "salestemp", "items", "supplier", "Purchase", "PurchaseTemp", "SupplierCashPay",
+    "Journal", "Cust_Trans", "Sales1", "SalesTemp1", "StockAdjust", "ProductEdit", "BillRateChanged",
+    "OptimumStock", "wsales", "wsalestemp", "salesreturn", "salesreturntemp", "stockledger", "bill_no",
+};
+const QStringList kConfigurationTables = {"tword", "PrinterSet", "PointsSet", "GiftPoints"};
+
+// Tables filled by position (no column list): the number of columns is the contract.
+const std::vector<std::pair<QString, int>> kPositionalTables = {
+    // print tables
+    {"SalesPrint", 13}, {"BilltoBillRep", 12}, {"fDailyCashS", 10}, {"MonthCashSales", 11},
+    {"ItemsSales", 9}, {"fSaleReturn", 12}, {"SalesCatagory", 9}, {"GstDateWisePrint", 8},
+    {"HSNSalesPrint", 8}, {"SupPurRep", 11}, {"fItemPurRep", 15}, {"frmIWPurRep", 9},
+    {"GrnPrint", 23}, {"MonthlyProfit", 12}, {"SaleProfit", 10}, {"StockRepPrint", 10},
+    {"StockAdjRep", 9},
+    // permanent work tables
+    {"DailyGstTable", 6}, {"DailyGstTable1", 6}, {"SalesGst", 7}, {"HsnGstReport", 6},
+    {"TempPurchase", 13}, {"ProfitPercent", 10}, {"BillWiseProfit", 7}, {"StkAsOnDate", 10},
+    {"OptimumStockTemp", 3}, {"BarChartYear", 4},
+    // billing and configuration tables written without a column list
+    {"OptimumStock", 3}, {"GiftPoints", 3},
+};
+constexpr int kPrintTables = 17;
+constexpr int kWorkTables = 10;
+
+class SchemaTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    db::Connection c;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(c.openSqliteFile(dir.filePath("shop.db"), true)) << c.lastError().toStdString();
+        db::createSchema(c);
+    }
+
+    QVariant scalar(const QString &sql, const QVariantList &params = {})
+    {
+        db::Recordset rs;
+        rs.Open(sql, c, params);
+        return rs.RecordCount() ? rs.Fields(0) : QVariant();
+    }
+
+    // Column name|type pairs in declared order.
+    QStringList columns(const QString &table)
+    {
+        db::Recordset rs;
+        rs.Open("SELECT name, type FROM pragma_table_info(?) ORDER BY cid", c, {table});
+        QStringList out;
+        for (; !rs.atEOF(); rs.MoveNext())
+            out << rs.text(0) + "|" + rs.text(1);
+        return out;
+    }
+
+    sqlite3 *handle()
+    {
+        QVariant v = c.database().driver()->handle();
+        return *static_cast<sqlite3 **>(v.data());
+    }
+};
+
+TEST_F(SchemaTest, CreatesEveryTableAndNoOther)
+{
+    QStringList expected = kBillingTables + kConfigurationTables;
+    int positional = 0;
+    for (const auto &[table, count] : kPositionalTables)
+        if (!expected.contains(table)) {
+            expected << table;
+            ++positional;
+        }
+    ASSERT_EQ(positional, kPrintTables + kWorkTables);
+    ASSERT_EQ(expected.size(), 21 + 4 + 17 + 10);
+
+    for (const QString &table : expected)
+        EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {table}).toInt(), 1)
+            << table.toStdString();
+    EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'").toInt(),
+              expected.size());
+}
+
+TEST_F(SchemaTest, RunningAgainKeepsDataAndSeedsOnce)
+{
+    c.execute("INSERT INTO sales (BillNo, BillDate, Amount) VALUES (?, ?, ?)", {7, "2026-01-05", 12.5});
+    c.execute("UPDATE PrinterSet SET PortNo = ?", {"/dev/usb/lp0"});
+    db::createSchema(c);
+    db::createSchema(c);
+
+    EXPECT_EQ(scalar("SELECT count(*) FROM sales").toInt(), 1);
+    for (const char *table : {"tword", "PrinterSet", "PointsSet", "bill_no"})
+        EXPECT_EQ(scalar(QString("SELECT count(*) FROM %1").arg(table)).toInt(), 1) << table;
+    EXPECT_EQ(scalar("SELECT PortNo FROM PrinterSet").toString(), "/dev/usb/lp0");
+    EXPECT_EQ(scalar("SELECT count(*) FROM GiftPoints").toInt(), 0);
+}
+
+TEST_F(SchemaTest, SeedRowsHoldUsableSettings)
+{
+    db::Recordset rs;
+    rs.Open("SELECT PrintNo, PrinterType, PortNo, PrinterName, PrintTop, PrintEnd FROM PrinterSet", c);
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.Fields(0).toInt(), 1);
+    EXPECT_EQ(rs.text(1), "THERMAL");
+    EXPECT_EQ(rs.text(2), "receipt.txt");
+    EXPECT_EQ(rs.text(3), "RECEIPT");
+    EXPECT_EQ(rs.Fields(4).toInt(), 2);
+    EXPECT_EQ(rs.Fields(5).toInt(), 4);
+
+    EXPECT_EQ(scalar("SELECT tword1 FROM tword").toString(), "THANK YOU VISIT AGAIN");
+    EXPECT_DOUBLE_EQ(scalar("SELECT PointAmt FROM PointsSet").toDouble(), 1.0);
+    EXPECT_EQ(scalar("SELECT BillNo FROM bill_no").toInt(), 0);
+}
+
+TEST_F(SchemaTest, GrnPrintIsAnExactCopyOfPurchase)
+{
+    EXPECT_EQ(columns("GrnPrint"), columns("Purchase"));
+    EXPECT_EQ(columns("Purchase").size(), 23);
+
+    // Collations do not show in table_info: compare the declarations themselves.
+    auto body = [this](const QString &table) {
+        const QString sql = scalar("SELECT sql FROM sqlite_master WHERE name = ?", {table}).toString();
+        return sql.mid(sql.indexOf('(')).simplified();
+    };
+    EXPECT_EQ(body("GrnPrint"), body("Purchase"));
+
+    // The purchase bill viewer's copy of whole rows.
+    c.execute("INSERT INTO Purchase (GrnNo, Sname, iCode, Qty) VALUES (5, 'ABC', 1001, 2)");
+    c.execute("INSERT INTO GrnPrint SELECT * FROM Purchase WHERE GrnNo = ?", {5});
+    EXPECT_EQ(scalar("SELECT iCode FROM GrnPrint WHERE Sname = 'abc'").toInt(), 1001);
+}
+
+TEST_F(SchemaTest, PositionalTablesTakeTheirNumberOfValues)
+{
+    for (const auto &[table, count] : kPositionalTables) {
+        EXPECT_EQ(columns(table).size(), count) << table.toStdString();
+        QStringList marks;
+        QVariantList values;
+        for (int i = 0; i < count; ++i) {
+            marks << "?";
+            values << i;
+        }
+        EXPECT_NO_THROW(c.execute(QString("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(',')), values))
+            << table.toStdString();
+    }
+}
+
+TEST_F(SchemaTest, ReportTextColumnsCompareLikeSqlServer)
+{
+    // Columns that reports compare, group or join on.
+    const std::vector<std::pair<const char *, const char *>> nocase = {
+        {"sales", "iName"}, {"sales", "iHSNcode"}, {"salestemp", "BillType"}, {"salestemp", "Staff"},
+        {"salestemp", "MobilePayType"}, {"items", "Catagory"}, {"items", "Supplier"}, {"items", "iHSNcode"},
+        {"supplier", "Sname"}, {"supplier", "TaxType"}, {"Purchase", "Sname"}, {"Purchase", "TaxType"},
+        {"PurchaseTemp", "Sname"}, {"Sales1", "TaxType"}, {"SalesTemp1", "Cname"}, {"GrnPrint", "Sname"},
+        {"HsnGstReport", "iHSNcode"},
+    };
+    for (const auto &[table, column] : nocase) {
+        const char *type = nullptr, *collation = nullptr;
+        ASSERT_EQ(sqlite3_table_column_metadata(handle(), nullptr, table, column, &type, &collation, nullptr, nullptr,
+                                                nullptr),
+                  SQLITE_OK)
+            << table << "." << column;
+        EXPECT_STRCASEEQ(collation, "NOCASE") << table << "." << column;
+        EXPECT_STREQ(type, "TEXT") << table << "." << column;
+    }
+}
+
+TEST_F(SchemaTest, KeysRefuseASecondRowWithTheSameCode)
+{
+    const std::vector<std::pair<const char *, const char *>> keys = {
+        {"PurchaseTemp", "GrnNo"}, {"supplier", "Scode"}, {"GiftPoints", "GiftCode"}, {"items", "iCode"},
+    };
+    for (const auto &[table, column] : keys) {
+        const QString insert = QString("INSERT INTO %1 (%2) VALUES (?)").arg(table, column);
+        c.execute(insert, {42});
+        EXPECT_THROW(c.execute(insert, {42}), db::DbError) << table;
+    }
+    // Bill numbers are not keys: numbering restarts after all bills are deleted.
+    c.execute("INSERT INTO salestemp (BillNo) VALUES (1)");
+    EXPECT_NO_THROW(c.execute("INSERT INTO salestemp (BillNo) VALUES (1)"));
+}
+
+TEST_F(SchemaTest, ReportFiltersUseAnIndex)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"SELECT sum(Amount) FROM sales WHERE BillDate >= '2026-01-01' AND BillDate < '2026-02-01'", "ix_sales_BillDate"},
+        {"SELECT iName, Qty FROM sales WHERE BillNo = 12", "ix_sales_BillNo"},
+        {"SELECT sum(Qty) FROM sales WHERE iCode = 1001 AND BillDate < '2026-01-01'", "ix_sales_iCode_BillDate"},
+        {"SELECT iIGst FROM sales GROUP BY iIGst", "ix_sales_iIGst"},
+        {"SELECT BillNo FROM salestemp WHERE BillDate >= '2026-01-01' AND BillDate < '2026-01-02' ORDER BY BillDate, BillNo",
+         "ix_salestemp_BillDate_BillNo"},
+        {"SELECT Staff FROM salestemp GROUP BY Staff", "ix_salestemp_Staff"},
+        {"SELECT iCode FROM items WHERE Catagory = 'rice'", "ix_items_Catagory"},
+        {"SELECT CreditDays FROM supplier WHERE Sname = 'abc traders'", "ix_supplier_Sname"},
+        {"SELECT * FROM Purchase WHERE GrnNo = 3", "ix_Purchase_GrnNo"},
+        {"SELECT * FROM PurchaseTemp WHERE GrnNo = 3", "ux_PurchaseTemp_GrnNo"},
+        {"SELECT sum(AdjustQty) FROM StockAdjust WHERE iCode = 1001 AND AdjustDate < '2026-01-01'",
+         "ix_StockAdjust_iCode_AdjustDate"},
+        {"SELECT * FROM GiftPoints WHERE GiftCode = 4", "ux_GiftPoints_GiftCode"},
+    };
+    for (const auto &[sql, index] : cases) {
+        db::Recordset rs;
+        rs.Open("EXPLAIN QUERY PLAN " + sql, c);
+        QString plan;
+        for (; !rs.atEOF(); rs.MoveNext())
+            plan += rs.text(3) + "\n";
+        EXPECT_TRUE(plan.contains(index)) << sql.toStdString() << "\n" << plan.toStdString();
+    }
+}
+
+TEST(CreateDatabaseFile, CreatesTheSchemaOrSaysWhyNot)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("new.db");
+    QString error;
+    ASSERT_TRUE(db::createDatabaseFile(file, &error)) << error.toStdString();
+    {
+        db::Connection c;
+        ASSERT_TRUE(c.openSqliteFile(file, false));
+        db::Recordset rs;
+        rs.Open("SELECT count(*) FROM PrinterSet", c);
+        EXPECT_EQ(rs.Fields(0).toInt(), 1);
+    }
+    // Again on the same file: nothing to add, no failure.
+    EXPECT_TRUE(db::createDatabaseFile(file, &error));
+
+    QDir(dir.path()).mkdir("folder");
+    error.clear();
+    EXPECT_FALSE(db::createDatabaseFile(dir.filePath("folder"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace

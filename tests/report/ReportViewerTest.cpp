@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPrintPreviewWidget>
+#include <QTemporaryDir>
+
+#include "ReportSupport.h"
+#include "TestSupport.h"
+#include "report/ReportViewer.h"
+#include "report/form1.h"
+#include "shell/Module2.h"
+
+namespace {
+
+QList<form1 *> visibleViewers()
+{
+    QList<form1 *> found;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *v = qobject_cast<form1 *>(w); v && v->isVisible())
+            found << v;
+    return found;
+}
+
+class ReportViewer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        copyTemplates();
+        Module2::ReportTitle = QStringLiteral("VEMO SUPERMARKET ");
+        Module2::ShopAddress = QStringLiteral("12 MAIN ROAD, KOCHI");
+        Module2::ShopTitle = QStringLiteral("VEMO");
+    }
+    void TearDown() override
+    {
+        report::CloseViewer();
+        QApplication::processEvents();
+    }
+
+    void fillSalesPrint(int rows)
+    {
+        db::Transaction t(Module2::DbConnection);
+        for (int i = 1; i <= rows; ++i)
+            db.exec(QStringLiteral("INSERT INTO SalesPrint VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                    {QStringLiteral("05/Jan/2024"), QStringLiteral("05/Jan/2024"), QStringLiteral("ALL COUNTER"),
+                     9000 + i, QStringLiteral("05/Jan/2024"), 10.0, 0.0, 10.0, 10.0, 0.0, 0.0, 0.0, 0.0});
+        t.commit();
+    }
+
+    TestDatabase db;
+};
+
+TEST_F(ReportViewer, OneViewerAtATimeShowingTheLatestPrint)
+{
+    fillSalesPrint(3);
+    db.exec(QStringLiteral("INSERT INTO BilltoBillRep VALUES (1, 5, 3, '09/Feb/2024', 1, 0, 1, 1, 0, 0, 0, 0)"));
+
+    report::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+    QApplication::processEvents();
+    form1 *first = report::OpenViewer();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->tsql->text(), QStringLiteral("SELECT * FROM SalesPrint"));
+
+    report::ShowPrintedReport(QStringLiteral("BilltoBillPri.rpt"), QStringLiteral("BilltoBillRep"));
+    QApplication::processEvents();
+    const QList<form1 *> open = visibleViewers();
+    ASSERT_EQ(open.size(), 1);
+    form1 *v = open.first();
+    EXPECT_EQ(v, report::OpenViewer());
+    EXPECT_TRUE(report::ViewerIsOpen());
+    EXPECT_EQ(Module2::ReportFile, QStringLiteral("BilltoBillPri.rpt"));
+    EXPECT_EQ(v->reportFile(), QStringLiteral("BilltoBillPri.rpt"));
+    EXPECT_EQ(v->tsql->text(), QStringLiteral("SELECT * FROM BilltoBillRep"));
+    EXPECT_EQ(v->objectName(), QStringLiteral("form1"));
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Report"));
+    EXPECT_EQ(v->parentWidget(), nullptr);
+    EXPECT_TRUE(v->windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(v->failureText().isEmpty()) << v->failureText().toStdString();
+    EXPECT_EQ(v->pageCount(), 1);
+    EXPECT_EQ(v->CRViewer1->zoomMode(), QPrintPreviewWidget::CustomZoom);
+    EXPECT_DOUBLE_EQ(v->CRViewer1->zoomFactor(), 0.9);
+    EXPECT_NE(v->findChild<QLineEdit *>(QStringLiteral("tsql")), nullptr);
+    EXPECT_NE(v->findChild<QPrintPreviewWidget *>(QStringLiteral("CRViewer1")), nullptr);
+    EXPECT_EQ(db.count(QStringLiteral("SalesPrint")), 3);
+}
+
+TEST_F(ReportViewer, PagesThroughAndSavesThePdf)
+{
+    fillSalesPrint(250);
+    report::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+    form1 *v = report::OpenViewer();
+    ASSERT_NE(v, nullptr);
+    const int pages = v->pageCount();
+    ASSERT_GT(pages, 2);
+    EXPECT_EQ(v->currentPage(), 1);
+
+    auto trigger = [&](const char *name) {
+        QAction *a = v->findChild<QAction *>(QLatin1String(name));
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+    };
+    trigger("lastPage");
+    EXPECT_EQ(v->currentPage(), pages);
+    trigger("nextPage");
+    EXPECT_EQ(v->currentPage(), pages);
+    trigger("previousPage");
+    EXPECT_EQ(v->currentPage(), pages - 1);
+    trigger("firstPage");
+    EXPECT_EQ(v->currentPage(), 1);
+    trigger("zoomIn");
+    EXPECT_GT(v->CRViewer1->zoomFactor(), 0.9);
+    trigger("fitPage");
+    EXPECT_EQ(v->CRViewer1->zoomMode(), QPrintPreviewWidget::FitInView);
+
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("saved.pdf"));
+    ASSERT_TRUE(v->saveAsPdf(pdf));
+    const QString text = pdfText(pdf);
+    EXPECT_EQ(pdfPages(text), pages);
+    EXPECT_TRUE(text.contains(QStringLiteral("9250")));
+    EXPECT_TRUE(text.contains(QStringLiteral("TOTAL (250 BILLS)")));
+}
+
+TEST_F(ReportViewer, StaysOpenWhenTheMainWindowCloses)
+{
+    QMainWindow mainWindow;
+    mainWindow.show();
+    report::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+    mainWindow.close();
+    QApplication::processEvents();
+    EXPECT_TRUE(report::ViewerIsOpen());
+    report::OpenViewer()->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(report::ViewerIsOpen());
+}
+
+TEST_F(ReportViewer, UnusableTemplateIsNamedInTheViewerAndChangesNothing)
+{
+    fillSalesPrint(2);
+    QFile(QDir(Module2::AppFolder).filePath(QStringLiteral("SalesReport.rpt"))).rename(
+        QDir(Module2::AppFolder).filePath(QStringLiteral("Other.rpt")));
+    QFile broken(QDir(Module2::AppFolder).filePath(QStringLiteral("fDailyCashSPri.rpt")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("[report]\ntable = fDailyCashS\n[formulas]\ntit =\n[columns]\nNO | RowNo | 1\n");
+    broken.close();
+
+    const struct {
+        const char *file;
+        const char *table;
+        const char *reason;
+    } cases[] = {
+        {"SalesReport.rpt", "SalesPrint", "the file does not exist"},
+        {"fDailyCashSPri.rpt", "fDailyCashS", "it does not define the formula \"add\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        report::ShowPrintedReport(QLatin1String(c.file), QLatin1String(c.table));
+        QApplication::processEvents();
+        ASSERT_EQ(visibleViewers().size(), 1);
+        form1 *v = report::OpenViewer();
+        ASSERT_NE(v, nullptr);
+        const QString shown = v->findChild<QLabel *>(QStringLiteral("message"))->text();
+        EXPECT_TRUE(shown.contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.file)))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(Module2::AppFolder))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QLatin1String(c.reason))) << shown.toStdString();
+        EXPECT_TRUE(v->findChild<QLabel *>(QStringLiteral("message"))->isVisible());
+        EXPECT_EQ(v->pageCount(), 0);
+        EXPECT_FALSE(v->findChild<QAction *>(QStringLiteral("printReport"))->isEnabled());
+        EXPECT_FALSE(v->saveAsPdf(QDir(Module2::AppFolder).filePath(QStringLiteral("x.pdf"))));
+    }
+    EXPECT_EQ(db.count(QStringLiteral("SalesPrint")), 2);
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "TestSupport.h"
+#include "platform/MsgBox.h"
+#include "platform/PasswordHash.h"
+#include "shell/Module2.h"
+#include "shell/Settings.h"
+
+namespace {
+
+TEST(Module2, ClearIfNotNumericEmptiesOnlyNonNumbers)
+{
+    const struct { const char *text; const char *after; } cases[] = {
+        {"12", "12"}, {"12.50", "12.50"}, {" 7 ", " 7 "}, {"1e3", "1e3"},
+        {"12a", ""}, {"-", ""}, {".", ""}, {"", ""},
+    };
+    QLineEdit edit;
+    QComboBox combo;
+    combo.setEditable(true);
+    for (const auto &c : cases) {
+        edit.setText(c.text);
+        Module2::ClearIfNotNumeric(&edit);
+        EXPECT_EQ(edit.text(), QString(c.after)) << c.text;
+        combo.setEditText(c.text);
+        Module2::ClearIfNotNumeric(&combo);
+        EXPECT_EQ(combo.currentText(), QString(c.after)) << c.text;
+    }
+}
+
+TEST(Module2, SelectAllTextSelectsTheWholeText)
+{
+    QLineEdit edit;
+    Module2::SelectAllText(&edit);
+    EXPECT_FALSE(edit.hasSelectedText());
+    edit.setText("1234");
+    edit.setCursorPosition(2);
+    Module2::SelectAllText(&edit);
+    EXPECT_EQ(edit.selectedText(), "1234");
+}
+
+TEST(Module2, ConnectionFailureIsReportedOnceAndLeavesNoConnection)
+{
+    QTemporaryDir dir;
+    Module2::InstallFolder = dir.path();
+    Module2::ConnectionString = "SQLite:absent.db";
+    Module2::ShopTitle = "TEST SHOP";
+    MsgBoxScript::start();
+    EXPECT_FALSE(Module2::OpenConnection());
+    MsgBoxScript::stop();
+    ASSERT_EQ(MsgBoxScript::records().size(), 1);
+    EXPECT_EQ(MsgBoxScript::records()[0].prompt, "NET WORK PROBLEM OR DATABASE NOT CONNECTED");
+    EXPECT_EQ(MsgBoxScript::records()[0].title, "TEST SHOP");
+    EXPECT_EQ(MsgBoxScript::records()[0].buttons, vbInformation);
+    EXPECT_FALSE(Module2::DbConnection.isOpen());
+}
+
+TEST(Module2, OpenConnectionUsesTheSettingAndSharedRecordsets)
+{
+    TestDatabase fixture;
+    Module2::DbConnection.close();
+    ASSERT_TRUE(Module2::OpenConnection());
+    db::Recordset &rs = Module2::OpenRecordset("SELECT count(*) FROM salestemp");
+    EXPECT_EQ(rs.RecordCount(), 1);
+    Module2::CloseRecordset();
+    EXPECT_EQ(Module2::DbRecordset, nullptr);
+}
+
+TEST(PasswordHash, SaltedSlowHashMatchesOnlyItsText)
+{
+    const QString h1 = PasswordHash::hash("VEMO123");
+    const QString h2 = PasswordHash::hash("VEMO123");
+    ASSERT_TRUE(h1.startsWith("$y$")) << h1.toStdString();
+    EXPECT_NE(h1, h2) << "each hash has its own salt";
+    EXPECT_FALSE(h1.contains("VEMO123"));
+    EXPECT_TRUE(PasswordHash::verify("VEMO123", h1));
+    EXPECT_FALSE(PasswordHash::verify("vemo123", h1));
+    EXPECT_FALSE(PasswordHash::verify("VEMO1234", h1));
+    EXPECT_FALSE(PasswordHash::verify("", ""));
+    EXPECT_FALSE(PasswordHash::verify("x", "not-a-hash"));
+}
+
+TEST(Settings, DefaultsAreBuiltInAndFileValuesWin)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("backoffice.ini");
+    Settings::loadFrom(ini);
+    EXPECT_EQ(Module2::ShopTitle, "VEMO MINI SUPER MARKET");
+    EXPECT_EQ(Module2::ReportTitle, "VEMO MINI SUPER MARKET ");
+    EXPECT_EQ(Module2::DbName, "VemoData");
+    EXPECT_EQ(Module2::DbUser, "sa");
+    EXPECT_TRUE(Module2::AppFolder.endsWith("/Vemo_Supermarket/Report"));
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue("ShopTitle", "ANNAPOORNA STORES");
+        s.setValue("OwnerUserName", "owner");
+        s.setValue("InstallFolder", dir.path());
+    }
+    Settings::loadFrom(ini);
+    EXPECT_EQ(Module2::ShopTitle, "ANNAPOORNA STORES");
+    EXPECT_EQ(Module2::OwnerUserName, "OWNER");
+    EXPECT_EQ(Module2::AppFolder, dir.path() + "/Report");
+}
+
+TEST(Settings, DatabasePasswordFileMustBePrivate)
+{
+    QString error;
+    ASSERT_TRUE(Settings::storeDbPassword("s3cret", &error)) << error.toStdString();
+    const QString file = Settings::dbPasswordFilePath();
+    EXPECT_EQ(QFile(file).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    EXPECT_EQ(Settings::readDbPassword(), "s3cret");
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    QString warning;
+    EXPECT_EQ(Settings::readDbPassword(&warning), "");
+    EXPECT_FALSE(warning.isEmpty());
+    EXPECT_FALSE(warning.contains("s3cret"));
+    QFile::remove(file);
+}
+
+} // namespace

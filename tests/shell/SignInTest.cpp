@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "ShellTestSupport.h"
+#include "TestSupport.h"
+#include "platform/PasswordHash.h"
+#include "shell/MDIReport.h"
+#include "shell/Module2.h"
+#include "shell/frmownerpassword.h"
+
+namespace {
+
+// Hashing is slow on purpose: the two hashes are made once for the whole suite.
+const QString &fullHash()
+{
+    static const QString h = PasswordHash::hash(QStringLiteral("OPEN SESAME"));
+    return h;
+}
+const QString &restrictedHash()
+{
+    static const QString h = PasswordHash::hash(QStringLiteral("STAFF1"));
+    return h;
+}
+
+class SignIn : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Module2::ShopTitle = QStringLiteral("TEST SHOP");
+        Module2::OwnerUserName = QStringLiteral("OWNER");
+        Module2::FullAccessPasswordHash = fullHash();
+        Module2::RestrictedPasswordHash = restrictedHash();
+        window = std::make_unique<shell::frmownerpassword>();
+        Text1 = window->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        Text2 = window->findChild<QLineEdit *>(QStringLiteral("Text2"));
+        ASSERT_TRUE(Text1 && Text2);
+    }
+    void TearDown() override
+    {
+        if (shell::MDIReport *main = window->mainWindow())
+            main->close();
+        window.reset();
+        flushDeletions();
+    }
+
+    void type(QLineEdit *box, const QString &text)
+    {
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    TestDatabase db;
+    EndProgramRecorder ends;
+    ScriptedBoxes boxes;
+    std::unique_ptr<shell::frmownerpassword> window;
+    QLineEdit *Text1 = nullptr;
+    QLineEdit *Text2 = nullptr;
+};
+
+TEST_F(SignIn, StartsWithThePasswordBoxLockedAndOkHidden)
+{
+    EXPECT_EQ(window->windowTitle(), "OWNER PASS WORD");
+    EXPECT_TRUE(Text2->isReadOnly());
+    EXPECT_EQ(Text2->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(window->findChild<QPushButton *>("Command1")->isHidden());
+    EXPECT_EQ(window->findChild<QPushButton *>("Command2")->text(), "CANCEL");
+}
+
+TEST_F(SignIn, WrongUserNameIsClearedSilently)
+{
+    for (const QString &name : {QStringLiteral("intruder"), QString()}) {
+        type(Text1, name);
+        EXPECT_EQ(Text1->text(), "");
+        EXPECT_TRUE(Text2->isReadOnly());
+    }
+    EXPECT_TRUE(boxes.records().isEmpty());
+}
+
+TEST_F(SignIn, WrongPasswordIsClearedAndTold)
+{
+    // Before the user name is accepted the box is locked and empty: Enter still tells.
+    QTest::keyClick(Text2, Qt::Key_Return);
+    type(Text1, "owner");
+    EXPECT_EQ(Text1->text(), "OWNER");
+    EXPECT_FALSE(Text2->isReadOnly());
+    type(Text2, "guess");
+
+    EXPECT_EQ(Text2->text(), "");
+    EXPECT_FALSE(window->signedIn());
+    ASSERT_EQ(boxes.records().size(), 2);
+    for (const auto &r : boxes.records()) {
+        EXPECT_EQ(r.prompt, "Enter the Correct Password");
+        EXPECT_EQ(r.title, "TEST SHOP");
+        EXPECT_EQ(r.icon(), vbCritical);
+    }
+}
+
+TEST_F(SignIn, EachPasswordOpensTheMainWindowInAnyCase)
+{
+    struct Case
+    {
+        const char *password;
+        bool profitMenu;
+    };
+    for (const Case &c : {Case{"open sesame", true}, Case{"Staff1", false}}) {
+        SCOPED_TRACE(c.password);
+        TearDown();
+        SetUp();
+        type(Text1, "Owner");
+        type(Text2, c.password);
+        ASSERT_TRUE(window->signedIn());
+        shell::MDIReport *main = window->mainWindow();
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_FALSE(window->isVisible());
+        QMenu *profit = main->menu("ProfitReport");
+        EXPECT_EQ(profit->menuAction()->isEnabled(), c.profitMenu);
+        if (!c.profitMenu) {
+            for (QAction *item : profit->actions())
+                EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+        }
+        EXPECT_TRUE(main->menu("SalesReport")->menuAction()->isEnabled());
+        EXPECT_TRUE(ends.codes.isEmpty());
+    }
+}
+
+TEST_F(SignIn, RestrictedPasswordWinsWhenBothAreTheSame)
+{
+    Module2::FullAccessPasswordHash = restrictedHash();
+    type(Text1, "OWNER");
+    type(Text2, "STAFF1");
+    ASSERT_TRUE(window->signedIn());
+    EXPECT_FALSE(window->mainWindow()->menu("ProfitReport")->menuAction()->isEnabled());
+}
+
+TEST_F(SignIn, UserNameChangedAfterAcceptanceIsCheckedAgain)
+{
+    type(Text1, "OWNER");
+    ASSERT_FALSE(Text2->isReadOnly());
+    // Up arrow goes back to the user name; the password box stays usable.
+    QTest::keyClick(Text2, Qt::Key_Up);
+    Text1->selectAll();
+    QTest::keyClicks(Text1, "INTRUDER");
+    type(Text2, "OPEN SESAME");
+
+    EXPECT_FALSE(window->signedIn());
+    EXPECT_EQ(window->mainWindow(), nullptr);
+    EXPECT_EQ(Text1->text(), "");
+    EXPECT_EQ(Text2->text(), "");
+    EXPECT_TRUE(Text2->isReadOnly());
+
+    // The owner's name typed back in signs in as usual.
+    type(Text1, "owner");
+    type(Text2, "open sesame");
+    EXPECT_TRUE(window->signedIn());
+}
+
+TEST_F(SignIn, CancelEndsTheProgramWithoutSigningIn)
+{
+    window->show();
+    QTest::mouseClick(window->findChild<QPushButton *>("Command2"), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->signedIn());
+    EXPECT_EQ(ends.codes, QList<int>{0});
+}
+
+TEST_F(SignIn, ConnectionFailureEndsTheProgramWithoutMainWindow)
+{
+    Module2::ConnectionString = QStringLiteral("SQLite:") + db.folder() + QStringLiteral("/missing.db");
+    window->show();
+    type(Text1, "OWNER");
+    type(Text2, "OPEN SESAME");
+
+    EXPECT_FALSE(window->signedIn());
+    EXPECT_EQ(window->mainWindow(), nullptr);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(boxes.prompts(), QStringList{"NET WORK PROBLEM OR DATABASE NOT CONNECTED"});
+    EXPECT_EQ(ends.codes, QList<int>{1});
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "shell/Module2.h"
+#include "shell/ReportWindow.h"
+
+// A small register built on the frame, the way a report window states its Part: the
+// bills of a period, of one counter or all, above an optional total; two footer
+// totals; a print into the fixture's table TestPrint.
+class frmTestRegister : public shell::ReportWindow
+{
+public:
+    explicit frmTestRegister(CounterReading reading = CounterReading::LastCharacter,
+                             FillMode mode = FillMode::ByRecordCount)
+        : ReportWindow(QStringLiteral("frmTestRegister"), QStringLiteral("TEST REGISTER"))
+        , m_reading(reading)
+    {
+        DTP1 = addDatePicker(QStringLiteral("DTP1"), QStringLiteral("FROM"));
+        DTP2 = addDatePicker(QStringLiteral("DTP2"), QStringLiteral("TO"));
+        Combo1 = addList(QStringLiteral("Combo1"), QStringLiteral("SELECT THE COUNTER"));
+        Text1 = addTextBox(QStringLiteral("Text1"), QStringLiteral("ABOVE"), true);
+        addViewButton();
+        addPrintButton();
+        addRefreshButton();
+        addCloseButton();
+        lTotalBills = addCountLabel(QStringLiteral("lTotalBills"), QStringLiteral("TOTAL BILLS "), QStringLiteral(" "));
+
+        setPeriod(DTP1, DTP2);
+        setCounterList(Combo1, 4);
+        setFillMode(mode);
+        setColumns({{QStringLiteral("BILL NO"), 900},
+                    {QStringLiteral("BILL DATE"), 1200, QStringLiteral("DD/MM/YYYY")},
+                    {QStringLiteral("TOTAL"), 1100, QStringLiteral("########0.00")},
+                    {QStringLiteral("QTY"), 900, QStringLiteral("0.00")}});
+        setStripes(0, 3);
+        tTotal = addTotal(QStringLiteral("tTotal"), QStringLiteral(" TOTAL AMOUNT"), 2);
+        tQty = addTotal(QStringLiteral("tQty"), QStringLiteral(" TOTAL QTY"), 3, QStringLiteral("#####0"));
+        setEnterChain({DTP1, DTP2, Combo1, Text1, viewButton()});
+        setBillColumn(0);
+        setPrint({.question = QStringLiteral("DO YOU WANT TO PRINT - (OK To Print, Cancel To Exit ) "),
+                  .table = QStringLiteral("TestPrint"),
+                  .templateFile = QStringLiteral("TestReport.rpt"),
+                  .rowValues = [this](int r) {
+                      return QVariantList{Module2::FromDateText, Module2::ToDateText,
+                                          viewedText(Combo1).trimmed(), cellNumber(r, 0), cellDateText(r, 1),
+                                          cellNumber(r, 2)};
+                  }});
+    }
+
+    using ReportWindow::setEnterRunsView;
+
+    QDateEdit *DTP1 = nullptr;
+    QDateEdit *DTP2 = nullptr;
+    QComboBox *Combo1 = nullptr;
+    QLineEdit *Text1 = nullptr;
+    QLineEdit *tTotal = nullptr;
+    QLineEdit *tQty = nullptr;
+    QLabel *lTotalBills = nullptr;
+    // A query text that replaces the window's own (to make it fail).
+    QString brokenQuery;
+    int queries = 0;
+
+protected:
+    bool CheckInputs() override
+    {
+        m_counter = ReadCounter(Combo1, m_reading, QStringLiteral("Please Select The Counter No."));
+        return m_counter != NoCounter;
+    }
+
+    Query ViewQuery() override
+    {
+        ++queries;
+        if (!brokenQuery.isEmpty())
+            return {brokenQuery};
+        Query q{QStringLiteral("SELECT BillNo, BillDate, Total, PointsUsed FROM salestemp WHERE ") +
+                    periodFilter(QStringLiteral("BillDate")),
+                periodParams()};
+        if (m_counter != AllCounters) {
+            q.sql += QStringLiteral(" AND Counter = ?");
+            q.params << m_counter;
+        }
+        if (!Text1->text().isEmpty()) {
+            q.sql += QStringLiteral(" AND Total > ?");
+            q.params << Text1->text().toDouble();
+        }
+        q.sql += QStringLiteral(" ORDER BY BillDate, BillNo");
+        return q;
+    }
+
+    void AfterFill(const db::Recordset &rs) override
+    {
+        lTotalBills->setText(QString::number(rs.RecordCount()));
+    }
+
+private:
+    CounterReading m_reading;
+    int m_counter = AllCounters;
+};

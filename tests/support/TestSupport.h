@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariantList>
+
+// A fresh SQLite database with the full schema in a temporary folder, opened as the
+// program's one connection (Module2::DbConnection). Each test makes its own.
+class TestDatabase
+{
+public:
+    TestDatabase();
+    ~TestDatabase();
+
+    QString folder() const { return m_dir.path(); }
+    QString file() const { return m_file; }
+    // Runs a statement of the fixture; fails the test on error.
+    void exec(const QString &sql, const QVariantList &params = {});
+    // First column of the first row, or an invalid value.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    int count(const QString &table);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_file;
+};
