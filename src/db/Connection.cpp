@@ -119,6 +119,8 @@ bool Connection::openSqliteFile(const QString &file, bool create)
 
 void Connection::close()
 {
+    m_statement.reset();
+    m_statementSql.clear();
     if (m_db.isValid()) {
         m_db.close();
         m_db = QSqlDatabase();
@@ -154,14 +156,27 @@ int Connection::execute(const QString &sql, const QVariantList &params)
 {
     if (!isOpen())
         throw DbError(QStringLiteral("The database is not connected."));
-    QSqlQuery q(m_db);
-    if (!q.prepare(sql))
-        throw DbError(errorText(q.lastError()));
-    for (const QVariant &p : params)
-        q.addBindValue(bindable(p));
-    if (!q.exec())
-        throw DbError(errorText(q.lastError()));
-    return q.numRowsAffected();
+    if (!m_statement || m_statementSql != sql) {
+        m_statement.reset();
+        auto q = std::make_unique<QSqlQuery>(m_db);
+        if (!q->prepare(sql))
+            throw DbError(errorText(q->lastError()));
+        m_statement = std::move(q);
+        m_statementSql = sql;
+    }
+    QSqlQuery &q = *m_statement;
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, bindable(params[i]));
+    const bool ok = q.exec();
+    const int affected = ok ? q.numRowsAffected() : 0;
+    const QString error = ok ? QString() : errorText(q.lastError());
+    q.finish();
+    if (!ok) {
+        // A statement that failed is prepared afresh next time (the schema may have changed).
+        m_statement.reset();
+        throw DbError(error);
+    }
+    return affected;
 }
 
 void Connection::executeScript(const QString &script)

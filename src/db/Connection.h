@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -7,6 +8,8 @@
 
 #include "db/DbError.h"
 #include "db/SqlDialect.h"
+
+class QSqlQuery;
 
 namespace db {
 
@@ -43,7 +46,8 @@ public:
     const SqlDialect &dialect() const { return m_dialect; }
     QSqlDatabase &database() { return m_db; }
 
-    // Runs one statement; returns the number of rows it changed.
+    // Runs one statement; returns the number of rows it changed. The last statement
+    // stays prepared, so a loop of inserts into a print table prepares it once.
     int execute(const QString &sql, const QVariantList &params = {});
     // Runs a script of several statements separated by ';' (no parameters).
     void executeScript(const QString &script);
@@ -64,6 +68,8 @@ private:
 
     QSqlDatabase m_db;
     QString m_name;
+    std::unique_ptr<QSqlQuery> m_statement;
+    QString m_statementSql;
     SqlDialect m_dialect;
     QString m_lastError;
     bool m_inTransaction = false;

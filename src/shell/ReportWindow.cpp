@@ -782,13 +782,20 @@ QVariant ReportWindow::cellDateText(int row, int column) const
     return d.isValid() ? QVariant(DateText(d)) : QVariant(m_grid->textMatrix(row, column).trimmed());
 }
 
+namespace {
+bool AskToPrint(const QString &question)
+{
+    if (question.isEmpty())
+        return true;
+    Module2::PrintAnswer = MsgBox(question, vbOKCancel, Module2::ShopTitle);
+    return Module2::PrintAnswer == vbOK;
+}
+} // namespace
+
 bool ReportWindow::RunPrint(const PrintSpec &spec)
 {
-    if (!spec.question.isEmpty()) {
-        Module2::PrintAnswer = MsgBox(spec.question, vbOKCancel, Module2::ShopTitle);
-        if (Module2::PrintAnswer != vbOK)
-            return false;
-    }
+    if (!spec.askAfterWriting && !AskToPrint(spec.question))
+        return false;
     if (!CheckPrint())
         return false;
 
@@ -798,6 +805,16 @@ bool ReportWindow::RunPrint(const PrintSpec &spec)
     else
         SetPeriodTexts();
 
+    if (!WritePrintTable(spec))
+        return false;
+    if (spec.askAfterWriting && !AskToPrint(spec.question))
+        return false;
+    report::ShowPrintedReport(spec.templateFile, spec.table);
+    return true;
+}
+
+bool ReportWindow::WritePrintTable(const PrintSpec &spec)
+{
     try {
         db::Transaction transaction(Module2::DbConnection);
         Module2::DbConnection.execute(QStringLiteral("DELETE FROM ") + spec.table);
@@ -824,7 +841,6 @@ bool ReportWindow::RunPrint(const PrintSpec &spec)
         ReportFailure(e);
         return false;
     }
-    report::ShowPrintedReport(spec.templateFile, spec.table);
     return true;
 }
 

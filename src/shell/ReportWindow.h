@@ -104,6 +104,7 @@ public:
     struct PrintSpec
     {
         QString question = {};     // OK/Cancel question asked first; empty = none
+        bool askAfterWriting = false; // ask only once the table is written, before the viewer
         QString table = {};        // print table, emptied then refilled
         QString templateFile = {}; // template the viewer opens
         int keyColumn = 0;    // a row prints when this cell reads as a number > 0
@@ -300,6 +301,9 @@ protected:
     // View's period; one transaction: "DELETE FROM table", one positional insert per
     // printing row; a failure: message, rollback, nothing shown. Then the viewer.
     bool RunPrint(const PrintSpec &spec);
+    // Empties the print table and inserts one positional row for each grid row that
+    // prints, in one transaction; a failure is reported, rolled back, and false.
+    bool WritePrintTable(const PrintSpec &spec);
     // Values for rowValues: a cell as text (trimmed), as the number it spells (a
     // cell that spells no number fails the print), a date cell as "dd/mmm/yyyy".
     QVariant cellText(int row, int column) const;

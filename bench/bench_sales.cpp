@@ -1,0 +1,392 @@
+// The bill registers on a year of a busy shop: View of the daily register for one day
+// (all counters), of the period register for a period just under its 10 000-bill
+// limit and of the value register for a year, each against the same query run bare
+// through the SQLite C library; and the print of that period into SalesPrint against
+// the same rows inserted bare. Prints times, ratios, peak memory and the query plan of
+// every register query.
+//
+//   bench_sales [demo.db]     (a file that holds bills is used as it is; otherwise the
+//                              demo generator's year, 365 days x 400 bills, is made in
+//                              a temporary folder)
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "db/DemoData.h"
+#include "db/Recordset.h"
+#include "platform/FlexGrid.h"
+#include "platform/MsgBox.h"
+#include "report/ReportViewer.h"
+#include "sales/fBillToBill.h"
+#include "sales/frmDailyCashsales.h"
+#include "sales/frmDailyS_R.h"
+#include "sales/frmMonthlyCashSales.h"
+#include "sales/frmMonthlyCreditSales.h"
+#include "sales/frmSalesByValue.h"
+#include "sales/frmUserReport.h"
+#include "sales/frmmonthlySR.h"
+#include "shell/Module2.h"
+
+using namespace sales;
+
+namespace {
+
+constexpr int Rounds = 5;
+
+long peakKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+// Starts a new peak: the generator's memory is not the registers'.
+void resetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double timeMs(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The bare road: prepare, bind, step through every row and read every column.
+class Bare
+{
+public:
+    explicit Bare(const QString &file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+    }
+    ~Bare() { sqlite3_close(m_db); }
+
+    int query(const QString &sql, const QVariantList &params)
+    {
+        sqlite3_stmt *stmt = prepare(sql, params);
+        int rows = 0;
+        std::vector<std::string> texts;
+        double sum = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER: sum += double(sqlite3_column_int64(stmt, c)); break;
+                case SQLITE_FLOAT: sum += sqlite3_column_double(stmt, c); break;
+                case SQLITE_TEXT:
+                    texts.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)));
+                    break;
+                default: break;
+                }
+            }
+        }
+        sqlite3_finalize(stmt);
+        if (sum < -1e300)
+            std::puts("");
+        return rows;
+    }
+
+    // Empties the table and inserts the rows in one transaction.
+    void refill(const QString &table, const std::vector<QVariantList> &rows)
+    {
+        exec("BEGIN");
+        exec(QStringLiteral("DELETE FROM ") + table);
+        if (!rows.empty()) {
+            QStringList marks;
+            for (qsizetype i = 0; i < rows.front().size(); ++i)
+                marks << QStringLiteral("?");
+            sqlite3_stmt *stmt = prepare(
+                QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QLatin1Char(','))), {});
+            for (const QVariantList &row : rows) {
+                sqlite3_reset(stmt);
+                bind(stmt, row);
+                sqlite3_step(stmt);
+            }
+            sqlite3_finalize(stmt);
+        }
+        exec("COMMIT");
+    }
+
+private:
+    void exec(const QString &sql) { sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
+
+    sqlite3_stmt *prepare(const QString &sql, const QVariantList &params)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "prepare failed: %s\n", sqlite3_errmsg(m_db));
+        bind(stmt, params);
+        return stmt;
+    }
+
+    static void bind(sqlite3_stmt *stmt, const QVariantList &params)
+    {
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant &v = params[i];
+            switch (v.typeId()) {
+            case QMetaType::QDate: {
+                const QByteArray iso = v.toDate().toString(Qt::ISODate).toUtf8();
+                sqlite3_bind_text(stmt, i + 1, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::Int:
+            case QMetaType::LongLong: sqlite3_bind_int64(stmt, i + 1, v.toLongLong()); break;
+            case QMetaType::Double: sqlite3_bind_double(stmt, i + 1, v.toDouble()); break;
+            default: {
+                if (v.isNull()) {
+                    sqlite3_bind_null(stmt, i + 1);
+                    break;
+                }
+                const QByteArray text = v.toString().toUtf8();
+                sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+    }
+
+    sqlite3 *m_db = nullptr;
+};
+
+struct Case
+{
+    const char *name;
+    BillRegister *window;
+    std::function<void()> view;
+};
+
+void compare(Bare &bare, const Case &c)
+{
+    c.view(); // warm-up, and the query text
+    std::vector<double> viewMs, bareMs, recordsetMs;
+    int rows = 0;
+    for (int i = 0; i < Rounds; ++i) {
+        viewMs.push_back(timeMs(c.view));
+        const auto &q = c.window->lastBillQuery();
+        bareMs.push_back(timeMs([&] { rows = bare.query(q.sql, q.params); }));
+        recordsetMs.push_back(timeMs([&] {
+            db::Recordset rs;
+            rs.Open(q.sql, Module2::DbConnection, q.params);
+        }));
+    }
+    const double v = median(viewMs);
+    const double b = median(bareMs);
+    std::printf("%-48s %6d bills  View %7.1f ms  bare query %6.1f ms  ratio %5.2f  (Recordset alone %6.1f ms)\n",
+                c.name, c.window->MSHF()->rows() - 1, v, b, v / b, median(recordsetMs));
+    if (rows != c.window->MSHF()->rows() - 1)
+        std::printf("  (bare query found %d rows)\n", rows);
+}
+
+// Query plans are printed through the program's own connection.
+void printPlan(const char *name, const shell::ReportWindow::Query &q)
+{
+    db::Recordset plan;
+    plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, Module2::DbConnection, q.params);
+    std::printf("%s\n  %s\n", name, qPrintable(q.sql));
+    for (; !plan.atEOF(); plan.MoveNext())
+        std::printf("    plan: %s\n", qPrintable(plan.text(3)));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    MsgBoxScript::start(); // no box may stop the run
+
+    QTemporaryDir dir;
+    QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("demo-year.db"));
+    if (!db::databaseHoldsBills(file)) {
+        db::DemoOptions options;
+        options.days = 365;
+        options.billsPerDay = 400;
+        std::printf("generating the demo year into %s ...\n", qPrintable(file));
+        std::fflush(stdout);
+        const double ms = timeMs([&] { db::generateDemoData(file, options); });
+        std::printf("generated in %.1f s\n", ms / 1000);
+    }
+    Module2::InstallFolder = dir.path();
+    Module2::AppFolder = dir.filePath(QStringLiteral("no-templates")); // the viewer shows nothing
+    if (!Module2::DbConnection.openSqliteFile(file, false)) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+        return 1;
+    }
+    resetPeak();
+    const long idleKb = peakKb();
+
+    db::Recordset info;
+    info.Open(QStringLiteral("SELECT count(*), min(BillDate), max(BillDate) FROM salestemp"), Module2::DbConnection);
+    const QDate first = QDate::fromString(info.text(1), Qt::ISODate);
+    const QDate last = QDate::fromString(info.text(2), Qt::ISODate);
+    std::printf("bills %s from %s to %s\n\n", qPrintable(info.text(0)), qPrintable(info.text(1)),
+                qPrintable(info.text(2)));
+
+    // The busiest day, and the longest period from the first of its month that stays
+    // within the period register's limit.
+    info.Open(QStringLiteral("SELECT BillDate, count(*) AS n FROM salestemp GROUP BY BillDate ORDER BY n DESC LIMIT 1"),
+              Module2::DbConnection);
+    const QDate busyDay = QDate::fromString(info.text(0), Qt::ISODate);
+    const QDate monthStart(busyDay.year(), busyDay.month(), 1);
+    QDate monthEnd = monthStart;
+    for (;;) {
+        info.Open(QStringLiteral("SELECT count(*) FROM salestemp WHERE BillDate >= ? AND BillDate < ?"),
+                  Module2::DbConnection, {monthStart, monthEnd.addDays(2)});
+        if (info.Fields(0).toInt() > frmmonthlySR::MaxBills || monthEnd.addDays(1) > last)
+            break;
+        monthEnd = monthEnd.addDays(1);
+    }
+
+    Bare bare(file);
+    frmDailyS_R daily;
+    frmmonthlySR period;
+    frmSalesByValue value;
+    for (shell::ReportWindow *w : std::initializer_list<shell::ReportWindow *>{&daily, &period, &value})
+        w->ensureLoaded();
+
+    const Case cases[] = {
+        {"daily register, busiest day, ALL COUNTER", &daily,
+         [&] {
+             daily.DTPicker1->setDate(busyDay);
+             daily.Combo1->setEditText(QStringLiteral("ALL COUNTER"));
+             daily.cmdView_Click();
+         }},
+        {"period register, just under 10000 bills", &period,
+         [&] {
+             period.DTP1->setDate(monthStart);
+             period.DTP2->setDate(monthEnd);
+             period.Combo1->setEditText(QStringLiteral("ALL COUNTER"));
+             period.cmdView_Click();
+         }},
+        {"period register, same period, total descending", &period,
+         [&] {
+             period.DTP1->setDate(monthStart);
+             period.DTP2->setDate(monthEnd);
+             period.Combo1->setEditText(QStringLiteral("ALL COUNTER"));
+             period.CmdDesc_Click();
+         }},
+        {"value register, year, totals 1000 to 1500", &value,
+         [&] {
+             value.DTP1->setDate(first);
+             value.DTP2->setDate(last);
+             value.Text1->setText(QStringLiteral("1000"));
+             value.Text2->setText(QStringLiteral("1500"));
+             value.cmdView_Click();
+         }},
+        {"value register, year, every bill", &value,
+         [&] {
+             value.DTP1->setDate(first);
+             value.DTP2->setDate(last);
+             value.Text1->setText(QStringLiteral("1"));
+             value.Text2->setText(QStringLiteral("99999999"));
+             value.cmdView_Click();
+         }},
+    };
+    std::printf("period register: %s to %s\n", qPrintable(monthStart.toString(Qt::ISODate)),
+                qPrintable(monthEnd.toString(Qt::ISODate)));
+    for (const Case &c : cases)
+        compare(bare, c);
+
+    // The print of the period: the window's whole print against the same rows inserted bare.
+    cases[1].view();
+    std::vector<QVariantList> printRows;
+    {
+        const FlexGrid *g = period.MSHF();
+        for (int r = 1; r < g->rows(); ++r) {
+            QVariantList row{QStringLiteral("01/Jan/2026"), QStringLiteral("31/Jan/2026"), QStringLiteral("ALL COUNTER"),
+                             g->textMatrix(r, 0).toDouble(), QStringLiteral("01/Jan/2026")};
+            for (int c = 3; c <= 10; ++c)
+                row << g->textMatrix(r, c).toDouble();
+            printRows.push_back(row);
+        }
+    }
+    std::vector<double> printMs, barePrintMs, viewerMs;
+    for (int i = 0; i < Rounds; ++i) {
+        viewerMs.push_back(timeMs([] {
+            report::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+        }));
+        report::CloseViewer();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        printMs.push_back(timeMs([&] { period.cmdprint_Click(); }));
+        report::CloseViewer();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        barePrintMs.push_back(timeMs([&] { bare.refill(QStringLiteral("SalesPrint"), printRows); }));
+    }
+    std::printf("%-48s %7zu rows   Print %7.1f ms  bare insert %6.1f ms  ratio %5.2f\n",
+                "period register print into SalesPrint", printRows.size(), median(printMs), median(barePrintMs),
+                median(printMs) / median(barePrintMs));
+    std::printf("%-48s of which the report viewer step (no template) %.1f ms\n", "", median(viewerMs));
+    std::printf("\nmemory: peak (VmHWM) with the database open %ld kB, after all views and prints %ld kB\n", idleKb,
+                peakKb());
+    if (!MsgBoxScript::records().isEmpty())
+        std::printf("messages: %s\n", qPrintable(MsgBoxScript::records().last().prompt));
+
+    // Query plans of every register query.
+    std::printf("\nquery plans\n");
+    frmUserReport staff;
+    frmMonthlyCreditSales credit;
+    frmDailyCashsales dailyCash;
+    frmMonthlyCashSales periodCash;
+    fBillToBill range;
+    for (shell::ReportWindow *w :
+         std::initializer_list<shell::ReportWindow *>{&staff, &credit, &dailyCash, &periodCash, &range})
+        w->ensureLoaded();
+    staff.DTP1->setDate(monthStart);
+    staff.DTP2->setDate(monthEnd);
+    staff.Combo1->setEditText(staff.Combo1->itemText(0));
+    staff.cmdView_Click();
+    credit.DTPicker1->setDate(monthStart);
+    credit.DTPicker2->setDate(monthEnd);
+    credit.Combo1->setEditText(QStringLiteral("COUNTER-3"));
+    credit.cmdView_Click();
+    dailyCash.DTPicker1->setDate(busyDay);
+    dailyCash.Combo1->setEditText(QStringLiteral("ALL COUNTER"));
+    dailyCash.cmdView_Click();
+    periodCash.DTPicker1->setDate(monthStart);
+    periodCash.DTPicker2->setDate(monthEnd);
+    periodCash.Combo1->setEditText(QStringLiteral("COUNTER-2"));
+    periodCash.cmdView_Click();
+    range.Text1->setText(QStringLiteral("1000"));
+    range.Text2->setText(QStringLiteral("2000"));
+    range.cmdView_Click();
+    daily.Combo1->setEditText(QStringLiteral("COUNTER-4"));
+    daily.cmdView_Click();
+    const std::pair<const char *, BillRegister *> windows[] = {
+        {"frmDailyS_R (one counter)", &daily},     {"frmmonthlySR (total descending)", &period},
+        {"frmUserReport", &staff},                 {"frmMonthlyCreditSales (one counter)", &credit},
+        {"frmDailyCashsales", &dailyCash},         {"frmMonthlyCashSales (one counter)", &periodCash},
+        {"fBillToBill", &range},                   {"frmSalesByValue", &value},
+    };
+    for (const auto &[name, w] : windows)
+        printPlan(name, w->lastBillQuery());
+    Module2::CloseRecordset();
+    Module2::DbConnection.close();
+    return 0;
+}

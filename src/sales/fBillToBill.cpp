@@ -1,0 +1,27 @@
+#include "sales/fBillToBill.h"
+
+#include "shell/WindowRegistry.h"
+
+namespace sales {
+
+fBillToBill::fBillToBill()
+    : BoundRegister(QStringLiteral("fBillToBill"), QStringLiteral("Bill To Bill Sales"),
+                    {QStringLiteral("Please Enter The Bill No."),
+                     QStringLiteral("The Start Bill No is Greater Than The End Bill No"),
+                     QStringLiteral("The Start Bill Is Greater Than The End Bill")})
+{
+    addBounds(QStringLiteral("BILL NO :  FROM"), QStringLiteral("TO"));
+    addBoundButtons(true);
+    finishBoundShape();
+}
+
+BillRegister::Query fBillToBill::BillQuery()
+{
+    return {QStringLiteral("SELECT ") + BillColumns(PaymentSplit())
+                + QStringLiteral(" FROM salestemp WHERE BillNo >= ? AND BillNo <= ? ORDER BY BillNo"),
+            {startBound(), endBound()}};
+}
+
+REGISTER_WINDOW(fBillToBill)
+
+} // namespace sales

@@ -1,0 +1,51 @@
+#include "sales/frmDailyCashsales.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+
+#include "shell/Module2.h"
+#include "shell/WindowRegistry.h"
+
+namespace sales {
+
+shell::ReportWindow::Query CashBillQuery(const QVariantList &period, int counter)
+{
+    return {QStringLiteral("SELECT ") + BillColumns(CashAsTotalLessOthers())
+                + QStringLiteral(" FROM salestemp WHERE BillType NOT IN ('CREDIT BILL', 'HOME DELIVERY') AND ")
+                + shell::ReportWindow::periodFilter(QStringLiteral("BillDate")) + BillRegister::CounterFilter(counter)
+                + QStringLiteral(" ORDER BY BillDate, BillNo"),
+            period + BillRegister::CounterParams(counter)};
+}
+
+frmDailyCashsales::frmDailyCashsales()
+    : BillRegister(QStringLiteral("frmDailyCashsales"), QStringLiteral(" DAILY CASH SALES"))
+{
+    DTPicker1 = addDatePicker(QStringLiteral("DTPicker1"), QStringLiteral(" DATE"));
+    Combo1 = addList(QStringLiteral("Combo1"), QStringLiteral("SELECT THE COUNTER"));
+    addViewButton();
+    addPrintButton();
+    addRefreshButton();
+    tCounter = addHiddenBox(QStringLiteral("tCounter"));
+    addCountLabels(BillRange::FirstAndLast);
+    setPeriod(DTPicker1);
+    setCounterList(Combo1, 5);
+    setBillGrid();
+    addFooter();
+    setCounterSelection(Combo1, QStringLiteral("Please Select The Counter No."));
+    setEnterChain({DTPicker1, Combo1, viewButton()});
+    setPrint({.table = QStringLiteral("fDailyCashS"),
+              .templateFile = QStringLiteral("fDailyCashSPri.rpt"),
+              .rowValues = [this](int row) {
+                  return QVariantList{Module2::FromDateText}
+                         + CashPrintRow(row, viewedText(Combo1).trimmed());
+              }});
+}
+
+BillRegister::Query frmDailyCashsales::BillQuery()
+{
+    return CashBillQuery(periodParams(), counter());
+}
+
+REGISTER_WINDOW(frmDailyCashsales)
+
+} // namespace sales

@@ -1,0 +1,43 @@
+#include "sales/frmDailyS_R.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+
+#include "shell/WindowRegistry.h"
+
+namespace sales {
+
+frmDailyS_R::frmDailyS_R()
+    : BillRegister(QStringLiteral("frmDailyS_R"), QStringLiteral(" DAILY SALES REPORT"))
+{
+    DTPicker1 = addDatePicker(QStringLiteral("DTPicker1"), QStringLiteral("SELECT THE DATE"));
+    Combo1 = addList(QStringLiteral("Combo1"), QStringLiteral("SELECT THE COUNTER"));
+    tCounter = addHiddenBox(QStringLiteral("tCounter"));
+    addViewButton();
+    addPrintButton();
+    addRefreshButton();
+    addCountLabels(BillRange::FirstAndLast);
+    setPeriod(DTPicker1);
+    setCounterList(Combo1, 5);
+    setBillGrid();
+    addFooter();
+    setCounterSelection(Combo1, QStringLiteral("Please Select The Counter No."));
+    onEnter(DTPicker1, Combo1);
+    setEnterRunsView(Combo1);
+    setPrint({.question = QStringLiteral("DO YOU WANT TO PREVIEW THE RECORD- (OK To Print, Cancel To Exit ) "),
+              .table = QStringLiteral("SalesPrint"),
+              .templateFile = QStringLiteral("SalesReport.rpt"),
+              .rowValues = [this](int row) { return SalesPrintRow(row, viewedText(Combo1).trimmed()); }});
+}
+
+BillRegister::Query frmDailyS_R::BillQuery()
+{
+    return {QStringLiteral("SELECT ") + BillColumns(PaymentSplit())
+                + QStringLiteral(" FROM salestemp WHERE ") + periodFilter(QStringLiteral("BillDate"))
+                + CounterFilter(counter()) + QStringLiteral(" ORDER BY BillDate, BillNo"),
+            periodParams() + CounterParams(counter())};
+}
+
+REGISTER_WINDOW(frmDailyS_R)
+
+} // namespace sales

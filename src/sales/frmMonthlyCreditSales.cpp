@@ -1,0 +1,49 @@
+#include "sales/frmMonthlyCreditSales.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+
+#include "shell/WindowRegistry.h"
+
+namespace sales {
+
+frmMonthlyCreditSales::frmMonthlyCreditSales()
+    : BillRegister(QStringLiteral("frmMonthlyCreditSales"), QStringLiteral("CREDIT SALES _ FOR A PERIOD"))
+{
+    DTPicker1 = addDatePicker(QStringLiteral("DTPicker1"), QStringLiteral(" FROM"));
+    DTPicker2 = addDatePicker(QStringLiteral("DTPicker2"), QStringLiteral("TO"));
+    Combo1 = addList(QStringLiteral("Combo1"), QStringLiteral("SELECT THE COUNTER"));
+    tCounter = addHiddenBox(QStringLiteral("tCounter"));
+    addViewButton();
+    addPrintButton();
+    addRefreshButton();
+    addCountLabels(BillRange::FirstAndLast);
+    setPeriod(DTPicker1, DTPicker2);
+    setCounterList(Combo1, 6);
+    setBillGrid();
+    addFooter();
+    setCounterSelection(Combo1, QStringLiteral("Please Select the Counter"));
+    setEnterChain({DTPicker1, DTPicker2, Combo1, viewButton()});
+    setPrint({.table = QStringLiteral("SalesPrint"),
+              .templateFile = QStringLiteral("SalesReport.rpt"),
+              .rowValues = [this](int row) { return SalesPrintRow(row, viewedText(Combo1).trimmed()); }});
+}
+
+BillRegister::Query frmMonthlyCreditSales::BillQuery()
+{
+    // For these two bill types the cash figure is the cash the bill recorded.
+    return {QStringLiteral("SELECT ") + BillColumns(PaymentSplit())
+                + QStringLiteral(" FROM salestemp WHERE BillType IN ('CREDIT BILL', 'HOME DELIVERY') AND ")
+                + periodFilter(QStringLiteral("BillDate")) + CounterFilter(counter())
+                + QStringLiteral(" ORDER BY BillNo"),
+            periodParams() + CounterParams(counter())};
+}
+
+bool frmMonthlyCreditSales::CheckPrint()
+{
+    return CheckPrintedPeriod(DTPicker1);
+}
+
+REGISTER_WINDOW(frmMonthlyCreditSales)
+
+} // namespace sales

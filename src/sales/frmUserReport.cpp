@@ -1,0 +1,71 @@
+#include "sales/frmUserReport.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+
+#include "shell/Module2.h"
+#include "shell/WindowRegistry.h"
+
+namespace sales {
+
+frmUserReport::frmUserReport()
+    : BillRegister(QStringLiteral("frmUserReport"), QStringLiteral("USER WISE REPORT"))
+{
+    DTP1 = addDatePicker(QStringLiteral("DTP1"), QStringLiteral(" FROM"));
+    DTP2 = addDatePicker(QStringLiteral("DTP2"), QStringLiteral(" TO"));
+    Combo1 = addList(QStringLiteral("Combo1"), QStringLiteral("USER"));
+    addViewButton();
+    addRefreshButton();
+    addPrintButton(QStringLiteral("cmdPreview"));
+    addCloseButton(QStringLiteral("cmdClose"), QStringLiteral("Close"));
+    setPeriod(DTP1, DTP2);
+    setBillGrid();
+    addCountLabelsToFooter(BillRange::None);
+    addFooter();
+    setEnterChain({DTP1, DTP2, Combo1, viewButton()});
+    setPrint({.table = QStringLiteral("SalesPrint"),
+              .templateFile = QStringLiteral("SalesReport.rpt"),
+              .rowValues = [this](int row) { return SalesPrintRow(row, viewedText(Combo1).trimmed()); }});
+}
+
+void frmUserReport::LoadLists()
+{
+    // Every staff name of the bill headers once, in order. A header without a staff
+    // name offers nothing to choose.
+    try {
+        db::Recordset &rs = Module2::OpenRecordset(
+            QStringLiteral("Select Staff from salesTemp group by Staff order by Staff"));
+        QStringList names;
+        for (; !rs.atEOF(); rs.MoveNext()) {
+            if (!rs.text(0).trimmed().isEmpty())
+                names << rs.text(0);
+        }
+        Module2::CloseRecordset();
+        Combo1->addItems(names);
+    } catch (const db::DbError &e) {
+        Module2::CloseRecordset();
+        ReportFailure(e);
+    }
+    Combo1->setCurrentIndex(-1);
+    Combo1->setEditText(QString());
+}
+
+bool frmUserReport::CheckSelection()
+{
+    m_staff = Combo1->currentText().trimmed();
+    if (m_staff.isEmpty())
+        return Refuse(QStringLiteral("Please Select The User Name"), Combo1);
+    return true;
+}
+
+BillRegister::Query frmUserReport::BillQuery()
+{
+    return {QStringLiteral("SELECT ") + BillColumns(PaymentSplit())
+                + QStringLiteral(" FROM salestemp WHERE ") + periodFilter(QStringLiteral("BillDate"))
+                + QStringLiteral(" AND Staff = ? ORDER BY BillNo"),
+            periodParams() << m_staff};
+}
+
+REGISTER_WINDOW(frmUserReport)
+
+} // namespace sales

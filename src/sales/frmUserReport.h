@@ -1,0 +1,28 @@
+#pragma once
+
+#include "sales/BillRegister.h"
+
+namespace sales {
+
+// The bills one staff member made in a period.
+class frmUserReport : public BillRegister
+{
+    Q_OBJECT
+
+public:
+    frmUserReport();
+
+    QDateEdit *DTP1 = nullptr;
+    QDateEdit *DTP2 = nullptr;
+    QComboBox *Combo1 = nullptr;
+
+protected:
+    void LoadLists() override;
+    bool CheckSelection() override;
+    Query BillQuery() override;
+
+private:
+    QString m_staff;
+};
+
+} // namespace sales
