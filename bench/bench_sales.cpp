@@ -378,6 +378,7 @@ int main(int argc, char **argv)
     range.cmdView_Click();
     daily.Combo1->setEditText(QStringLiteral("COUNTER-4"));
     daily.cmdView_Click();
+    cases[2].view();   // the period register's last view was in bill-number order
     const std::pair<const char *, BillRegister *> windows[] = {
         {"frmDailyS_R (one counter)", &daily},     {"frmmonthlySR (total descending)", &period},
         {"frmUserReport", &staff},                 {"frmMonthlyCreditSales (one counter)", &credit},

@@ -28,6 +28,8 @@ QString readSecret(const QString &prompt)
     }
     std::string line;
     std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
     if (tty) {
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
         std::fprintf(stderr, "\n");
@@ -72,7 +74,8 @@ int main(int argc, char **argv)
     }
     // Sign-in compares in capitals, so the hash is of the capitals.
     const auto setPassword = [](const QString &key, const QString &prompt) -> bool {
-        const QString typed = readSecret(prompt).trimmed().toUpper();
+        // Kept as typed (sign-in compares the box's text as it stands), only in capitals.
+        const QString typed = readSecret(prompt).toUpper();
         if (typed.isEmpty()) {
             fail(QStringLiteral("an empty password is not accepted"));
             return false;

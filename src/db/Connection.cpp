@@ -226,6 +226,8 @@ void Connection::rollbackTrans()
 
 void Connection::raiseTimeout(int seconds)
 {
+    // On ODBC statements have no query time-out unless one is set (the driver's default
+    // is none), so only SQLite's wait for a locked file has something to raise.
     if (sqlite3 *h = sqliteHandle(m_db))
         sqlite3_busy_timeout(h, seconds * 1000);
 }

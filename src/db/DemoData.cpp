@@ -1,4 +1,4 @@
-// Demo data generator: a supermarket in Tamil Nadu trading over a run of days.
+// Demo data generator: a supermarket in Kerala trading over a run of days.
 //
 // Written straight through the SQLite C API (prepared statements, one transaction,
 // indexes rebuilt at the end) because a year of a busy shop is over a million bill
@@ -369,8 +369,10 @@ const std::vector<const char *> &qualifiers()
     return v;
 }
 
-// The state of the shop (Tamil Nadu) opens the GSTINs of its own suppliers; others are IGST.
-const char *const kShopState = "33";
+// The state of the shop opens the GSTINs of its own suppliers; others are IGST. It is the
+// state of the shop's built-in address and place of supply (32, Kerala), so the B2B export
+// of the demo shop does not charge SGST to a customer of another state.
+const char *const kShopState = "32";
 
 std::string gstin(Rng &rng, const std::string &state, char entity, char nameInitial)
 {
@@ -592,7 +594,7 @@ private:
             "AGENCIES", "TRADERS", "DISTRIBUTORS", "ENTERPRISES", "MARKETING", "WHOLESALE", "FOOD PRODUCTS",
             "SALES CORPORATION", "IMPEX", "CONSUMER PRODUCTS",
         };
-        static const std::vector<const char *> otherStates = {"29", "32", "27", "36", "24", "07"};
+        static const std::vector<const char *> otherStates = {"29", "33", "27", "36", "24", "07"};
         static const std::vector<int> creditChoices = {0, 7, 7, 15, 15, 21, 30, 30, 45};
 
         const int count = std::clamp(m_o.items / 50, 8, 200);
@@ -813,7 +815,7 @@ private:
             "COFFEE HOUSE", "ANNAI VELANKANNI TRUST", "SAI TIFFIN CENTRE", "PALM GROVE RESORT", "METRO FOODS",
             "LEELA CATERING SERVICES", "BLUE STAR HOTEL", "GOLDEN SPOON", "VISHNU BHAVAN",
         };
-        static const std::vector<const char *> otherStates = {"29", "32", "27"};
+        static const std::vector<const char *> otherStates = {"29", "33", "27"};
         for (size_t b = 0; b < business.size(); ++b) {
             BusinessCustomer bc;
             bc.name = business[b];

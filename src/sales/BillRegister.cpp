@@ -1,5 +1,6 @@
 #include "sales/BillRegister.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,6 +26,15 @@ shell::ReportWindow::Column amountColumn(const char *heading, int width, const c
     return {QString::fromLatin1(heading), width, m,
             [m](const QVariant &v) { return Format(v.isNull() ? QVariant(0.0) : v, m); }};
 }
+
+// The hourglass while the bill query runs; restored on every path.
+struct BusyCursor
+{
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
 
 QString plainNumber(const QString &cell)
 {
@@ -187,6 +197,7 @@ bool BillRegister::CheckInputs()
         return false;
     };
     try {
+        BusyCursor busy;
         Module2::OpenRecordset(q.sql, q.params);
     } catch (const db::DbError &e) {
         if (!m_failureMessage.isEmpty())

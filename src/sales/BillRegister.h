@@ -57,6 +57,9 @@ public:
 protected:
     BillRegister(const QString &className, const QString &caption);
 
+    // Load defaults, then the grid placed after the inputs and buttons in the tab
+    // order, so that the window opens with the focus on its first input.
+
     // The grid's eleven columns, stripes on 0 to 10 and the hand-over of column 0.
     void setBillGrid();
     // The six footer boxes. `names` in the order cash, card, pass, mobile pay, points, total.

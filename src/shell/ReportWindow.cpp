@@ -101,7 +101,14 @@ void ReportWindow::ensureLoaded()
     if (m_loaded)
         return;
     m_loaded = true;
-    Form_Load();
+    // A statement that fails while the window loads (a list filled from the database)
+    // is told; the window opens with what it could load.
+    try {
+        Form_Load();
+    } catch (const db::DbError &e) {
+        Module2::CloseRecordset();
+        ReportFailure(e);
+    }
 }
 
 void ReportWindow::showEvent(QShowEvent *event)
@@ -128,6 +135,17 @@ void ReportWindow::Form_Load()
         list->setEditText(QString());
     }
     LoadLists();
+
+    // The grid is built before the inputs; the tab order follows the screen instead:
+    // the inputs and buttons of the top panel first, then the grid.
+    QWidget *last = nullptr;
+    for (QObject *child : m_topPanel->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (w && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus))
+            last = w;
+    }
+    if (last)
+        setTabOrder(last, m_grid);
 }
 
 // ---- Building ------------------------------------------------------------------------
@@ -464,7 +482,7 @@ bool ReportWindow::eventFilter(QObject *watched, QEvent *event)
                 action();
                 return true;
             }
-        } else if (key->key() == Qt::Key_Up && key->modifiers() == Qt::NoModifier) {
+        } else if (key->key() == Qt::Key_Up && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             auto it = m_upTargets.constFind(w);
             if (it != m_upTargets.constEnd()) {
                 moveFocusTo(it.value());
@@ -514,8 +532,15 @@ bool ReportWindow::CheckDateOrder(const QString &message)
 void ReportWindow::cmdView_Click()
 {
     SetPeriodTexts();
-    if (!CheckInputs())
+    try {
+        if (!CheckInputs())
+            return;
+    } catch (const db::DbError &e) {
+        // A check that looks something up and fails: told, and the click ends.
+        Module2::CloseRecordset();
+        ReportFailure(e);
         return;
+    }
 
     const QDate from = fromDate();
     const QDate to = toDate();
@@ -721,7 +746,9 @@ void ReportWindow::cmdClose_Click()
 
 void ReportWindow::cmdRefresh_Click()
 {
-    const QString className = m_className;
+    // Shown again from the slot it was opened from (its class name otherwise).
+    const QString slot = property(kWindowSlotProperty).toString();
+    const QString className = slot.isEmpty() ? m_className : slot;
     cmdClose_Click();
     OpenWindow(className);
 }
@@ -796,8 +823,14 @@ bool ReportWindow::RunPrint(const PrintSpec &spec)
 {
     if (!spec.askAfterWriting && !AskToPrint(spec.question))
         return false;
-    if (!CheckPrint())
+    try {
+        if (!CheckPrint())
+            return false;
+    } catch (const db::DbError &e) {
+        Module2::CloseRecordset();
+        ReportFailure(e);
         return false;
+    }
 
     // The heading of the report follows the rows it prints: those of the last View.
     if (m_viewed)

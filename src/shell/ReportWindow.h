@@ -326,7 +326,6 @@ protected:
 
 private:
     void addInput(QWidget *control, const QString &caption);
-    void rememberView();
     void moveFocusTo(QWidget *target);
 
     QString m_className;

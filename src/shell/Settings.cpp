@@ -21,6 +21,15 @@ QString textOf(const QSettings &s, const char *key, const QString &fallback)
 {
     return s.value(QLatin1String(key), fallback).toString();
 }
+
+// A folder setting may start with "~/" for the user's home folder.
+QString folderOf(const QSettings &s, const char *key, const QString &fallback)
+{
+    QString folder = textOf(s, key, fallback);
+    if (folder.startsWith(QStringLiteral("~/")))
+        folder = QDir::homePath() + folder.mid(1);
+    return QDir::cleanPath(folder);
+}
 } // namespace
 
 QString filePath()
@@ -54,10 +63,8 @@ void loadFrom(const QString &iniFile)
     ShopAddress2 = textOf(s, "ShopAddress2", QStringLiteral("MAIN ROAD, PALARIVATTOM, KOCHI"));
     ShopPhone2 = textOf(s, "ShopPhone2", QStringLiteral("PH: 0484 2345678, 9847012345"));
     ShopPlaceOfSupply = textOf(s, "ShopPlaceOfSupply", QStringLiteral("32-Kerala"));
-    InstallFolder = QDir::cleanPath(textOf(s, "InstallFolder", defaultInstallFolder()));
-    if (InstallFolder.startsWith(QStringLiteral("~/")))
-        InstallFolder = QDir::homePath() + InstallFolder.mid(1);
-    AppFolder = textOf(s, "AppFolder", InstallFolder + QStringLiteral("/Report"));
+    InstallFolder = folderOf(s, "InstallFolder", defaultInstallFolder());
+    AppFolder = folderOf(s, "AppFolder", InstallFolder + QStringLiteral("/Report"));
     ConnectionString = textOf(s, "ConnectionString", QStringLiteral("SQLite:VemoData.db"));
     DbServer = textOf(s, "DbServer", QString());
     DbName = textOf(s, "DbName", QStringLiteral("VemoData"));

@@ -154,6 +154,7 @@ QWidget *OpenWindow(const QString &className)
     QWidget *window = WindowRegistry::create(className);
     if (!window)
         return nullptr;
+    window->setProperty(kWindowSlotProperty, className);
 
     QWidget *frame = window;
     if (QMdiArea *area = MainArea()) {

@@ -45,6 +45,10 @@ bool runProcedure(const QString &name);
 
 } // namespace WindowRegistry
 
+// The dynamic property in which OpenWindow leaves, on each window it makes, the class
+// name of the slot it was opened from (Refresh shows that slot again).
+inline constexpr char kWindowSlotProperty[] = "vemoWindowSlot";
+
 // Shows the window of a class from its slot and brings it to the front:
 // - no open instance (never opened, or closed since): a new instance is made, its
 //   objectName set to the class name, put into the main window's MDI area as a child

@@ -51,6 +51,8 @@ frmownerpassword::frmownerpassword(QWidget *parent)
     Text2->setGeometry(twipsRect(4080, 1920, 2295, 360));
     Text2->setFont(boxFont());
     Text2->setEchoMode(QLineEdit::Password);
+    // Every typed character shows as "*", whatever the platform's own mask character.
+    Text2->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
 
     Command1 = new QPushButton(QStringLiteral("O K"), this);
     Command1->setObjectName(QStringLiteral("Command1"));

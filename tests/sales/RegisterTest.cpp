@@ -1,5 +1,6 @@
 #include "SalesTestSupport.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include "report/form1.h"
@@ -357,6 +358,36 @@ TEST_F(RegisterTest, CreditRegisterListsCreditAndHomeDeliveryBills)
     EXPECT_EQ(messages.prompts().at(1), QStringLiteral("The Start Date Is Greater Than The End Date"));
     EXPECT_EQ(messages.icon(1), vbCritical);
     EXPECT_EQ(tableRows(QStringLiteral("SalesPrint")).size(), 2);
+}
+
+// The grid is built before the inputs; it must not take the first place in the tab
+// order, so that the window opens on its first picker.
+TEST_F(RegisterTest, RegistersOpenOnTheFirstPickerAndTabThroughInputsAndButtons)
+{
+    struct Case { const char *name; QStringList order; };
+    const Case cases[] = {
+        {"frmMonthlyCreditSales", {"DTPicker1", "DTPicker2", "Combo1", "cmdView", "cmdprint", "cmdRefresh", "MSHF"}},
+        {"frmDailyCashsales", {"DTPicker1", "Combo1", "cmdView", "cmdprint", "cmdRefresh", "MSHF"}},
+        {"frmMonthlyCashSales", {"DTPicker1", "DTPicker2", "Combo1", "cmdView", "cmdprint", "cmdRefresh", "MSHF"}},
+    };
+    for (const Case &c : cases) {
+        QWidget *w = open<QWidget>(c.name);
+        ASSERT_TRUE(w);
+        w->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+        ASSERT_TRUE(QApplication::focusWidget()) << c.name;
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("DTPicker1")) << c.name;
+
+        QStringList order;
+        QWidget *x = w->findChild<QWidget *>(QStringLiteral("DTPicker1"));
+        for (int i = 0; x && i < 100 && order.size() < c.order.size(); ++i, x = x->nextInFocusChain()) {
+            if (x->isVisibleTo(w) && (x->focusPolicy() & Qt::TabFocus) && !x->objectName().isEmpty()
+                && !x->objectName().startsWith(QStringLiteral("qt_")))
+                order << x->objectName();
+        }
+        EXPECT_EQ(order, c.order) << c.name;
+        shell::CloseWindow(QString::fromLatin1(c.name));
+    }
 }
 
 TEST_F(RegisterTest, DailyCashRegisterListsCashBillsAndPrintsRowNumbersAndTimes)

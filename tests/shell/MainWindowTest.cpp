@@ -174,6 +174,12 @@ TEST_F(MainWindow, OneInstancePerClassFromMenuAndPanelPlacedAndBroughtForward)
     EXPECT_NE(second, first);
     EXPECT_EQ(second->DTP1->date(), QDate::currentDate());
     EXPECT_EQ(second->MSHF()->rows(), 2);
+
+    // Refresh shows the slot it came from again: a fresh window in the same slot.
+    QTest::mouseClick(second->findChild<QPushButton *>("cmdRefresh"), Qt::LeftButton);
+    QWidget *third = shell::OpenInstance("frmDailyS_R");
+    ASSERT_NE(third, nullptr);
+    EXPECT_NE(third, second);
 }
 
 TEST_F(MainWindow, ToolbarShowsOnePanelAndExitEnds)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QComboBox>
@@ -105,6 +106,12 @@ TEST(Settings, DefaultsAreBuiltInAndFileValuesWin)
     EXPECT_EQ(Module2::ShopTitle, "ANNAPOORNA STORES");
     EXPECT_EQ(Module2::OwnerUserName, "OWNER");
     EXPECT_EQ(Module2::AppFolder, dir.path() + "/Report");
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue("AppFolder", "~/Shop/Report");
+    }
+    Settings::loadFrom(ini);
+    EXPECT_EQ(Module2::AppFolder, QDir::homePath() + "/Shop/Report");
 }
 
 TEST(Settings, DatabasePasswordFileMustBePrivate)

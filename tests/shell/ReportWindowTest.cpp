@@ -309,6 +309,27 @@ TEST_F(ReportFrame, FailedQueryIsReportedAndTheWindowStays)
     EXPECT_EQ(Module2::DbRecordset, nullptr);
 }
 
+TEST_F(ReportFrame, StatementFailingInLoadOrCheckIsToldAndTheWindowStaysUsable)
+{
+    frmTestRegister w;
+    w.loadQuery = QStringLiteral("SELECT Name FROM NoSuchList");
+    w.ensureLoaded();
+    ASSERT_EQ(boxes.records().size(), 1);
+    EXPECT_EQ(boxes.records()[0].title, "TEST SHOP");
+    EXPECT_EQ(boxes.records()[0].icon(), vbCritical);
+    EXPECT_EQ(w.MSHF()->textMatrix(0, 0), "BILL NO");
+
+    viewMarch(w);
+    ASSERT_EQ(column(w, 0), (QStringList{"1", "3", "2"}));
+    w.checkQuery = QStringLiteral("SELECT Name FROM NoSuchCheck");
+    viewMarch(w);
+    ASSERT_EQ(boxes.records().size(), 2);
+    EXPECT_EQ(boxes.records()[1].icon(), vbCritical);
+    EXPECT_EQ(w.queries, 1) << "the click ends at the failed check";
+    EXPECT_EQ(column(w, 0), (QStringList{"1", "3", "2"}));
+    EXPECT_EQ(Module2::DbRecordset, nullptr);
+}
+
 TEST_F(ReportFrame, RefreshOpensAFreshInstance)
 {
     ScopedWindowFactory registered(QStringLiteral("frmTestRegister"), [] { return new frmTestRegister; });

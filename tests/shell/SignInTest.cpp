@@ -89,7 +89,9 @@ TEST_F(SignIn, WrongPasswordIsClearedAndTold)
     type(Text1, "owner");
     EXPECT_EQ(Text1->text(), "OWNER");
     EXPECT_FALSE(Text2->isReadOnly());
-    type(Text2, "guess");
+    QTest::keyClicks(Text2, "guess");
+    EXPECT_EQ(Text2->displayText(), "*****");
+    QTest::keyClick(Text2, Qt::Key_Return);
 
     EXPECT_EQ(Text2->text(), "");
     EXPECT_FALSE(window->signedIn());

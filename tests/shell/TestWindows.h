@@ -62,11 +62,22 @@ public:
     QLabel *lTotalBills = nullptr;
     // A query text that replaces the window's own (to make it fail).
     QString brokenQuery;
+    // Queries run, unguarded, by the load and by the input check (to make them fail).
+    QString loadQuery;
+    QString checkQuery;
     int queries = 0;
 
 protected:
+    void LoadLists() override
+    {
+        if (!loadQuery.isEmpty())
+            Module2::OpenRecordset(loadQuery);
+    }
+
     bool CheckInputs() override
     {
+        if (!checkQuery.isEmpty())
+            Module2::OpenRecordset(checkQuery);
         m_counter = ReadCounter(Combo1, m_reading, QStringLiteral("Please Select The Counter No."));
         return m_counter != NoCounter;
     }
