@@ -666,7 +666,9 @@ CREATE INDEX IF NOT EXISTS ix_sales_iIGst ON sales (iIGst);
 
 CREATE INDEX IF NOT EXISTS ix_salestemp_BillDate_BillNo ON salestemp (BillDate, BillNo);
 CREATE INDEX IF NOT EXISTS ix_salestemp_BillNo ON salestemp (BillNo);
-CREATE INDEX IF NOT EXISTS ix_salestemp_Staff ON salestemp (Staff);
+-- The staff register filters on a staff member and a period: with the date second,
+-- the period is searched in the index too; the staff list groups on its first column.
+CREATE INDEX IF NOT EXISTS ix_salestemp_Staff_BillDate ON salestemp (Staff, BillDate);
 
 CREATE INDEX IF NOT EXISTS ix_items_Catagory ON items (Catagory);
 CREATE INDEX IF NOT EXISTS ix_items_Supplier ON items (Supplier);

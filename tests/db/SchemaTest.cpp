@@ -204,7 +204,7 @@ TEST_F(SchemaTest, ReportFiltersUseAnIndex)
         {"SELECT iIGst FROM sales GROUP BY iIGst", "ix_sales_iIGst"},
         {"SELECT BillNo FROM salestemp WHERE BillDate >= '2026-01-01' AND BillDate < '2026-01-02' ORDER BY BillDate, BillNo",
          "ix_salestemp_BillDate_BillNo"},
-        {"SELECT Staff FROM salestemp GROUP BY Staff", "ix_salestemp_Staff"},
+        {"SELECT Staff FROM salestemp GROUP BY Staff", "ix_salestemp_Staff_BillDate"},
         {"SELECT iCode FROM items WHERE Catagory = 'rice'", "ix_items_Catagory"},
         {"SELECT CreditDays FROM supplier WHERE Sname = 'abc traders'", "ix_supplier_Sname"},
         {"SELECT * FROM Purchase WHERE GrnNo = 3", "ix_Purchase_GrnNo"},

@@ -623,7 +623,8 @@ TEST_F(RegisterTest, EveryRegisterQueryUsesAnIndex)
         const QString text = details.join(QStringLiteral("; "));
         EXPECT_TRUE(text.contains(QStringLiteral("ix_salestemp_BillDate_BillNo"))
                     || text.contains(QStringLiteral("ix_salestemp_BillNo"))
-                    || (QByteArray(win.name) == "frmUserReport" && text.contains(QStringLiteral("ix_salestemp_Staff"))))
+                    || (QByteArray(win.name) == "frmUserReport"
+                        && text.contains(QStringLiteral("ix_salestemp_Staff_BillDate (Staff=? AND BillDate>? AND BillDate<?)"))))
             << win.name << ": " << text.toStdString();
         shell::CloseWindow(QString::fromLatin1(win.name));
     }
