@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -11,6 +13,7 @@
 #include <QPrinter>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolBar>
 #include <QWidget>
 
@@ -96,9 +99,19 @@ QAction *form1::addCommand(const QString &objectName, const QString &text, const
 
 void form1::setVisible(bool visible)
 {
-    if (visible && !m_prepared)
+    const bool preparing = visible && !m_prepared;
+    if (preparing)
         prepareReport();
     QMainWindow::setVisible(visible);
+    // Showing maximized resizes the preview, which keeps its centre in view: go back to
+    // the top of the first page once the window has its size.
+    if (preparing)
+        QTimer::singleShot(0, this, [this] {
+            if (auto *view = CRViewer1->findChild<QGraphicsView *>()) {
+                view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+                view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
+            }
+        });
 }
 
 void form1::prepareReport()
