@@ -158,10 +158,19 @@ int BillRegister::ReadCounterList(QComboBox *list, const QString &emptyMessage)
     return counter;
 }
 
-void BillRegister::setCounterSelection(QComboBox *list, const QString &emptyMessage)
+void BillRegister::setCounterSelection(QComboBox *list, int counters, const QString &emptyMessage)
 {
+    setCounterList(list, counters);
     m_counterList = list;
     m_counterEmptyMessage = emptyMessage;
+}
+
+void BillRegister::setSalesPrint(QComboBox *selection, const QString &question)
+{
+    setPrint({.question = question,
+              .table = QStringLiteral("SalesPrint"),
+              .templateFile = QStringLiteral("SalesReport.rpt"),
+              .rowValues = [this, selection](int row) { return SalesPrintRow(row, viewedText(selection).trimmed()); }});
 }
 
 bool BillRegister::CheckSelection()

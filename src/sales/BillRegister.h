@@ -91,8 +91,12 @@ protected:
     // Reads the counter list; the counter number also goes into the hidden tCounter.
     // Returns AllCounters, the counter or NoCounter after a refusal.
     int ReadCounterList(QComboBox *list, const QString &emptyMessage);
-    // The counter list that CheckSelection reads, with the message for an empty list.
-    void setCounterSelection(QComboBox *list, const QString &emptyMessage);
+    // The counter list ("COUNTER-1".."COUNTER-n", "ALL COUNTER") that CheckSelection
+    // reads, with the message for an empty list.
+    void setCounterSelection(QComboBox *list, int counters, const QString &emptyMessage);
+    // Print into SalesPrint through "SalesReport.rpt", the selection being the text
+    // the list held at the last View.
+    void setSalesPrint(QComboBox *selection, const QString &question = {});
     // The counter of the last check: AllCounters or its number.
     int counter() const { return m_counter; }
 

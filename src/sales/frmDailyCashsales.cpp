@@ -28,10 +28,9 @@ frmDailyCashsales::frmDailyCashsales()
     tCounter = addHiddenBox(QStringLiteral("tCounter"));
     addCountLabels(BillRange::FirstAndLast);
     setPeriod(DTPicker1);
-    setCounterList(Combo1, 5);
     setBillGrid();
     addFooter();
-    setCounterSelection(Combo1, QStringLiteral("Please Select The Counter No."));
+    setCounterSelection(Combo1, 5, QStringLiteral("Please Select The Counter No."));
     setEnterChain({DTPicker1, Combo1, viewButton()});
     setPrint({.table = QStringLiteral("fDailyCashS"),
               .templateFile = QStringLiteral("fDailyCashSPri.rpt"),

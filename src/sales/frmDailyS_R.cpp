@@ -18,16 +18,12 @@ frmDailyS_R::frmDailyS_R()
     addRefreshButton();
     addCountLabels(BillRange::FirstAndLast);
     setPeriod(DTPicker1);
-    setCounterList(Combo1, 5);
     setBillGrid();
     addFooter();
-    setCounterSelection(Combo1, QStringLiteral("Please Select The Counter No."));
+    setCounterSelection(Combo1, 5, QStringLiteral("Please Select The Counter No."));
     onEnter(DTPicker1, Combo1);
     setEnterRunsView(Combo1);
-    setPrint({.question = QStringLiteral("DO YOU WANT TO PREVIEW THE RECORD- (OK To Print, Cancel To Exit ) "),
-              .table = QStringLiteral("SalesPrint"),
-              .templateFile = QStringLiteral("SalesReport.rpt"),
-              .rowValues = [this](int row) { return SalesPrintRow(row, viewedText(Combo1).trimmed()); }});
+    setSalesPrint(Combo1, QStringLiteral("DO YOU WANT TO PREVIEW THE RECORD- (OK To Print, Cancel To Exit ) "));
 }
 
 BillRegister::Query frmDailyS_R::BillQuery()

@@ -21,10 +21,9 @@ frmMonthlyCashSales::frmMonthlyCashSales()
     tCounter = addHiddenBox(QStringLiteral("tCounter"));
     addCountLabels(BillRange::LowestHighest);
     setPeriod(DTPicker1, DTPicker2);
-    setCounterList(Combo1, 6);
     setBillGrid();
     addFooter();
-    setCounterSelection(Combo1, QStringLiteral("Please Select the Counter"));
+    setCounterSelection(Combo1, 6, QStringLiteral("Please Select the Counter"));
     setEnterChain({DTPicker1, DTPicker2, Combo1, viewButton()});
     setPrint({.table = QStringLiteral("MonthCashSales"),
               .templateFile = QStringLiteral("MonthCashSalesP.rpt"),

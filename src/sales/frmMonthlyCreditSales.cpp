@@ -19,14 +19,11 @@ frmMonthlyCreditSales::frmMonthlyCreditSales()
     addRefreshButton();
     addCountLabels(BillRange::FirstAndLast);
     setPeriod(DTPicker1, DTPicker2);
-    setCounterList(Combo1, 6);
     setBillGrid();
     addFooter();
-    setCounterSelection(Combo1, QStringLiteral("Please Select the Counter"));
+    setCounterSelection(Combo1, 6, QStringLiteral("Please Select the Counter"));
     setEnterChain({DTPicker1, DTPicker2, Combo1, viewButton()});
-    setPrint({.table = QStringLiteral("SalesPrint"),
-              .templateFile = QStringLiteral("SalesReport.rpt"),
-              .rowValues = [this](int row) { return SalesPrintRow(row, viewedText(Combo1).trimmed()); }});
+    setSalesPrint(Combo1);
 }
 
 BillRegister::Query frmMonthlyCreditSales::BillQuery()

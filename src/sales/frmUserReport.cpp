@@ -23,9 +23,7 @@ frmUserReport::frmUserReport()
     addCountLabelsToFooter(BillRange::None);
     addFooter();
     setEnterChain({DTP1, DTP2, Combo1, viewButton()});
-    setPrint({.table = QStringLiteral("SalesPrint"),
-              .templateFile = QStringLiteral("SalesReport.rpt"),
-              .rowValues = [this](int row) { return SalesPrintRow(row, viewedText(Combo1).trimmed()); }});
+    setSalesPrint(Combo1);
 }
 
 void frmUserReport::LoadLists()

@@ -53,16 +53,13 @@ frmmonthlySR::frmmonthlySR()
     addPrintButton(QStringLiteral("cmdPreview"));
     addCloseButton();
     setPeriod(DTP1, DTP2);
-    setCounterList(Combo1, 6);
     setBillGrid();
     addCountLabelsToFooter(BillRange::LowestHighest, QString());
     addFooter(StandardFooter(), QStringLiteral("MOBILE PAY"));
-    setCounterSelection(Combo1, QStringLiteral("Please Select The Counter No."));
+    setCounterSelection(Combo1, 6, QStringLiteral("Please Select The Counter No."));
     setEnterChain({DTP1, DTP2, Combo1, viewButton()});
     setBillCap(MaxBills, QStringLiteral("Too Many Records - Please Select Minimum Period"));
-    setPrint({.table = QStringLiteral("SalesPrint"),
-              .templateFile = QStringLiteral("SalesReport.rpt"),
-              .rowValues = [this](int row) { return SalesPrintRow(row, viewedText(Combo1).trimmed()); }});
+    setSalesPrint(Combo1);
 }
 
 void frmmonthlySR::viewInOrder(Order order)
