@@ -9,16 +9,6 @@
 #include "platform/Format.h"
 #include "platform/Twips.h"
 
-namespace {
-
-const QString &emptyText()
-{
-    static const QString empty;
-    return empty;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 // FlexGridModel
 
@@ -74,9 +64,14 @@ void FlexGridModel::setRows(int rows)
     // Rows the views know that go away: they would come back with other contents.
     if (rows - 1 < m_publishedRows)
         m_needReset = true;
-    m_cells.resize(std::size_t(rows) * std::size_t(m_cols));
+    m_headings.resize(rows > 0 ? std::size_t(m_cols) : 0);
+    m_table.setRows(std::max(rows - 1, 0));
     if (!m_back.empty())
-        m_back.resize(m_cells.size(), NoColour);
+        m_back.resize(std::size_t(rows) * std::size_t(m_cols), NoColour);
+    if (!m_striped.empty())
+        m_striped.resize((std::size_t(rows) + 63) / 64, 0);
+    if (rows < m_rows && rows % 64 && !m_striped.empty())
+        m_striped.back() &= (std::uint64_t(1) << (rows % 64)) - 1;
     m_rows = rows;
     schedule();
 }
@@ -87,28 +82,66 @@ void FlexGridModel::setCols(int cols)
     if (cols == m_cols)
         return;
     const int keep = std::min(cols, m_cols);
-    std::vector<QString> cells(std::size_t(m_rows) * std::size_t(cols));
-    std::vector<QRgb> back(m_back.empty() ? 0 : cells.size(), NoColour);
-    for (int r = 0; r < m_rows; ++r) {
-        for (int c = 0; c < keep; ++c) {
-            const std::size_t to = std::size_t(r) * std::size_t(cols) + std::size_t(c);
-            cells[to] = std::move(m_cells[at(r, c)]);
-            if (!back.empty())
-                back[to] = m_back[at(r, c)];
-        }
+    std::vector<QRgb> back(m_back.empty() ? 0 : std::size_t(m_rows) * std::size_t(cols), NoColour);
+    for (int r = 0; r < m_rows && !back.empty(); ++r) {
+        for (int c = 0; c < keep; ++c)
+            back[std::size_t(r) * std::size_t(cols) + std::size_t(c)] = m_back[at(r, c)];
     }
-    m_cells = std::move(cells);
     m_back = std::move(back);
+    if (m_rows > 0)
+        m_headings.resize(std::size_t(cols));
+    m_table.setCols(cols);
     m_cols = cols;
     m_colAlign.resize(std::size_t(cols), Qt::Alignment());
     markReset();
 }
 
-const QString &FlexGridModel::text(int row, int col) const
+void FlexGridModel::setColumnType(int col, const CellType &type)
+{
+    if (unsigned(col) >= unsigned(m_cols))
+        return;
+    m_table.setType(col, type);
+    if (m_rows > 1)
+        markCells(1, col, m_rows - 1, col);
+}
+
+void FlexGridModel::setTable(GridTable &&rows)
+{
+    rows.setCols(m_cols);
+    for (int c = 0; c < m_cols; ++c) {
+        if (rows.type(c).kind != m_table.type(c).kind || rows.type(c).mask.text() != m_table.type(c).mask.text())
+            rows.setType(c, m_table.type(c));
+    }
+    const int newRows = rows.rows() + 1;
+    if (newRows - 1 < m_publishedRows)
+        m_needReset = true;
+    m_table = std::move(rows);
+    if (m_headings.size() != std::size_t(m_cols))
+        m_headings.resize(std::size_t(m_cols));
+    m_back.clear();
+    m_striped.clear();
+    m_rows = newRows;
+    if (m_rows > 1 && m_cols > 0)
+        markCells(1, 0, m_rows - 1, m_cols - 1);
+    schedule();
+}
+
+QString FlexGridModel::text(int row, int col) const
 {
     if (!contains(row, col))
-        return emptyText();
-    return m_cells[at(row, col)];
+        return {};
+    if (row == 0)
+        return m_headings[std::size_t(col)];
+    return m_table.text(row - 1, col);
+}
+
+bool FlexGridModel::isEmpty(int row, int col) const
+{
+    if (!contains(row, col))
+        return true;
+    if (row == 0)
+        return m_headings[std::size_t(col)].isEmpty();
+    return m_table.isEmpty(row - 1, col);
 }
 
 void FlexGridModel::setText(int row, int col, const QString &text)
@@ -117,7 +150,10 @@ void FlexGridModel::setText(int row, int col, const QString &text)
         qWarning("FlexGrid: cell (%d, %d) is outside the grid of %d x %d", row, col, m_rows, m_cols);
         return;
     }
-    m_cells[at(row, col)] = text;
+    if (row == 0)
+        m_headings[std::size_t(col)] = text;
+    else
+        m_table.setText(row - 1, col, text);
     markCells(row, col, row, col);
 }
 
@@ -130,9 +166,12 @@ void FlexGridModel::setRowTexts(int row, const QStringList &texts, int firstCol)
     const int count = std::min<int>(int(texts.size()), m_cols - firstCol);
     if (count <= 0)
         return;
-    QString *cells = m_cells.data() + at(row, firstCol);
-    for (int k = 0; k < count; ++k)
-        cells[k] = texts[k];
+    for (int k = 0; k < count; ++k) {
+        if (row == 0)
+            m_headings[std::size_t(firstCol + k)] = texts[k];
+        else
+            m_table.setText(row - 1, firstCol + k, texts[k]);
+    }
     markCells(row, firstCol, row, firstCol + count - 1);
 }
 
@@ -142,17 +181,41 @@ void FlexGridModel::insertRow(int at_, QStringView tabbedText)
         qWarning("FlexGrid: cannot insert a row at %d in a grid of %d rows", at_, m_rows);
         return;
     }
-    const auto offset = std::ptrdiff_t(at(at_, 0));
-    m_cells.insert(m_cells.begin() + offset, std::size_t(m_cols), QString());
+    if (m_rows == 0) {
+        m_headings.assign(std::size_t(m_cols), QString());
+        m_rows = 1;
+    } else if (at_ == 0) {
+        // The heading row moves down into the data rows.
+        m_table.insertRows(0, 1);
+        for (int c = 0; c < m_cols; ++c)
+            m_table.setText(0, c, m_headings[std::size_t(c)]);
+        std::fill(m_headings.begin(), m_headings.end(), QString());
+        ++m_rows;
+    } else {
+        m_table.insertRows(at_ - 1, 1);
+        ++m_rows;
+    }
     if (!m_back.empty())
-        m_back.insert(m_back.begin() + offset, std::size_t(m_cols), NoColour);
-    ++m_rows;
+        m_back.insert(m_back.begin() + std::ptrdiff_t(at(at_, 0)), std::size_t(m_cols), NoColour);
+    if (!m_striped.empty()) {
+        std::vector<bool> bits;
+        for (int r = 0; r < m_rows - 1; ++r)
+            bits.push_back(isStriped(r));
+        bits.insert(bits.begin() + at_, false);
+        m_striped.assign((std::size_t(m_rows) + 63) / 64, 0);
+        for (int r = 0; r < m_rows; ++r)
+            if (bits[std::size_t(r)])
+                m_striped[std::size_t(r) / 64] |= std::uint64_t(1) << (r % 64);
+    }
     if (!tabbedText.isEmpty()) {
         int c = 0;
         for (const QStringView part : tabbedText.tokenize(u'\t')) {
             if (c >= m_cols)
                 break;
-            m_cells[at(at_, c++)] = part.toString();
+            if (at_ == 0)
+                m_headings[std::size_t(c++)] = part.toString();
+            else
+                m_table.setText(at_ - 1, c++, part.toString());
         }
     }
     if (at_ < m_rows - 1 && at_ - 1 < m_publishedRows)
@@ -168,27 +231,98 @@ void FlexGridModel::removeRow(int at_)
         qWarning("FlexGrid: no row %d to remove in a grid of %d rows", at_, m_rows);
         return;
     }
-    const auto offset = std::ptrdiff_t(at(at_, 0));
-    m_cells.erase(m_cells.begin() + offset, m_cells.begin() + offset + m_cols);
-    if (!m_back.empty())
+    if (at_ == 0) {
+        // Row 1 becomes the heading row.
+        for (int c = 0; c < m_cols; ++c)
+            m_headings[std::size_t(c)] = m_rows > 1 ? m_table.text(0, c) : QString();
+        if (m_rows > 1)
+            m_table.removeRow(0);
+    } else {
+        m_table.removeRow(at_ - 1);
+    }
+    if (!m_back.empty()) {
+        const auto offset = std::ptrdiff_t(at(at_, 0));
         m_back.erase(m_back.begin() + offset, m_back.begin() + offset + m_cols);
+    }
+    if (!m_striped.empty()) {
+        std::vector<bool> bits;
+        for (int r = 0; r < m_rows; ++r)
+            bits.push_back(isStriped(r));
+        bits.erase(bits.begin() + at_);
+        m_striped.assign((std::size_t(m_rows - 1) + 63) / 64, 0);
+        for (int r = 0; r < m_rows - 1; ++r)
+            if (bits[std::size_t(r)])
+                m_striped[std::size_t(r) / 64] |= std::uint64_t(1) << (r % 64);
+    }
     --m_rows;
+    if (m_rows == 0)
+        m_headings.clear();
     markReset();
 }
 
 void FlexGridModel::clearCells()
 {
-    std::fill(m_cells.begin(), m_cells.end(), QString());
+    std::fill(m_headings.begin(), m_headings.end(), QString());
+    m_table.clearValues();
     m_back.clear();
+    m_striped.clear();
     if (m_rows > 0 && m_cols > 0)
         markCells(0, 0, m_rows - 1, m_cols - 1);
 }
 
+bool FlexGridModel::isStriped(int row) const
+{
+    if (m_striped.empty() || unsigned(row) >= unsigned(m_rows))
+        return false;
+    return (m_striped[std::size_t(row) / 64] >> (row % 64)) & 1;
+}
+
+void FlexGridModel::stripeRows(int firstCol, int lastCol, QRgb odd, QRgb even)
+{
+    firstCol = std::max(firstCol, 0);
+    lastCol = std::min(lastCol, m_cols - 1);
+    if (m_rows < 2 || m_cols < 1 || firstCol > lastCol)
+        return;
+    // Stripes laid earlier stay as colours of their own where the new ones do not reach.
+    if (!m_striped.empty() && (firstCol != m_stripeFirst || lastCol != m_stripeLast || odd != m_stripeOdd
+                               || even != m_stripeEven)) {
+        for (int r = 1; r < m_rows; ++r) {
+            if (isStriped(r)) {
+                const QRgb colour = r % 2 == 0 ? m_stripeEven : m_stripeOdd;
+                if (m_back.empty())
+                    m_back.assign(std::size_t(m_rows) * std::size_t(m_cols), NoColour);
+                for (int c = m_stripeFirst; c <= m_stripeLast && c < m_cols; ++c)
+                    if (m_back[at(r, c)] == NoColour)
+                        m_back[at(r, c)] = colour;
+            }
+        }
+    }
+    m_stripeFirst = firstCol;
+    m_stripeLast = lastCol;
+    m_stripeOdd = odd;
+    m_stripeEven = even;
+    if (m_striped.empty())
+        m_striped.assign((std::size_t(m_rows) + 63) / 64, 0);
+    for (int r = 1; r < m_rows; ++r) {
+        if (m_table.isEmpty(r - 1, 0))
+            continue;
+        m_striped[std::size_t(r) / 64] |= std::uint64_t(1) << (r % 64);
+        // The stripe covers what the cells held before.
+        if (!m_back.empty())
+            std::fill_n(m_back.begin() + std::ptrdiff_t(at(r, firstCol)), lastCol - firstCol + 1, NoColour);
+    }
+    markCells(1, firstCol, m_rows - 1, lastCol);
+}
+
 QRgb FlexGridModel::backColour(int row, int col) const
 {
-    if (m_back.empty() || !contains(row, col))
+    if (!contains(row, col))
         return NoColour;
-    return m_back[at(row, col)];
+    if (!m_back.empty() && m_back[at(row, col)] != NoColour)
+        return m_back[at(row, col)];
+    if (col >= m_stripeFirst && col <= m_stripeLast && isStriped(row))
+        return row % 2 == 0 ? m_stripeEven : m_stripeOdd;
+    return NoColour;
 }
 
 void FlexGridModel::setBackColour(int row1, int col1, int row2, int col2, QRgb colour)
@@ -204,12 +338,17 @@ void FlexGridModel::setBackColour(int row1, int col1, int row2, int col2, QRgb c
     if (row1 > row2 || col1 > col2)
         return;
     if (m_back.empty()) {
-        if (colour == NoColour)
+        if (colour == NoColour && m_striped.empty())
             return;
-        m_back.assign(m_cells.size(), NoColour);
+        m_back.assign(std::size_t(m_rows) * std::size_t(m_cols), NoColour);
     }
     for (int r = row1; r <= row2; ++r)
         std::fill_n(m_back.begin() + std::ptrdiff_t(at(r, col1)), col2 - col1 + 1, colour);
+    // A colour set over a stripe replaces it; removing a colour removes the stripe too.
+    if (!m_striped.empty() && col1 <= m_stripeFirst && col2 >= m_stripeLast) {
+        for (int r = row1; r <= row2; ++r)
+            m_striped[std::size_t(r) / 64] &= ~(std::uint64_t(1) << (r % 64));
+    }
     markCells(row1, col1, row2, col2);
 }
 
@@ -288,7 +427,7 @@ QVariant FlexGridModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return m_cells[at(row, col)];
+        return m_table.text(row - 1, col);
     case Qt::BackgroundRole: {
         const QRgb colour = backColour(row, col);
         if (colour != NoColour)
@@ -301,7 +440,7 @@ QVariant FlexGridModel::data(const QModelIndex &index, int role) const
         const Qt::Alignment alignment = m_colAlign[std::size_t(col)];
         if (alignment)
             return int(alignment);
-        return int(Qt::AlignVCenter | (ReadsAsNumber(m_cells[at(row, col)]) ? Qt::AlignRight : Qt::AlignLeft));
+        return int(Qt::AlignVCenter | (m_table.isNumber(row - 1, col) ? Qt::AlignRight : Qt::AlignLeft));
     }
     default:
         return {};
@@ -316,7 +455,7 @@ QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return m_cells[at(0, section)];
+        return m_headings[std::size_t(section)];
     case Qt::FontRole:
         return m_headerFont;
     case Qt::BackgroundRole: {
@@ -569,4 +708,60 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent *event)
     m_row = m_rowSel = index.row() + 1;
     m_col = m_colSel = index.column();
     emit dblClick();
+}
+
+void FlexGrid::setColumnType(int col, const CellType &type)
+{
+    m_model->setColumnType(col, type);
+}
+
+CellType FlexGrid::columnType(int col) const
+{
+    return unsigned(col) < unsigned(cols()) ? m_model->table().type(col) : CellType();
+}
+
+void FlexGrid::setTable(GridTable &&rows)
+{
+    m_model->setTable(std::move(rows));
+    clampCurrent();
+}
+
+bool FlexGrid::isNumber(int row, int col) const
+{
+    if (row == 0)
+        return ReadsAsNumber(textMatrix(0, col));
+    return m_model->contains(row, col) && m_model->table().isNumber(row - 1, col);
+}
+
+double FlexGrid::number(int row, int col) const
+{
+    if (row == 0)
+        return Val(textMatrix(0, col));
+    return m_model->contains(row, col) ? m_model->table().number(row - 1, col) : 0.0;
+}
+
+QDate FlexGrid::date(int row, int col) const
+{
+    if (row == 0)
+        return ToDate(textMatrix(0, col));
+    return m_model->contains(row, col) ? m_model->table().date(row - 1, col) : QDate();
+}
+
+QTime FlexGrid::time(int row, int col) const
+{
+    if (row == 0)
+        return ToTime(textMatrix(0, col));
+    return m_model->contains(row, col) ? m_model->table().time(row - 1, col) : QTime();
+}
+
+QVariant FlexGrid::value(int row, int col) const
+{
+    if (row == 0)
+        return textMatrix(0, col);
+    return m_model->contains(row, col) ? m_model->table().value(row - 1, col) : QVariant();
+}
+
+void FlexGrid::stripeRows(int firstCol, int lastCol, const QColor &odd, const QColor &even)
+{
+    m_model->stripeRows(firstCol, lastCol < 0 ? cols() - 1 : lastCol, odd.rgba(), even.rgba());
 }

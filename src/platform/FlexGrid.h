@@ -9,8 +9,11 @@
 #include <QStringList>
 #include <QTableView>
 
-// The cells of a FlexGrid: a flat matrix of texts (row 0 is the heading row) and an
-// optional back colour per cell.
+#include "platform/GridTable.h"
+
+// The cells of a FlexGrid: the heading texts of row 0, the typed data rows below it
+// (a GridTable: each column's values are written through its mask when a cell is
+// painted or read), an optional back colour per cell and the row stripes.
 //
 // Changes made through the grid side (setText, setRows ...) are not signalled one
 // by one: the model collects them and brings its views up to date once, on the next
@@ -38,9 +41,10 @@ public:
     {
         return unsigned(row) < unsigned(m_rows) && unsigned(col) < unsigned(m_cols);
     }
-    // Empty text outside the grid.
-    const QString &text(int row, int col) const;
+    // What the cell shows; empty outside the grid.
+    QString text(int row, int col) const;
     void setText(int row, int col, const QString &text);
+    bool isEmpty(int row, int col) const;
     // texts[k] goes into column firstCol + k; texts beyond the last column are ignored.
     void setRowTexts(int row, const QStringList &texts, int firstCol = 0);
     // Inserts a row before `at` (at == rows() appends); tabs separate its cells.
@@ -48,6 +52,18 @@ public:
     void removeRow(int at);
     // Empties every cell, the heading row included, and drops every colour.
     void clearCells();
+
+    // The data rows, typed.
+    const GridTable &table() const { return m_table; }
+    void setColumnType(int col, const CellType &type);
+    // Replaces the data rows by `rows` (grid row r is its row r - 1); the headings stay,
+    // cell colours and stripes go.
+    void setTable(GridTable &&rows);
+
+    // The stripes of ChangeCellColour: every row from 1 whose column 0 shows something
+    // gets `odd` or `even` (by its row number) from firstCol to lastCol; rows whose
+    // column 0 is empty keep their colour.
+    void stripeRows(int firstCol, int lastCol, QRgb odd, QRgb even);
 
     QRgb backColour(int row, int col) const;
     // Colours a rectangle (corners in any order, clipped to the grid).
@@ -81,11 +97,19 @@ private:
     void markCells(int row1, int col1, int row2, int col2);
     void markReset();
     void schedule();
+    bool isStriped(int row) const;
 
     int m_rows = 0;
     int m_cols = 0;
-    std::vector<QString> m_cells;
+    std::vector<QString> m_headings;
+    GridTable m_table; // grid rows 1 .. m_rows - 1
     std::vector<QRgb> m_back; // empty until a first colour is set
+    // Stripes: one bit per grid row (row 0 never), empty when none.
+    std::vector<std::uint64_t> m_striped;
+    int m_stripeFirst = 0;
+    int m_stripeLast = -1;
+    QRgb m_stripeOdd = NoColour;
+    QRgb m_stripeEven = NoColour;
     std::vector<Qt::Alignment> m_colAlign;
     int m_fixedCols = 0;
     QFont m_headerFont;
@@ -134,6 +158,24 @@ public:
     // The text of the current cell.
     QString text() const { return textMatrix(m_row, m_col); }
     void setText(const QString &text) { setTextMatrix(m_row, m_col, text); }
+
+    // Typed columns: how a column's values are kept and written (a new grid holds
+    // texts). The typed value of a cell follows every text written into it.
+    void setColumnType(int col, const CellType &type);
+    CellType columnType(int col) const;
+    // Replaces the data rows (row 1 on) by typed rows; headings stay, colours go.
+    void setTable(GridTable &&rows);
+    const GridTable &table() const { return m_model->table(); }
+    // The typed reading of a cell (row 0 reads its heading text).
+    bool isNumber(int row, int col) const;
+    double number(int row, int col) const;
+    QDate date(int row, int col) const;
+    QTime time(int row, int col) const;
+    QVariant value(int row, int col) const;
+    bool isEmpty(int row, int col) const { return m_model->isEmpty(row, col); }
+    // Colours every row whose column 0 is not empty, from firstCol to lastCol (-1: the
+    // last column), by the parity of its row number, at once.
+    void stripeRows(int firstCol, int lastCol, const QColor &odd, const QColor &even);
 
     void setColWidth(int col, int twips);
     int colWidth(int col) const;

@@ -1,5 +1,6 @@
 #include "platform/Format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -751,6 +752,10 @@ std::optional<Decimal> numberOf(const QVariant &value)
 
 } // namespace
 
+namespace {
+QString formatNumber(double value, const NumberMask &mask);
+}
+
 double Val(const QString &text)
 {
     return toDouble(parseLeading(text));
@@ -769,10 +774,8 @@ QString NumberText(double value)
 
 QString Format(double value, const QString &mask)
 {
-    if (const std::optional<NumberMask> m = numberMask(mask)) {
-        const std::optional<Decimal> d = fromDouble(value);
-        return d ? render(*d, *m) : QString();
-    }
+    if (const std::optional<NumberMask> m = numberMask(mask))
+        return formatNumber(value, *m);
     return NumberText(value);
 }
 
@@ -836,4 +839,210 @@ QString TimeText(const QVariant &value)
 {
     const QTime time = momentOf(value).time;
     return time.isValid() ? time.toString(QStringLiteral("HH:mm:ss")) : QString();
+}
+
+// ---------------------------------------------------------------------------
+// Masks read once.
+
+namespace {
+
+// The integer nearest to x, halves away from zero, when x is far enough from a half
+// that its binary error cannot change the result; nullopt otherwise.
+std::optional<qint64> safeRound(double x)
+{
+    if (!(std::fabs(x) < 1e9))
+        return std::nullopt;
+    const double whole = std::trunc(x);
+    const double fraction = std::fabs(x - whole);
+    if (std::fabs(fraction - 0.5) < 1e-6)
+        return std::nullopt;
+    return qint64(whole) + (fraction > 0.5 ? (x < 0 ? -1 : 1) : 0);
+}
+
+// Writes a whole number of units of 10^-maxFraction as the mask shows it (the same
+// text as render() gives for that value).
+QString renderScaled(qint64 units, const NumberMask &mask)
+{
+    const bool negative = units < 0;
+    const quint64 magnitude = negative ? quint64(0) - quint64(units) : quint64(units);
+    const int places = mask.maxFraction;
+    const quint64 scale = quint64(PowerOfTen(places));
+    quint64 whole = magnitude / scale;
+    quint64 part = magnitude % scale;
+
+    char integer[24]; // backwards; empty for a value below 1
+    int integerDigits = 0;
+    for (; whole; whole /= 10)
+        integer[integerDigits++] = char('0' + whole % 10);
+    char fraction[20];
+    for (int k = places - 1; k >= 0; --k) {
+        fraction[k] = char('0' + part % 10);
+        part /= 10;
+    }
+    int fractionShown = places;
+    while (fractionShown > mask.minFraction && fraction[fractionShown - 1] == '0')
+        --fractionShown;
+
+    char out[64];
+    int n = 0;
+    if (negative && magnitude != 0)
+        out[n++] = '-';
+    for (int k = integerDigits; k < mask.minInteger; ++k)
+        out[n++] = '0';
+    for (int k = integerDigits - 1; k >= 0; --k)
+        out[n++] = integer[k];
+    if (fractionShown > 0) {
+        out[n++] = '.';
+        for (int k = 0; k < fractionShown; ++k)
+            out[n++] = fraction[k];
+    }
+    return QString::fromLatin1(out, n);
+}
+
+QString formatNumber(double value, const NumberMask &mask)
+{
+    if (mask.maxFraction <= 9) {
+        if (const std::optional<qint64> units = safeRound(value * double(PowerOfTen(mask.maxFraction))))
+            return renderScaled(*units, mask);
+    }
+    const std::optional<Decimal> d = fromDouble(value);
+    return d ? render(*d, mask) : QString();
+}
+
+} // namespace
+
+struct Mask::Impl
+{
+    QString text;
+    std::optional<NumberMask> number;
+    std::vector<DateToken> tokens;
+    bool date = false;
+};
+
+Mask::Mask(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    auto impl = std::make_shared<Impl>();
+    impl->text = text;
+    impl->number = numberMask(text);
+    if (!impl->number) {
+        impl->tokens = tokenize(text);
+        impl->date = isDateMask(impl->tokens);
+    }
+    m_d = std::move(impl);
+}
+
+const QString &Mask::text() const
+{
+    static const QString none;
+    return m_d ? m_d->text : none;
+}
+
+bool Mask::isNumber() const
+{
+    return m_d && m_d->number.has_value();
+}
+
+bool Mask::isDate() const
+{
+    return m_d && m_d->date;
+}
+
+int Mask::decimals() const
+{
+    return isNumber() ? m_d->number->maxFraction : 0;
+}
+
+QString Mask::format(double value) const
+{
+    if (isNumber())
+        return formatNumber(value, *m_d->number);
+    return NumberText(value);
+}
+
+QString Mask::format(const QVariant &value) const
+{
+    if (!m_d)
+        return Format(value, QString());
+    if (value.typeId() == QMetaType::Double && !value.isNull())
+        return format(value.toDouble());
+    if (m_d->date) {
+        const Moment moment = momentOf(value);
+        if (moment.valid())
+            return format(moment.date, moment.time);
+    }
+    return Format(value, m_d->text);
+}
+
+QString Mask::format(const QDate &date, const QTime &time) const
+{
+    Moment moment;
+    moment.date = date;
+    moment.time = date.isValid() && !time.isValid() ? QTime(0, 0) : time;
+    if (!moment.valid())
+        return {};
+    if (m_d && m_d->date) {
+        if (std::optional<QString> text = formatMoment(moment, m_d->tokens))
+            return *text;
+    }
+    if (moment.date.isValid()) {
+        if (moment.time == QTime(0, 0) && !time.isValid())
+            return plainText(QVariant(moment.date));
+        return plainText(QVariant(QDateTime(moment.date, moment.time)));
+    }
+    return plainText(QVariant(moment.time));
+}
+
+qint64 PowerOfTen(int exponent)
+{
+    static constexpr qint64 powers[] = {1LL,
+                                        10LL,
+                                        100LL,
+                                        1000LL,
+                                        10000LL,
+                                        100000LL,
+                                        1000000LL,
+                                        10000000LL,
+                                        100000000LL,
+                                        1000000000LL,
+                                        10000000000LL,
+                                        100000000000LL,
+                                        1000000000000LL,
+                                        10000000000000LL,
+                                        100000000000000LL,
+                                        1000000000000000LL,
+                                        10000000000000000LL,
+                                        100000000000000000LL,
+                                        1000000000000000000LL};
+    return powers[std::clamp(exponent, 0, 18)];
+}
+
+bool ScaledValue(double value, int decimals, qint64 &out)
+{
+    if (!std::isfinite(value) || decimals < 0 || decimals > 18)
+        return false;
+    if (decimals <= 9) {
+        if (const std::optional<qint64> units = safeRound(value * double(PowerOfTen(decimals)))) {
+            out = *units;
+            return true;
+        }
+    }
+    std::optional<Decimal> d = fromDouble(value);
+    if (!d)
+        return false;
+    roundTo(*d, decimals);
+    // Digits of the whole number of units: digits, then zeros up to point + decimals.
+    const long places = long(d->point) + decimals;
+    if (d->digits.empty()) {
+        out = 0;
+        return true;
+    }
+    if (places > 18)
+        return false;
+    qint64 units = 0;
+    for (long i = 0; i < places; ++i)
+        units = units * 10 + (i < long(d->digits.size()) ? d->digits[std::size_t(i)] - '0' : 0);
+    out = d->negative ? -units : units;
+    return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -72,3 +74,40 @@ QDateTime ToDateTime(const QVariant &value);
 
 // "HH:MM:SS" on the 24-hour clock; "" when the value holds no time or date.
 QString TimeText(const QVariant &value);
+
+// A mask read once, for writing many values through it: the grid writes every
+// painted cell through its column's mask, so the mask is not taken apart per cell.
+// format() gives exactly what Format() gives for the same value and mask text.
+class Mask
+{
+public:
+    Mask() = default;
+    explicit Mask(const QString &text);
+
+    const QString &text() const;
+    bool isEmpty() const { return !m_d; }
+    // A number mask such as "#######0.00".
+    bool isNumber() const;
+    // A date or time mask such as "DD/MM/YYYY" or "HH:MM AM/PM".
+    bool isDate() const;
+    // The places after the point of a number mask; 0 otherwise.
+    int decimals() const;
+
+    QString format(double value) const;
+    QString format(const QVariant &value) const;
+    // A date, a time or both (an invalid part is absent). A date alone has the time
+    // 00:00:00; a time alone passes a mask that needs a date as its plain text.
+    QString format(const QDate &date, const QTime &time) const;
+
+private:
+    struct Impl;
+    std::shared_ptr<const Impl> m_d;
+};
+
+// The value as a number mask with `decimals` places shows it, counted in units of
+// 10^-decimals and rounded half away from zero on its decimal value: (2.675, 2) gives
+// 268. False for a value that is not finite or does not fit.
+bool ScaledValue(double value, int decimals, qint64 &out);
+
+// Ten to the power 0 to 18.
+qint64 PowerOfTen(int exponent);
