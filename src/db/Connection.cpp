@@ -134,6 +134,11 @@ bool Connection::isOpen() const
     return m_db.isValid() && m_db.isOpen();
 }
 
+sqlite3 *Connection::nativeHandle()
+{
+    return isOpen() ? sqliteHandle(m_db) : nullptr;
+}
+
 void Connection::registerFunctions()
 {
     if (sqlite3 *h = sqliteHandle(m_db))

@@ -10,6 +10,7 @@
 #include "db/SqlDialect.h"
 
 class QSqlQuery;
+struct sqlite3;
 
 namespace db {
 
@@ -44,6 +45,8 @@ public:
     QString lastError() const { return m_lastError; }
 
     const SqlDialect &dialect() const { return m_dialect; }
+    // The SQLite handle under the driver; nullptr on other engines or when closed.
+    sqlite3 *nativeHandle();
     QSqlDatabase &database() { return m_db; }
 
     // Runs one statement; returns the number of rows it changed. The last statement

@@ -511,6 +511,8 @@ double GridTable::number(int row, int col) const
     if (const QString *written = writtenText(row, col))
         return Val(*written);
     const GridColumn &c = m_columns[std::size_t(col)];
+    if (c.kind() == CellKind::Moment)
+        return c.isNull(row) ? 0.0 : Val(c.text(row)); // "10/03/2024" reads as 10, as a text would
     if (c.kind() != CellKind::Number || c.isNull(row))
         return c.kind() == CellKind::Text ? c.number(row) : 0.0;
     const double v = c.number(row);

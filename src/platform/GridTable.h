@@ -114,6 +114,8 @@ public:
     int rows() const { return m_rows; }
     int cols() const { return int(m_columns.size()); }
     void setRows(int rows);
+    // After one value was appended to every column (GridColumn::append...).
+    void appendedRow() { ++m_rows; }
     void setCols(int cols);
     void setType(int col, const CellType &type);
     const CellType &type(int col) const { return m_columns[std::size_t(col)].type(); }
@@ -137,8 +139,9 @@ public:
 
     // True when the cell shows a number (a typed number, or a text that reads as one).
     bool isNumber(int row, int col) const;
-    // The number the cell shows: a Number cell's value rounded to its mask's places,
-    // a text's value read leniently (Val); 0 for an empty cell.
+    // The number the cell shows: a Number cell's value rounded to its mask's places;
+    // for text, date and time cells the number their text starts with (Val); 0 for
+    // an empty cell.
     double number(int row, int col) const;
     // The same in units of 10^-places, exactly: false when the cell holds no number
     // that fits.

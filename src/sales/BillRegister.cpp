@@ -1,17 +1,11 @@
 #include "sales/BillRegister.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
-#include "db/Connection.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
-#include "platform/Twips.h"
 #include "shell/Module2.h"
 
 namespace sales {
@@ -22,48 +16,11 @@ namespace {
 // without the amount shows it as nothing paid.
 shell::ReportWindow::Column amountColumn(const char *heading, int width, const char *mask)
 {
-    const QString m = QString::fromLatin1(mask);
-    return {QString::fromLatin1(heading), width, m,
-            [m](const QVariant &v) { return Format(v.isNull() ? QVariant(0.0) : v, m); }};
-}
-
-// The hourglass while the bill query runs; restored on every path.
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
-QString plainNumber(const QString &cell)
-{
-    return NumberText(Val(cell));
+    return {.heading = QString::fromLatin1(heading), .width = width, .mask = QString::fromLatin1(mask),
+            .nullAsZero = true};
 }
 
 } // namespace
-
-QString PaymentSplit()
-{
-    return QStringLiteral(
-        "CASE WHEN BillType IN ('CASH/CREDIT', 'POINTS SALES') "
-        "THEN COALESCE(Total, 0) - (COALESCE(CardPaid, 0) + COALESCE(MealsPaid, 0) + COALESCE(MobilePay, 0) "
-        "+ COALESCE(PointsUsed, 0)) "
-        "ELSE COALESCE(CashPaid, 0) END");
-}
-
-QString CashAsTotalLessOthers()
-{
-    return QStringLiteral("COALESCE(Total, 0) - (COALESCE(CardPaid, 0) + COALESCE(MealsPaid, 0) "
-                          "+ COALESCE(MobilePay, 0) + COALESCE(PointsUsed, 0))");
-}
-
-QString BillColumns(const QString &cash)
-{
-    return QStringLiteral("BillNo, BillDate, BillTime, NetAmount, DiscAmount, Total, %1, "
-                          "CardPaid, MealsPaid, MobilePay, PointsUsed")
-        .arg(cash);
-}
 
 BillRegister::BillRegister(const QString &className, const QString &caption)
     : ReportWindow(className, caption)
@@ -74,7 +31,7 @@ BillRegister::BillRegister(const QString &className, const QString &caption)
 void BillRegister::setBillGrid()
 {
     setColumns({
-        {QStringLiteral("BILL NO"), 900},
+        {.heading = QStringLiteral("BILL NO"), .width = 900, .number = true},
         {QStringLiteral("BILL DATE"), 1200, QStringLiteral("DD/MM/YYYY")},
         {QStringLiteral("TIME"), 1200, QStringLiteral("HH:MM AM/PM")},
         amountColumn("AMOUNT", 1200, "########0.00"),
@@ -103,39 +60,21 @@ void BillRegister::addFooter(const QStringList &names, const QString &mobileCapt
 
 void BillRegister::addCountLabels(BillRange range, const QString &initialCount)
 {
-    addCountLabelsTo(false, range, initialCount);
+    m_range = range;
+    lTotalBills = addCountLabel(QStringLiteral("lTotalBills"), QStringLiteral("TOTAL BILLS "), initialCount);
+    if (range != BillRange::None) {
+        lStart = addCountLabel(QStringLiteral("lStart"), QStringLiteral("START BILL"));
+        lEnd = addCountLabel(QStringLiteral("lEnd"), QStringLiteral("END BILL"));
+    }
 }
 
 void BillRegister::addCountLabelsToFooter(BillRange range, const QString &initialCount)
 {
-    addCountLabelsTo(true, range, initialCount);
-}
-
-void BillRegister::addCountLabelsTo(bool footer, BillRange range, const QString &initialCount)
-{
     m_range = range;
-    auto add = [this, footer](const QString &name, const QString &caption, const QString &initial) -> QLabel * {
-        if (!footer)
-            return addCountLabel(name, caption, initial);
-        auto *cell = new QWidget(bottomPanel());
-        auto *layout = new QVBoxLayout(cell);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(2);
-        layout->addWidget(new QLabel(caption, cell));
-        auto *value = new QLabel(initial, cell);
-        value->setObjectName(name);
-        value->setFrameShape(QFrame::Panel);
-        value->setFrameShadow(QFrame::Sunken);
-        value->setMinimumWidth(twipsToPixels(900));
-        layout->addWidget(value);
-        bottomLayout()->insertWidget(bottomLayout()->count() - 1, cell);
-        bottomPanel()->show();
-        return value;
-    };
-    lTotalBills = add(QStringLiteral("lTotalBills"), QStringLiteral("TOTAL BILLS "), initialCount);
+    lTotalBills = addFooterCountLabel(QStringLiteral("lTotalBills"), QStringLiteral("TOTAL BILLS "), initialCount);
     if (range != BillRange::None) {
-        lStart = add(QStringLiteral("lStart"), QStringLiteral("START BILL"), QString());
-        lEnd = add(QStringLiteral("lEnd"), QStringLiteral("END BILL"), QString());
+        lStart = addFooterCountLabel(QStringLiteral("lStart"), QStringLiteral("START BILL"));
+        lEnd = addFooterCountLabel(QStringLiteral("lEnd"), QStringLiteral("END BILL"));
     }
 }
 
@@ -148,14 +87,6 @@ void BillRegister::setBillCap(int cap, const QString &message)
 void BillRegister::setQueryFailureMessage(const QString &message)
 {
     m_failureMessage = message;
-}
-
-int BillRegister::ReadCounterList(QComboBox *list, const QString &emptyMessage)
-{
-    const int counter = ReadCounter(list, CounterReading::LastCharacter, emptyMessage);
-    if (counter > 0 && tCounter)
-        tCounter->setText(QString::number(counter));
-    return counter;
 }
 
 void BillRegister::setCounterSelection(QComboBox *list, int counters, const QString &emptyMessage)
@@ -173,85 +104,73 @@ void BillRegister::setSalesPrint(QComboBox *selection, const QString &question)
               .rowValues = [this, selection](int row) { return SalesPrintRow(row, viewedText(selection).trimmed()); }});
 }
 
-bool BillRegister::CheckSelection()
-{
-    if (!m_counterList)
-        return true;
-    m_counter = ReadCounterList(m_counterList, m_counterEmptyMessage);
-    return m_counter != NoCounter;
-}
-
-QString BillRegister::CounterFilter(int counter)
-{
-    return counter > 0 ? QStringLiteral(" AND Counter = ?") : QString();
-}
-
-QVariantList BillRegister::CounterParams(int counter)
-{
-    return counter > 0 ? QVariantList{counter} : QVariantList{};
-}
-
 bool BillRegister::CheckInputs()
 {
-    if (!CheckSelection())
+    m_selection.counter = AllCounters;
+    if (!m_counterList)
+        return true;
+    const int counter = ReadCounter(m_counterList, CounterReading::LastCharacter, m_counterEmptyMessage);
+    if (counter == NoCounter)
         return false;
-
-    const Query q = BillQuery();
-    m_lastQuery = q;
-    auto refuse = [this](const QString &message, int icon) {
-        Module2::CloseRecordset();
-        MSHF()->clear();
-        MSHF()->setRows(2);
-        MsgBox(message, icon, Module2::ShopTitle);
-        return false;
-    };
-    try {
-        BusyCursor busy;
-        Module2::OpenRecordset(q.sql, q.params);
-    } catch (const db::DbError &e) {
-        if (!m_failureMessage.isEmpty())
-            return refuse(m_failureMessage, vbInformation);
-        return refuse(e.message(), vbCritical);
-    }
-    if (m_cap > 0 && Module2::DbRecordset->RecordCount() > m_cap)
-        return refuse(m_capMessage, vbInformation);
+    if (counter > 0 && tCounter)
+        tCounter->setText(QString::number(counter));
+    m_selection.counter = counter;
     return true;
 }
 
-void BillRegister::RunQueries()
+BillRegister::Query BillRegister::ViewQuery()
 {
-    if (!Module2::DbRecordset)
-        return;
-    FillGrid();
-    SetCountLabels(*Module2::DbRecordset);
-    Module2::CloseRecordset();
+    m_selection.from = fromDate();
+    m_selection.to = toDate();
+    m_lastQuery = BillQuery(m_selection);
+    return m_lastQuery;
 }
 
-void BillRegister::SetCountLabels(const db::Recordset &rs)
+void BillRegister::RefuseView(const QString &message, int icon)
+{
+    BlankGrid();
+    MsgBox(message, icon, Module2::ShopTitle);
+}
+
+bool BillRegister::AcceptResult(const shell::ViewData &data)
+{
+    if (m_cap > 0 && data.records > m_cap) {
+        RefuseView(m_capMessage, vbInformation);
+        return false;
+    }
+    return true;
+}
+
+void BillRegister::QueryFailed(const db::DbError &error)
+{
+    if (m_failureMessage.isEmpty())
+        RefuseView(error.message(), vbCritical);
+    else
+        RefuseView(m_failureMessage, vbInformation);
+}
+
+void BillRegister::AfterFill(const shell::ViewData &data)
 {
     if (lTotalBills)
-        lTotalBills->setText(QString::number(rs.RecordCount()));
+        lTotalBills->setText(QString::number(data.records));
     if (!lStart || !lEnd)
         return;
-    if (rs.RecordCount() == 0) {
+    if (data.records == 0) {
         lStart->setText(QStringLiteral("0"));
         lEnd->setText(QStringLiteral("0"));
         return;
     }
-    if (m_range == BillRange::FirstAndLast) {
-        lStart->setText(plainNumber(MSHF()->textMatrix(1, 0)));
-        lEnd->setText(plainNumber(MSHF()->textMatrix(Module2::RowIndex - 1, 0)));
-        return;
+    const FlexGrid *grid = MSHF();
+    double start = grid->number(1, 0);
+    double end = grid->number(data.records, 0);
+    if (m_range == BillRange::LowestHighest) {
+        for (int r = 1; r <= data.records; ++r) {
+            start = qMin(start, grid->number(r, 0));
+            end = qMax(end, grid->number(r, 0));
+        }
     }
-    double lowest = rs.value(0, 0).toDouble();
-    double highest = lowest;
-    for (int r = 1; r < rs.RecordCount(); ++r) {
-        const double bill = rs.value(r, 0).toDouble();
-        lowest = qMin(lowest, bill);
-        highest = qMax(highest, bill);
-    }
-    lStart->setText(NumberText(lowest));
-    lEnd->setText(NumberText(highest));
+    lStart->setText(NumberText(start));
+    lEnd->setText(NumberText(end));
 }
 
 QVariantList BillRegister::SalesPrintRow(int row, const QString &selection) const
@@ -265,8 +184,10 @@ QVariantList BillRegister::SalesPrintRow(int row, const QString &selection) cons
 
 QVariantList BillRegister::CashPrintRow(int row, const QString &selection) const
 {
-    const QDate date = ToDate(MSHF()->textMatrix(row, 1));
-    const QTime time = ToTime(MSHF()->textMatrix(row, 2));
+    const QDate date = MSHF()->date(row, 1);
+    // The grid shows hours and minutes: the printed time is what it shows.
+    const QTime shown = MSHF()->time(row, 2);
+    const QTime time = shown.isValid() ? QTime(shown.hour(), shown.minute()) : shown;
     Module2::RowDateText = date.isValid() ? DateText(date) : QString();
     Module2::RowTimeText = time.isValid() ? TimeText(QVariant(time)) : QString();
     return {selection,         row,           cellNumber(row, 0), Module2::RowDateText, Module2::RowTimeText,

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include "sales/BillQueries.h"
 #include "shell/ReportWindow.h"
 
 class QComboBox;
@@ -12,25 +13,12 @@ class QLineEdit;
 
 namespace sales {
 
-// The cash figure of a bill, as a column expression over salestemp. Cash and points
-// sales pay the rest of the total in cash; every other bill type (credit, home
-// delivery) keeps the cash it recorded. A missing payment counts as nothing paid.
-QString PaymentSplit();
-// Cash as the total less the other kinds of payment, whatever the bill type.
-QString CashAsTotalLessOthers();
-
-// The select list of a bill row: the eleven columns of the register grid, in order,
-// amounts as stored numbers. `cash` is the expression of column 6.
-QString BillColumns(const QString &cash);
-
 // The shape of the eight bill registers: one grid row per bill header of salestemp
 // with its amounts and payment split, six footer totals, count labels where a
 // register has them, the bill hand-over on a double-click and the print rows.
 //
-// A register states its inputs, checks and query. The bill query is opened while the
-// inputs are checked, so that a register which refuses a result (too many bills) or
-// reports a failed query in words of its own ends the click before the grid, footer
-// and count labels change; the fill itself is the frame's.
+// A register states its inputs and checks, and which query of BillQueries.h its
+// selection runs.
 class BillRegister : public shell::ReportWindow
 {
     Q_OBJECT
@@ -43,10 +31,6 @@ public:
         LowestHighest, // the lowest and the highest bill number listed
     };
 
-    // " AND Counter = ?" and its value for a counter; nothing for all counters.
-    static QString CounterFilter(int counter);
-    static QVariantList CounterParams(int counter);
-
     // The bill query that the last View ran (for checks of its plan).
     const Query &lastBillQuery() const { return m_lastQuery; }
 
@@ -56,9 +40,6 @@ public:
 
 protected:
     BillRegister(const QString &className, const QString &caption);
-
-    // Load defaults, then the grid placed after the inputs and buttons in the tab
-    // order, so that the window opens with the focus on its first input.
 
     // The grid's eleven columns, stripes on 0 to 10 and the hand-over of column 0.
     void setBillGrid();
@@ -71,16 +52,17 @@ protected:
         return {QStringLiteral("Text1"), QStringLiteral("Text2"),  QStringLiteral("Text3"),
                 QStringLiteral("tMobilePay"), QStringLiteral("Text4"), QStringLiteral("tTotalAmount")};
     }
-    // "TOTAL BILLS ", "START BILL" and "END BILL" in the top panel, or only the bill count.
+    // "TOTAL BILLS ", "START BILL" and "END BILL" in the top panel (or the bottom one),
+    // or only the bill count.
     void addCountLabels(BillRange range, const QString &initialCount = QStringLiteral(" "));
-    // The same labels at the left of the bottom panel.
     void addCountLabelsToFooter(BillRange range, const QString &initialCount = QStringLiteral(" "));
 
-    // The window's own checks of its inputs; false ends the click. By default: the
-    // counter list of setCounterSelection, read into counter().
-    virtual bool CheckSelection();
-    // The bill query of the inputs as they stand.
-    virtual Query BillQuery() = 0;
+    // The query of the selection that the checks have made.
+    virtual Query BillQuery(const BillSelection &selection) = 0;
+    // The selection of the last check: the period of the pickers, the counter and
+    // what a register's own checks add.
+    BillSelection &selection() { return m_selection; }
+    int counter() const { return m_selection.counter; }
 
     // A view of more than `cap` bills is refused with `message` (information icon).
     void setBillCap(int cap, const QString &message);
@@ -88,17 +70,13 @@ protected:
     // the driver's text.
     void setQueryFailureMessage(const QString &message);
 
-    // Reads the counter list; the counter number also goes into the hidden tCounter.
-    // Returns AllCounters, the counter or NoCounter after a refusal.
-    int ReadCounterList(QComboBox *list, const QString &emptyMessage);
-    // The counter list ("COUNTER-1".."COUNTER-n", "ALL COUNTER") that CheckSelection
-    // reads, with the message for an empty list.
+    // The counter list ("COUNTER-1".."COUNTER-n", "ALL COUNTER") that the default
+    // check reads (last character), with the message for an empty list; the counter
+    // number also goes into the hidden tCounter.
     void setCounterSelection(QComboBox *list, int counters, const QString &emptyMessage);
     // Print into SalesPrint through "SalesReport.rpt", the selection being the text
     // the list held at the last View.
     void setSalesPrint(QComboBox *selection, const QString &question = {});
-    // The counter of the last check: AllCounters or its number.
-    int counter() const { return m_counter; }
 
     // One SalesPrint row of a grid row: the printed period, the selection text, the
     // bill number and date and the eight amounts of columns 3 to 10.
@@ -113,18 +91,22 @@ protected:
     QDate printedFrom() const { return hasViewed() ? viewedFrom() : fromDate(); }
     QDate printedTo() const { return hasViewed() ? viewedTo() : toDate(); }
 
+    bool CheckInputs() override;
+    Query ViewQuery() final;
+    bool AcceptResult(const shell::ViewData &data) override;
+    void QueryFailed(const db::DbError &error) override;
+    void AfterFill(const shell::ViewData &data) override;
+
     QLineEdit *tCounter = nullptr;
 
 private:
-    bool CheckInputs() final;
-    void RunQueries() final;
-    void SetCountLabels(const db::Recordset &rs);
-    void addCountLabelsTo(bool footer, BillRange range, const QString &initialCount);
+    // Blanks the grid, headings too, and shows the message: the click ends there.
+    void RefuseView(const QString &message, int icon);
 
     Query m_lastQuery;
+    BillSelection m_selection;
     QComboBox *m_counterList = nullptr;
     QString m_counterEmptyMessage;
-    int m_counter = AllCounters;
     BillRange m_range = BillRange::None;
     int m_cap = 0;
     QString m_capMessage;

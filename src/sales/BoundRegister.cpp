@@ -53,7 +53,7 @@ void BoundRegister::finishBoundShape()
               .askAfterWriting = true,
               .table = QStringLiteral("BilltoBillRep"),
               .templateFile = QStringLiteral("BilltoBillPri.rpt"),
-              .rowPrints = [this](int row) { return Val(MSHF()->textMatrix(row, 1)) > 0; },
+              .rowPrints = [this](int row) { return MSHF()->number(row, 1) > 0; },
               .rowValues = [this](int row) {
                   QVariantList values{boundValue(viewedText(Text1)), boundValue(viewedText(Text2)),
                                       cellNumber(row, 0), cellDateText(row, 1)};
@@ -63,13 +63,13 @@ void BoundRegister::finishBoundShape()
               }});
 }
 
-bool BoundRegister::CheckSelection()
+bool BoundRegister::CheckInputs()
 {
-    m_start = Val(Text1->text());
-    m_end = Val(Text2->text());
-    if (m_start < 1 || m_end < 1)
+    selection().low = Val(Text1->text());
+    selection().high = Val(Text2->text());
+    if (selection().low < 1 || selection().high < 1)
         return Refuse(m_messages.emptyBound, nullptr, vbInformation);
-    if (m_end < m_start)
+    if (selection().high < selection().low)
         return Refuse(m_messages.viewOrder, nullptr, vbCritical);
     return true;
 }

@@ -31,15 +31,11 @@ protected:
     void addBoundButtons(bool withClose);
     void finishBoundShape();
 
-    bool CheckSelection() override;
+    bool CheckInputs() override;
     bool CheckPrint() override;
-    double startBound() const { return m_start; }
-    double endBound() const { return m_end; }
 
 private:
     Messages m_messages;
-    double m_start = 0;
-    double m_end = 0;
 };
 
 } // namespace sales

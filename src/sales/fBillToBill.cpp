@@ -15,11 +15,9 @@ fBillToBill::fBillToBill()
     finishBoundShape();
 }
 
-BillRegister::Query fBillToBill::BillQuery()
+BillRegister::Query fBillToBill::BillQuery(const BillSelection &s)
 {
-    return {QStringLiteral("SELECT ") + BillColumns(PaymentSplit())
-                + QStringLiteral(" FROM salestemp WHERE BillNo >= ? AND BillNo <= ? ORDER BY BillNo"),
-            {startBound(), endBound()}};
+    return BillRangeQuery(s);
 }
 
 REGISTER_WINDOW(fBillToBill)

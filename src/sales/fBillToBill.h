@@ -13,7 +13,7 @@ public:
     fBillToBill();
 
 protected:
-    Query BillQuery() override;
+    Query BillQuery(const BillSelection &s) override;
 };
 
 } // namespace sales

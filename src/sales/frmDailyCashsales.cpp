@@ -8,15 +8,6 @@
 
 namespace sales {
 
-shell::ReportWindow::Query CashBillQuery(const QVariantList &period, int counter)
-{
-    return {QStringLiteral("SELECT ") + BillColumns(CashAsTotalLessOthers())
-                + QStringLiteral(" FROM salestemp WHERE BillType NOT IN ('CREDIT BILL', 'HOME DELIVERY') AND ")
-                + shell::ReportWindow::periodFilter(QStringLiteral("BillDate")) + BillRegister::CounterFilter(counter)
-                + QStringLiteral(" ORDER BY BillDate, BillNo"),
-            period + BillRegister::CounterParams(counter)};
-}
-
 frmDailyCashsales::frmDailyCashsales()
     : BillRegister(QStringLiteral("frmDailyCashsales"), QStringLiteral(" DAILY CASH SALES"))
 {
@@ -40,9 +31,9 @@ frmDailyCashsales::frmDailyCashsales()
               }});
 }
 
-BillRegister::Query frmDailyCashsales::BillQuery()
+BillRegister::Query frmDailyCashsales::BillQuery(const BillSelection &s)
 {
-    return CashBillQuery(periodParams(), counter());
+    return CashBillQuery(s);
 }
 
 REGISTER_WINDOW(frmDailyCashsales)

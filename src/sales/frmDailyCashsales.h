@@ -17,12 +17,9 @@ public:
     QComboBox *Combo1 = nullptr;
 
 protected:
-    Query BillQuery() override;
+    Query BillQuery(const BillSelection &s) override;
 
 };
 
-// The query of the cash registers: the bills of the period that are neither credit
-// nor home-delivery bills, cash as the total less the other payments.
-shell::ReportWindow::Query CashBillQuery(const QVariantList &period, int counter);
 
 } // namespace sales

@@ -26,12 +26,9 @@ frmDailyS_R::frmDailyS_R()
     setSalesPrint(Combo1, QStringLiteral("DO YOU WANT TO PREVIEW THE RECORD- (OK To Print, Cancel To Exit ) "));
 }
 
-BillRegister::Query frmDailyS_R::BillQuery()
+BillRegister::Query frmDailyS_R::BillQuery(const BillSelection &s)
 {
-    return {QStringLiteral("SELECT ") + BillColumns(PaymentSplit())
-                + QStringLiteral(" FROM salestemp WHERE ") + periodFilter(QStringLiteral("BillDate"))
-                + CounterFilter(counter()) + QStringLiteral(" ORDER BY BillDate, BillNo"),
-            periodParams() + CounterParams(counter())};
+    return DailySalesQuery(s);
 }
 
 REGISTER_WINDOW(frmDailyS_R)

@@ -33,9 +33,9 @@ frmMonthlyCashSales::frmMonthlyCashSales()
               }});
 }
 
-BillRegister::Query frmMonthlyCashSales::BillQuery()
+BillRegister::Query frmMonthlyCashSales::BillQuery(const BillSelection &s)
 {
-    return CashBillQuery(periodParams(), counter());
+    return CashBillQuery(s);
 }
 
 bool frmMonthlyCashSales::CheckPrint()

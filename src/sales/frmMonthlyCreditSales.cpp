@@ -26,14 +26,9 @@ frmMonthlyCreditSales::frmMonthlyCreditSales()
     setSalesPrint(Combo1);
 }
 
-BillRegister::Query frmMonthlyCreditSales::BillQuery()
+BillRegister::Query frmMonthlyCreditSales::BillQuery(const BillSelection &s)
 {
-    // For these two bill types the cash figure is the cash the bill recorded.
-    return {QStringLiteral("SELECT ") + BillColumns(PaymentSplit())
-                + QStringLiteral(" FROM salestemp WHERE BillType IN ('CREDIT BILL', 'HOME DELIVERY') AND ")
-                + periodFilter(QStringLiteral("BillDate")) + CounterFilter(counter())
-                + QStringLiteral(" ORDER BY BillNo"),
-            periodParams() + CounterParams(counter())};
+    return CreditSalesQuery(s);
 }
 
 bool frmMonthlyCreditSales::CheckPrint()

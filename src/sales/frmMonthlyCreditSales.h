@@ -17,7 +17,7 @@ public:
     QComboBox *Combo1 = nullptr;
 
 protected:
-    Query BillQuery() override;
+    Query BillQuery(const BillSelection &s) override;
     bool CheckPrint() override;
 
 };

@@ -23,12 +23,9 @@ frmSalesByValue::frmSalesByValue()
     onEnter(DTP2, Text1);
 }
 
-BillRegister::Query frmSalesByValue::BillQuery()
+BillRegister::Query frmSalesByValue::BillQuery(const BillSelection &s)
 {
-    return {QStringLiteral("SELECT ") + BillColumns(PaymentSplit()) + QStringLiteral(" FROM salestemp WHERE ")
-                + periodFilter(QStringLiteral("BillDate"))
-                + QStringLiteral(" AND Total >= ? AND Total <= ? ORDER BY BillNo"),
-            periodParams() << startBound() << endBound()};
+    return SalesByValueQuery(s);
 }
 
 REGISTER_WINDOW(frmSalesByValue)

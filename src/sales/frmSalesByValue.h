@@ -16,7 +16,7 @@ public:
     QDateEdit *DTP2 = nullptr;
 
 protected:
-    Query BillQuery() override;
+    Query BillQuery(const BillSelection &s) override;
 };
 
 } // namespace sales

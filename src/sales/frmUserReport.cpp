@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 
-#include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
 
 namespace sales {
@@ -30,38 +29,22 @@ void frmUserReport::LoadLists()
 {
     // Every staff name of the bill headers once, in order. A header without a staff
     // name offers nothing to choose.
-    try {
-        db::Recordset &rs = Module2::OpenRecordset(
-            QStringLiteral("Select Staff from salesTemp group by Staff order by Staff"));
-        QStringList names;
-        for (; !rs.atEOF(); rs.MoveNext()) {
-            if (!rs.text(0).trimmed().isEmpty())
-                names << rs.text(0);
-        }
-        Module2::CloseRecordset();
-        Combo1->addItems(names);
-    } catch (const db::DbError &e) {
-        Module2::CloseRecordset();
-        ReportFailure(e);
-    }
+    fillListFromQuery(Combo1, QStringLiteral("Select Staff from salesTemp group by Staff order by Staff"), true);
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText(QString());
 }
 
-bool frmUserReport::CheckSelection()
+bool frmUserReport::CheckInputs()
 {
-    m_staff = Combo1->currentText().trimmed();
-    if (m_staff.isEmpty())
+    selection().staff = Combo1->currentText().trimmed();
+    if (selection().staff.isEmpty())
         return Refuse(QStringLiteral("Please Select The User Name"), Combo1);
     return true;
 }
 
-BillRegister::Query frmUserReport::BillQuery()
+BillRegister::Query frmUserReport::BillQuery(const BillSelection &s)
 {
-    return {QStringLiteral("SELECT ") + BillColumns(PaymentSplit())
-                + QStringLiteral(" FROM salestemp WHERE ") + periodFilter(QStringLiteral("BillDate"))
-                + QStringLiteral(" AND Staff = ? ORDER BY BillNo"),
-            periodParams() << m_staff};
+    return StaffSalesQuery(s);
 }
 
 REGISTER_WINDOW(frmUserReport)

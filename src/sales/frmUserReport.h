@@ -18,8 +18,8 @@ public:
 
 protected:
     void LoadLists() override;
-    bool CheckSelection() override;
-    Query BillQuery() override;
+    bool CheckInputs() override;
+    Query BillQuery(const BillSelection &s) override;
 
 private:
     QString m_staff;

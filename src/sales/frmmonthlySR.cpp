@@ -60,6 +60,7 @@ frmmonthlySR::frmmonthlySR()
     setEnterChain({DTP1, DTP2, Combo1, viewButton()});
     setBillCap(MaxBills, QStringLiteral("Too Many Records - Please Select Minimum Period"));
     setSalesPrint(Combo1);
+    setBlankGridBeforeChecks(true);
 }
 
 void frmmonthlySR::viewInOrder(Order order)
@@ -79,27 +80,15 @@ void frmmonthlySR::CmdDesc_Click()
     viewInOrder(Order::TotalDescending);
 }
 
-bool frmmonthlySR::CheckSelection()
+BillRegister::Query frmmonthlySR::BillQuery(const BillSelection &s)
 {
-    // The grid is blanked before the counter is checked, so a refused view shows none
-    // of the earlier rows.
-    MSHF()->clear();
-    MSHF()->setRows(2);
-    return BillRegister::CheckSelection();
-}
-
-BillRegister::Query frmmonthlySR::BillQuery()
-{
-    QString order;
+    BillSelection ordered = s;
     switch (m_order) {
-    case Order::BillNo: order = QStringLiteral("BillNo"); break;
-    case Order::TotalAscending: order = QStringLiteral("Total, BillNo"); break;
-    case Order::TotalDescending: order = QStringLiteral("Total DESC, BillNo"); break;
+    case Order::BillNo: ordered.order = BillSelection::Order::BillNo; break;
+    case Order::TotalAscending: ordered.order = BillSelection::Order::TotalAscending; break;
+    case Order::TotalDescending: ordered.order = BillSelection::Order::TotalDescending; break;
     }
-    return {QStringLiteral("SELECT ") + BillColumns(PaymentSplit())
-                + QStringLiteral(" FROM salestemp WHERE ") + periodFilter(QStringLiteral("BillDate"))
-                + CounterFilter(counter()) + QStringLiteral(" ORDER BY ") + order,
-            periodParams() + CounterParams(counter())};
+    return PeriodSalesQuery(ordered);
 }
 
 REGISTER_WINDOW(frmmonthlySR)

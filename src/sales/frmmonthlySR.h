@@ -29,8 +29,7 @@ public:
     static constexpr int MaxBills = 10000;
 
 protected:
-    bool CheckSelection() override;
-    Query BillQuery() override;
+    Query BillQuery(const BillSelection &s) override;
 
 private:
     void viewInOrder(Order order);

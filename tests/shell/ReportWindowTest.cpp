@@ -327,7 +327,6 @@ TEST_F(ReportFrame, StatementFailingInLoadOrCheckIsToldAndTheWindowStaysUsable)
     EXPECT_EQ(boxes.records()[1].icon(), vbCritical);
     EXPECT_EQ(w.queries, 1) << "the click ends at the failed check";
     EXPECT_EQ(column(w, 0), (QStringList{"1", "3", "2"}));
-    EXPECT_EQ(Module2::DbRecordset, nullptr);
 }
 
 TEST_F(ReportFrame, RefreshOpensAFreshInstance)

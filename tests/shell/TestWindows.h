@@ -71,13 +71,13 @@ protected:
     void LoadLists() override
     {
         if (!loadQuery.isEmpty())
-            Module2::OpenRecordset(loadQuery);
+            db::Recordset().Open(loadQuery, Module2::DbConnection);
     }
 
     bool CheckInputs() override
     {
         if (!checkQuery.isEmpty())
-            Module2::OpenRecordset(checkQuery);
+            db::Recordset().Open(checkQuery, Module2::DbConnection);
         m_counter = ReadCounter(Combo1, m_reading, QStringLiteral("Please Select The Counter No."));
         return m_counter != NoCounter;
     }
@@ -102,9 +102,9 @@ protected:
         return q;
     }
 
-    void AfterFill(const db::Recordset &rs) override
+    void AfterFill(const shell::ViewData &data) override
     {
-        lTotalBills->setText(QString::number(rs.RecordCount()));
+        lTotalBills->setText(QString::number(data.records));
     }
 
 private:

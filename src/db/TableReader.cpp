@@ -1,0 +1,374 @@
+#include "db/TableReader.h"
+
+#include <sqlite3.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "platform/GridTable.h"
+
+namespace db {
+
+QString periodFilter(const QString &column)
+{
+    return QStringLiteral("%1 >= ? AND %1 < ?").arg(column);
+}
+
+QVariantList periodParams(const QDate &from, const QDate &to)
+{
+    return {QVariant(from), QVariant(to.addDays(1))};
+}
+
+namespace {
+
+// ---- Dates and times as SQLite keeps them -------------------------------------
+
+bool digits(const unsigned char *p, int n, int &value)
+{
+    value = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        value = value * 10 + (p[i] - '0');
+    }
+    return true;
+}
+
+// "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" and "HH:MM:SS", the forms the billing tables
+// hold; false for anything else (read then the slow way).
+bool quickMoment(const unsigned char *p, int n, QDate &date, QTime &time)
+{
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    auto readTime = [&](const unsigned char *t) {
+        return t[2] == ':' && t[5] == ':' && digits(t, 2, h) && digits(t + 3, 2, mi) && digits(t + 6, 2, s);
+    };
+    if (n == 8 && readTime(p)) {
+        time = QTime(h, mi, s);
+        return time.isValid();
+    }
+    if ((n != 10 && n != 19) || p[4] != '-' || p[7] != '-' || !digits(p, 4, y) || !digits(p + 5, 2, mo)
+        || !digits(p + 8, 2, d))
+        return false;
+    date = QDate(y, mo, d);
+    if (!date.isValid())
+        return false;
+    if (n == 19) {
+        if ((p[10] != ' ' && p[10] != 'T') || !readTime(p + 11))
+            return false;
+        time = QTime(h, mi, s);
+        // Midnight of a date-time column is the date alone, as it shows.
+        if (time == QTime(0, 0))
+            time = QTime();
+        return QTime(h, mi, s).isValid();
+    }
+    return true;
+}
+
+// ---- Writing one value into its column ----------------------------------------
+
+void appendTextValue(GridTable &rows, int row, int col, const QString &text)
+{
+    GridColumn &column = rows.column(col);
+    if (column.kind() == CellKind::Text) {
+        column.appendText(text);
+        return;
+    }
+    column.appendNull();
+    if (!text.isEmpty())
+        rows.setText(row, col, text);
+}
+
+void appendVariant(GridTable &rows, int row, int col, const QVariant &v)
+{
+    GridColumn &column = rows.column(col);
+    if (!v.isValid() || v.isNull()) {
+        column.appendNull();
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        if (column.kind() == CellKind::Number) {
+            column.appendNumber(v.toDouble());
+            return;
+        }
+        appendTextValue(rows, row, col, Format(v, QString()));
+        return;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        if (column.kind() == CellKind::Moment) {
+            const QDate date = ToDate(v);
+            const QTime time = v.typeId() == QMetaType::QDate ? QTime() : ToTime(v);
+            column.appendMoment(date, date.isValid() && time == QTime(0, 0) ? QTime() : time);
+            return;
+        }
+        appendTextValue(rows, row, col, Format(v, QString()));
+        return;
+    default:
+        break;
+    }
+    const QString text = v.toString();
+    if (column.kind() == CellKind::Number && ReadsAsNumber(text)) {
+        column.appendNumber(Val(text));
+        return;
+    }
+    if (column.kind() == CellKind::Moment) {
+        const QDate date = ToDate(text);
+        const QTime time = ToTime(text);
+        if (date.isValid() || time.isValid()) {
+            column.appendMoment(date, date.isValid() && time == QTime(0, 0) ? QTime() : time);
+            // Kept as written where the mask would not give the same text back.
+            if (column.text(row) != text && !column.type().mask.isDate())
+                rows.setText(row, col, text);
+            return;
+        }
+    }
+    appendTextValue(rows, row, col, text);
+}
+
+// ---- SQLite through its own interface ------------------------------------------
+
+struct Progress
+{
+    const std::function<bool()> *callback = nullptr;
+    bool cancelled = false;
+};
+
+int onProgress(void *context)
+{
+    auto *p = static_cast<Progress *>(context);
+    if (!(*p->callback)()) {
+        p->cancelled = true;
+        return 1;
+    }
+    return 0;
+}
+
+class Statement
+{
+public:
+    explicit Statement(sqlite3 *db) : m_db(db) {}
+    ~Statement()
+    {
+        sqlite3_finalize(m_stmt);
+        if (m_progress)
+            sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    void prepare(const QString &sql)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
+            fail();
+    }
+    void bind(int index, const QVariant &v)
+    {
+        int rc = SQLITE_OK;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(m_stmt, index);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+                rc = sqlite3_bind_int64(m_stmt, index, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(m_stmt, index, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = v.toByteArray();
+                rc = sqlite3_bind_blob(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray utf8 = v.toString().toUtf8();
+                rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            fail();
+    }
+    void watch(Progress *progress)
+    {
+        m_progress = true;
+        // About every few milliseconds of work.
+        sqlite3_progress_handler(m_db, 50000, onProgress, progress);
+    }
+    sqlite3_stmt *get() const { return m_stmt; }
+    [[noreturn]] void fail() const { throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+    bool m_progress = false;
+};
+
+void readSqliteField(sqlite3_stmt *stmt, int field, GridTable &rows, int row, int col)
+{
+    GridColumn &column = rows.column(col);
+    const int type = sqlite3_column_type(stmt, field);
+    if (type == SQLITE_NULL) {
+        column.appendNull();
+        return;
+    }
+    switch (column.kind()) {
+    case CellKind::Number:
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+            column.appendNumber(sqlite3_column_double(stmt, field));
+            return;
+        }
+        break;
+    case CellKind::Moment:
+        if (type == SQLITE_TEXT) {
+            const unsigned char *p = sqlite3_column_text(stmt, field);
+            const int n = sqlite3_column_bytes(stmt, field);
+            QDate date;
+            QTime time;
+            if (quickMoment(p, n, date, time)) {
+                column.appendMoment(date, time);
+                return;
+            }
+        }
+        break;
+    case CellKind::Text:
+        if (type == SQLITE_INTEGER) {
+            column.appendText(QString::number(sqlite3_column_int64(stmt, field)));
+            return;
+        }
+        if (type == SQLITE_FLOAT) {
+            column.appendText(QString::number(sqlite3_column_double(stmt, field), 'g',
+                                              QLocale::FloatingPointShortest));
+            return;
+        }
+        column.appendText(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, field)),
+                                            sqlite3_column_bytes(stmt, field)));
+        return;
+    }
+    // The uncommon mixes take the general road.
+    QVariant v;
+    switch (type) {
+    case SQLITE_INTEGER: v = qlonglong(sqlite3_column_int64(stmt, field)); break;
+    case SQLITE_FLOAT: v = sqlite3_column_double(stmt, field); break;
+    default:
+        v = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, field)),
+                              sqlite3_column_bytes(stmt, field));
+        break;
+    }
+    appendVariant(rows, row, col, v);
+}
+
+int readSqlite(Connection &connection, sqlite3 *db, const Query &query, const TableLayout &layout,
+               GridTable &rows, const std::function<bool()> &progress)
+{
+    Statement stmt(db);
+    stmt.prepare(query.sql);
+    for (int i = 0; i < query.params.size(); ++i)
+        stmt.bind(i + 1, connection.bindable(query.params[i]));
+    Progress watcher{&progress};
+    if (progress)
+        stmt.watch(&watcher);
+
+    sqlite3_stmt *s = stmt.get();
+    const int fields = sqlite3_column_count(s);
+    const int cols = rows.cols();
+    int row = rows.rows();
+    const int first = row;
+    for (;;) {
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW) {
+            rows.setRows(first);
+            if (watcher.cancelled)
+                throw QueryCancelled();
+            stmt.fail();
+        }
+        for (int c = 0; c < cols; ++c) {
+            const int field = c < int(layout.fieldOf.size()) ? layout.fieldOf[std::size_t(c)] : c;
+            if (field == TableLayout::Serial)
+                rows.column(c).appendNumber(row - first + 1);
+            else if (field < 0 || field >= fields)
+                rows.column(c).appendNull();
+            else
+                readSqliteField(s, field, rows, row, c);
+        }
+        ++row;
+        rows.appendedRow();
+    }
+    return row - first;
+}
+
+// ---- Any other engine, through the Qt driver -------------------------------------
+
+int readQt(Connection &connection, const Query &query, const TableLayout &layout, GridTable &rows,
+           const std::function<bool()> &progress)
+{
+    QSqlQuery q(connection.database());
+    q.setForwardOnly(true);
+    if (!q.prepare(query.sql))
+        throw DbError(q.lastError().text());
+    for (const QVariant &p : query.params)
+        q.addBindValue(connection.bindable(p));
+    if (!q.exec())
+        throw DbError(q.lastError().text());
+    const int fields = q.record().count();
+    const int cols = rows.cols();
+    int row = rows.rows();
+    const int first = row;
+    while (q.next()) {
+        for (int c = 0; c < cols; ++c) {
+            const int field = c < int(layout.fieldOf.size()) ? layout.fieldOf[std::size_t(c)] : c;
+            if (field == TableLayout::Serial)
+                rows.column(c).appendNumber(row - first + 1);
+            else if (field < 0 || field >= fields)
+                rows.column(c).appendNull();
+            else
+                appendVariant(rows, row, c, q.value(field));
+        }
+        ++row;
+        rows.appendedRow();
+        if (progress && (row - first) % 1024 == 0 && !progress()) {
+            rows.setRows(first);
+            throw QueryCancelled();
+        }
+    }
+    if (q.lastError().isValid()) {
+        rows.setRows(first);
+        throw DbError(q.lastError().text());
+    }
+    return row - first;
+}
+
+} // namespace
+
+int ReadTable(Connection &connection, const Query &query, const TableLayout &layout, GridTable &rows,
+              const std::function<bool()> &progress)
+{
+    if (!connection.isOpen())
+        throw DbError(QStringLiteral("The database is not connected."));
+    if (sqlite3 *db = connection.nativeHandle())
+        return readSqlite(connection, db, query, layout, rows, progress);
+    return readQt(connection, query, layout, rows, progress);
+}
+
+} // namespace db

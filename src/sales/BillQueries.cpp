@@ -1,0 +1,110 @@
+#include "sales/BillQueries.h"
+
+namespace sales {
+
+namespace {
+
+QString counterFilter(const BillSelection &s)
+{
+    return s.counter > 0 ? QStringLiteral(" AND Counter = ?") : QString();
+}
+
+QVariantList periodAndCounter(const BillSelection &s)
+{
+    QVariantList params = db::periodParams(s.from, s.to);
+    if (s.counter > 0)
+        params << s.counter;
+    return params;
+}
+
+QString orderBy(BillSelection::Order order)
+{
+    switch (order) {
+    case BillSelection::Order::BillNo: return QStringLiteral(" ORDER BY BillNo");
+    case BillSelection::Order::BillDate: return QStringLiteral(" ORDER BY BillDate, BillNo");
+    case BillSelection::Order::TotalAscending: return QStringLiteral(" ORDER BY Total, BillNo");
+    case BillSelection::Order::TotalDescending: return QStringLiteral(" ORDER BY Total DESC, BillNo");
+    }
+    return {};
+}
+
+const QString kPeriod = db::periodFilter(QStringLiteral("BillDate"));
+
+} // namespace
+
+QString PaymentSplit()
+{
+    return QStringLiteral(
+        "CASE WHEN BillType IN ('CASH/CREDIT', 'POINTS SALES') "
+        "THEN COALESCE(Total, 0) - (COALESCE(CardPaid, 0) + COALESCE(MealsPaid, 0) + COALESCE(MobilePay, 0) "
+        "+ COALESCE(PointsUsed, 0)) "
+        "ELSE COALESCE(CashPaid, 0) END");
+}
+
+QString CashAsTotalLessOthers()
+{
+    return QStringLiteral("COALESCE(Total, 0) - (COALESCE(CardPaid, 0) + COALESCE(MealsPaid, 0) "
+                          "+ COALESCE(MobilePay, 0) + COALESCE(PointsUsed, 0))");
+}
+
+QString BillColumns(const QString &cash)
+{
+    return QStringLiteral("BillNo, BillDate, BillTime, NetAmount, DiscAmount, Total, %1, "
+                          "CardPaid, MealsPaid, MobilePay, PointsUsed")
+        .arg(cash);
+}
+
+db::Query DailySalesQuery(const BillSelection &s)
+{
+    return {QStringLiteral("SELECT ") + BillColumns(PaymentSplit()) + QStringLiteral(" FROM salestemp WHERE ")
+                + kPeriod + counterFilter(s) + orderBy(BillSelection::Order::BillDate),
+            periodAndCounter(s)};
+}
+
+db::Query PeriodSalesQuery(const BillSelection &s)
+{
+    return {QStringLiteral("SELECT ") + BillColumns(PaymentSplit()) + QStringLiteral(" FROM salestemp WHERE ")
+                + kPeriod + counterFilter(s) + orderBy(s.order),
+            periodAndCounter(s)};
+}
+
+db::Query StaffSalesQuery(const BillSelection &s)
+{
+    return {QStringLiteral("SELECT ") + BillColumns(PaymentSplit()) + QStringLiteral(" FROM salestemp WHERE ")
+                + kPeriod + QStringLiteral(" AND Staff = ?") + orderBy(BillSelection::Order::BillNo),
+            db::periodParams(s.from, s.to) << s.staff};
+}
+
+db::Query CreditSalesQuery(const BillSelection &s)
+{
+    // For these two bill types the cash figure is the cash the bill recorded.
+    return {QStringLiteral("SELECT ") + BillColumns(PaymentSplit())
+                + QStringLiteral(" FROM salestemp WHERE BillType IN ('CREDIT BILL', 'HOME DELIVERY') AND ") + kPeriod
+                + counterFilter(s) + orderBy(BillSelection::Order::BillNo),
+            periodAndCounter(s)};
+}
+
+db::Query CashBillQuery(const BillSelection &s)
+{
+    return {QStringLiteral("SELECT ") + BillColumns(CashAsTotalLessOthers())
+                + QStringLiteral(" FROM salestemp WHERE BillType NOT IN ('CREDIT BILL', 'HOME DELIVERY') AND ")
+                + kPeriod + counterFilter(s) + orderBy(BillSelection::Order::BillDate),
+            periodAndCounter(s)};
+}
+
+db::Query BillRangeQuery(const BillSelection &s)
+{
+    return {QStringLiteral("SELECT ") + BillColumns(PaymentSplit())
+                + QStringLiteral(" FROM salestemp WHERE BillNo >= ? AND BillNo <= ?")
+                + orderBy(BillSelection::Order::BillNo),
+            {s.low, s.high}};
+}
+
+db::Query SalesByValueQuery(const BillSelection &s)
+{
+    return {QStringLiteral("SELECT ") + BillColumns(PaymentSplit()) + QStringLiteral(" FROM salestemp WHERE ")
+                + kPeriod + QStringLiteral(" AND Total >= ? AND Total <= ?") + orderBy(BillSelection::Order::BillNo),
+            db::periodParams(s.from, s.to) << s.low << s.high};
+}
+
+} // namespace sales

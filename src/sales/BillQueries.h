@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "db/Query.h"
+
+namespace sales {
+
+// What a bill register selects: the period (a one-day register: the same day
+// twice), the counter (0 = every counter), and what a register adds to it.
+struct BillSelection
+{
+    enum class Order { BillNo, BillDate, TotalAscending, TotalDescending };
+
+    QDate from = {};
+    QDate to = {};
+    int counter = 0;
+    QString staff = {};
+    double low = 0;  // typed bounds: bill numbers or bill totals
+    double high = 0;
+    Order order = Order::BillNo;
+};
+
+// The cash figure of a bill, as a column expression over salestemp. Cash and points
+// sales pay the rest of the total in cash; every other bill type (credit, home
+// delivery) keeps the cash it recorded. A missing payment counts as nothing paid.
+QString PaymentSplit();
+// Cash as the total less the other kinds of payment, whatever the bill type.
+QString CashAsTotalLessOthers();
+// The select list of a bill row: the eleven columns of the register grid, in order,
+// amounts as stored numbers. `cash` is the expression of column 6.
+QString BillColumns(const QString &cash);
+
+// The queries of the bill registers, one grid row per bill header of salestemp.
+db::Query DailySalesQuery(const BillSelection &s);  // the day, by date and bill number
+db::Query PeriodSalesQuery(const BillSelection &s); // the period, in the selection's order
+db::Query StaffSalesQuery(const BillSelection &s);  // one member of staff's bills
+db::Query CreditSalesQuery(const BillSelection &s); // credit and home-delivery bills
+// The cash registers: bills that are neither credit nor home delivery, cash as the
+// total less the other payments.
+db::Query CashBillQuery(const BillSelection &s);
+db::Query BillRangeQuery(const BillSelection &s);    // bill numbers from low to high
+db::Query SalesByValueQuery(const BillSelection &s); // the period's bills with totals from low to high
+
+} // namespace sales

@@ -1,0 +1,77 @@
+#include "shell/FooterTotals.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QLineEdit>
+
+#include "platform/FlexGrid.h"
+#include "platform/Format.h"
+
+namespace shell {
+
+namespace {
+
+// Places that a column is summed in: its mask's, or enough for the quantities and
+// rates of text cells.
+int placesOf(const CellType &type)
+{
+    return type.kind == CellKind::Number && type.mask.isNumber() ? type.mask.decimals() : 6;
+}
+
+struct Sum
+{
+    int places = 0;
+    __int128 units = 0;
+    double inexact = 0; // values too large to count in units
+};
+
+} // namespace
+
+void FooterTotals::TotalAll(const FlexGrid &grid) const
+{
+    if (m_totals.isEmpty())
+        return;
+    for (const Total &t : m_totals)
+        t.box->setText(QStringLiteral("0"));
+
+    std::vector<Sum> sums(std::size_t(m_totals.size()));
+    for (qsizetype i = 0; i < m_totals.size(); ++i)
+        sums[std::size_t(i)].places = placesOf(grid.columnType(m_totals[i].column));
+
+    bool anyRow = false;
+    const int rows = grid.rows();
+    const int cols = grid.cols();
+    for (int r = 1; r < rows; ++r) {
+        if (m_rows == TotalRows::PositiveKey) {
+            if (!(grid.number(r, m_keyColumn) > 0))
+                continue;
+        } else {
+            bool empty = true;
+            for (int c = 0; c < cols && empty; ++c)
+                empty = grid.isEmpty(r, c);
+            if (empty)
+                continue;
+        }
+        anyRow = true;
+        for (qsizetype i = 0; i < m_totals.size(); ++i) {
+            Sum &sum = sums[std::size_t(i)];
+            const int column = m_totals[i].column;
+            qint64 units = 0;
+            if (grid.table().cols() > column && grid.table().scaled(r - 1, column, sum.places, units))
+                sum.units += units;
+            else
+                sum.inexact += grid.number(r, column);
+        }
+    }
+    if (!anyRow)
+        return;
+    for (qsizetype i = 0; i < m_totals.size(); ++i) {
+        const Sum &sum = sums[std::size_t(i)];
+        // The nearest double to the exact decimal sum writes back as that decimal.
+        const double total = double(sum.units) / double(PowerOfTen(sum.places)) + sum.inexact;
+        m_totals[i].box->setText(Format(total, m_totals[i].mask));
+    }
+}
+
+} // namespace shell

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QElapsedTimer>
+#include <QString>
+
+class QProgressDialog;
+class QWidget;
+
+namespace shell {
+
+// The hourglass over the application while the database works; restored on every path.
+class BusyCursor
+{
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+// A piece of work the user waits for (a View, writing a print table). It shows the
+// hourglass at once; once the work has taken about a second, a progress box with
+// Cancel, which keeps the program painted and answering until the work ends. The
+// box is application-modal, so nothing else can touch the database meanwhile.
+class LongWork
+{
+public:
+    LongWork(QWidget *owner, QString label);
+    ~LongWork();
+    LongWork(const LongWork &) = delete;
+    LongWork &operator=(const LongWork &) = delete;
+
+    // Called now and then during the work; false once the user has cancelled.
+    bool tick();
+    // tick() as a callback for the database layer.
+    std::function<bool()> callback()
+    {
+        return [this] { return tick(); };
+    }
+    bool cancelled() const { return m_cancelled; }
+
+    // How long the work runs before the progress box shows (milliseconds); tests
+    // lower it.
+    static int &showAfter();
+
+private:
+    BusyCursor m_busy;
+    QWidget *m_owner;
+    QString m_label;
+    QElapsedTimer m_clock;
+    qint64 m_lastPump = 0;
+    std::unique_ptr<QProgressDialog> m_dialog;
+    bool m_cancelled = false;
+};
+
+} // namespace shell

@@ -1,0 +1,50 @@
+#include "shell/PrintRoad.h"
+
+#include "db/Connection.h"
+#include "platform/FlexGrid.h"
+#include "platform/MsgBox.h"
+#include "shell/LongWork.h"
+#include "shell/Module2.h"
+#include "shell/QueryFailure.h"
+
+namespace shell::PrintRoad {
+
+bool Ask(const QString &question)
+{
+    if (question.isEmpty())
+        return true;
+    Module2::PrintAnswer = MsgBox(question, vbOKCancel, Module2::ShopTitle);
+    return Module2::PrintAnswer == vbOK;
+}
+
+bool WriteTable(const PrintSpec &spec, const FlexGrid &grid, QWidget *owner)
+{
+    LongWork work(owner, QStringLiteral("Preparing the report..."));
+    return Reported([&] {
+        db::Transaction transaction(Module2::DbConnection);
+        Module2::DbConnection.execute(QStringLiteral("DELETE FROM ") + spec.table);
+        QString insert;
+        qsizetype placeholders = -1;
+        const int rows = grid.rows();
+        for (int r = 1; r < rows; ++r) {
+            if (r % 512 == 0 && !work.tick())
+                return false; // cancelled: the transaction rolls back
+            const bool prints = spec.rowPrints ? spec.rowPrints(r) : grid.number(r, spec.keyColumn) > 0;
+            if (!prints || !spec.rowValues)
+                continue;
+            const QVariantList values = spec.rowValues(r);
+            if (values.size() != placeholders) {
+                placeholders = values.size();
+                QStringList marks;
+                for (qsizetype i = 0; i < placeholders; ++i)
+                    marks << QStringLiteral("?");
+                insert = QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(spec.table, marks.join(QLatin1Char(',')));
+            }
+            Module2::DbConnection.execute(insert, values);
+        }
+        transaction.commit();
+        return true;
+    });
+}
+
+} // namespace shell::PrintRoad

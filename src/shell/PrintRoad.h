@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+#include <QVariantList>
+
+class FlexGrid;
+class QWidget;
+
+namespace shell {
+
+// A window's side of the print road: the question, the print table filled from the
+// grid's rows in one transaction, then the viewer on the template.
+struct PrintSpec
+{
+    QString question = {};        // OK/Cancel question asked first; empty = none
+    bool askAfterWriting = false; // ask only once the table is written, before the viewer
+    QString table = {};           // print table, emptied then refilled
+    QString templateFile = {};    // template the viewer opens
+    int keyColumn = 0;            // a row prints when this cell shows a number > 0
+    std::function<bool(int row)> rowPrints = {};         // replaces the key test when set
+    std::function<QVariantList(int row)> rowValues = {}; // the table's values, in its column order
+};
+
+namespace PrintRoad {
+
+// The OK/Cancel question titled ShopTitle (the answer kept in PrintAnswer); true
+// for OK, and when there is no question.
+bool Ask(const QString &question);
+
+// Empties the print table and inserts one positional row for each grid row that
+// prints, in one transaction, showing progress on a long table; a failure is
+// reported and rolled back, and a cancel rolls back silently; false then.
+bool WriteTable(const PrintSpec &spec, const FlexGrid &grid, QWidget *owner);
+
+} // namespace PrintRoad
+
+} // namespace shell

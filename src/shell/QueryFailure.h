@@ -1,0 +1,31 @@
+#pragma once
+
+#include <type_traits>
+
+#include "db/DbError.h"
+
+namespace shell {
+
+// Reports a failed statement: its text in a message box titled ShopTitle, critical icon.
+void ReportFailure(const db::DbError &error);
+
+// Runs work that reads or writes the database, with its recordsets local to it. A
+// failing statement is reported and the result is false; otherwise the work's own
+// answer (true for work that answers nothing).
+template <typename Work>
+bool Reported(Work &&work)
+{
+    try {
+        if constexpr (std::is_void_v<decltype(work())>) {
+            work();
+            return true;
+        } else {
+            return bool(work());
+        }
+    } catch (const db::DbError &e) {
+        ReportFailure(e);
+        return false;
+    }
+}
+
+} // namespace shell

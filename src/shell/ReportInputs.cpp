@@ -1,0 +1,264 @@
+#include "shell/ReportInputs.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/Format.h"
+#include "platform/MsgBox.h"
+#include "platform/Twips.h"
+#include "shell/Module2.h"
+
+namespace shell {
+
+namespace {
+
+QString counterText(int n)
+{
+    return QStringLiteral("COUNTER-%1").arg(n);
+}
+
+const QString kAllCounter = QStringLiteral("ALL COUNTER");
+
+QLabel *countLabel(const QString &name, const QString &initial, QWidget *parent)
+{
+    auto *value = new QLabel(initial, parent);
+    value->setObjectName(name);
+    value->setFrameShape(QFrame::Panel);
+    value->setFrameShadow(QFrame::Sunken);
+    value->setMinimumWidth(twipsToPixels(900));
+    return value;
+}
+
+} // namespace
+
+ReportInputs::ReportInputs(QWidget *owner, QObject *watcher)
+    : m_owner(owner)
+    , m_watcher(watcher)
+{
+    m_topPanel = new QWidget(owner);
+    m_topLayout = new QGridLayout(m_topPanel);
+    m_topLayout->setContentsMargins(0, 0, 0, 0);
+    m_topLayout->setHorizontalSpacing(10);
+    m_topLayout->setVerticalSpacing(2);
+
+    m_bottomPanel = new QWidget(owner);
+    m_bottomLayout = new QHBoxLayout(m_bottomPanel);
+    m_bottomLayout->setContentsMargins(0, 0, 0, 0);
+    m_bottomLayout->addStretch(1);
+    m_bottomPanel->hide();
+}
+
+void ReportInputs::addInput(QWidget *control, const QString &caption)
+{
+    const int r = m_topRow * 2;
+    if (!caption.isEmpty())
+        m_topLayout->addWidget(new QLabel(caption, m_topPanel), r, m_topColumn);
+    m_topLayout->addWidget(control, r + 1, m_topColumn);
+    ++m_topColumn;
+}
+
+void ReportInputs::newInputRow()
+{
+    ++m_topRow;
+    m_topColumn = 0;
+}
+
+QDateEdit *ReportInputs::addDatePicker(const QString &name, const QString &caption)
+{
+    auto *picker = new QDateEdit(QDate::currentDate(), m_topPanel);
+    picker->setObjectName(name);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    picker->installEventFilter(m_watcher);
+    m_pickers << picker;
+    m_inputs << picker;
+    addInput(picker, caption);
+    return picker;
+}
+
+QComboBox *ReportInputs::addList(const QString &name, const QString &caption)
+{
+    auto *list = new QComboBox(m_topPanel);
+    list->setObjectName(name);
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setMinimumContentsLength(14);
+    list->installEventFilter(m_watcher);
+    m_inputs << list;
+    addInput(list, caption);
+    return list;
+}
+
+QLineEdit *ReportInputs::addTextBox(const QString &name, const QString &caption, bool numeric)
+{
+    auto *box = new QLineEdit(m_topPanel);
+    box->setObjectName(name);
+    box->installEventFilter(m_watcher);
+    if (numeric)
+        QObject::connect(box, &QLineEdit::textChanged, box, [box] { Module2::ClearIfNotNumeric(box); });
+    m_inputs << box;
+    addInput(box, caption);
+    return box;
+}
+
+QLineEdit *ReportInputs::addHiddenBox(const QString &name)
+{
+    auto *box = new QLineEdit(m_topPanel);
+    box->setObjectName(name);
+    box->hide();
+    m_inputs << box;
+    return box;
+}
+
+QPushButton *ReportInputs::addButton(const QString &name, const QString &caption, std::function<void()> onClick)
+{
+    auto *button = new QPushButton(caption, m_topPanel);
+    button->setObjectName(name);
+    // Enter on a focused button presses it, as the Enter chain that ends at View expects.
+    button->setAutoDefault(true);
+    if (onClick)
+        QObject::connect(button, &QPushButton::clicked, button, [onClick = std::move(onClick)] { onClick(); });
+    m_topLayout->addWidget(button, m_topRow * 2 + 1, m_topColumn++);
+    return button;
+}
+
+QLabel *ReportInputs::addCountLabel(const QString &name, const QString &caption, const QString &initial)
+{
+    QLabel *value = countLabel(name, initial, m_topPanel);
+    addInput(value, caption);
+    return value;
+}
+
+void ReportInputs::addFooterCell(const QString &caption, QWidget *content)
+{
+    auto *cell = new QWidget(m_bottomPanel);
+    auto *layout = new QVBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(new QLabel(caption, cell));
+    content->setParent(cell);
+    layout->addWidget(content);
+    // Keep the stretch last: cells stand left to right in the order they are added.
+    m_bottomLayout->insertWidget(m_bottomLayout->count() - 1, cell);
+    m_bottomPanel->show();
+}
+
+QLabel *ReportInputs::addFooterCountLabel(const QString &name, const QString &caption, const QString &initial)
+{
+    QLabel *value = countLabel(name, initial, m_bottomPanel);
+    addFooterCell(caption, value);
+    return value;
+}
+
+void ReportInputs::setPeriod(QDateEdit *from, QDateEdit *to)
+{
+    m_from = from;
+    m_to = to;
+}
+
+QDate ReportInputs::fromDate() const
+{
+    return m_from ? m_from->date() : QDate::currentDate();
+}
+
+QDate ReportInputs::toDate() const
+{
+    return m_to ? m_to->date() : fromDate();
+}
+
+void ReportInputs::setCounterList(QComboBox *list, int counters)
+{
+    m_counterLists.append({list, counters});
+}
+
+void ReportInputs::loadDefaults()
+{
+    const QDate today = QDate::currentDate();
+    for (QDateEdit *picker : std::as_const(m_pickers))
+        picker->setDate(today);
+    for (const auto &[list, counters] : std::as_const(m_counterLists)) {
+        list->clear();
+        for (int n = 1; n <= counters; ++n)
+            list->addItem(counterText(n));
+        list->addItem(kAllCounter);
+        list->setCurrentIndex(-1);
+        list->setEditText(QString());
+    }
+}
+
+int ReportInputs::readCounter(QComboBox *list, CounterReading reading, const QString &emptyMessage, int emptyIcon,
+                              const std::function<void(const QString &, int)> &refuse) const
+{
+    const QString text = list->currentText();
+    if (text.trimmed().isEmpty()) {
+        refuse(emptyMessage, emptyIcon);
+        return NoCounter;
+    }
+    if (text == kAllCounter)
+        return AllCounters;
+
+    int counters = 4;
+    for (const auto &[l, n] : std::as_const(m_counterLists))
+        if (l == list)
+            counters = n;
+
+    if (reading == CounterReading::FixedTexts) {
+        for (int n = 1; n <= counters; ++n)
+            if (text == counterText(n))
+                return n;
+        refuse(QStringLiteral("PLEASE SELECT THE COUNTER"), vbInformation);
+        return NoCounter;
+    }
+
+    // The counter is the last character of the text, so "COUNTER-3" and a typed "x3"
+    // both mean counter 3. A text that ends in no counter digit would query a counter
+    // that cannot exist; it is refused before any query runs.
+    const QChar last = text.back();
+    if (last >= QLatin1Char('1') && last <= QLatin1Char('9'))
+        return last.digitValue();
+    refuse(QStringLiteral("\"%1\" is not a counter. Please select a counter from the list (COUNTER-1 to "
+                          "COUNTER-%2, or ALL COUNTER).")
+               .arg(text)
+               .arg(counters),
+           vbCritical);
+    return NoCounter;
+}
+
+QString ReportInputs::textOf(const QWidget *w)
+{
+    if (auto *combo = qobject_cast<const QComboBox *>(w))
+        return combo->currentText();
+    if (auto *edit = qobject_cast<const QLineEdit *>(w))
+        return edit->text();
+    if (auto *date = qobject_cast<const QDateEdit *>(w))
+        return DateText(date->date());
+    return {};
+}
+
+QHash<const QWidget *, QString> ReportInputs::texts() const
+{
+    QHash<const QWidget *, QString> texts;
+    for (const QWidget *input : std::as_const(m_inputs))
+        texts.insert(input, textOf(input));
+    return texts;
+}
+
+QWidget *ReportInputs::lastFocusableInput() const
+{
+    QWidget *last = nullptr;
+    for (QObject *child : m_topPanel->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (w && w->isVisibleTo(m_owner) && (w->focusPolicy() & Qt::TabFocus))
+            last = w;
+    }
+    return last;
+}
+
+} // namespace shell
