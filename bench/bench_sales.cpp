@@ -1,9 +1,11 @@
-// The bill registers on a year of a busy shop: View of the daily register for one day
-// (all counters), of the period register for a period just under its 10 000-bill
-// limit and of the value register for a year, each against the same query run bare
-// through the SQLite C library; and the print of that period into SalesPrint against
-// the same rows inserted bare. Prints times, ratios, peak memory and the query plan of
-// every register query.
+// The bill registers on a year of a busy shop, each View (the query read into the
+// grid and one paint of the visible grid, what the user waits for) against the same
+// query run bare through the SQLite C library (prepare, step every row, read every
+// column natively) in the same process and allocator state; the memory the grid of
+// every bill of the year holds; and the print of a month into SalesPrint (writing
+// the print table, loading the template and showing the viewer's first page)
+// against the same rows inserted bare. Prints times, ratios, memory and the query
+// plan of every register query.
 //
 //   bench_sales [demo.db]     (a file that holds bills is used as it is; otherwise the
 //                              demo generator's year, 365 days x 400 bills, is made in
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -30,6 +33,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"
 #include "report/ReportViewer.h"
+#include "report/form1.h"
 #include "sales/fBillToBill.h"
 #include "sales/frmDailyCashsales.h"
 #include "sales/frmDailyS_R.h"
@@ -93,17 +97,15 @@ public:
     {
         sqlite3_stmt *stmt = prepare(sql, params);
         int rows = 0;
-        std::vector<std::string> texts;
         double sum = 0;
+        const int cols = sqlite3_column_count(stmt);
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             ++rows;
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+            for (int c = 0; c < cols; ++c) {
                 switch (sqlite3_column_type(stmt, c)) {
                 case SQLITE_INTEGER: sum += double(sqlite3_column_int64(stmt, c)); break;
                 case SQLITE_FLOAT: sum += sqlite3_column_double(stmt, c); break;
-                case SQLITE_TEXT:
-                    texts.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)));
-                    break;
+                case SQLITE_TEXT: sum += sqlite3_column_text(stmt, c)[0] + sqlite3_column_bytes(stmt, c); break;
                 default: break;
                 }
             }
@@ -182,24 +184,33 @@ struct Case
     std::function<void()> view;
 };
 
+// A View as the user waits for it: the click, then one paint of the visible grid.
+void viewAndPaint(const Case &c)
+{
+    c.view();
+    if (c.window->MSHF()->grab().isNull())
+        std::puts("(no picture)");
+}
+
 void compare(Bare &bare, const Case &c)
 {
-    c.view(); // warm-up, and the query text
-    std::vector<double> viewMs, bareMs, recordsetMs;
+    viewAndPaint(c); // warm-up, and the query text
+    std::vector<double> viewMs, bareMs;
     int rows = 0;
     for (int i = 0; i < Rounds; ++i) {
-        viewMs.push_back(timeMs(c.view));
         const auto &q = c.window->lastBillQuery();
+        // Alternated, so that neither side always finds the memory the other freed.
+        if (i % 2)
+            viewMs.push_back(timeMs([&] { viewAndPaint(c); }));
         bareMs.push_back(timeMs([&] { rows = bare.query(q.sql, q.params); }));
-        recordsetMs.push_back(timeMs([&] {
-            db::Recordset rs;
-            rs.Open(q.sql, Module2::DbConnection, q.params);
-        }));
+        if (i % 2 == 0)
+            viewMs.push_back(timeMs([&] { viewAndPaint(c); }));
     }
     const double v = median(viewMs);
     const double b = median(bareMs);
-    std::printf("%-48s %6d bills  View %7.1f ms  bare query %6.1f ms  ratio %5.2f  (Recordset alone %6.1f ms)\n",
-                c.name, c.window->MSHF()->rows() - 1, v, b, v / b, median(recordsetMs));
+    const FlexGrid *grid = c.window->MSHF();
+    std::printf("%-48s %6d bills  View %7.1f ms  bare query %6.1f ms  ratio %5.2f  grid %4.0f B/row\n", c.name,
+                grid->rows() - 1, v, b, v / b, double(grid->table().bytes()) / std::max(grid->rows() - 1, 1));
     if (rows != c.window->MSHF()->rows() - 1)
         std::printf("  (bare query found %d rows)\n", rows);
 }
@@ -214,10 +225,40 @@ void printPlan(const char *name, const shell::ReportWindow::Query &q)
         std::printf("    plan: %s\n", qPrintable(plan.text(3)));
 }
 
+long rssKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+// Until the viewer shows its first page; its page count.
+int waitForFirstPage()
+{
+    QCoreApplication::processEvents();
+    form1 *viewer = report::OpenViewer();
+    return viewer ? viewer->pageCount() : 0;
+}
+
+void closeViewer()
+{
+    report::CloseViewer();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // Freed memory stays with the process for both sides of every comparison: on this
+    // kind of machine the first touch of a fresh page costs about 15 us.
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     MsgBoxScript::start(); // no box may stop the run
@@ -234,7 +275,7 @@ int main(int argc, char **argv)
         std::printf("generated in %.1f s\n", ms / 1000);
     }
     Module2::InstallFolder = dir.path();
-    Module2::AppFolder = dir.filePath(QStringLiteral("no-templates")); // the viewer shows nothing
+    Module2::AppFolder = QStringLiteral(VEMO_SOURCE_DIR "/reports");
     if (!Module2::DbConnection.openSqliteFile(file, false)) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
         return 1;
@@ -263,13 +304,29 @@ int main(int argc, char **argv)
             break;
         monthEnd = monthEnd.addDays(1);
     }
+    info.Open(QStringLiteral("SELECT Staff FROM salestemp GROUP BY Staff ORDER BY count(*) DESC LIMIT 1"),
+              Module2::DbConnection);
+    const QString busyStaff = info.text(0);
+    info.Close();
 
     Bare bare(file);
     frmDailyS_R daily;
     frmmonthlySR period;
     frmSalesByValue value;
-    for (shell::ReportWindow *w : std::initializer_list<shell::ReportWindow *>{&daily, &period, &value})
+    frmUserReport staff;
+    frmMonthlyCreditSales credit;
+    frmDailyCashsales dailyCash;
+    frmMonthlyCashSales periodCash;
+    fBillToBill range;
+    for (shell::ReportWindow *w : std::initializer_list<shell::ReportWindow *>{
+             &daily, &period, &value, &staff, &credit, &dailyCash, &periodCash, &range}) {
         w->ensureLoaded();
+        w->resize(w->sizeHint());
+    }
+    auto setPeriod = [](QDateEdit *from, QDateEdit *to, QDate a, QDate b) {
+        from->setDate(a);
+        to->setDate(b);
+    };
 
     const Case cases[] = {
         {"daily register, busiest day, ALL COUNTER", &daily,
@@ -280,30 +337,56 @@ int main(int argc, char **argv)
          }},
         {"period register, just under 10000 bills", &period,
          [&] {
-             period.DTP1->setDate(monthStart);
-             period.DTP2->setDate(monthEnd);
+             setPeriod(period.DTP1, period.DTP2, monthStart, monthEnd);
              period.Combo1->setEditText(QStringLiteral("ALL COUNTER"));
              period.cmdView_Click();
          }},
         {"period register, same period, total descending", &period,
          [&] {
-             period.DTP1->setDate(monthStart);
-             period.DTP2->setDate(monthEnd);
+             setPeriod(period.DTP1, period.DTP2, monthStart, monthEnd);
              period.Combo1->setEditText(QStringLiteral("ALL COUNTER"));
              period.CmdDesc_Click();
          }},
+        {"staff register, the month, busiest member", &staff,
+         [&] {
+             setPeriod(staff.DTP1, staff.DTP2, monthStart, monthEnd);
+             staff.Combo1->setEditText(busyStaff);
+             staff.cmdView_Click();
+         }},
+        {"credit register, the year, ALL COUNTER", &credit,
+         [&] {
+             setPeriod(credit.DTPicker1, credit.DTPicker2, first, last);
+             credit.Combo1->setEditText(QStringLiteral("ALL COUNTER"));
+             credit.cmdView_Click();
+         }},
+        {"daily cash register, busiest day", &dailyCash,
+         [&] {
+             dailyCash.DTPicker1->setDate(busyDay);
+             dailyCash.Combo1->setEditText(QStringLiteral("ALL COUNTER"));
+             dailyCash.cmdView_Click();
+         }},
+        {"period cash register, the month", &periodCash,
+         [&] {
+             setPeriod(periodCash.DTPicker1, periodCash.DTPicker2, monthStart, monthEnd);
+             periodCash.Combo1->setEditText(QStringLiteral("ALL COUNTER"));
+             periodCash.cmdView_Click();
+         }},
+        {"bill-range register, 10000 bills", &range,
+         [&] {
+             range.Text1->setText(QStringLiteral("20001"));
+             range.Text2->setText(QStringLiteral("30000"));
+             range.cmdView_Click();
+         }},
         {"value register, year, totals 1000 to 1500", &value,
          [&] {
-             value.DTP1->setDate(first);
-             value.DTP2->setDate(last);
+             setPeriod(value.DTP1, value.DTP2, first, last);
              value.Text1->setText(QStringLiteral("1000"));
              value.Text2->setText(QStringLiteral("1500"));
              value.cmdView_Click();
          }},
         {"value register, year, every bill", &value,
          [&] {
-             value.DTP1->setDate(first);
-             value.DTP2->setDate(last);
+             setPeriod(value.DTP1, value.DTP2, first, last);
              value.Text1->setText(QStringLiteral("1"));
              value.Text2->setText(QStringLiteral("99999999"));
              value.cmdView_Click();
@@ -314,35 +397,47 @@ int main(int argc, char **argv)
     for (const Case &c : cases)
         compare(bare, c);
 
-    // The print of the period: the window's whole print against the same rows inserted bare.
+    // The grid of every bill of the year, in a window of its own: what it holds.
+    {
+        const long before = rssKb();
+        frmSalesByValue all;
+        all.ensureLoaded();
+        setPeriod(all.DTP1, all.DTP2, first, last);
+        all.Text1->setText(QStringLiteral("1"));
+        all.Text2->setText(QStringLiteral("99999999"));
+        all.cmdView_Click();
+        const int rows = all.MSHF()->rows() - 1;
+        std::printf("\ngrid of every bill: %d rows, typed data %.0f bytes a row, resident memory +%.0f bytes a row\n",
+                    rows, double(all.MSHF()->table().bytes()) / rows, (rssKb() - before) * 1024.0 / rows);
+    }
+
+    // The print of the month: the window's whole print (print table, template, the
+    // viewer's first page) against the same rows inserted bare.
     cases[1].view();
     std::vector<QVariantList> printRows;
     {
         const FlexGrid *g = period.MSHF();
         for (int r = 1; r < g->rows(); ++r) {
             QVariantList row{QStringLiteral("01/Jan/2026"), QStringLiteral("31/Jan/2026"), QStringLiteral("ALL COUNTER"),
-                             g->textMatrix(r, 0).toDouble(), QStringLiteral("01/Jan/2026")};
+                             g->number(r, 0), QStringLiteral("01/Jan/2026")};
             for (int c = 3; c <= 10; ++c)
-                row << g->textMatrix(r, c).toDouble();
+                row << g->number(r, c);
             printRows.push_back(row);
         }
     }
-    std::vector<double> printMs, barePrintMs, viewerMs;
+    std::vector<double> printMs, barePrintMs;
+    int pages = 0;
     for (int i = 0; i < Rounds; ++i) {
-        viewerMs.push_back(timeMs([] {
-            report::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+        printMs.push_back(timeMs([&] {
+            period.cmdprint_Click();
+            pages = waitForFirstPage();
         }));
-        report::CloseViewer();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        printMs.push_back(timeMs([&] { period.cmdprint_Click(); }));
-        report::CloseViewer();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeViewer();
         barePrintMs.push_back(timeMs([&] { bare.refill(QStringLiteral("SalesPrint"), printRows); }));
     }
-    std::printf("%-48s %7zu rows   Print %7.1f ms  bare insert %6.1f ms  ratio %5.2f\n",
-                "period register print into SalesPrint", printRows.size(), median(printMs), median(barePrintMs),
-                median(printMs) / median(barePrintMs));
-    std::printf("%-48s of which the report viewer step (no template) %.1f ms\n", "", median(viewerMs));
+    std::printf("%-48s %7zu rows   Print %7.1f ms  bare insert %6.1f ms  ratio %5.2f  (%d pages)\n",
+                "period register print, first page shown", printRows.size(), median(printMs), median(barePrintMs),
+                median(printMs) / median(barePrintMs), pages);
     std::printf("\nmemory: peak (VmHWM) with the database open %ld kB, after all views and prints %ld kB\n", idleKb,
                 peakKb());
     if (!MsgBoxScript::records().isEmpty())
@@ -350,35 +445,13 @@ int main(int argc, char **argv)
 
     // Query plans of every register query.
     std::printf("\nquery plans\n");
-    frmUserReport staff;
-    frmMonthlyCreditSales credit;
-    frmDailyCashsales dailyCash;
-    frmMonthlyCashSales periodCash;
-    fBillToBill range;
-    for (shell::ReportWindow *w :
-         std::initializer_list<shell::ReportWindow *>{&staff, &credit, &dailyCash, &periodCash, &range})
-        w->ensureLoaded();
-    staff.DTP1->setDate(monthStart);
-    staff.DTP2->setDate(monthEnd);
-    staff.Combo1->setEditText(staff.Combo1->itemText(0));
-    staff.cmdView_Click();
-    credit.DTPicker1->setDate(monthStart);
-    credit.DTPicker2->setDate(monthEnd);
-    credit.Combo1->setEditText(QStringLiteral("COUNTER-3"));
-    credit.cmdView_Click();
-    dailyCash.DTPicker1->setDate(busyDay);
-    dailyCash.Combo1->setEditText(QStringLiteral("ALL COUNTER"));
-    dailyCash.cmdView_Click();
-    periodCash.DTPicker1->setDate(monthStart);
-    periodCash.DTPicker2->setDate(monthEnd);
-    periodCash.Combo1->setEditText(QStringLiteral("COUNTER-2"));
-    periodCash.cmdView_Click();
-    range.Text1->setText(QStringLiteral("1000"));
-    range.Text2->setText(QStringLiteral("2000"));
-    range.cmdView_Click();
     daily.Combo1->setEditText(QStringLiteral("COUNTER-4"));
     daily.cmdView_Click();
-    cases[2].view();   // the period register's last view was in bill-number order
+    credit.Combo1->setEditText(QStringLiteral("COUNTER-3"));
+    credit.cmdView_Click();
+    periodCash.Combo1->setEditText(QStringLiteral("COUNTER-2"));
+    periodCash.cmdView_Click();
+    cases[2].view();
     const std::pair<const char *, BillRegister *> windows[] = {
         {"frmDailyS_R (one counter)", &daily},     {"frmmonthlySR (total descending)", &period},
         {"frmUserReport", &staff},                 {"frmMonthlyCreditSales (one counter)", &credit},
@@ -387,7 +460,6 @@ int main(int argc, char **argv)
     };
     for (const auto &[name, w] : windows)
         printPlan(name, w->lastBillQuery());
-    Module2::CloseRecordset();
     Module2::DbConnection.close();
     return 0;
 }

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
+#include <QStyledItemDelegate>
 
 #include "platform/Format.h"
 #include "platform/Twips.h"
@@ -473,6 +475,56 @@ Qt::ItemFlags FlexGridModel::flags(const QModelIndex &index) const
 }
 
 // ---------------------------------------------------------------------------
+// Cell painting
+
+namespace {
+
+// Paints a cell straight from the model: its colour, its text in its alignment,
+// clipped to the cell, and the selection. The general item delegate asks the model
+// for a dozen roles and lays every text out anew, several times the cost of the
+// cell's own work on a grid that is repainted as it scrolls.
+class CellPainter : public QStyledItemDelegate
+{
+public:
+    CellPainter(FlexGridModel *model, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_model(model)
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const int row = index.row() + 1;
+        const int col = index.column();
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette &palette = option.palette;
+        if (selected) {
+            painter->fillRect(option.rect, palette.brush(QPalette::Highlight));
+        } else {
+            const QVariant background = m_model->data(index, Qt::BackgroundRole);
+            if (background.isValid())
+                painter->fillRect(option.rect, qvariant_cast<QBrush>(background));
+        }
+        const QString text = m_model->text(row, col);
+        if (!text.isEmpty()) {
+            const auto alignment = Qt::Alignment(m_model->data(index, Qt::TextAlignmentRole).toInt());
+            painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+            painter->drawText(option.rect.adjusted(3, 0, -3, 0), int(alignment | Qt::TextSingleLine), text);
+        }
+        if (option.state & QStyle::State_HasFocus) {
+            QPen pen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text), 1, Qt::DotLine);
+            painter->setPen(pen);
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        }
+    }
+
+private:
+    FlexGridModel *m_model;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
 // FlexGrid
 
 FlexGrid::FlexGrid(QWidget *parent)
@@ -483,6 +535,7 @@ FlexGrid::FlexGrid(QWidget *parent)
     headerFont.setBold(true);
     m_model->setHeaderFont(headerFont);
     setModel(m_model);
+    setItemDelegate(new CellPainter(m_model, this));
 
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
