@@ -85,7 +85,7 @@ void appendVariant(GridTable &rows, int row, int col, const QVariant &v)
 {
     GridColumn &column = rows.column(col);
     if (!v.isValid() || v.isNull()) {
-        column.appendNull();
+        column.appendMissing();
         return;
     }
     switch (v.typeId()) {
@@ -228,7 +228,7 @@ void readSqliteField(sqlite3_stmt *stmt, int field, GridTable &rows, int row, in
     GridColumn &column = rows.column(col);
     const int type = sqlite3_column_type(stmt, field);
     if (type == SQLITE_NULL) {
-        column.appendNull();
+        column.appendMissing();
         return;
     }
     switch (column.kind()) {

@@ -26,7 +26,7 @@ void GridColumn::resize(int rows)
     case CellKind::Number: m_numbers.resize(std::size_t(rows), 0.0); break;
     case CellKind::Moment: m_moments.resize(std::size_t(rows)); break;
     }
-    const bool newNull = m_type.kind != CellKind::Text && !m_type.nullAsZero;
+    const bool newNull = m_type.kind != CellKind::Text;
     if (m_nulls.empty() && !(newNull && rows > old))
         return;
     // Bits past the last row stay 0, so growing only has to mark the new rows.
@@ -74,7 +74,7 @@ void GridColumn::insert(int at, int count)
     case CellKind::Moment: m_moments.insert(m_moments.begin() + at, std::size_t(count), MomentValue{}); break;
     }
     m_size += count;
-    const bool newNull = m_type.kind != CellKind::Text && !m_type.nullAsZero;
+    const bool newNull = m_type.kind != CellKind::Text;
     if (!m_nulls.empty() || newNull) {
         if (nulls.empty())
             nulls.assign(std::size_t(m_size - count), false);
@@ -152,7 +152,7 @@ void GridColumn::setNull(int row)
     case CellKind::Number: m_numbers[std::size_t(row)] = 0.0; break;
     case CellKind::Moment: m_moments[std::size_t(row)] = MomentValue{}; break;
     }
-    markNull(row, !m_type.nullAsZero);
+    markNull(row, true);
 }
 
 void GridColumn::appendNull()
@@ -163,7 +163,15 @@ void GridColumn::appendNull()
     case CellKind::Number: m_numbers.push_back(0.0); break;
     case CellKind::Moment: m_moments.push_back(MomentValue{}); break;
     }
-    markNull(m_size - 1, !m_type.nullAsZero);
+    markNull(m_size - 1, true);
+}
+
+void GridColumn::appendMissing()
+{
+    if (m_type.nullAsZero && m_type.kind == CellKind::Number)
+        appendNumber(0.0);
+    else
+        appendNull();
 }
 
 void GridColumn::appendNumber(double value)
@@ -473,8 +481,6 @@ void GridTable::setText(int row, int col, const QString &text)
     }
     if (text.isEmpty()) {
         c.setNull(row);
-        if (c.type().nullAsZero)
-            m_written.emplace(key(row, col), text);
         return;
     }
     if (c.kind() == CellKind::Number && ReadsAsNumber(text)) {

@@ -21,8 +21,9 @@ enum class CellKind {
     Moment, // a date, a time or both, shown through a date or time mask
 };
 
-// The type of a grid column: its kind, its mask, and whether a missing value shows
-// as 0 (amount columns that count a missing payment as nothing paid).
+// The type of a grid column: its kind, its mask, and whether a value the database
+// holds as NULL is read as 0 (amount columns that count a missing payment as nothing
+// paid). A cell nothing was written into is empty whatever the type.
 struct CellType
 {
     CellKind kind = CellKind::Text;
@@ -60,6 +61,8 @@ public:
     void setNull(int row);
     // Appending: one new cell at the end.
     void appendNull();
+    // A NULL read from the database: 0 where the type reads NULL as 0, else empty.
+    void appendMissing();
     void appendNumber(double value);
     void appendMoment(const QDate &date, const QTime &time);
     void appendText(const QString &text);

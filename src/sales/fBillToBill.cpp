@@ -10,7 +10,8 @@ fBillToBill::fBillToBill()
                      QStringLiteral("The Start Bill No is Greater Than The End Bill No"),
                      QStringLiteral("The Start Bill Is Greater Than The End Bill")})
 {
-    addBounds(QStringLiteral("BILL NO :  FROM"), QStringLiteral("TO"));
+    addLabel(QStringLiteral("BILL NO :"));
+    addBounds(QStringLiteral("FROM"), QStringLiteral("TO"));
     addBoundButtons(true);
     finishBoundShape();
 }

@@ -2,36 +2,12 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
 #include <QPushButton>
 
 #include "platform/FlexGrid.h"
 #include "shell/WindowRegistry.h"
 
 namespace sales {
-
-namespace {
-
-// The red outline arrow of the two sort buttons, 16 by 24 pixels.
-QIcon arrowIcon(bool up)
-{
-    QPixmap pixmap(16, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::red, 1.5));
-    QPainterPath path;
-    const QPolygonF arrow({{8, 1}, {15, 10}, {11, 10}, {11, 23}, {5, 23}, {5, 10}, {1, 10}, {8, 1}});
-    path.addPolygon(arrow);
-    if (!up)
-        path = QTransform(1, 0, 0, -1, 0, 24).map(path);
-    p.drawPath(path);
-    return QIcon(pixmap);
-}
-
-} // namespace
 
 frmmonthlySR::frmmonthlySR()
     : BillRegister(QStringLiteral("frmmonthlySR"), QStringLiteral("   MONTHLY SALES REPORT"))
@@ -41,14 +17,9 @@ frmmonthlySR::frmmonthlySR()
     Combo1 = addList(QStringLiteral("Combo1"), QStringLiteral("COUNTER"));
     tCounter = addHiddenBox(QStringLiteral("tCounter"));
     addViewButton();
-    cmdAss = addButton(QStringLiteral("cmdAss"), QString(), [this] { cmdAss_Click(); });
-    cmdAss->setIcon(arrowIcon(true));
-    cmdAss->setIconSize(QSize(16, 24));
-    cmdAss->setToolTip(QStringLiteral("Ascending Order"));
-    CmdDesc = addButton(QStringLiteral("CmdDesc"), QString(), [this] { CmdDesc_Click(); });
-    CmdDesc->setIcon(arrowIcon(false));
-    CmdDesc->setIconSize(QSize(16, 24));
-    CmdDesc->setToolTip(QStringLiteral("Descending Order"));
+    cmdAss = addSortButton(QStringLiteral("cmdAss"), true, QStringLiteral("Ascending Order"), [this] { cmdAss_Click(); });
+    CmdDesc = addSortButton(QStringLiteral("CmdDesc"), false, QStringLiteral("Descending Order"),
+                            [this] { CmdDesc_Click(); });
     addRefreshButton();
     addPrintButton(QStringLiteral("cmdPreview"));
     addCloseButton();

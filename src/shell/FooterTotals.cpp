@@ -22,8 +22,8 @@ int placesOf(const CellType &type)
 struct Sum
 {
     int places = 0;
-    __int128 units = 0;
-    double inexact = 0; // values too large to count in units
+    qint64 units = 0;
+    double inexact = 0; // values, or a sum, too large to count in units
 };
 
 } // namespace
@@ -58,10 +58,15 @@ void FooterTotals::TotalAll(const FlexGrid &grid) const
             Sum &sum = sums[std::size_t(i)];
             const int column = m_totals[i].column;
             qint64 units = 0;
-            if (grid.table().cols() > column && grid.table().scaled(r - 1, column, sum.places, units))
-                sum.units += units;
-            else
+            if (grid.table().cols() > column && grid.table().scaled(r - 1, column, sum.places, units)) {
+                qint64 next = 0;
+                if (__builtin_add_overflow(sum.units, units, &next))
+                    sum.inexact += double(units) / double(PowerOfTen(sum.places));
+                else
+                    sum.units = next;
+            } else {
                 sum.inexact += grid.number(r, column);
+            }
         }
     }
     if (!anyRow)

@@ -7,6 +7,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,6 +28,22 @@ QString counterText(int n)
 }
 
 const QString kAllCounter = QStringLiteral("ALL COUNTER");
+
+// The red outline arrow of the sort buttons, 16 by 24 pixels.
+QIcon sortArrow(bool up)
+{
+    QPixmap pixmap(16, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::red, 1.5));
+    QPainterPath path;
+    path.addPolygon(QPolygonF({{8, 1}, {15, 10}, {11, 10}, {11, 23}, {5, 23}, {5, 10}, {1, 10}, {8, 1}}));
+    if (!up)
+        path = QTransform(1, 0, 0, -1, 0, 24).map(path);
+    p.drawPath(path);
+    return QIcon(pixmap);
+}
 
 QLabel *countLabel(const QString &name, const QString &initial, QWidget *parent)
 {
@@ -62,6 +81,13 @@ void ReportInputs::addInput(QWidget *control, const QString &caption)
         m_topLayout->addWidget(new QLabel(caption, m_topPanel), r, m_topColumn);
     m_topLayout->addWidget(control, r + 1, m_topColumn);
     ++m_topColumn;
+}
+
+QLabel *ReportInputs::addLabel(const QString &text)
+{
+    auto *label = new QLabel(text, m_topPanel);
+    m_topLayout->addWidget(label, m_topRow * 2 + 1, m_topColumn++);
+    return label;
 }
 
 void ReportInputs::newInputRow()
@@ -126,6 +152,16 @@ QPushButton *ReportInputs::addButton(const QString &name, const QString &caption
     if (onClick)
         QObject::connect(button, &QPushButton::clicked, button, [onClick = std::move(onClick)] { onClick(); });
     m_topLayout->addWidget(button, m_topRow * 2 + 1, m_topColumn++);
+    return button;
+}
+
+QPushButton *ReportInputs::addSortButton(const QString &name, bool ascending, const QString &toolTip,
+                                         std::function<void()> onClick)
+{
+    QPushButton *button = addButton(name, QString(), std::move(onClick));
+    button->setIcon(sortArrow(ascending));
+    button->setIconSize(QSize(16, 24));
+    button->setToolTip(toolTip);
     return button;
 }
 

@@ -48,7 +48,12 @@ public:
     QLineEdit *addTextBox(const QString &name, const QString &caption, bool numeric);
     QLineEdit *addHiddenBox(const QString &name);
     QPushButton *addButton(const QString &name, const QString &caption, std::function<void()> onClick);
+    // A button with the red outline arrow of the sort orders, up (ascending) or down.
+    QPushButton *addSortButton(const QString &name, bool ascending, const QString &toolTip,
+                               std::function<void()> onClick);
     QLabel *addCountLabel(const QString &name, const QString &caption, const QString &initial);
+    // A label on the line of the inputs, before the next input.
+    QLabel *addLabel(const QString &text);
     void newInputRow();
     // A captioned cell in the bottom panel, after the ones added before.
     void addFooterCell(const QString &caption, QWidget *content);

@@ -134,6 +134,12 @@ protected:
     {
         return m_inputs.addButton(name, caption, std::move(onClick));
     }
+    // A button with the arrow of an ascending or descending sort order.
+    QPushButton *addSortButton(const QString &name, bool ascending, const QString &toolTip,
+                               std::function<void()> onClick)
+    {
+        return m_inputs.addSortButton(name, ascending, toolTip, std::move(onClick));
+    }
     QPushButton *addViewButton(const QString &name = QStringLiteral("cmdView"),
                                const QString &caption = QStringLiteral("&View"));
     QPushButton *addPrintButton(const QString &name = QStringLiteral("cmdprint"),
@@ -156,6 +162,7 @@ protected:
     QLineEdit *addTotal(const QString &name, const QString &caption, int column,
                         const QString &mask = QStringLiteral("#######0.00"),
                         const QString &initial = QStringLiteral("0.00"));
+    QLabel *addLabel(const QString &text) { return m_inputs.addLabel(text); }
     void newInputRow() { m_inputs.newInputRow(); }
     // Design size in twips (the window opens at this size).
     void setDesignSize(int widthTwips, int heightTwips);

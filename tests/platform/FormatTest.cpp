@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <QLocale>
 
 #include "platform/Format.h"
@@ -207,6 +210,62 @@ TEST(DateReading, ToDateAndTimeText)
     EXPECT_EQ(TimeText(QStringLiteral("25:00:00")), QString());
     EXPECT_EQ(TimeText(QStringLiteral("abc")), QString());
     EXPECT_EQ(TimeText(QVariant()), QString());
+}
+
+} // namespace
+
+namespace {
+
+// A mask read once writes every value exactly as Format() does: the grid formats
+// painted cells through it, the footer and the reports through Format().
+TEST(Mask, WritesWhatFormatWrites)
+{
+    const char *masks[] = {"#######0.00", "########0.00", "#####0", "0.00", "##0.000", "###", "#.##", "0.0000",
+                           "DD/MM/YYYY", "dd/mmm/yyyy", "HH:MM AM/PM", "", "yyyy-mm-dd hh:nn:ss"};
+    const double values[] = {0,         0.005,      -0.005,   2.675,     1.005,          -2.675,     0.4,
+                             123456789.5, 999.995, -999.995, 1e15,       12345678901234.5, 0.125,   -0.0000001,
+                             100000000.25, 1e-7,     42,        -42.5,     7.0000000001, 3.14159265358979};
+    for (const char *m : masks) {
+        const Mask mask{QString::fromUtf8(m)};
+        for (double v : values)
+            EXPECT_EQ(mask.format(v), Format(v, QString::fromUtf8(m))) << m << " " << v;
+        // A sweep over the cents of a few ranges, where the quick rounding must agree.
+        for (int cents = -300000; cents <= 300000; cents += 7) {
+            const double v = cents / 1000.0;
+            ASSERT_EQ(mask.format(v), Format(v, QString::fromUtf8(m))) << m << " " << v;
+        }
+        for (const QVariant &v : {QVariant(QDate(2024, 3, 10)), QVariant(QTime(15, 45, 0)),
+                                  QVariant(QDateTime(QDate(2024, 3, 10), QTime(9, 5, 7))),
+                                  QVariant(QStringLiteral("2024-03-10")), QVariant(QStringLiteral("N/A")), QVariant()})
+            EXPECT_EQ(mask.format(v), Format(v, QString::fromUtf8(m))) << m << " " << v.toString().toStdString();
+    }
+    EXPECT_EQ(Mask(QStringLiteral("HH:MM AM/PM")).format(QDate(), QTime(15, 45)), QStringLiteral("03:45 PM"));
+    EXPECT_EQ(Mask(QStringLiteral("DD/MM/YYYY")).format(QDate(2024, 3, 10), QTime()), QStringLiteral("10/03/2024"));
+    EXPECT_TRUE(Mask(QStringLiteral("##0.000")).isNumber());
+    EXPECT_EQ(Mask(QStringLiteral("##0.000")).decimals(), 3);
+    EXPECT_TRUE(Mask(QStringLiteral("DD/MM/YYYY")).isDate());
+}
+
+TEST(ScaledValue, CountsTheValueShownInUnitsRoundingOnTheDecimal)
+{
+    struct Case
+    {
+        double value;
+        int places;
+        qint64 units;
+    };
+    const Case cases[] = {{2.675, 2, 268},    {1.005, 2, 101},      {-2.675, 2, -268},     {0.4, 0, 0},
+                          {0.5, 0, 1},        {-0.5, 0, -1},        {123456789.5, 2, 12345678950},
+                          {0.125, 2, 13},     {1e15, 2, 100000000000000000}, {0.1, 6, 100000}};
+    for (const Case &c : cases) {
+        qint64 units = 0;
+        ASSERT_TRUE(ScaledValue(c.value, c.places, units)) << c.value;
+        EXPECT_EQ(units, c.units) << c.value << " at " << c.places;
+    }
+    qint64 units = 0;
+    EXPECT_FALSE(ScaledValue(1e19, 2, units));
+    EXPECT_FALSE(ScaledValue(std::numeric_limits<double>::infinity(), 2, units));
+    EXPECT_FALSE(ScaledValue(std::nan(""), 2, units));
 }
 
 } // namespace
