@@ -119,6 +119,25 @@ TEST_F(ReportFrame, ViewListsThePeriodWithItsLastDayStripedAndTotalled)
                 << r << "," << c;
 }
 
+TEST_F(ReportFrame, FooterAndPrintRowsCarryTheFiguresAsShown)
+{
+    // Stored with a third decimal: each row shows 2.68 or 0.01, so the footer must
+    // read 5.37 (the raw sum 5.355 would show 5.36, a paisa off the rows above it).
+    for (const auto &[no, total] : {std::pair{11, 2.675}, std::pair{12, 2.675}, std::pair{13, 0.005}})
+        db.exec(QStringLiteral("INSERT INTO salestemp (BillNo, BillDate, Total, PointsUsed, Counter) "
+                               "VALUES (?, '2023-05-02', ?, 0, 1)"),
+                {no, total});
+    frmTestRegister w;
+    w.ensureLoaded();
+    setPeriod(w, QDate(2023, 5, 1), QDate(2023, 5, 31), "ALL COUNTER");
+    w.cmdView_Click();
+    EXPECT_EQ(column(w, 2), (QStringList{"2.68", "2.68", "0.01"}));
+    EXPECT_EQ(w.tTotal->text(), "5.37");
+    MsgBoxScript::answer(vbOK);
+    w.cmdprint_Click();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT sum(Total) FROM TestPrint")).toDouble(), 5.37);
+}
+
 TEST_F(ReportFrame, EmptyResultLeavesHeadingsAndZeroTotals)
 {
     for (auto mode : {ReportWindow::FillMode::ByRecordCount, ReportWindow::FillMode::Append}) {

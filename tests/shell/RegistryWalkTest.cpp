@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "ShellTestSupport.h"
+#include "TestSupport.h"
+#include "db/DemoData.h"
+#include "platform/FlexGrid.h"
+#include "report/ReportViewer.h"
+#include "shell/Module2.h"
+#include "shell/ReportWindow.h"
+#include "shell/WindowRegistry.h"
+
+namespace {
+
+// Sets a window's inputs as a user would for a whole period: the pickers from
+// `from` to `to`, each list at its last item (ALL COUNTER on a counter list), typed
+// bounds from 1 to a number above any bill.
+void fillInputs(QWidget *w, QDate from, QDate to)
+{
+    for (QDateEdit *picker : w->findChildren<QDateEdit *>()) {
+        const QString name = picker->objectName();
+        picker->setDate(name.endsWith(QLatin1Char('2')) ? to : from);
+    }
+    for (QComboBox *list : w->findChildren<QComboBox *>()) {
+        if (list->count() > 0)
+            list->setCurrentIndex(list->count() - 1);
+    }
+    for (const char *name : {"Text1", "Text2"}) {
+        auto *box = w->findChild<QLineEdit *>(QString::fromLatin1(name));
+        if (box && !box->isReadOnly() && box->isVisibleTo(w))
+            box->setText(QString::fromLatin1(name) == QLatin1String("Text1") ? QStringLiteral("1")
+                                                                           : QStringLiteral("999999999"));
+    }
+}
+
+bool hasEmptyList(QWidget *w)
+{
+    for (QComboBox *list : w->findChildren<QComboBox *>())
+        if (list->count() == 0)
+            return true;
+    return false;
+}
+
+// Every registered window opens, loads and runs its View; returns what went wrong.
+QStringList walk(QDate from, QDate to, bool emptyDatabase)
+{
+    QStringList faults;
+    for (const QString &name : shell::WindowRegistry::classNames()) {
+        ScriptedBoxes boxes;
+        QWidget *w = shell::OpenWindow(name);
+        if (!w) {
+            faults << name + QStringLiteral(": does not open");
+            continue;
+        }
+        fillInputs(w, from, to);
+        if (auto *view = w->findChild<QPushButton *>(QStringLiteral("cmdView")))
+            view->click();
+        if (auto *report = qobject_cast<shell::ReportWindow *>(w)) {
+            if (report->MSHF()->textMatrix(0, 0).isEmpty())
+                faults << name + QStringLiteral(": no headings after View");
+        }
+        // On an empty database a list filled from it is empty, and the View refuses it.
+        const bool refusalExpected = emptyDatabase && hasEmptyList(w);
+        if (!refusalExpected) {
+            for (const auto &record : boxes.records())
+                faults << name + QStringLiteral(": ") + record.prompt;
+        }
+        shell::CloseWindow(name);
+        report::CloseViewer();
+        flushDeletions();
+    }
+    return faults;
+}
+
+TEST(RegistryWalk, EveryWindowViewsAnEmptyDatabaseAndAGeneratedMonthWithoutAFailure)
+{
+    Module2::ShopTitle = QStringLiteral("TEST SHOP");
+    ASSERT_FALSE(shell::WindowRegistry::classNames().isEmpty());
+    const QDate today = QDate::currentDate();
+    {
+        TestDatabase empty;
+        EXPECT_EQ(walk(today.addDays(-29), today, true), QStringList());
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("month.db"));
+    db::DemoOptions month;
+    month.days = 30;
+    month.billsPerDay = 20;
+    month.items = 300;
+    month.lastDay = today;
+    db::generateDemoData(file, month);
+    ASSERT_TRUE(Module2::DbConnection.openSqliteFile(file, false));
+    EXPECT_EQ(walk(today.addDays(-29), today, false), QStringList());
+    Module2::DbConnection.close();
+}
+
+} // namespace
