@@ -35,7 +35,9 @@ bool LongWork::tick()
     if (m_cancelled)
         return false;
     const qint64 now = m_clock.elapsed();
+    bool pump = now - m_lastPump >= 40;
     if (!m_dialog && now >= showAfter()) {
+        pump = true;
         m_dialog = std::make_unique<QProgressDialog>(m_label, QStringLiteral("Cancel"), 0, 0, m_owner);
         m_dialog->setObjectName(QStringLiteral("progress"));
         m_dialog->setWindowTitle(QStringLiteral("Please wait"));
@@ -46,7 +48,7 @@ bool LongWork::tick()
         QApplication::setOverrideCursor(Qt::BusyCursor);
     }
     // Painting and the Cancel button get a turn a few times a second, not on every call.
-    if (m_dialog && now - m_lastPump >= 40) {
+    if (m_dialog && pump) {
         m_lastPump = now;
         QApplication::processEvents();
         m_cancelled = m_dialog->wasCanceled();

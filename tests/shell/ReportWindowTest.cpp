@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 
@@ -8,6 +10,7 @@
 #include "TestSupport.h"
 #include "TestWindows.h"
 #include "platform/FlexGrid.h"
+#include "shell/LongWork.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
 
@@ -136,6 +139,39 @@ TEST_F(ReportFrame, FooterAndPrintRowsCarryTheFiguresAsShown)
     MsgBoxScript::answer(vbOK);
     w.cmdprint_Click();
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT sum(Total) FROM TestPrint")).toDouble(), 5.37);
+}
+
+TEST_F(ReportFrame, ALongViewShowsProgressAndCanBeCancelledLeavingTheGridAsItWas)
+{
+    frmTestRegister w;
+    w.ensureLoaded();
+    viewMarch(w);
+    ASSERT_EQ(column(w, 0), (QStringList{"1", "3", "2"}));
+
+    const int savedDelay = shell::LongWork::showAfter();
+    shell::LongWork::showAfter() = 0;
+    bool shown = false;
+    // The user presses Cancel as soon as the progress box is up.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QProgressDialog *>(top); box && box->isVisible()) {
+                shown = true;
+                box->cancel();
+            }
+        }
+    });
+    cancel.start(5);
+    w.brokenQuery = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000000) "
+                                   "SELECT max(i), NULL, 0, 0 FROM n");
+    w.cmdView_Click();
+    shell::LongWork::showAfter() = savedDelay;
+    EXPECT_TRUE(shown);
+    // Run to its end, the query would have put its one row in the grid.
+    EXPECT_TRUE(boxes.records().isEmpty());
+    EXPECT_EQ(column(w, 0), (QStringList{"1", "3", "2"}));
+    EXPECT_EQ(w.tTotal->text(), "600.60");
+    EXPECT_TRUE(w.hasViewed());
 }
 
 TEST_F(ReportFrame, EmptyResultLeavesHeadingsAndZeroTotals)
