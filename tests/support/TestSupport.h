@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantList>
@@ -25,3 +26,9 @@ private:
     QTemporaryDir m_dir;
     QString m_file;
 };
+
+// Texts in test failures as texts, not as arrays of code units.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
