@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 
 #include "ReportSupport.h"
 #include "TestSupport.h"
+#include "report/PageView.h"
 #include "report/ReportViewer.h"
 #include "report/form1.h"
 #include "shell/Module2.h"
@@ -81,10 +81,10 @@ TEST_F(ReportViewer, OneViewerAtATimeShowingTheLatestPrint)
     EXPECT_TRUE(v->windowState() & Qt::WindowMaximized);
     EXPECT_TRUE(v->failureText().isEmpty()) << v->failureText().toStdString();
     EXPECT_EQ(v->pageCount(), 1);
-    EXPECT_EQ(v->CRViewer1->zoomMode(), QPrintPreviewWidget::CustomZoom);
+    EXPECT_EQ(v->CRViewer1->zoomMode(), report::PageView::CustomZoom);
     EXPECT_DOUBLE_EQ(v->CRViewer1->zoomFactor(), 0.9);
     EXPECT_NE(v->findChild<QLineEdit *>(QStringLiteral("tsql")), nullptr);
-    EXPECT_NE(v->findChild<QPrintPreviewWidget *>(QStringLiteral("CRViewer1")), nullptr);
+    EXPECT_NE(v->findChild<report::PageView *>(QStringLiteral("CRViewer1")), nullptr);
     EXPECT_EQ(db.count(QStringLiteral("SalesPrint")), 3);
 }
 
@@ -114,7 +114,7 @@ TEST_F(ReportViewer, PagesThroughAndSavesThePdf)
     trigger("zoomIn");
     EXPECT_GT(v->CRViewer1->zoomFactor(), 0.9);
     trigger("fitPage");
-    EXPECT_EQ(v->CRViewer1->zoomMode(), QPrintPreviewWidget::FitInView);
+    EXPECT_EQ(v->CRViewer1->zoomMode(), report::PageView::FitInView);
 
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("saved.pdf"));
