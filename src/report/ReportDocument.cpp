@@ -207,7 +207,7 @@ void keepFreedMemory()
 #if defined(__GLIBC__)
     static std::once_flag once;
     std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
         mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     });
 #endif
@@ -387,10 +387,8 @@ private:
             if (!m_summed[c])
                 continue;
             long double bound = 0;
-            for (int r = 0; r < m_rows.rowCount(); ++r) {
-                const QVariant v = m_rows.value(r, int(c));
-                bound += std::fabs(v.typeId() == QMetaType::QString ? Val(v.toString()) : v.toDouble());
-            }
+            for (int r = 0; r < m_rows.rowCount(); ++r)
+                bound += std::fabs(m_rows.number(r, int(c)));
             const int decimals = std::max(0, m_totals[c].decimals);
             if (std::isfinite(double(bound)) && bound * std::pow(10.0L, decimals) < 1e35L)
                 continue;

@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 
 #include "db/Connection.h"
+#include "platform/Format.h"
 #include "report/ReportTemplate.h"
 
 namespace report {
@@ -215,6 +216,23 @@ void ReportRows::readDriver(db::Connection &connection, const QString &sql, cons
 QVariant ReportRows::value(int row, int column) const
 {
     return variantOf(m_columns[size_t(column)][size_t(row)]);
+}
+
+double ReportRows::number(int row, int column) const
+{
+    const Cell &c = m_columns[size_t(column)][size_t(row)];
+    switch (c.kind) {
+    case Integer:
+        return double(c.integer);
+    case Real:
+        return c.real;
+    case Text:
+        return Val(m_texts[c.text]);
+    case Blob:
+    case Null:
+        break;
+    }
+    return 0;
 }
 
 QVariant ReportRows::variantOf(const Cell &c) const

@@ -38,6 +38,8 @@ public:
     // The value of kept field `column` in `row`, as the database driver types it
     // (qlonglong, double, QString, QByteArray; invalid for NULL).
     QVariant value(int row, int column) const;
+    // The same value as a number, as Val reads a text; 0 for NULL.
+    double number(int row, int column) const;
     // Every field of the first row, by lower-case name; empty without rows.
     const QHash<QString, QVariant> &firstRow() const { return m_firstRow; }
 
