@@ -75,12 +75,22 @@ int makeDatabase(const QString &file, int rows)
     return 0;
 }
 
-// The engine's text path, where the engine offers a choice.
+// The engine's text path and memory handling, where the engine offers a choice.
 template <class Doc>
-void useFormerTextPath(Doc &doc)
+void setPath(Doc &doc, bool glyphRuns, bool keepFreedMemory)
 {
-    if constexpr (requires { doc.setOptions(typename Doc::Options{false, false}); })
-        doc.setOptions(typename Doc::Options{false, false});
+    if constexpr (requires { doc.setOptions(typename Doc::Options{glyphRuns, keepFreedMemory}); })
+        doc.setOptions(typename Doc::Options{glyphRuns, keepFreedMemory});
+}
+
+// Bytes of the rows the engine keeps, where it keeps them.
+template <class Doc>
+long long rowBytes(const Doc &doc)
+{
+    if constexpr (requires { doc.rows().bytes(); })
+        return doc.rows().bytes();
+    else
+        return 0;
 }
 
 // Waits for the viewer's first page on the screen: through the viewer's own call where
@@ -102,7 +112,7 @@ bool waitForFirstPage(Viewer *viewer)
                     painted = true;
                 return false;
             }
-        } watch(viewer->CRViewer1);
+        } watch(viewer->template findChild<QWidget *>(QStringLiteral("CRViewer1")));
         qApp->installEventFilter(&watch);
         QElapsedTimer t;
         t.start();
@@ -158,17 +168,18 @@ int measure(const QString &mode, const QString &dbFile, const QString &pdf)
             return 1;
         }
         pages = v->pageCount();
-    } else if (mode == QLatin1String("--pdf") || mode == QLatin1String("--pdf-former")) {
+    } else if (mode.startsWith(QLatin1String("--pdf"))) {
         report::ReportDocument doc;
         doc.open(Module2::AppFolder, QStringLiteral("SalesReport.rpt"));
         doc.setQuery(QStringLiteral("SELECT * FROM SalesPrint"));
         doc.setFormula(QStringLiteral("tit"), Module2::ReportTitle);
         doc.setFormula(QStringLiteral("add"), Module2::ShopAddress);
         if (mode == QLatin1String("--pdf-former"))
-            useFormerTextPath(doc);
+            setPath(doc, false, false);
+        else if (mode == QLatin1String("--pdf-runs"))
+            setPath(doc, true, false);
         pages = doc.printPdf(pdf, Module2::DbConnection);
-        if constexpr (requires { doc.rows().bytes(); })
-            extra = doc.rows().bytes() / 1024;
+        extra = rowBytes(doc) / 1024;
     }
     const long long us = timer.nsecsElapsed() / 1000;
     std::printf("%lld %ld %ld %ld %lld\n", us, statusKb("VmHWM:") - before, statusKb("VmHWM:"), pages, extra);
@@ -260,11 +271,13 @@ int main(int argc, char **argv)
 
     const Figures bare = run(QStringLiteral("--bare"), pdfDb, pdf, repeats);
     const Figures former = run(QStringLiteral("--pdf-former"), pdfDb, pdf, repeats);
+    const Figures runs = run(QStringLiteral("--pdf-runs"), pdfDb, pdf, repeats);
     const Figures now = run(QStringLiteral("--pdf"), pdfDb, pdf, repeats);
     std::printf("%d rows to PDF (%ld pages, %lld kB file):\n", pdfRows, now.pages,
                 static_cast<long long>(QFileInfo(pdf).size() / 1024));
     line("bare query (SQLite C API)", bare, bare);
     line("PDF, text shaped per glyph, memory returned", former, bare);
+    line("PDF, cached glyph runs, memory returned", runs, bare);
     line("PDF, cached glyph runs, freed memory kept", now, bare);
     if (former.ok && now.ok)
         std::printf("  PDF time now / former: %.2f; rows kept for the layout: %lld kB\n\n", now.ms / former.ms,

@@ -33,6 +33,11 @@ const QColor stripeBackground(236, 241, 249);
 
 __extension__ typedef __int128 Int128;
 
+// Texts measured or shaped are kept up to this many per font, then forgotten: the
+// texts that repeat (dates, zeros, headings) are soon kept again, and a page's worth
+// of unique figures is not worth holding.
+constexpr qsizetype cacheLimit = 2048;
+
 // A column's total, exact in units of the printed decimals, so that it always equals
 // the sum of the figures printed above it. 128 bits hold any total of figures a
 // double can carry at the decimals a template may total (ReportTemplate::
@@ -139,7 +144,7 @@ struct GlyphRuns
     {
         if (auto it = runs.constFind(text); it != runs.constEnd())
             return *it;
-        if (runs.size() > 20000)
+        if (runs.size() > cacheLimit)
             runs.clear();
         Run r;
         bool simple = raw.isValid();
@@ -183,7 +188,7 @@ struct CellFont
     {
         if (auto it = widths.constFind(text); it != widths.constEnd())
             return *it;
-        if (widths.size() > 20000)
+        if (widths.size() > cacheLimit)
             widths.clear();
         const double w = metrics.horizontalAdvance(text);
         widths.insert(text, w);
@@ -317,6 +322,7 @@ public:
         if (page == pageCount())
             totals();
         finishPage();
+        flushRuns();
         m_p = nullptr;
     }
 
@@ -421,6 +427,7 @@ private:
                 addToTotals(r, c, text);
             drawCell(c, text);
         }
+        flushRuns();
         if (counting)
             ++m_totalsRows;
         m_y += m_rowHeight;
@@ -458,6 +465,7 @@ private:
                     throw tooLarge(c);
                 drawCell(c, m_totals[c].text(m_t.columns[int(c)].format), true);
             }
+            flushRuns();
             m_y += m_rowHeight;
         }
         drawLines(m_t.reportFooter, true);
@@ -526,6 +534,7 @@ private:
             m_p->drawLine(QPointF(0, m_y + m_rowHeight), QPointF(m_width, m_y + m_rowHeight));
             for (size_t c = 0; c < m_cellX.size(); ++c)
                 drawCell(c, m_t.columns[int(c)].heading, true);
+            flushRuns();
         }
         m_y += m_rowHeight;
     }
@@ -556,11 +565,38 @@ private:
             x += (w - advance) / 2;
         const double baseline = m_y + (m_rowHeight - f.metrics.height()) / 2 + f.metrics.ascent();
         if (run && run->usable) {
-            m_p->drawGlyphRun(QPointF(x, baseline), run->run);
+            queueRun(*f.runs, *run, QPointF(x, baseline));
             return;
         }
+        flushRuns();
         setFont(f.font);
         m_p->drawText(QPointF(x, baseline), shown);
+    }
+
+    // The glyph runs of one row go out as one: a PDF text object per row rather than
+    // per cell.
+    void queueRun(GlyphRuns &font, const GlyphRuns::Run &run, QPointF at)
+    {
+        if (m_pendingFont != &font)
+            flushRuns();
+        m_pendingFont = &font;
+        m_pendingGlyphs += run.run.glyphIndexes();
+        for (const QPointF &p : run.run.positions())
+            m_pendingPositions.append(p + at);
+    }
+
+    void flushRuns()
+    {
+        if (m_pendingGlyphs.isEmpty())
+            return;
+        QGlyphRun row;
+        row.setRawFont(m_pendingFont->raw);
+        row.setGlyphIndexes(m_pendingGlyphs);
+        row.setPositions(m_pendingPositions);
+        m_p->drawGlyphRun(QPointF(0, 0), row);
+        m_pendingGlyphs.clear();
+        m_pendingPositions.clear();
+        m_pendingFont = nullptr;
     }
 
     // Replaces {name} and {name:mask} in one pass: a replaced value is never read
@@ -647,6 +683,9 @@ private:
     std::vector<bool> m_summed;
     std::vector<int> m_firstRows;
     int m_totalsRows = 0;  // rows added to the totals so far, from the first
+    GlyphRuns *m_pendingFont = nullptr;
+    QList<quint32> m_pendingGlyphs;
+    QList<QPointF> m_pendingPositions;
     int m_page = 0;
     int m_rowOnPage = 0;
 };
