@@ -734,6 +734,12 @@ void ReportDocument::setFallbackFields(const QHash<QString, QVariant> &values)
     m_preview.reset();
 }
 
+void ReportDocument::setPrintMoment(const QDateTime &moment)
+{
+    m_printMoment = moment;
+    m_preview.reset();
+}
+
 void ReportDocument::load(db::Connection &connection)
 {
     if (!m_open)

@@ -58,7 +58,7 @@ public:
     void setFallbackFields(const QHash<QString, QVariant> &values);
 
     // The moment {PrintDate} and {PrintTime} print; the time of laying out when unset.
-    void setPrintMoment(const QDateTime &moment) { m_printMoment = moment; }
+    void setPrintMoment(const QDateTime &moment);
 
     // The template's paper, orientation and margins.
     QPageLayout pageLayout() const { return m_template.pageLayout(); }
