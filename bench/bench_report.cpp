@@ -1,37 +1,50 @@
-// Lays out a 10 000-row SalesPrint report to PDF and compares its time and peak
-// memory with the bare query that reads the same rows. Each measurement runs in a
-// child process of its own, so that its peak memory (VmHWM) is its own.
+// What a user waits for on a printed report, against the bare query that reads the
+// same rows through the SQLite C API, in one run:
+//   - the viewer: from the print road's call (ShowPrintedReport) to its first page
+//     painted on the screen;
+//   - a report to PDF, with cell text shaped glyph by glyph and freed memory returned
+//     to the system page by page (the former way), and with cached glyph runs and
+//     freed memory kept (the engine's way);
+// with the peak memory of each and what it added to the process.
 //
-//   bench_report [rows]
+// Each measurement runs in a child process of its own, started the same way, so that
+// its memory and the allocator's state are its own.
+//
+//   bench_report [pdf-rows [viewer-rows ...]]     default: 10000 10000 40000
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
+#include <sqlite3.h>
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QProcess>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "report/ReportDocument.h"
+#include "report/ReportViewer.h"
+#include "report/form1.h"
+#include "shell/Module2.h"
 
 namespace {
 
-long peakKb()
+long statusKb(const char *key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
     return -1;
 }
 
@@ -62,42 +75,130 @@ int makeDatabase(const QString &file, int rows)
     return 0;
 }
 
-// Child: one measurement; prints "milliseconds peak-kB pages".
+// The engine's text path and memory handling, where the engine offers a choice.
+template <class Doc>
+void setPath(Doc &doc, bool glyphRuns, bool keepFreedMemory)
+{
+    if constexpr (requires { doc.setOptions(typename Doc::Options{glyphRuns, keepFreedMemory}); })
+        doc.setOptions(typename Doc::Options{glyphRuns, keepFreedMemory});
+}
+
+// Bytes of the rows the engine keeps, where it keeps them.
+template <class Doc>
+long long rowBytes(const Doc &doc)
+{
+    if constexpr (requires { doc.rows().bytes(); })
+        return doc.rows().bytes();
+    else
+        return 0;
+}
+
+// Waits for the viewer's first page on the screen: through the viewer's own call where
+// it has one, else until its report control has been painted once.
+template <class Viewer>
+bool waitForFirstPage(Viewer *viewer)
+{
+    if constexpr (requires { viewer->waitForFirstPage(10000); }) {
+        return viewer->waitForFirstPage(10000);
+    } else {
+        struct Watch : QObject
+        {
+            QWidget *view;
+            bool painted = false;
+            explicit Watch(QWidget *v) : view(v) {}
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint && (o == view || view->isAncestorOf(qobject_cast<QWidget *>(o))))
+                    painted = true;
+                return false;
+            }
+        } watch(viewer->template findChild<QWidget *>(QStringLiteral("CRViewer1")));
+        qApp->installEventFilter(&watch);
+        QElapsedTimer t;
+        t.start();
+        while (!watch.painted && t.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        qApp->removeEventFilter(&watch);
+        // The paint event was seen on its way in; let it finish.
+        QApplication::processEvents();
+        return watch.painted;
+    }
+}
+
+// Child: one measurement; prints "microseconds added-kB peak-kB pages extra".
 int measure(const QString &mode, const QString &dbFile, const QString &pdf)
 {
-    db::Connection c;
-    if (!c.openSqliteFile(dbFile, false))
+    Module2::AppFolder = templateFolder();
+    Module2::ReportTitle = QStringLiteral("VEMO SUPERMARKET ");
+    Module2::ShopAddress = QStringLiteral("12 MAIN ROAD, KOCHI");
+    if (!Module2::DbConnection.openSqliteFile(dbFile, false))
         return 1;
+    const long before = statusKb("VmRSS:");
     QElapsedTimer timer;
     timer.start();
-    int pages = 0;
-    if (mode == QLatin1String("--query")) {
-        QSqlQuery q(c.database());
-        q.setForwardOnly(true);
-        q.exec(QStringLiteral("SELECT * FROM SalesPrint"));
-        const int cols = q.record().count();
+    long pages = 0;
+    long long extra = 0;
+    if (mode == QLatin1String("--bare")) {
+        // The same query through the C API: prepare, step every row, read each column natively.
+        sqlite3 *h = nullptr;
+        sqlite3_open_v2(dbFile.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT * FROM SalesPrint", -1, &st, nullptr);
+        const int cols = sqlite3_column_count(st);
         double sink = 0;
-        while (q.next())
-            for (int i = 0; i < cols; ++i)
-                sink += q.value(i).toString().size();
-        pages = sink > 0 ? 0 : -1;
-    } else if (mode == QLatin1String("--report")) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < cols; ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER: sink += double(sqlite3_column_int64(st, i)); break;
+                case SQLITE_FLOAT: sink += sqlite3_column_double(st, i); break;
+                case SQLITE_TEXT: sink += sqlite3_column_bytes16(st, i) + *static_cast<const char16_t *>(sqlite3_column_text16(st, i)); break;
+                default: break;
+                }
+            }
+            ++pages;  // rows
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(h);
+        extra = sink > 0 ? 0 : -1;
+    } else if (mode == QLatin1String("--viewer")) {
+        report::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+        form1 *v = report::OpenViewer();
+        if (!v || !waitForFirstPage(v)) {
+            std::fprintf(stderr, "the viewer showed no page: %s\n", v ? qPrintable(v->failureText()) : "no viewer");
+            return 1;
+        }
+        pages = v->pageCount();
+    } else if (mode.startsWith(QLatin1String("--pdf"))) {
         report::ReportDocument doc;
-        doc.open(templateFolder(), QStringLiteral("SalesReport.rpt"));
+        doc.open(Module2::AppFolder, QStringLiteral("SalesReport.rpt"));
         doc.setQuery(QStringLiteral("SELECT * FROM SalesPrint"));
-        doc.setFormula(QStringLiteral("tit"), QStringLiteral("VEMO SUPERMARKET "));
-        doc.setFormula(QStringLiteral("add"), QStringLiteral("12 MAIN ROAD, KOCHI"));
-        pages = doc.printPdf(pdf, c);
+        doc.setFormula(QStringLiteral("tit"), Module2::ReportTitle);
+        doc.setFormula(QStringLiteral("add"), Module2::ShopAddress);
+        if (mode == QLatin1String("--pdf-former"))
+            setPath(doc, false, false);
+        else if (mode == QLatin1String("--pdf-runs"))
+            setPath(doc, true, false);
+        pages = doc.printPdf(pdf, Module2::DbConnection);
+        extra = rowBytes(doc) / 1024;
     }
-    std::printf("%lld %ld %d\n", static_cast<long long>(timer.nsecsElapsed() / 1000), peakKb(), pages);
+    const long long us = timer.nsecsElapsed() / 1000;
+    std::printf("%lld %ld %ld %ld %lld\n", us, statusKb("VmHWM:") - before, statusKb("VmHWM:"), pages, extra);
+    std::fflush(stdout);
+    report::CloseViewer();
+    QApplication::processEvents();
+    // The connection goes before the SQL module's own globals do.
+    Module2::DbConnection.close();
     return 0;
 }
 
 struct Figures
 {
     double ms = 1e300;
-    long kb = 0;
-    int pages = 0;
+    long addedKb = 0;
+    long peakKb = 0;
+    long pages = 0;
+    long long extra = 0;
+    bool ok = false;
 };
 
 Figures run(const QString &mode, const QString &dbFile, const QString &pdf, int repeats)
@@ -107,16 +208,30 @@ Figures run(const QString &mode, const QString &dbFile, const QString &pdf, int 
         QProcess p;
         p.start(QCoreApplication::applicationFilePath(), {mode, dbFile, pdf});
         p.waitForFinished(-1);
-        const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
-        if (parts.size() != 3) {
-            std::fprintf(stderr, "%s failed: %s\n", qPrintable(mode), p.readAllStandardError().constData());
+        const QByteArray out = p.readAllStandardOutput().trimmed();
+        const QList<QByteArray> parts = out.split(' ');
+        if (parts.size() != 5) {
+            std::fprintf(stderr, "%s failed (%s): %s\n", qPrintable(mode), out.constData(), p.readAllStandardError().constData());
             continue;
         }
+        best.ok = true;
         best.ms = std::min(best.ms, parts[0].toDouble() / 1000.0);
-        best.kb = std::max(best.kb, parts[1].toLong());
-        best.pages = parts[2].toInt();
+        best.addedKb = std::max(best.addedKb, parts[1].toLong());
+        best.peakKb = std::max(best.peakKb, parts[2].toLong());
+        best.pages = parts[3].toLong();
+        best.extra = parts[4].toLongLong();
     }
     return best;
+}
+
+void line(const char *what, const Figures &f, const Figures &bare)
+{
+    if (!f.ok) {
+        std::printf("  %-44s failed\n", what);
+        return;
+    }
+    std::printf("  %-44s %8.1f ms  %6.1f x bare   added %7ld kB   peak %7ld kB\n", what, f.ms, f.ms / bare.ms, f.addedKb,
+                f.peakKb);
 }
 
 } // namespace
@@ -125,33 +240,58 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1].startsWith(QLatin1String("--")))
         return measure(args[1], args[2], args[3]);
 
-    const int rows = args.size() > 1 ? std::max(1, args[1].toInt()) : 10000;
+    QList<int> sizes;
+    for (int i = 1; i < args.size(); ++i)
+        sizes << std::max(1, args[i].toInt());
+    if (sizes.isEmpty())
+        sizes = {10000, 10000, 40000};
+    const int pdfRows = sizes.takeFirst();
+    if (sizes.isEmpty())
+        sizes << pdfRows;
+
     QTemporaryDir dir;
-    const QString dbFile = dir.filePath(QStringLiteral("bench.db"));
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-    if (makeDatabase(dbFile, rows) != 0)
-        return 1;
-
     const int repeats = 3;
-    const Figures idle = run(QStringLiteral("--idle"), dbFile, pdf, repeats);
-    const Figures query = run(QStringLiteral("--query"), dbFile, pdf, repeats);
-    const Figures layout = run(QStringLiteral("--report"), dbFile, pdf, repeats);
+    auto database = [&](int rows) {
+        const QString file = dir.filePath(QStringLiteral("bench-%1.db").arg(rows));
+        if (!QFile::exists(file) && makeDatabase(file, rows) != 0)
+            std::exit(1);
+        return file;
+    };
 
-    std::printf("SalesPrint report, %d rows, %d pages, PDF %lld kB\n", rows, layout.pages,
+    const QString pdfDb = database(pdfRows);
+    const Figures idle = run(QStringLiteral("--idle"), pdfDb, pdf, repeats);
+    std::printf("SalesPrint report on SalesReport.rpt; each figure the best of %d runs\n", repeats);
+    std::printf("process without work: peak %ld kB\n\n", idle.peakKb);
+
+    const Figures bare = run(QStringLiteral("--bare"), pdfDb, pdf, repeats);
+    const Figures former = run(QStringLiteral("--pdf-former"), pdfDb, pdf, repeats);
+    const Figures runs = run(QStringLiteral("--pdf-runs"), pdfDb, pdf, repeats);
+    const Figures now = run(QStringLiteral("--pdf"), pdfDb, pdf, repeats);
+    std::printf("%d rows to PDF (%ld pages, %lld kB file):\n", pdfRows, now.pages,
                 static_cast<long long>(QFileInfo(pdf).size() / 1024));
-    std::printf("time:   bare query %.1f ms, report to PDF %.1f ms, ratio %.1f\n", query.ms, layout.ms,
-                layout.ms / query.ms);
-    std::printf("memory: peak (VmHWM) process without work %ld kB, bare query %ld kB, report %ld kB\n", idle.kb,
-                query.kb, layout.kb);
-    const long queryNet = std::max(1L, query.kb - idle.kb);
-    const long reportNet = layout.kb - idle.kb;
-    std::printf("memory above the idle process: bare query %ld kB, report %ld kB, ratio %.1f\n", queryNet, reportNet,
-                double(reportNet) / queryNet);
-    std::printf("time per 1000 rows: report %.1f ms\n", layout.ms / rows * 1000.0);
+    line("bare query (SQLite C API)", bare, bare);
+    line("PDF, text shaped per glyph, memory returned", former, bare);
+    line("PDF, cached glyph runs, memory returned", runs, bare);
+    line("PDF, cached glyph runs, freed memory kept", now, bare);
+    if (former.ok && now.ok)
+        std::printf("  PDF time now / former: %.2f; rows kept for the layout: %lld kB\n\n", now.ms / former.ms,
+                    now.extra);
+
+    for (int rows : std::as_const(sizes)) {
+        const QString file = database(rows);
+        const Figures b = run(QStringLiteral("--bare"), file, pdf, repeats);
+        const Figures v = run(QStringLiteral("--viewer"), file, pdf, repeats);
+        std::printf("%d rows in the viewer (%ld pages):\n", rows, v.pages);
+        line("bare query (SQLite C API)", b, b);
+        line("print road call to first page painted", v, b);
+        if (v.ok)
+            std::printf("  added memory per row: %.2f kB\n\n", double(v.addedKb) / rows);
+    }
     return 0;
 }

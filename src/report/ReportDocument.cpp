@@ -2,18 +2,23 @@
 
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <QDate>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTime>
 
 #include "db/Connection.h"
@@ -26,50 +31,164 @@ namespace {
 const QColor headingBackground(214, 223, 240);
 const QColor stripeBackground(236, 241, 249);
 
-// Number of decimals of a pure number mask ("#####0.00" -> 2), or -1 for any other mask.
-int maskDecimals(const QString &mask)
-{
-    static const QRegularExpression numberMask(QStringLiteral("^[#0]*(\\.[#0]*)?$"));
-    if (mask.isEmpty() || !numberMask.match(mask).hasMatch())
-        return -1;
-    const int dot = mask.indexOf(QLatin1Char('.'));
-    return dot < 0 ? 0 : int(mask.size() - dot - 1);
-}
+__extension__ typedef __int128 Int128;
 
-// A column's total: exact in units of the printed decimals, so the total always
-// equals the sum of the figures printed above it.
+// Texts measured or shaped are kept up to this many per font, then forgotten: the
+// texts that repeat (dates, zeros, headings) are soon kept again, and a page's worth
+// of unique figures is not worth holding.
+constexpr qsizetype cacheLimit = 2048;
+
+// A column's total, exact in units of the printed decimals, so that it always equals
+// the sum of the figures printed above it. 128 bits hold any total of figures a
+// double can carry at the decimals a template may total (ReportTemplate::
+// maxTotalDecimals); a total beyond even that is refused, never printed wrong.
 struct Total
 {
     int decimals = -1;
-    qint64 units = 0;
+    Int128 units = 0;
     long double plain = 0;
+    bool overflow = false;
+
+    static Int128 power10(int n)
+    {
+        Int128 p = 1;
+        for (int i = 0; i < n; ++i)
+            p *= 10;
+        return p;
+    }
+
+    // The figure as printed ("-1234.5" under "0.00"), in units, exactly.
+    bool unitsOf(const QString &text, Int128 *out) const
+    {
+        static const QRegularExpression figure(QStringLiteral("^(-?)(\\d+)(?:\\.(\\d*))?$"));
+        const QRegularExpressionMatch m = figure.match(text);
+        if (!m.hasMatch()) {
+            // A text that is no figure counts as Val reads it, as the grids do.
+            const double v = std::round(Val(text) * std::pow(10.0, decimals));
+            if (!std::isfinite(v) || std::fabs(v) > 1e30)
+                return false;
+            *out = Int128(v);
+            return true;
+        }
+        const QString whole = m.captured(2);
+        QString fraction = m.captured(3);
+        if (fraction.size() > decimals || whole.size() > 36 - decimals)
+            return false;
+        fraction = fraction.leftJustified(decimals, QLatin1Char('0'));
+        Int128 u = 0;
+        for (const QChar c : whole + fraction)
+            u = u * 10 + (c.unicode() - u'0');
+        *out = m.captured(1).isEmpty() ? u : -u;
+        return true;
+    }
 
     void add(const QString &cellText, const QVariant &value)
     {
-        if (decimals >= 0)
-            units += std::llround(Val(cellText) * std::pow(10.0, decimals));
-        else
+        if (decimals < 0) {
             plain += value.toDouble();
+            return;
+        }
+        Int128 u = 0;
+        if (overflow || !unitsOf(cellText, &u) || __builtin_add_overflow(units, u, &units))
+            overflow = true;
     }
+
+    bool printable() const
+    {
+        return decimals >= 0 ? !overflow : std::isfinite(double(plain));
+    }
+
     QString text(const QString &mask) const
     {
-        if (decimals >= 0)
-            return Format(double(units) / std::pow(10.0, decimals), mask);
-        // Fifteen significant digits drop the noise of binary sums (0.1 + 0.2).
-        return NumberText(QString::number(double(plain), 'g', 15).toDouble());
+        if (decimals < 0)
+            // Fifteen significant digits drop the noise of binary sums (0.1 + 0.2).
+            return NumberText(QString::number(double(plain), 'g', 15).toDouble());
+        // The exact decimal text goes through the mask without a trip through binary.
+        Int128 u = units < 0 ? -units : units;
+        QString digits;
+        do {
+            digits.prepend(QChar(u'0' + int(u % 10)));
+            u /= 10;
+        } while (u != 0);
+        digits = digits.rightJustified(decimals + 1, QLatin1Char('0'));
+        QString exact = digits.left(digits.size() - decimals);
+        if (decimals > 0)
+            exact += QLatin1Char('.') + digits.right(decimals);
+        if (units < 0)
+            exact.prepend(QLatin1Char('-'));
+        return Format(QVariant(exact), mask);
     }
 };
 
-// A font of the cells with the widths of the texts it has measured: a report repeats
-// the same figures and dates many times.
+// The first glyph run drawn on a printer or PDF device costs a shaping of its text;
+// a report repeats the same figures, dates and headings on every page, so runs are
+// kept per text. Only simple Latin texts whose every glyph the font has are drawn
+// this way: anything that needs shaping or a fallback font goes through drawText.
+struct GlyphRuns
+{
+    struct Run
+    {
+        QGlyphRun run;
+        double advance = 0;
+        bool usable = false;
+    };
+
+    GlyphRuns(const QFont &font, QPaintDevice *device)
+    {
+        raw = QRawFont::fromFont(QFont(font, device));
+        if (raw.isValid())
+            raw.setPixelSize(font.pointSizeF() * device->logicalDpiY() / 72.0);
+    }
+
+    const Run &get(const QString &text)
+    {
+        if (auto it = runs.constFind(text); it != runs.constEnd())
+            return *it;
+        if (runs.size() > cacheLimit)
+            runs.clear();
+        Run r;
+        bool simple = raw.isValid();
+        for (const QChar c : text)
+            simple = simple && c.unicode() >= 0x20 && c.unicode() < 0x250;
+        if (simple) {
+            const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+            simple = glyphs.size() == text.size() && !glyphs.contains(0u);
+            if (simple) {
+                const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+                QList<QPointF> positions;
+                positions.reserve(glyphs.size());
+                double x = 0;
+                for (const QPointF &a : advances) {
+                    positions.append(QPointF(x, 0));
+                    x += a.x();
+                }
+                r.run.setRawFont(raw);
+                r.run.setGlyphIndexes(glyphs);
+                r.run.setPositions(positions);
+                r.advance = x;
+                r.usable = true;
+            }
+        }
+        return *runs.insert(text, r);
+    }
+
+    QRawFont raw;
+    QHash<QString, Run> runs;
+};
+
+// A font of the cells with the widths of the texts it has measured.
 struct CellFont
 {
-    CellFont(const QFont &f, QPaintDevice *device) : font(f), metrics(f, device) {}
+    CellFont(const QFont &f, QPaintDevice *device, bool glyphRuns) : font(f), metrics(f, device)
+    {
+        if (glyphRuns)
+            runs = std::make_unique<GlyphRuns>(f, device);
+    }
     double advance(const QString &text)
     {
         if (auto it = widths.constFind(text); it != widths.constEnd())
             return *it;
-        if (widths.size() > 20000)
+        if (widths.size() > cacheLimit)
             widths.clear();
         const double w = metrics.horizontalAdvance(text);
         widths.insert(text, w);
@@ -78,66 +197,156 @@ struct CellFont
     QFont font;
     QFontMetricsF metrics;
     QHash<QString, double> widths;
+    std::unique_ptr<GlyphRuns> runs;
 };
 
-// Everything that print() needs while it walks the rows.
+QString readProblem(const ReportTemplate &t, const QString &reason)
+{
+    return QStringLiteral("The report \"%1\" could not read its rows: %2").arg(t.fileName, reason);
+}
+
+// Pages of a long report come and go through the same few megabytes; returning them
+// to the system after each page and faulting them in again costs more than the page.
+void keepFreedMemory()
+{
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    });
+#endif
+}
+
+} // namespace
+
+// Where everything goes on the pages of one device: the page breaks, found without
+// painting, and the painting of any one page.
 class Layout
 {
 public:
-    Layout(const ReportTemplate &t, const QHash<QString, QString> &formulas, QPagedPaintDevice *device,
-           QPainter &painter)
-        : m_t(t), m_formulas(formulas), m_device(device), m_p(painter)
+    struct Inputs
     {
-        m_mm = device->logicalDpiY() / 25.4;
-        m_width = device->width();
-        m_height = device->height();
+        const ReportTemplate &t;
+        const QHash<QString, QString> &formulas;
+        const QHash<QString, QVariant> &fallbacks;
+        const ReportRows &rows;
+        QDateTime printMoment;
+    };
+
+    Layout(const Inputs &in, QPaintDevice *metrics, double width, double height, bool glyphRuns)
+        : m_t(in.t), m_formulas(in.formulas), m_fallbacks(in.fallbacks), m_rows(in.rows), m_device(metrics)
+    {
+        m_mm = metrics->logicalDpiY() / 25.4;
+        m_width = width;
+        m_height = height;
         m_body = font(false, false, 0);
         m_bold = font(true, false, 0);
-        m_bodyCells = std::make_unique<CellFont>(m_body, device);
-        m_boldCells = std::make_unique<CellFont>(m_bold, device);
+        m_bodyCells = std::make_unique<CellFont>(m_body, metrics, glyphRuns);
+        m_boldCells = std::make_unique<CellFont>(m_bold, metrics, glyphRuns);
         m_rowHeight = m_bodyCells->metrics.height() * 1.35;
         m_pad = 1.2 * m_mm;
-        m_printDate = DateText(QDate::currentDate());
-        m_printTime = Format(QVariant(QTime::currentTime()), QStringLiteral("HH:MM AM/PM"));
+        const QDateTime moment = in.printMoment.isValid() ? in.printMoment : QDateTime::currentDateTime();
+        m_printDate = DateText(moment.date());
+        m_printTime = Format(QVariant(moment.time()), QStringLiteral("HH:MM AM/PM"));
 
         double total = 0;
-        for (const Column &c : t.columns)
+        for (const Column &c : m_t.columns)
             total += c.width;
+        // A column too narrow for a figure and its "…" would print nothing at all.
+        const double narrowest = 2 * m_pad + m_bodyCells->metrics.horizontalAdvance(QStringLiteral("0\u2026"));
         double x = 0;
-        for (const Column &c : t.columns) {
+        for (const Column &c : m_t.columns) {
             const double w = c.width / total * m_width;
+            if (!(w >= narrowest))
+                throw ReportError(templateProblem(
+                    m_t.folder, m_t.fileName,
+                    QStringLiteral("line %1: the column \"%2\" gets %3 mm of the page's width, too narrow to print "
+                                   "anything (it needs %4 mm); give it a larger width, or print fewer columns")
+                        .arg(c.line)
+                        .arg(c.heading)
+                        .arg(w / m_mm, 0, 'f', 1)
+                        .arg(narrowest / m_mm, 0, 'f', 1)));
             m_cellX.push_back(x);
             m_cellW.push_back(w);
             x += w;
             Total tot;
-            tot.decimals = maskDecimals(c.format);
+            tot.decimals = numberMaskDecimals(c.format);
             m_totals.push_back(tot);
             bool summed = false;
-            for (const QString &s : t.sums)
+            for (const QString &s : m_t.sums)
                 summed = summed || s.compare(c.field, Qt::CaseInsensitive) == 0;
             m_summed.push_back(summed);
         }
-        m_footerHeight = linesHeight(t.pageFooter);
-        if (!t.pageFooter.isEmpty())
+        m_footerHeight = linesHeight(m_t.pageFooter);
+        if (!m_t.pageFooter.isEmpty())
             m_footerHeight += 2 * m_mm;
     }
 
-    // The fields of the first row, for the headers; without rows they print empty.
-    void setFirstRow(const QSqlRecord &record)
+    // The page breaks: the first row of every page. Nothing is painted.
+    void paginate()
     {
-        for (int i = 0; i < record.count(); ++i)
-            m_firstRow.insert(record.fieldName(i).toLower(), record.value(i));
+        m_p = nullptr;
+        m_firstRows.clear();
+        const int n = m_rows.rowCount();
+        m_page = 1;
+        m_firstRows.push_back(0);
+        startPage();
+        for (int r = 0; r < n; ++r) {
+            if (m_y + m_rowHeight > bodyBottom()) {
+                ++m_page;
+                m_firstRows.push_back(r);
+                startPage();
+            }
+            m_y += m_rowHeight;
+            ++m_rowOnPage;
+        }
+        if (m_y + totalsHeight() > bodyBottom() && m_rowOnPage > 0)
+            m_firstRows.push_back(n);
+        checkTotals();
     }
-    void setColumnIndexes(std::vector<int> indexes) { m_index = std::move(indexes); }
 
-    int pages() const { return m_page; }
+    int pageCount() const { return int(m_firstRows.size()); }
 
+    // Paints page `page` (from 1) of the breaks that paginate() found.
+    void paintPage(QPainter &painter, int page)
+    {
+        m_p = &painter;
+        m_font = nullptr;
+        m_page = page;
+        const int first = m_firstRows[size_t(page - 1)];
+        const int end = page < pageCount() ? m_firstRows[size_t(page)] : m_rows.rowCount();
+        startPage();
+        for (int r = first; r < end; ++r)
+            row(r);
+        if (page == pageCount())
+            totals();
+        finishPage();
+        flushRuns();
+        m_p = nullptr;
+    }
+
+private:
+    QFont font(bool bold, bool italic, double size) const
+    {
+        QFont f(m_t.fontFamily);
+        f.setPointSizeF(size > 0 ? size : m_t.fontSize);
+        f.setBold(bold);
+        f.setItalic(italic);
+        return f;
+    }
+
+    double bodyBottom() const { return m_height - m_footerHeight; }
+
+    double totalsHeight() const
+    {
+        const bool any = !m_t.sums.isEmpty() || !m_t.totalsLabel.isEmpty();
+        return (any ? m_rowHeight + m_mm : 0) + linesHeight(m_t.reportFooter);
+    }
+
+    // Headers and column headings; the rows start below them.
     void startPage()
     {
-        if (m_page > 0 && !m_device->newPage())
-            throw ReportError(QStringLiteral("The report \"%1\" could not start page %2 on this device.")
-                                  .arg(m_t.fileName).arg(m_page + 1));
-        ++m_page;
         m_y = 0;
         if (m_page == 1)
             drawLines(m_t.reportHeader);
@@ -157,75 +366,110 @@ public:
         drawLines(m_t.pageFooter);
     }
 
-    void row(const QSqlQuery &q)
+    QString cellText(int r, size_t c) const
     {
-        if (m_y + m_rowHeight > bodyBottom()) {
-            finishPage();
-            startPage();
+        return Format(m_rows.value(r, int(c)), m_t.columns[int(c)].format);
+    }
+
+    // Rows are added to the totals once each, in order, whichever pages are painted.
+    void addToTotals(int r, size_t c, const QString &text)
+    {
+        m_totals[c].add(text, m_rows.value(r, int(c)));
+    }
+
+    void catchUpTotals(int upTo)
+    {
+        for (; m_totalsRows < upTo; ++m_totalsRows)
+            for (size_t c = 0; c < m_summed.size(); ++c)
+                if (m_summed[c])
+                    addToTotals(m_totalsRows, c, cellText(m_totalsRows, c));
+    }
+
+    // A total that cannot be printed exactly refuses the report before any page shows.
+    // Only when the figures could come near the limit are they added up here.
+    void checkTotals()
+    {
+        for (size_t c = 0; c < m_summed.size(); ++c) {
+            if (!m_summed[c])
+                continue;
+            long double bound = 0;
+            for (int r = 0; r < m_rows.rowCount(); ++r)
+                bound += std::fabs(m_rows.number(r, int(c)));
+            const int decimals = std::max(0, m_totals[c].decimals);
+            if (std::isfinite(double(bound)) && bound * std::pow(10.0L, decimals) < 1e35L)
+                continue;
+            Total probe = m_totals[c];
+            for (int r = 0; r < m_rows.rowCount() && probe.printable(); ++r)
+                probe.add(cellText(r, c), m_rows.value(r, int(c)));
+            if (!probe.printable())
+                throw tooLarge(c);
         }
-        ++m_rows;
+    }
+
+    ReportError tooLarge(size_t c) const
+    {
+        const Column &col = m_t.columns[int(c)];
+        return ReportError(QStringLiteral("The report \"%1\" cannot print the total of the column \"%2\" (line %3 of "
+                                          "the template): the figures are too large to be added exactly.")
+                               .arg(m_t.fileName, col.heading)
+                               .arg(col.line));
+    }
+
+    void row(int r)
+    {
         ++m_rowOnPage;
         if (m_t.stripes && m_rowOnPage % 2 == 0)
-            m_p.fillRect(QRectF(0, m_y, m_width, m_rowHeight), stripeBackground);
-        for (size_t c = 0; c < m_index.size(); ++c) {
-            const QVariant value = q.value(m_index[c]);
-            const QString text = Format(value, m_t.columns[int(c)].format);
-            if (m_summed[c])
-                m_totals[c].add(text, value);
+            m_p->fillRect(QRectF(0, m_y, m_width, m_rowHeight), stripeBackground);
+        const bool counting = r == m_totalsRows;
+        for (size_t c = 0; c < m_cellX.size(); ++c) {
+            const QString text = cellText(r, c);
+            if (counting && m_summed[c])
+                addToTotals(r, c, text);
             drawCell(c, text);
         }
+        flushRuns();
+        if (counting)
+            ++m_totalsRows;
         m_y += m_rowHeight;
     }
 
     void totals()
     {
+        catchUpTotals(m_rows.rowCount());
         const bool any = !m_t.sums.isEmpty() || !m_t.totalsLabel.isEmpty();
-        const double needed = (any ? m_rowHeight + m_mm : 0) + linesHeight(m_t.reportFooter);
-        if (m_y + needed > bodyBottom() && m_rowOnPage > 0) {
-            finishPage();
-            startPage();
-        }
         if (any) {
             m_y += 0.5 * m_mm;
-            m_p.setPen(QPen(Qt::black, 0.3 * m_mm));
-            m_p.drawLine(QPointF(0, m_y), QPointF(m_width, m_y));
+            m_p->setPen(QPen(Qt::black, 0.3 * m_mm));
+            m_p->drawLine(QPointF(0, m_y), QPointF(m_width, m_y));
             m_y += 0.5 * m_mm;
-            m_p.setFont(m_bold);
-            size_t firstSum = m_index.size();
-            for (size_t c = 0; c < m_index.size() && firstSum == m_index.size(); ++c)
+            size_t firstSum = m_cellX.size();
+            for (size_t c = 0; c < m_cellX.size() && firstSum == m_cellX.size(); ++c)
                 if (m_summed[c])
                     firstSum = c;
             const QString label = expand(m_t.totalsLabel, true);
+            setFont(m_bold);
             // The label takes the columns before the first total, or a line of its own.
             if (!label.isEmpty() && firstSum == 0) {
-                m_p.drawText(QRectF(m_pad, m_y, m_width - 2 * m_pad, m_rowHeight),
-                             Qt::AlignLeft | Qt::AlignVCenter, label);
+                m_p->drawText(QRectF(m_pad, m_y, m_width - 2 * m_pad, m_rowHeight),
+                              Qt::AlignLeft | Qt::AlignVCenter, label);
                 m_y += m_rowHeight;
             } else if (!label.isEmpty()) {
                 const double w = (firstSum < m_cellX.size() ? m_cellX[firstSum] : m_width) - 2 * m_pad;
-                const QFontMetricsF fm(m_bold, m_device);
-                m_p.drawText(QRectF(m_pad, m_y, w, m_rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                             fm.elidedText(label, Qt::ElideRight, w));
+                m_p->drawText(QRectF(m_pad, m_y, w, m_rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                              m_boldCells->metrics.elidedText(label, Qt::ElideRight, w));
             }
-            for (size_t c = 0; c < m_index.size(); ++c)
-                if (m_summed[c])
-                    drawCell(c, m_totals[c].text(m_t.columns[int(c)].format), true);
+            for (size_t c = 0; c < m_cellX.size(); ++c) {
+                if (!m_summed[c])
+                    continue;
+                if (!m_totals[c].printable())
+                    throw tooLarge(c);
+                drawCell(c, m_totals[c].text(m_t.columns[int(c)].format), true);
+            }
+            flushRuns();
             m_y += m_rowHeight;
         }
         drawLines(m_t.reportFooter, true);
     }
-
-private:
-    QFont font(bool bold, bool italic, double size) const
-    {
-        QFont f(m_t.fontFamily);
-        f.setPointSizeF(size > 0 ? size : m_t.fontSize);
-        f.setBold(bold);
-        f.setItalic(italic);
-        return f;
-    }
-
-    double bodyBottom() const { return m_height - m_footerHeight; }
 
     double lineHeight(const TextLine &l) const
     {
@@ -247,6 +491,15 @@ private:
         return h + group;
     }
 
+    void setFont(const QFont &f)
+    {
+        if (m_font != &f) {
+            m_p->setFont(f);
+            m_font = &f;
+        }
+    }
+
+    // Advances past the lines; paints them when a painter is set.
     void drawLines(const QList<TextLine> &lines, bool rowsKnown = false)
     {
         double group = 0;
@@ -257,27 +510,32 @@ private:
             }
             const double h = lineHeight(l);
             group = std::max(group, h);
+            if (!m_p)
+                continue;
             if (l.rule) {
-                m_p.setPen(QPen(Qt::black, 0.25 * m_mm));
-                m_p.drawLine(QPointF(0, m_y + h / 2), QPointF(m_width, m_y + h / 2));
+                m_p->setPen(QPen(Qt::black, 0.25 * m_mm));
+                m_p->drawLine(QPointF(0, m_y + h / 2), QPointF(m_width, m_y + h / 2));
                 continue;
             }
-            m_p.setPen(Qt::black);
-            m_p.setFont(font(l.bold, l.italic, l.size));
-            m_p.drawText(QRectF(0, m_y, m_width, h), l.align | Qt::AlignVCenter, expand(l.text, rowsKnown));
+            m_p->setPen(Qt::black);
+            m_p->setFont(font(l.bold, l.italic, l.size));
+            m_font = nullptr;
+            m_p->drawText(QRectF(0, m_y, m_width, h), l.align | Qt::AlignVCenter, expand(l.text, rowsKnown));
         }
         m_y += group;
     }
 
     void drawHeadings()
     {
-        m_p.fillRect(QRectF(0, m_y, m_width, m_rowHeight), headingBackground);
-        m_p.setPen(QPen(Qt::black, 0.25 * m_mm));
-        m_p.drawLine(QPointF(0, m_y), QPointF(m_width, m_y));
-        m_p.drawLine(QPointF(0, m_y + m_rowHeight), QPointF(m_width, m_y + m_rowHeight));
-        m_p.setFont(m_bold);
-        for (size_t c = 0; c < m_cellX.size(); ++c)
-            drawCell(c, m_t.columns[int(c)].heading, true);
+        if (m_p) {
+            m_p->fillRect(QRectF(0, m_y, m_width, m_rowHeight), headingBackground);
+            m_p->setPen(QPen(Qt::black, 0.25 * m_mm));
+            m_p->drawLine(QPointF(0, m_y), QPointF(m_width, m_y));
+            m_p->drawLine(QPointF(0, m_y + m_rowHeight), QPointF(m_width, m_y + m_rowHeight));
+            for (size_t c = 0; c < m_cellX.size(); ++c)
+                drawCell(c, m_t.columns[int(c)].heading, true);
+            flushRuns();
+        }
         m_y += m_rowHeight;
     }
 
@@ -286,7 +544,7 @@ private:
     void drawCell(size_t c, const QString &text, bool bold = false)
     {
         const double w = m_cellW[c] - 2 * m_pad;
-        if (w <= 0 || text.isEmpty())
+        if (text.isEmpty())
             return;
         CellFont &f = bold ? *m_boldCells : *m_bodyCells;
         QString shown = text;
@@ -294,8 +552,11 @@ private:
         // A figure cut short must show that it was cut: elide rather than clip.
         if (advance > w) {
             shown = f.metrics.elidedText(text, Qt::ElideRight, w);
-            advance = f.metrics.horizontalAdvance(shown);
+            advance = f.advance(shown);
         }
+        const GlyphRuns::Run *run = f.runs ? &f.runs->get(shown) : nullptr;
+        if (run && run->usable)
+            advance = run->advance;
         double x = m_cellX[c] + m_pad;
         const Qt::Alignment align = m_t.columns[int(c)].align;
         if (align & Qt::AlignRight)
@@ -303,8 +564,39 @@ private:
         else if (align & Qt::AlignHCenter)
             x += (w - advance) / 2;
         const double baseline = m_y + (m_rowHeight - f.metrics.height()) / 2 + f.metrics.ascent();
-        m_p.setFont(f.font);
-        m_p.drawText(QPointF(x, baseline), shown);
+        if (run && run->usable) {
+            queueRun(*f.runs, *run, QPointF(x, baseline));
+            return;
+        }
+        flushRuns();
+        setFont(f.font);
+        m_p->drawText(QPointF(x, baseline), shown);
+    }
+
+    // The glyph runs of one row go out as one: a PDF text object per row rather than
+    // per cell.
+    void queueRun(GlyphRuns &font, const GlyphRuns::Run &run, QPointF at)
+    {
+        if (m_pendingFont != &font)
+            flushRuns();
+        m_pendingFont = &font;
+        m_pendingGlyphs += run.run.glyphIndexes();
+        for (const QPointF &p : run.run.positions())
+            m_pendingPositions.append(p + at);
+    }
+
+    void flushRuns()
+    {
+        if (m_pendingGlyphs.isEmpty())
+            return;
+        QGlyphRun row;
+        row.setRawFont(m_pendingFont->raw);
+        row.setGlyphIndexes(m_pendingGlyphs);
+        row.setPositions(m_pendingPositions);
+        m_p->drawGlyphRun(QPointF(0, 0), row);
+        m_pendingGlyphs.clear();
+        m_pendingPositions.clear();
+        m_pendingFont = nullptr;
     }
 
     // Replaces {name} and {name:mask} in one pass: a replaced value is never read
@@ -349,10 +641,16 @@ private:
             return true;
         }
         if (key == QLatin1String("rows") && rowsKnown) {
-            *value = m_rows;
+            *value = m_rows.rowCount();
             return true;
         }
-        if (auto f = m_firstRow.constFind(key); f != m_firstRow.constEnd()) {
+        // Without rows, the printing window's own values stand in (its period).
+        if (m_rows.rowCount() == 0)
+            if (auto f = m_fallbacks.constFind(key); f != m_fallbacks.constEnd()) {
+                *value = *f;
+                return true;
+            }
+        if (auto f = m_rows.firstRow().constFind(key); f != m_rows.firstRow().constEnd()) {
             *value = *f;
             return true;
         }
@@ -361,8 +659,11 @@ private:
 
     const ReportTemplate &m_t;
     const QHash<QString, QString> &m_formulas;
-    QPagedPaintDevice *m_device;
-    QPainter &m_p;
+    const QHash<QString, QVariant> &m_fallbacks;
+    const ReportRows &m_rows;
+    QPaintDevice *m_device;
+    QPainter *m_p = nullptr;
+    const QFont *m_font = nullptr;  // the painter's font, when it is one of the cell fonts
     double m_mm = 1;
     double m_width = 0;
     double m_height = 0;
@@ -378,25 +679,25 @@ private:
     QString m_printTime;
     std::vector<double> m_cellX;
     std::vector<double> m_cellW;
-    std::vector<int> m_index;
     std::vector<Total> m_totals;
     std::vector<bool> m_summed;
-    QHash<QString, QVariant> m_firstRow;
+    std::vector<int> m_firstRows;
+    int m_totalsRows = 0;  // rows added to the totals so far, from the first
+    GlyphRuns *m_pendingFont = nullptr;
+    QList<quint32> m_pendingGlyphs;
+    QList<QPointF> m_pendingPositions;
     int m_page = 0;
-    int m_rows = 0;
     int m_rowOnPage = 0;
 };
 
-QString readProblem(const ReportTemplate &t, const QString &reason)
-{
-    return QStringLiteral("The report \"%1\" could not read its rows: %2").arg(t.fileName, reason);
-}
-
-} // namespace
+ReportDocument::ReportDocument() = default;
+ReportDocument::~ReportDocument() = default;
 
 void ReportDocument::open(const QString &folder, const QString &fileName)
 {
     m_open = false;
+    m_loaded = false;
+    m_preview.reset();
     m_formulas.clear();
     m_template = ReportTemplate::load(folder, fileName);
     for (const auto &f : m_template.formulas)
@@ -417,6 +718,7 @@ void ReportDocument::setFormula(const QString &name, const QString &text)
         throw ReportError(templateProblem(m_template.folder, m_template.fileName,
                                           QStringLiteral("it does not define the formula \"%1\"").arg(name)));
     m_formulas.insert(name.toLower(), text);
+    m_preview.reset();
 }
 
 QString ReportDocument::formula(const QString &name) const
@@ -424,75 +726,145 @@ QString ReportDocument::formula(const QString &name) const
     return m_formulas.value(name.toLower());
 }
 
-int ReportDocument::print(QPagedPaintDevice *device, db::Connection &connection) const
+void ReportDocument::setFallbackFields(const QHash<QString, QVariant> &values)
+{
+    m_fallbacks.clear();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        m_fallbacks.insert(it.key().toLower(), it.value());
+    m_preview.reset();
+}
+
+void ReportDocument::setPrintMoment(const QDateTime &moment)
+{
+    m_printMoment = moment;
+    m_preview.reset();
+}
+
+void ReportDocument::load(db::Connection &connection)
 {
     if (!m_open)
         throw ReportError(QStringLiteral("No report template is open."));
+    m_loaded = false;
+    m_preview.reset();
     const QString sql = query();
-    // The viewer only ever reads: anything but a query is refused before it runs.
-    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s"), QRegularExpression::CaseInsensitiveOption);
-    if (!select.match(sql).hasMatch())
-        throw ReportError(readProblem(m_template, QStringLiteral("\"%1\" is not a query.").arg(sql)));
-    if (!connection.isOpen())
-        throw ReportError(readProblem(m_template, QStringLiteral("the database is not connected.")));
-
-    QSqlQuery q(connection.database());
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        throw ReportError(readProblem(m_template, q.lastError().text()));
-
-    const QSqlRecord record = q.record();
-    std::vector<int> indexes;
-    for (const Column &c : m_template.columns) {
-        const int i = record.indexOf(c.field);
-        if (i < 0)
-            throw ReportError(templateProblem(m_template.folder, m_template.fileName,
-                                              QStringLiteral("its column \"%1\" reads the field \"%2\", which the "
-                                                             "rows of \"%3\" do not have")
-                                                  .arg(c.heading, c.field, sql)));
-        indexes.push_back(i);
+    QStringList fields;
+    for (const Column &c : m_template.columns)
+        fields << c.field;
+    try {
+        m_rows.read(connection, sql, fields);
+    } catch (const ReportError &e) {
+        throw ReportError(readProblem(m_template, e.message()));
     }
+    if (m_rows.missingField() >= 0) {
+        const Column &c = m_template.columns[m_rows.missingField()];
+        throw ReportError(templateProblem(m_template.folder, m_template.fileName,
+                                          QStringLiteral("its column \"%1\" reads the field \"%2\", which the "
+                                                         "rows of \"%3\" do not have")
+                                              .arg(c.heading, c.field, sql)));
+    }
+    m_loaded = true;
+}
 
+std::unique_ptr<Layout> ReportDocument::makeLayout(QPaintDevice *metrics, double width, double height,
+                                                   bool glyphRuns) const
+{
+    if (!m_loaded)
+        throw ReportError(QStringLiteral("The report \"%1\" has not read its rows.").arg(m_template.fileName));
+    auto layout = std::make_unique<Layout>(Layout::Inputs{m_template, m_formulas, m_fallbacks, m_rows, m_printMoment},
+                                           metrics, width, height, glyphRuns);
+    layout->paginate();
+    return layout;
+}
+
+int ReportDocument::print(QPagedPaintDevice *device) const
+{
+    if (m_options.keepFreedMemory)
+        keepFreedMemory();
+    std::unique_ptr<Layout> layout = makeLayout(device, device->width(), device->height(), m_options.glyphRuns);
     QPainter painter;
     if (!painter.begin(device))
         throw ReportError(QStringLiteral("The report \"%1\" could not be drawn on this device.").arg(m_template.fileName));
-    Layout layout(m_template, m_formulas, device, painter);
-    layout.setColumnIndexes(std::move(indexes));
-    layout.setFirstRow(record);
-    bool more = q.next();
-    if (more)
-        layout.setFirstRow(q.record());
     try {
-        layout.startPage();
-        while (more) {
-            layout.row(q);
-            more = q.next();
+        for (int page = 1; page <= layout->pageCount(); ++page) {
+            if (page > 1 && !device->newPage())
+                throw ReportError(QStringLiteral("The report \"%1\" could not start page %2 on this device.")
+                                      .arg(m_template.fileName)
+                                      .arg(page));
+            layout->paintPage(painter, page);
         }
-        if (q.lastError().isValid())
-            throw ReportError(readProblem(m_template, q.lastError().text()));
-        layout.totals();
-        layout.finishPage();
     } catch (...) {
         painter.end();
         throw;
     }
     painter.end();
-    return layout.pages();
+    return layout->pageCount();
 }
 
-int ReportDocument::printPdf(const QString &file, db::Connection &connection) const
+int ReportDocument::print(QPagedPaintDevice *device, db::Connection &connection)
 {
-    QPdfWriter writer(file);
-    writer.setResolution(600);
-    writer.setPageLayout(pageLayout());
-    writer.setTitle(formula(QStringLiteral("tit")).trimmed());
-    writer.setCreator(QStringLiteral("Vemo Back Office"));
-    const int pages = print(&writer, connection);
+    load(connection);
+    return print(device);
+}
+
+int ReportDocument::printPdf(const QString &file) const
+{
+    int pages = 0;
+    {
+        QPdfWriter writer(file);
+        writer.setResolution(previewResolution);
+        writer.setPageLayout(pageLayout());
+        writer.setTitle(formula(QStringLiteral("tit")).trimmed());
+        writer.setCreator(QStringLiteral("Vemo Back Office"));
+        try {
+            pages = print(&writer);
+        } catch (...) {
+            QFile::remove(file);
+            throw;
+        }
+    }
     // QPdfWriter reports a file it could not write only through its device.
     QFile check(file);
     if (!check.exists() || check.size() == 0)
         throw ReportError(QStringLiteral("The report could not be written to \"%1\".").arg(file));
     return pages;
+}
+
+int ReportDocument::printPdf(const QString &file, db::Connection &connection)
+{
+    load(connection);
+    return printPdf(file);
+}
+
+namespace {
+// A device of the preview's resolution for measuring text: fonts are sized by it.
+QImage &previewMetrics()
+{
+    static QImage image = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        const int dpm = qRound(ReportDocument::previewResolution / 0.0254);
+        i.setDotsPerMeterX(dpm);
+        i.setDotsPerMeterY(dpm);
+        return i;
+    }();
+    return image;
+}
+} // namespace
+
+int ReportDocument::previewPageCount() const
+{
+    if (!m_preview) {
+        const QRect area = pageLayout().paintRectPixels(previewResolution);
+        m_preview = makeLayout(&previewMetrics(), area.width(), area.height(), false);
+    }
+    return m_preview->pageCount();
+}
+
+void ReportDocument::paintPreviewPage(int page, QPainter &painter) const
+{
+    const int pages = previewPageCount();
+    if (page < 1 || page > pages)
+        return;
+    m_preview->paintPage(painter, page);
 }
 
 } // namespace report

@@ -1,12 +1,19 @@
 #pragma once
 
+#include <memory>
+
+#include <QDateTime>
 #include <QHash>
 #include <QPageLayout>
 #include <QString>
+#include <QVariant>
 
+#include "report/ReportRows.h"
 #include "report/ReportTemplate.h"
 
 class QPagedPaintDevice;
+class QPaintDevice;
+class QPainter;
 
 namespace db {
 class Connection;
@@ -14,13 +21,23 @@ class Connection;
 
 namespace report {
 
-// The report engine: a template, the query whose rows it lays out and the texts of
-// its formulas. print() streams the rows from the database straight onto the pages
-// of any paged device (preview, printer, PDF), so what it holds at a time is about
-// one page, whatever the number of rows.
+class Layout;
+
+// The report engine: a template, the rows of its query and the texts of its formulas.
+//
+// load() reads the rows in one short read (no statement stays open afterwards); the
+// pages are then laid out from those rows. print() streams them page by page onto any
+// paged device (printer, PDF); the preview lays out the page breaks without painting
+// and paints only the page asked for, so a report of any length shows its first page
+// at once.
 class ReportDocument
 {
 public:
+    ReportDocument();
+    ~ReportDocument();
+    ReportDocument(const ReportDocument &) = delete;
+    ReportDocument &operator=(const ReportDocument &) = delete;
+
     // Opens folder/fileName. Throws ReportError naming the file and the folder.
     void open(const QString &folder, const QString &fileName);
     bool isOpen() const { return m_open; }
@@ -36,22 +53,68 @@ public:
     void setFormula(const QString &name, const QString &text);
     QString formula(const QString &name) const;
 
+    // Values that header fields print when the query returns no rows, by field name
+    // (any case). The printing window knows its period even when no row carries it.
+    void setFallbackFields(const QHash<QString, QVariant> &values);
+
+    // The moment {PrintDate} and {PrintTime} print; the time of laying out when unset.
+    void setPrintMoment(const QDateTime &moment);
+
     // The template's paper, orientation and margins.
     QPageLayout pageLayout() const { return m_template.pageLayout(); }
 
-    // Lays the rows out in pages on the device as it is set up (a printer keeps the
-    // paper the user chose). Returns the number of pages. Throws ReportError when the
-    // query fails or the template names a field that the rows do not have.
-    int print(QPagedPaintDevice *device, db::Connection &connection) const;
+    // Reads the rows of the query. Throws ReportError when the query fails or is
+    // refused, or the template names a field that the rows do not have.
+    void load(db::Connection &connection);
+    bool isLoaded() const { return m_loaded; }
+    const ReportRows &rows() const { return m_rows; }
 
-    // Writes the report to a PDF file on the template's paper. Throws ReportError.
-    int printPdf(const QString &file, db::Connection &connection) const;
+    // Lays the loaded rows out in pages on the device as it is set up (a printer keeps
+    // the paper the user chose). Returns the number of pages. Throws ReportError.
+    int print(QPagedPaintDevice *device) const;
+    // Writes the loaded rows to a PDF file on the template's paper. Throws ReportError;
+    // a file it could not finish is removed.
+    int printPdf(const QString &file) const;
+    // load() then print.
+    int print(QPagedPaintDevice *device, db::Connection &connection);
+    int printPdf(const QString &file, db::Connection &connection);
+
+    // The preview lays pages out on the template's paper at this resolution, so that
+    // its pages break where those of the PDF do.
+    static constexpr int previewResolution = 600;
+    // Number of pages of the preview: page breaks only, nothing painted. Throws
+    // ReportError.
+    int previewPageCount() const;
+    // Paints one page (from 1) of the preview. The painter draws in the units of
+    // pageLayout().paintRectPixels(previewResolution), its origin at the corner of the
+    // printable area, and its device has a logical resolution of previewResolution.
+    // Throws ReportError.
+    void paintPreviewPage(int page, QPainter &painter) const;
+
+    // How text reaches paged devices. By default cell texts are drawn there as cached
+    // glyph runs, and freed memory is kept for the next page rather than returned to
+    // the system and faulted in again; the benchmark turns both off to compare.
+    struct Options
+    {
+        bool glyphRuns = true;
+        bool keepFreedMemory = true;
+    };
+    void setOptions(const Options &options) { m_options = options; }
 
 private:
+    std::unique_ptr<Layout> makeLayout(QPaintDevice *metrics, double width, double height, bool glyphRuns) const;
+
     ReportTemplate m_template;
     QHash<QString, QString> m_formulas;  // lower-case name -> text
+    QHash<QString, QVariant> m_fallbacks; // lower-case name -> value
     QString m_query;
+    QDateTime m_printMoment;
+    ReportRows m_rows;
+    Options m_options;
     bool m_open = false;
+    bool m_loaded = false;
+    // The preview's layout: page breaks and the totals added so far.
+    mutable std::unique_ptr<Layout> m_preview;
 };
 
 } // namespace report

@@ -1,5 +1,7 @@
 #include "report/ReportTemplate.h"
 
+#include <cmath>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,15 +54,29 @@ bool parseYesNo(const QString &value, bool *out)
     return true;
 }
 
-bool parsePositive(const QString &value, double *out)
+// A finite number above 0 and at most `most`: "nan", "inf" and absurd sizes are refused.
+bool parsePositive(const QString &value, double most, double *out)
 {
     bool ok = false;
     const double d = value.trimmed().toDouble(&ok);
-    if (!ok || !(d > 0))
+    if (!ok || !std::isfinite(d) || !(d > 0) || d > most)
         return false;
     *out = d;
     return true;
 }
+
+// Font sizes in points.
+bool parseSize(const QString &value, double *out)
+{
+    double d = 0;
+    if (!parsePositive(value, 72, &d) || d < 1)
+        return false;
+    *out = d;
+    return true;
+}
+
+// Column widths are shares of the page; a share this far above another is no layout.
+constexpr double maxColumnShare = 10000;
 
 class Parser
 {
@@ -125,12 +141,22 @@ public:
         if (t.columns.isEmpty())
             throw ReportError(templateProblem(m_folder, m_file, QStringLiteral("it has no [columns]")));
         for (const QString &sum : t.sums) {
-            bool found = false;
+            const Column *column = nullptr;
             for (const Column &c : t.columns)
-                found = found || c.field.compare(sum, Qt::CaseInsensitive) == 0;
-            if (!found)
+                if (!column && c.field.compare(sum, Qt::CaseInsensitive) == 0)
+                    column = &c;
+            if (!column)
                 throw ReportError(templateProblem(m_folder, m_file,
                                                   QStringLiteral("the total of \"%1\" has no column").arg(sum)));
+            // Totals are added exactly in units of the printed decimals; more decimals
+            // than a figure can carry would make such a total overflow or lie.
+            if (numberMaskDecimals(column->format) > ReportTemplate::maxTotalDecimals)
+                fail(column->line, QStringLiteral("the column \"%1\" is totalled, and a total keeps at most %2 "
+                                                  "decimals (its format \"%3\" has %4)")
+                                       .arg(column->heading)
+                                       .arg(ReportTemplate::maxTotalDecimals)
+                                       .arg(column->format)
+                                       .arg(numberMaskDecimals(column->format)));
         }
         return t;
     }
@@ -172,7 +198,7 @@ private:
         } else if (key == QLatin1String("margins") || key == QLatin1String("margin")) {
             bool ok = false;
             const double d = value.toDouble(&ok);
-            if (!ok || d < 0 || d > 60)
+            if (!ok || !std::isfinite(d) || d < 0 || d > 60)
                 fail(lineNo, QStringLiteral("margins must be millimetres from 0 to 60"));
             t.marginMm = d;
         } else if (key == QLatin1String("font")) {
@@ -180,7 +206,7 @@ private:
                 fail(lineNo, QStringLiteral("font needs a family name"));
             t.fontFamily = unquote(value);
         } else if (key == QLatin1String("size")) {
-            if (!parsePositive(value, &t.fontSize) || t.fontSize > 72)
+            if (!parseSize(value, &t.fontSize))
                 fail(lineNo, QStringLiteral("size must be points from 1 to 72"));
         } else if (key == QLatin1String("stripes")) {
             if (!parseYesNo(value, &t.stripes))
@@ -236,7 +262,7 @@ private:
             if (word == QLatin1String("bold")) tl.bold = true;
             else if (word == QLatin1String("italic")) tl.italic = true;
             else if (word == QLatin1String("same line")) tl.sameLine = true;
-            else if (parsePositive(word, &tl.size) && tl.size <= 72) continue;
+            else if (parseSize(word, &tl.size)) continue;
             else fail(lineNo, QStringLiteral("unknown option \"%1\"").arg(raw.trimmed()));
         }
         return tl;
@@ -249,12 +275,15 @@ private:
         if (parts.size() < 3 || parts.size() > 5)
             fail(lineNo, QStringLiteral("a column is: heading | field | width | align | format"));
         Column c;
+        c.line = lineNo;
         c.heading = unquote(parts[0].trimmed());
         c.field = parts[1].trimmed();
         if (c.field.isEmpty())
             fail(lineNo, QStringLiteral("the column \"%1\" names no field").arg(c.heading));
-        if (!parsePositive(parts[2], &c.width))
-            fail(lineNo, QStringLiteral("the width of \"%1\" must be a number above 0").arg(c.heading));
+        if (!parsePositive(parts[2], maxColumnShare, &c.width))
+            fail(lineNo, QStringLiteral("the width of \"%1\" must be a number above 0 and at most %2")
+                             .arg(c.heading)
+                             .arg(maxColumnShare));
         if (parts.size() > 4)
             c.format = parts[4].trimmed();
         // Numbers read best right-aligned, so a formatted column defaults to right.
@@ -274,6 +303,15 @@ QString templateProblem(const QString &folder, const QString &fileName, const QS
 {
     return QStringLiteral("The report template \"%1\" in the folder \"%2\" could not be used: %3.")
         .arg(fileName, QDir::toNativeSeparators(folder), reason);
+}
+
+int numberMaskDecimals(const QString &mask)
+{
+    static const QRegularExpression numberMask(QStringLiteral("^[#0]*(\\.[#0]*)?$"));
+    if (mask.isEmpty() || !numberMask.match(mask).hasMatch())
+        return -1;
+    const qsizetype dot = mask.indexOf(QLatin1Char('.'));
+    return dot < 0 ? 0 : int(mask.size() - dot - 1);
 }
 
 bool ReportTemplate::hasFormula(const QString &name) const

@@ -42,6 +42,7 @@ struct Column
     double width = 1;       // a share of the page width
     Qt::Alignment align = Qt::AlignLeft;
     QString format;         // a Format() mask; empty prints the value plainly
+    int line = 0;           // its line in the template file, for messages
 };
 
 // A report template file as read from disk (the format is described in
@@ -71,6 +72,9 @@ struct ReportTemplate
     QList<TextLine> reportFooter;
     QList<TextLine> pageFooter;
 
+    // A total keeps at most this many decimals, so that it can be added exactly.
+    static constexpr int maxTotalDecimals = 9;
+
     bool hasFormula(const QString &name) const;
     QPageLayout pageLayout() const;
 
@@ -83,5 +87,8 @@ struct ReportTemplate
 
 // "The report template "X.rpt" in the folder "/a/b" could not be used: <reason>"
 QString templateProblem(const QString &folder, const QString &fileName, const QString &reason);
+
+// Number of decimals of a pure number mask ("#####0.00" -> 2), or -1 for any other mask.
+int numberMaskDecimals(const QString &mask);
 
 } // namespace report

@@ -1,19 +1,19 @@
 #include "report/form1.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGraphicsView>
-#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStandardPaths>
-#include <QTimer>
+#include <QThread>
 #include <QToolBar>
 #include <QWidget>
 
@@ -26,7 +26,6 @@ constexpr double openingZoom = 0.9;
 
 form1::form1(QWidget *parent)
     : QMainWindow(parent)
-    , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("form1"));
     setWindowTitle(QStringLiteral("Report"));
@@ -36,7 +35,7 @@ form1::form1(QWidget *parent)
     resize(976, 618);  // the design size; it opens maximized
 
     m_stack = new QStackedWidget(this);
-    CRViewer1 = new QPrintPreviewWidget(m_printer.get(), m_stack);
+    CRViewer1 = new report::PageView(m_stack);
     CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
     m_message = new QLabel(m_stack);
     m_message->setObjectName(QStringLiteral("message"));
@@ -76,13 +75,14 @@ form1::form1(QWidget *parent)
     tsql->setFixedWidth(250);
     bar->addWidget(tsql);
 
-    connect(CRViewer1, &QPrintPreviewWidget::paintRequested, this, &form1::paintReport);
-    connect(CRViewer1, &QPrintPreviewWidget::previewChanged, this, &form1::updatePageLabel);
+    connect(CRViewer1, &report::PageView::currentPageChanged, this, &form1::updatePageLabel);
+    connect(CRViewer1, &report::PageView::pagePainted, this, &form1::pagePainted);
+    connect(CRViewer1, &report::PageView::paintFailed, this, &form1::showFailure);
 }
 
 form1::~form1()
 {
-    // The preview refers to the printer; it goes first.
+    // The view paints from the report; it goes first.
     delete CRViewer1;
     CRViewer1 = nullptr;
 }
@@ -103,15 +103,25 @@ void form1::setVisible(bool visible)
     if (preparing)
         prepareReport();
     QMainWindow::setVisible(visible);
-    // Showing maximized resizes the preview, which keeps its centre in view: go back to
-    // the top of the first page once the window has its size.
-    if (preparing)
-        QTimer::singleShot(0, this, [this] {
-            if (auto *view = CRViewer1->findChild<QGraphicsView *>()) {
-                view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
-                view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
-            }
-        });
+}
+
+void form1::pagePainted(int page)
+{
+    if (page == 1 && !m_firstPageShown) {
+        m_firstPageShown = true;
+        emit firstPageShown();
+    }
+}
+
+bool form1::waitForFirstPage(int msecs)
+{
+    const QDeadlineTimer deadline(msecs);
+    while (!m_firstPageShown && m_failure.isEmpty() && !deadline.hasExpired()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!m_firstPageShown)
+            QThread::usleep(200);
+    }
+    return m_firstPageShown;
 }
 
 void form1::prepareReport()
@@ -123,38 +133,33 @@ void form1::prepareReport()
         m_report.setQuery(tsql->text());
         m_report.setFormula(QStringLiteral("tit"), Module2::ReportTitle);
         m_report.setFormula(QStringLiteral("add"), Module2::ShopAddress);
+        // A print of no rows still carries the period of the window's last View.
+        QHash<QString, QVariant> period;
+        if (!Module2::FromDateText.isEmpty()) {
+            period.insert(QStringLiteral("FromDate"), Module2::FromDateText);
+            period.insert(QStringLiteral("ReportDate"), Module2::FromDateText);
+        }
+        if (!Module2::ToDateText.isEmpty())
+            period.insert(QStringLiteral("ToDate"), Module2::ToDateText);
+        m_report.setFallbackFields(period);
+        // One short read; the pages are laid out from the rows it kept.
+        m_report.load(Module2::DbConnection);
+        CRViewer1->setDocument(&m_report);
     } catch (const report::ReportError &e) {
         showFailure(e.message());
         return;
     }
-    m_printer->setPageLayout(m_report.pageLayout());
-    m_printer->setDocName(Module2::ReportTitle.trimmed());
-    m_paintError.clear();
-    CRViewer1->updatePreview();
-    if (!m_paintError.isEmpty()) {
-        showFailure(m_paintError);
-        return;
-    }
-    CRViewer1->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    // The top of the first page at 90 per cent.
     CRViewer1->setZoomFactor(openingZoom);
     CRViewer1->setCurrentPage(1);
+    CRViewer1->horizontalScrollBar()->setValue(0);
     updatePageLabel();
-}
-
-void form1::paintReport(QPrinter *printer)
-{
-    if (!m_report.isOpen())
-        return;
-    try {
-        m_report.print(printer, Module2::DbConnection);
-    } catch (const report::ReportError &e) {
-        m_paintError = e.message();
-    }
 }
 
 void form1::showFailure(const QString &message)
 {
     m_failure = message;
+    CRViewer1->setDocument(nullptr);
     m_message->setText(QStringLiteral("The report cannot be shown.\n\n") + message);
     m_stack->setCurrentWidget(m_message);
     for (QAction *a : std::as_const(m_reportCommands))
@@ -223,7 +228,7 @@ bool form1::printOn(QPrinter *printer)
     if (!m_failure.isEmpty())
         return false;
     try {
-        m_report.print(printer, Module2::DbConnection);
+        m_report.print(printer);
     } catch (const report::ReportError &e) {
         MsgBox(e.message(), vbOKOnly + vbCritical, Module2::ShopTitle);
         return false;
@@ -252,7 +257,7 @@ bool form1::saveAsPdf(const QString &file)
     if (!m_failure.isEmpty())
         return false;
     try {
-        m_report.printPdf(file, Module2::DbConnection);
+        m_report.printPdf(file);
     } catch (const report::ReportError &e) {
         MsgBox(e.message(), vbOKOnly + vbCritical, Module2::ShopTitle);
         return false;

@@ -1,21 +1,22 @@
 #pragma once
 
-#include <memory>
 #include <QMainWindow>
 
+#include "report/PageView.h"
 #include "report/ReportDocument.h"
 
 class QAction;
 class QLabel;
 class QLineEdit;
-class QPrintPreviewWidget;
 class QPrinter;
 class QStackedWidget;
 
 // The report viewer: a top-level window of its own that shows the report named by
 // Module2::ReportFile over the rows of its query box `tsql`, and lets the user page
 // through it, zoom, print it and save it as PDF. It prepares the report when it is
-// first shown, from ReportFile and tsql as they stand then.
+// first shown, from ReportFile and tsql as they stand then: it reads the rows in one
+// short read, finds the page breaks without painting, and paints a page only when it
+// comes into view. Print and PDF stream the same rows page by page.
 class form1 : public QMainWindow
 {
     Q_OBJECT
@@ -25,7 +26,7 @@ public:
     ~form1() override;
 
     QLineEdit *tsql = nullptr;
-    QPrintPreviewWidget *CRViewer1 = nullptr;
+    report::PageView *CRViewer1 = nullptr;
 
     // The message shown in place of the report when it could not be shown; empty
     // while a report is shown.
@@ -40,7 +41,18 @@ public:
     // Prints on a printer that is set up already.
     bool printOn(QPrinter *printer);
 
+    // True once the first page has been painted on the screen; firstPageShown() is
+    // emitted then.
+    bool isFirstPageShown() const { return m_firstPageShown; }
+    // Processes events until the first page is painted or `msecs` have passed; true if
+    // it was painted. For whoever must wait for the report to be seen (benchmarks,
+    // tests, the window that printed).
+    bool waitForFirstPage(int msecs = 10000);
+
     void setVisible(bool visible) override;
+
+signals:
+    void firstPageShown();
 
 public slots:
     void firstPage();
@@ -54,20 +66,19 @@ public slots:
     void saveReportAsPdf(); // asks for the file
 
 private slots:
-    void paintReport(QPrinter *printer);
     void updatePageLabel();
+    void pagePainted(int page);
 
 private:
     void prepareReport();
     void showFailure(const QString &message);
     QAction *addCommand(const QString &objectName, const QString &text, const QString &tip, void (form1::*slot)());
 
-    std::unique_ptr<QPrinter> m_printer;  // the preview's page device; outlives CRViewer1
     report::ReportDocument m_report;
     bool m_prepared = false;
+    bool m_firstPageShown = false;
     QString m_failure;
     QString m_reportFile;
-    QString m_paintError;
     QStackedWidget *m_stack = nullptr;
     QLabel *m_message = nullptr;
     QLabel *m_pageLabel = nullptr;

@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
+#include <sqlite3.h>
+
+#include <QPdfWriter>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 
 #include "ReportSupport.h"
 #include "TestSupport.h"
+#include "report/PageText.h"
 #include "report/ReportDocument.h"
 #include "shell/Module2.h"
 
@@ -244,6 +252,238 @@ TEST_F(ReportEngine, FieldMissingFromTheRowsAndNonQueriesAreRefused)
     EXPECT_EQ(db.count(QStringLiteral("SalesPrint")), 1);
 
     EXPECT_THROW(doc.setFormula(QStringLiteral("nosuch"), QStringLiteral("x")), ReportError);
+}
+
+// Writes a template of the test's own into the template folder.
+void writeTemplate(const QString &name, const QString &text)
+{
+    QFile f(QDir(Module2::AppFolder).filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.toUtf8());
+}
+
+const char *const smallTemplate =
+    "[report]\n"                      // 1
+    "table = SalesPrint\n"            // 2
+    "margins = 12\n"                  // 3
+    "size = 9\n"                      // 4
+    "[formulas]\n"                    // 5
+    "tit =\n"                         // 6
+    "add =\n"                         // 7
+    "[columns]\n"                     // 8
+    "NO | BillNo | 2\n"               // 9
+    "AMT | Amount | 3 | | 0.00\n"     // 10
+    "[totals]\n"                      // 11
+    "sum = Amount\n";                 // 12
+
+// Non-finite and absurd numbers, and totals that could not be kept exactly, are refused
+// with the template's name and the line; before, "nan" and "inf" passed.
+TEST(ReportTemplateFormat, NonFiniteAndAbsurdNumbersAreRefusedWithTheirLine)
+{
+    const struct {
+        const char *from;
+        const char *to;
+        int line;
+        const char *reason;
+    } cases[] = {
+        {"margins = 12", "margins = nan", 3, "margins must be millimetres"},
+        {"margins = 12", "margins = inf", 3, "margins must be millimetres"},
+        {"size = 9", "size = nan", 4, "size must be points"},
+        {"size = 9", "size = inf", 4, "size must be points"},
+        {"NO | BillNo | 2", "NO | BillNo | inf", 9, "the width of \"NO\""},
+        {"NO | BillNo | 2", "NO | BillNo | nan", 9, "the width of \"NO\""},
+        {"NO | BillNo | 2", "NO | BillNo | 1e300", 9, "the width of \"NO\""},
+        {"AMT | Amount | 3 | | 0.00", "AMT | Amount | 3 | | 0.000000000000000000", 10, "at most 9 decimals"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.to);
+        const QString text = QString::fromLatin1(smallTemplate).replace(QLatin1String(c.from), QLatin1String(c.to));
+        try {
+            report::ReportTemplate::parse(text, QStringLiteral("/f"), QStringLiteral("t.rpt"));
+            ADD_FAILURE() << "accepted";
+        } catch (const ReportError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("The report template \"t.rpt\""))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("line %1:").arg(c.line))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.reason))) << e.message().toStdString();
+        }
+    }
+    // The same decimals on a column that is not totalled are only a way of printing.
+    EXPECT_NO_THROW(report::ReportTemplate::parse(
+        QString::fromLatin1(smallTemplate).replace(QStringLiteral("NO | BillNo | 2"), QStringLiteral("NO | BillNo | 2 | | 0.000000000000000000")),
+        QStringLiteral("/f"), QStringLiteral("t.rpt")));
+}
+
+// Columns that the page cannot hold printed a blank report without a word; now the
+// report is refused, naming the template and the line of the first column that does
+// not fit.
+TEST_F(ReportEngine, ColumnsTooNarrowForThePageAreRefused)
+{
+    salesPrintRow(1, 10.0);
+    QString many = QString::fromLatin1(smallTemplate).section(QStringLiteral("[totals]"), 0, 0);
+    for (int i = 0; i < 120; ++i)
+        many += QStringLiteral("C%1 | BillNo | 1\n").arg(i);
+    const struct {
+        const char *file;
+        QString text;
+        int line;
+        const char *column;
+    } cases[] = {
+        {"Wide.rpt", QString::fromLatin1(smallTemplate).replace(QStringLiteral("AMT | Amount | 3 |"), QStringLiteral("AMT | Amount | 10000 |")), 9, "NO"},
+        {"Many.rpt", many, 9, "NO"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        writeTemplate(QLatin1String(c.file), c.text);
+        ReportDocument doc;
+        doc.open(Module2::AppFolder, QLatin1String(c.file));
+        try {
+            doc.printPdf(out.filePath(QStringLiteral("x.pdf")), Module2::DbConnection);
+            ADD_FAILURE() << "printed";
+        } catch (const ReportError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.file)))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("line %1: the column \"%2\"").arg(c.line).arg(QLatin1String(c.column))))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("too narrow"))) << e.message().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("x.pdf"))));
+    }
+}
+
+// Totals are added exactly: a total above the range of a 64-bit count of hundredths
+// prints in full (it overflowed to a wrong negative figure), and figures too large to
+// add exactly refuse the report instead of printing a wrong total.
+TEST_F(ReportEngine, LargeTotalsAreExactOrRefused)
+{
+    salesPrintRow(1, 6e16);
+    salesPrintRow(2, 6e16);
+    salesPrintRow(3, -0.01);
+    // Two wide columns, so that the figures print whole.
+    writeTemplate(QStringLiteral("Big.rpt"), QString::fromLatin1(smallTemplate));
+    const QString text = squeezed(render(QStringLiteral("Big.rpt"), QStringLiteral("SalesPrint")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1 60000000000000000.00\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(" 119999999999999999.99\n"))) << text.toStdString();
+
+    salesPrintRow(4, 1e300);
+    ReportDocument doc;
+    doc.open(Module2::AppFolder, QStringLiteral("SalesReport.rpt"));
+    try {
+        doc.printPdf(out.filePath(QStringLiteral("big.pdf")), Module2::DbConnection);
+        ADD_FAILURE() << "printed";
+    } catch (const ReportError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("\"SalesReport.rpt\" cannot print the total of the column \"AMOUNT\" (line 31")))
+            << e.message().toStdString();
+    }
+}
+
+// A print device that, at every new page, checks what the billing program would meet:
+// no statement of the report still open, and a commit from another connection that
+// goes through without waiting.
+class WatchingWriter : public QPdfWriter
+{
+public:
+    WatchingWriter(const QString &file, const QString &dbFile) : QPdfWriter(file)
+    {
+        sqlite3_open_v2(dbFile.toUtf8().constData(), &till, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(till, 0);
+        sqlite3_exec(till, "CREATE TABLE IF NOT EXISTS TillLog (n INTEGER)", nullptr, nullptr, nullptr);
+    }
+    ~WatchingWriter() override { sqlite3_close(till); }
+    bool newPage() override
+    {
+        ++pages;
+        QVariant h = Module2::DbConnection.database().driver()->handle();
+        auto *own = *static_cast<sqlite3 *const *>(h.constData());
+        for (sqlite3_stmt *s = sqlite3_next_stmt(own, nullptr); s; s = sqlite3_next_stmt(own, s))
+            busyStatements += sqlite3_stmt_busy(s) ? 1 : 0;
+        if (sqlite3_exec(till, "INSERT INTO TillLog VALUES (1)", nullptr, nullptr, nullptr) != SQLITE_OK)
+            ++failedCommits;
+        return QPdfWriter::newPage();
+    }
+    sqlite3 *till = nullptr;
+    int pages = 0;
+    int busyStatements = 0;
+    int failedCommits = 0;
+};
+
+TEST_F(ReportEngine, NoReadStaysOpenWhilePagesAreLaidOut)
+{
+    {
+        db::Transaction t(Module2::DbConnection);
+        for (int i = 1; i <= 200; ++i)
+            salesPrintRow(i, 1.0);
+        t.commit();
+    }
+    ReportDocument doc;
+    doc.open(Module2::AppFolder, QStringLiteral("SalesReport.rpt"));
+    WatchingWriter writer(out.filePath(QStringLiteral("w.pdf")), db.file());
+    writer.setPageLayout(doc.pageLayout());
+    const int pages = doc.print(&writer, Module2::DbConnection);
+    ASSERT_GT(pages, 3);
+    EXPECT_EQ(writer.pages, pages - 1);
+    EXPECT_EQ(writer.busyStatements, 0);
+    EXPECT_EQ(writer.failedCommits, 0);
+    EXPECT_EQ(db.count(QStringLiteral("TillLog")), pages - 1);
+}
+
+// Without rows the header prints the period the window hands over; with rows, the rows'
+// own period stands.
+TEST_F(ReportEngine, HeaderFieldsFallBackOnlyWithoutRows)
+{
+    auto heading = [&](const QHash<QString, QVariant> &fallbacks) {
+        ReportDocument doc;
+        doc.open(Module2::AppFolder, QStringLiteral("SalesReport.rpt"));
+        doc.setFallbackFields(fallbacks);
+        doc.load(Module2::DbConnection);
+        for (const QString &line : report::pageTextLines(doc, 1))
+            if (line.startsWith(QStringLiteral("SALES REPORT")))
+                return line.simplified();
+        return QString();
+    };
+    const QHash<QString, QVariant> period{{QStringLiteral("FromDate"), QStringLiteral("01/Mar/2024")},
+                                          {QStringLiteral("todate"), QStringLiteral("31/Mar/2024")}};
+    EXPECT_EQ(heading({}), QStringLiteral("SALES REPORT | FROM TO"));
+    EXPECT_EQ(heading(period), QStringLiteral("SALES REPORT | FROM 01/Mar/2024 TO 31/Mar/2024"));
+    salesPrintRow(1, 1.0);
+    EXPECT_EQ(heading(period), QStringLiteral("SALES REPORT | FROM 05/Jan/2024 TO 31/Jan/2024 | COUNTER-3"));
+}
+
+// PDF text drawn as cached glyph runs reads back as the shaped text did, in the same
+// fonts.
+TEST_F(ReportEngine, GlyphRunsGiveTheSameTextAndFonts)
+{
+    {
+        db::Transaction t(Module2::DbConnection);
+        for (int i = 1; i <= 120; ++i)
+            salesPrintRow(i, i * 1.25, i % 2 ? QStringLiteral("COUNTER-1") : QStringLiteral("ALL COUNTER"));
+        t.commit();
+    }
+    auto pdf = [&](bool glyphRuns, const QString &name) {
+        ReportDocument doc;
+        doc.open(Module2::AppFolder, QStringLiteral("SalesReport.rpt"));
+        doc.setPrintMoment(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+        doc.setOptions({glyphRuns, glyphRuns});
+        const QString file = out.filePath(name);
+        doc.printPdf(file, Module2::DbConnection);
+        return file;
+    };
+    auto fonts = [](const QString &file) {
+        QProcess p;
+        p.start(QStringLiteral("pdffonts"), {file});
+        p.waitForFinished(60000);
+        QStringList names;
+        for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')).mid(2))
+            if (!line.trimmed().isEmpty())
+                names << line.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('+'), -1);
+        names.sort();
+        return names;
+    };
+    const QString shaped = pdf(false, QStringLiteral("shaped.pdf"));
+    const QString runs = pdf(true, QStringLiteral("runs.pdf"));
+    const QString shapedText = squeezed(pdfText(shaped));
+    ASSERT_TRUE(shapedText.contains(QStringLiteral("TOTAL (120 BILLS) 9075.00")));
+    EXPECT_EQ(squeezed(pdfText(runs)).toStdString(), shapedText.toStdString());
+    EXPECT_FALSE(fonts(shaped).isEmpty());
+    EXPECT_EQ(fonts(runs), fonts(shaped));
 }
 
 TEST(ReportTemplateFormat, OptionsAndDefaultsAreRead)

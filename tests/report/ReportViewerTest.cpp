@@ -5,11 +5,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include "ReportSupport.h"
 #include "TestSupport.h"
+#include "report/PageView.h"
 #include "report/ReportViewer.h"
 #include "report/form1.h"
 #include "shell/Module2.h"
@@ -81,10 +82,10 @@ TEST_F(ReportViewer, OneViewerAtATimeShowingTheLatestPrint)
     EXPECT_TRUE(v->windowState() & Qt::WindowMaximized);
     EXPECT_TRUE(v->failureText().isEmpty()) << v->failureText().toStdString();
     EXPECT_EQ(v->pageCount(), 1);
-    EXPECT_EQ(v->CRViewer1->zoomMode(), QPrintPreviewWidget::CustomZoom);
+    EXPECT_EQ(v->CRViewer1->zoomMode(), report::PageView::CustomZoom);
     EXPECT_DOUBLE_EQ(v->CRViewer1->zoomFactor(), 0.9);
     EXPECT_NE(v->findChild<QLineEdit *>(QStringLiteral("tsql")), nullptr);
-    EXPECT_NE(v->findChild<QPrintPreviewWidget *>(QStringLiteral("CRViewer1")), nullptr);
+    EXPECT_NE(v->findChild<report::PageView *>(QStringLiteral("CRViewer1")), nullptr);
     EXPECT_EQ(db.count(QStringLiteral("SalesPrint")), 3);
 }
 
@@ -114,7 +115,7 @@ TEST_F(ReportViewer, PagesThroughAndSavesThePdf)
     trigger("zoomIn");
     EXPECT_GT(v->CRViewer1->zoomFactor(), 0.9);
     trigger("fitPage");
-    EXPECT_EQ(v->CRViewer1->zoomMode(), QPrintPreviewWidget::FitInView);
+    EXPECT_EQ(v->CRViewer1->zoomMode(), report::PageView::FitInView);
 
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("saved.pdf"));
@@ -123,6 +124,53 @@ TEST_F(ReportViewer, PagesThroughAndSavesThePdf)
     EXPECT_EQ(pdfPages(text), pages);
     EXPECT_TRUE(text.contains(QStringLiteral("9250")));
     EXPECT_TRUE(text.contains(QStringLiteral("TOTAL (250 BILLS)")));
+}
+
+// A long report shows its first page without painting the others, and paging through
+// it keeps only a few painted pages.
+TEST_F(ReportViewer, PaintsOnlyThePagesInViewAndKeepsAFew)
+{
+    fillSalesPrint(3000);
+    report::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+    form1 *v = report::OpenViewer();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(v->waitForFirstPage());
+    EXPECT_TRUE(v->isFirstPageShown());
+    const int pages = v->pageCount();
+    ASSERT_GT(pages, 80);
+    EXPECT_LE(v->CRViewer1->bandsPainted(), 3);
+    EXPECT_EQ(v->CRViewer1->verticalScrollBar()->value(), 0) << "opens at the top of the first page";
+
+    v->lastPage();
+    QApplication::processEvents();
+    EXPECT_EQ(v->currentPage(), pages);
+    EXPECT_EQ(v->findChild<QLabel *>(QStringLiteral("pageLabel"))->text(), QStringLiteral("Page %1 of %1").arg(pages));
+    v->firstPage();
+    for (int i = 0; i < 40; ++i) {
+        v->nextPage();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(v->currentPage(), 41);
+    EXPECT_LE(v->CRViewer1->cachedBands(), 12);
+    EXPECT_LE(v->CRViewer1->bandsPainted(), 50);
+}
+
+// An empty print still heads its pages with the period of the window's last View.
+TEST_F(ReportViewer, EmptyPrintShowsThePeriodOfTheView)
+{
+    Module2::FromDateText = QStringLiteral("01/Mar/2024");
+    Module2::ToDateText = QStringLiteral("31/Mar/2024");
+    report::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+    form1 *v = report::OpenViewer();
+    ASSERT_NE(v, nullptr);
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("empty.pdf"));
+    ASSERT_TRUE(v->saveAsPdf(pdf));
+    const QString text = pdfText(pdf).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("FROM 01/Mar/2024 TO 31/Mar/2024"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("TOTAL (0 BILLS)"))) << text.toStdString();
+    Module2::FromDateText.clear();
+    Module2::ToDateText.clear();
 }
 
 TEST_F(ReportViewer, StaysOpenWhenTheMainWindowCloses)
