@@ -43,6 +43,7 @@
 #include "sales/frmUserReport.h"
 #include "sales/frmmonthlySR.h"
 #include "shell/Module2.h"
+#include "shell/PrintRoad.h"
 
 using namespace sales;
 
@@ -236,12 +237,13 @@ long rssKb()
     return -1;
 }
 
-// Until the viewer shows its first page; its page count.
+// Until the viewer has painted its first page; its page count.
 int waitForFirstPage()
 {
-    QCoreApplication::processEvents();
     form1 *viewer = report::OpenViewer();
-    return viewer ? viewer->pageCount() : 0;
+    if (!viewer || !viewer->waitForFirstPage())
+        return 0;
+    return viewer->pageCount();
 }
 
 void closeViewer()
@@ -425,9 +427,19 @@ int main(int argc, char **argv)
             printRows.push_back(row);
         }
     }
-    std::vector<double> printMs, barePrintMs;
+    std::vector<double> printMs, barePrintMs, writeMs, viewerMs;
     int pages = 0;
     for (int i = 0; i < Rounds; ++i) {
+        writeMs.push_back(timeMs([&] {
+            shell::PrintSpec spec{.table = QStringLiteral("SalesPrint"),
+                                  .rowValues = [&](int row) { return printRows[std::size_t(row - 1)]; }};
+            shell::PrintRoad::WriteTable(spec, *period.MSHF(), &period);
+        }));
+        viewerMs.push_back(timeMs([&] {
+            report::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+            waitForFirstPage();
+        }));
+        closeViewer();
         printMs.push_back(timeMs([&] {
             period.cmdprint_Click();
             pages = waitForFirstPage();
@@ -438,6 +450,8 @@ int main(int argc, char **argv)
     std::printf("%-48s %7zu rows   Print %7.1f ms  bare insert %6.1f ms  ratio %5.2f  (%d pages)\n",
                 "period register print, first page shown", printRows.size(), median(printMs), median(barePrintMs),
                 median(printMs) / median(barePrintMs), pages);
+    std::printf("%-48s of which writing the print table %.1f ms, the viewer to its first page %.1f ms\n", "",
+                median(writeMs), median(viewerMs));
     std::printf("\nmemory: peak (VmHWM) with the database open %ld kB, after all views and prints %ld kB\n", idleKb,
                 peakKb());
     if (!MsgBoxScript::records().isEmpty())

@@ -8,6 +8,7 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/NativeStatement.h"
 #include "platform/GridTable.h"
 
 namespace db {
@@ -155,74 +156,6 @@ int onProgress(void *context)
     return 0;
 }
 
-class Statement
-{
-public:
-    explicit Statement(sqlite3 *db) : m_db(db) {}
-    ~Statement()
-    {
-        sqlite3_finalize(m_stmt);
-        if (m_progress)
-            sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
-    }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-
-    void prepare(const QString &sql)
-    {
-        const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
-            fail();
-    }
-    void bind(int index, const QVariant &v)
-    {
-        int rc = SQLITE_OK;
-        if (!v.isValid() || v.isNull()) {
-            rc = sqlite3_bind_null(m_stmt, index);
-        } else {
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::LongLong:
-            case QMetaType::UInt:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-                rc = sqlite3_bind_int64(m_stmt, index, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(m_stmt, index, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray bytes = v.toByteArray();
-                rc = sqlite3_bind_blob(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                const QByteArray utf8 = v.toString().toUtf8();
-                rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            }
-        }
-        if (rc != SQLITE_OK)
-            fail();
-    }
-    void watch(Progress *progress)
-    {
-        m_progress = true;
-        // About every few milliseconds of work.
-        sqlite3_progress_handler(m_db, 50000, onProgress, progress);
-    }
-    sqlite3_stmt *get() const { return m_stmt; }
-    [[noreturn]] void fail() const { throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
-
-private:
-    sqlite3 *m_db;
-    sqlite3_stmt *m_stmt = nullptr;
-    bool m_progress = false;
-};
-
 void readSqliteField(sqlite3_stmt *stmt, int field, GridTable &rows, int row, int col)
 {
     GridColumn &column = rows.column(col);
@@ -280,13 +213,13 @@ void readSqliteField(sqlite3_stmt *stmt, int field, GridTable &rows, int row, in
 int readSqlite(Connection &connection, sqlite3 *db, const Query &query, const TableLayout &layout,
                GridTable &rows, const std::function<bool()> &progress)
 {
-    Statement stmt(db);
+    NativeStatement stmt(db);
     stmt.prepare(query.sql);
     for (int i = 0; i < query.params.size(); ++i)
         stmt.bind(i + 1, connection.bindable(query.params[i]));
     Progress watcher{&progress};
     if (progress)
-        stmt.watch(&watcher);
+        stmt.watch(onProgress, &watcher);
 
     sqlite3_stmt *s = stmt.get();
     const int fields = sqlite3_column_count(s);

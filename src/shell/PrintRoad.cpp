@@ -1,6 +1,7 @@
 #include "shell/PrintRoad.h"
 
 #include "db/Connection.h"
+#include "db/RowWriter.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"
 #include "shell/LongWork.h"
@@ -23,8 +24,7 @@ bool WriteTable(const PrintSpec &spec, const FlexGrid &grid, QWidget *owner)
     return Reported([&] {
         db::Transaction transaction(Module2::DbConnection);
         Module2::DbConnection.execute(QStringLiteral("DELETE FROM ") + spec.table);
-        QString insert;
-        qsizetype placeholders = -1;
+        db::RowWriter writer(Module2::DbConnection, spec.table);
         const int rows = grid.rows();
         for (int r = 1; r < rows; ++r) {
             if (r % 512 == 0 && !work.tick())
@@ -32,15 +32,7 @@ bool WriteTable(const PrintSpec &spec, const FlexGrid &grid, QWidget *owner)
             const bool prints = spec.rowPrints ? spec.rowPrints(r) : grid.number(r, spec.keyColumn) > 0;
             if (!prints || !spec.rowValues)
                 continue;
-            const QVariantList values = spec.rowValues(r);
-            if (values.size() != placeholders) {
-                placeholders = values.size();
-                QStringList marks;
-                for (qsizetype i = 0; i < placeholders; ++i)
-                    marks << QStringLiteral("?");
-                insert = QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(spec.table, marks.join(QLatin1Char(',')));
-            }
-            Module2::DbConnection.execute(insert, values);
+            writer.insert(spec.rowValues(r));
         }
         transaction.commit();
         return true;

@@ -1,0 +1,43 @@
+#include "db/RowWriter.h"
+
+#include <QStringList>
+
+#include "db/Connection.h"
+#include "db/NativeStatement.h"
+
+namespace db {
+
+RowWriter::RowWriter(Connection &connection, QString table)
+    : m_connection(connection)
+    , m_table(std::move(table))
+{
+}
+
+RowWriter::~RowWriter() = default;
+
+void RowWriter::insert(const QVariantList &values)
+{
+    if (values.size() != m_width) {
+        m_width = values.size();
+        QStringList marks;
+        for (qsizetype i = 0; i < m_width; ++i)
+            marks << QStringLiteral("?");
+        m_sql = QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(m_table, marks.join(QLatin1Char(',')));
+        m_native.reset();
+        if (sqlite3 *db = m_connection.nativeHandle()) {
+            m_native = std::make_unique<NativeStatement>(db);
+            m_native->prepare(m_sql);
+        }
+    }
+    if (!m_native) {
+        m_connection.execute(m_sql, values);
+        return;
+    }
+    QVariantList bound;
+    bound.reserve(values.size());
+    for (const QVariant &v : values)
+        bound << m_connection.bindable(v);
+    m_native->run(bound);
+}
+
+} // namespace db
