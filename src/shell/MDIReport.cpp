@@ -9,8 +9,10 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include "db/DbError.h"
@@ -142,12 +144,38 @@ QPixmap panelPicture(const QString &letter, const QColor &colour, int size)
     return pm;
 }
 
+// A maximised child window is named in the main window's caption. Qt writes it as
+// "<caption> - [<child>]"; the caption already ends in "  - ", which gave
+// "SHOP  -  - [CHILD]". The caption's own hyphen is the separator: "SHOP  - [CHILD]".
+class CaptionTranslator : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "QMdiSubWindow") == 0 && qstrcmp(sourceText, "%1 - [%2]") == 0)
+            return QStringLiteral("%1[%2]");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+void installCaptionTranslator()
+{
+    static QPointer<CaptionTranslator> installed;
+    if (installed || !QCoreApplication::instance())
+        return;
+    installed = new CaptionTranslator(QCoreApplication::instance());
+    QCoreApplication::installTranslator(installed);
+}
+
 } // namespace
 
 MDIReport::MDIReport(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MDIReport"));
+    installCaptionTranslator();
 
     auto *central = new QWidget(this);
     auto *layout = new QHBoxLayout(central);

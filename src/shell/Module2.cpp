@@ -5,8 +5,14 @@
 #include <QLineEdit>
 
 #include "db/Schema.h"
+#include "platform/DateBox.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
+
+namespace {
+// Date boxes title their messages with the shop's title, as every message of the program.
+[[maybe_unused]] const bool dateBoxTitle = (DateBox::setMessageTitle([] { return Module2::ShopTitle; }), true);
+} // namespace
 
 namespace Module2 {
 

@@ -182,6 +182,20 @@ TEST_F(MainWindow, OneInstancePerClassFromMenuAndPanelPlacedAndBroughtForward)
     EXPECT_NE(third, second);
 }
 
+TEST_F(MainWindow, AMaximisedChildIsNamedOnceInTheCaption)
+{
+    MDIReport &m = open();
+    QWidget *daily = shell::OpenWindow("frmDailyS_R");
+    ASSERT_NE(daily, nullptr);
+    auto *sub = qobject_cast<QMdiSubWindow *>(daily->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->showMaximized();
+    EXPECT_EQ(m.windowTitle(), "TEST SHOP  - [" + daily->windowTitle() + "]");
+    sub->showNormal();
+    EXPECT_EQ(m.windowTitle(), "TEST SHOP  - ");
+    shell::CloseWindow("frmDailyS_R");
+}
+
 TEST_F(MainWindow, ToolbarShowsOnePanelAndExitEnds)
 {
     open();
