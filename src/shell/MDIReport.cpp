@@ -251,8 +251,20 @@ void MDIReport::MDIForm_Load()
                        vbExclamation, ShopTitle);
             PrintNo = rs.Fields(0).toInt();
             PortNo = rs.text(2).trimmed();
-            PrintTop = rs.Fields(4).toInt();
-            PrintEnd = rs.Fields(5).toInt();
+            const auto feedLines = [](const QVariant &stored, const char *setting) {
+                const double lines = stored.toDouble();
+                if (lines <= MaxFeedLines)
+                    return stored.toInt();
+                MsgBox(QStringLiteral("The receipt printer setting %1 in the table PrinterSet asks for %2 blank "
+                                      "lines; at most %3 are accepted, so receipts get none. Correct %1 in the "
+                                      "table PrinterSet.")
+                           .arg(QString::fromLatin1(setting), stored.toString())
+                           .arg(MaxFeedLines),
+                       vbExclamation, ShopTitle);
+                return 0;
+            };
+            PrintTop = feedLines(rs.Fields(4), "PrintTop");
+            PrintEnd = feedLines(rs.Fields(5), "PrintEnd");
         }
         CloseRecordset();
     } catch (const db::DbError &e) {
