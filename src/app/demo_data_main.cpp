@@ -1,15 +1,42 @@
 // vemo-demo-data: fills an SQLite file with a realistic demo shop.
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include "db/DbError.h"
 #include "db/DemoData.h"
 
 namespace {
+
+// The file the shop is being built in, for the signal handler: an interrupted run
+// removes it and leaves the target as it was.
+char buildFile[4096];
+
+extern "C" void interrupted(int signal)
+{
+    if (buildFile[0])
+        ::unlink(buildFile);
+    static const char message[] = "\nInterrupted: demo data not written.\n";
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, message, sizeof message - 1);
+    ::_exit(128 + signal);
+}
+
+void catchInterrupts()
+{
+    struct sigaction action = {};
+    action.sa_handler = interrupted;
+    sigemptyset(&action.sa_mask);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(s, &action, nullptr);
+}
 
 QTextStream &err()
 {
@@ -51,7 +78,7 @@ int main(int argc, char **argv)
     const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Random seed (default 1)."),
                                      QStringLiteral("s"));
     const QCommandLineOption lastDayOpt(QStringLiteral("last-day"),
-                                        QStringLiteral("Last day of trade, YYYY-MM-DD (default 2026-11-30)."),
+                                        QStringLiteral("Last day of trade, YYYY-MM-DD (default today)."),
                                         QStringLiteral("date"));
     const QCommandLineOption itemsOpt(QStringLiteral("items"), QStringLiteral("Items in the item master (default 3000)."),
                                       QStringLiteral("k"));
@@ -94,6 +121,11 @@ int main(int argc, char **argv)
     }
     o.force = parser.isSet(forceOpt);
 
+    if (QFileInfo::exists(file) && !db::isSqliteDatabase(file)) {
+        err() << file << " exists and is not an SQLite database; it is left as it is.\n";
+        err().flush();
+        return 1;
+    }
     if (!o.force && db::databaseHoldsBills(file)) {
         err() << file << " already holds bills; add --force to replace them.\n";
         err().flush();
@@ -108,6 +140,19 @@ int main(int argc, char **argv)
         err() << "\rGenerating demo data: " << percent << "%";
         err().flush();
     };
+
+    o.building = [](const QString &path) {
+        const QByteArray name = QFile::encodeName(path);
+        // Signals are held off while the name changes under the handler.
+        sigset_t all, old;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &old);
+        std::memset(buildFile, 0, sizeof buildFile);
+        if (size_t(name.size()) < sizeof buildFile)
+            std::memcpy(buildFile, name.constData(), size_t(name.size()));
+        sigprocmask(SIG_SETMASK, &old, nullptr);
+    };
+    catchInterrupts();
 
     QElapsedTimer timer;
     timer.start();

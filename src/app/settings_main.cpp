@@ -52,7 +52,9 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Sets the back-office program's settings. Passwords are read from standard input, "
-        "one line each, without echo on a terminal."));
+        "one line each, without echo on a terminal.\n"
+        "ShopTitle is the main window's caption and the title of its messages.\n"
+        "Printed reports are headed by ReportTitle and ShopAddress."));
     parser.addHelpOption();
     const QCommandLineOption owner(QStringLiteral("owner"), QStringLiteral("Sign-in user name."), QStringLiteral("name"));
     const QCommandLineOption full(QStringLiteral("full-password"), QStringLiteral("Set the full-access sign-in password."));
@@ -61,10 +63,27 @@ int main(int argc, char **argv)
     const QCommandLineOption dbPassword(QStringLiteral("db-password"), QStringLiteral("Set the database password."));
     const QCommandLineOption connection(QStringLiteral("connection-string"),
                                         QStringLiteral("\"SQLite:<file>\" or an ODBC connection string."), QStringLiteral("text"));
-    const QCommandLineOption set(QStringLiteral("set"), QStringLiteral("Any other setting, as KEY=VALUE."), QStringLiteral("KEY=VALUE"));
+    const QCommandLineOption set(
+        QStringLiteral("set"),
+        QStringLiteral("Another setting, as KEY=VALUE. KEY is one of: %1.")
+            .arg(Settings::knownKeys().join(QStringLiteral(", "))),
+        QStringLiteral("KEY=VALUE"));
     const QCommandLineOption show(QStringLiteral("show"), QStringLiteral("Print the settings file's path."));
     parser.addOptions({owner, full, restricted, dbPassword, connection, set, show});
     parser.process(app);
+
+    // Every --set is checked before anything is written.
+    for (const QString &pair : parser.values(set)) {
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            return fail(QStringLiteral("--set takes KEY=VALUE"));
+        const QString key = pair.left(eq);
+        if (key.contains(QStringLiteral("Password"), Qt::CaseInsensitive))
+            return fail(QStringLiteral("passwords are set with their own options"));
+        if (!Settings::knownKeys().contains(key))
+            return fail(QStringLiteral("unknown setting \"%1\"; the settings are: %2")
+                            .arg(key, Settings::knownKeys().join(QStringLiteral(", "))));
+    }
 
     if (parser.isSet(owner)) {
         const QString name = parser.value(owner).trimmed().toUpper();
@@ -102,12 +121,7 @@ int main(int argc, char **argv)
         Settings::setValue(QStringLiteral("ConnectionString"), parser.value(connection));
     for (const QString &pair : parser.values(set)) {
         const qsizetype eq = pair.indexOf(QLatin1Char('='));
-        if (eq <= 0)
-            return fail(QStringLiteral("--set takes KEY=VALUE"));
-        const QString key = pair.left(eq);
-        if (key.contains(QStringLiteral("Password"), Qt::CaseInsensitive))
-            return fail(QStringLiteral("passwords are set with their own options"));
-        Settings::setValue(key, pair.mid(eq + 1));
+        Settings::setValue(pair.left(eq), pair.mid(eq + 1));
     }
     if (parser.isSet(show))
         std::printf("%s\n", qPrintable(Settings::filePath()));

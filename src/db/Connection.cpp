@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,6 +24,31 @@ QString errorText(const QSqlError &e)
     return t.isEmpty() ? e.text() : t;
 }
 
+bool isBusyCode(int sqliteCode)
+{
+    const int primary = sqliteCode & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// A failure of the SQLite C API on a handle.
+DbError sqliteError(sqlite3 *h, int rc, const char *message = nullptr)
+{
+    if (isBusyCode(rc))
+        return DbError(DbError::busyMessage(), true);
+    return DbError(QString::fromUtf8(message ? message : sqlite3_errmsg(h)));
+}
+
+void execOn(sqlite3 *h, const char *sql)
+{
+    char *err = nullptr;
+    const int rc = sqlite3_exec(h, sql, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const DbError e = sqliteError(h, rc, err);
+        sqlite3_free(err);
+        throw e;
+    }
+}
+
 sqlite3 *sqliteHandle(QSqlDatabase &db)
 {
     QVariant v = db.driver()->handle();
@@ -31,6 +57,17 @@ sqlite3 *sqliteHandle(QSqlDatabase &db)
     return nullptr;
 }
 } // namespace
+
+DbError errorOf(const QSqlError &error)
+{
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric);
+    const QString text = errorText(error);
+    if ((numeric && isBusyCode(code)) || text.contains(QLatin1String("database is locked"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("database table is locked"), Qt::CaseInsensitive))
+        return DbError(DbError::busyMessage(), true);
+    return DbError(text);
+}
 
 ConnectionTarget ConnectionTarget::parse(const QString &connectionString, const QString &installFolder)
 {
@@ -100,21 +137,70 @@ bool Connection::openSqliteFile(const QString &file, bool create)
     }
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(file);
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyWaitMs));
     if (!m_db.open()) {
         m_lastError = errorText(m_db.lastError());
         close();
         return false;
     }
     // SQLite opens lazily: a file that is not a database fails only at the first read.
-    QSqlQuery probe(m_db);
-    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        m_lastError = errorText(probe.lastError());
-        close();
-        return false;
+    bool empty = false;
+    {
+        QSqlQuery probe(m_db);
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            m_lastError = errorText(probe.lastError());
+            close();
+            return false;
+        }
+        empty = probe.next() && probe.value(0).toInt() == 0;
     }
+    // An existing file without a single table is not the shop's database: it is left
+    // as it is (the sign-in names the table it lacks). A new file is made for WAL.
+    if (create || !empty)
+        useWriteAheadLog(file);
     registerFunctions();
     return true;
+}
+
+void Connection::useWriteAheadLog(const QString &file)
+{
+    // With write-ahead logging readers and the one writer do not wait for each other.
+    // The mode stays with the file; a file that cannot use it (a network share, a
+    // read-only file or folder, a file locked by another program just now) keeps its
+    // mode, and the caller tells the user once.
+    QSqlQuery q(m_db);
+    QString mode;
+    if (q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && q.next())
+        mode = q.value(0).toString().toLower();
+    q.finish();
+    if (mode == QLatin1String("wal")) {
+        m_journalMode = mode;
+        m_walNote.clear();
+        return;
+    }
+    if (q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next())
+        mode = q.value(0).toString().toLower();
+    q.finish();
+    m_journalMode = mode;
+    m_walNote = QStringLiteral("The database %1 cannot use write-ahead logging, so it keeps its journal mode (%2). "
+                               "Reports and the billing program may then have to wait for each other: print "
+                               "long reports when the counters are quiet, and keep the database on this "
+                               "computer's own disk rather than on a network share.")
+                    .arg(QDir::toNativeSeparators(file), mode.isEmpty() ? QStringLiteral("unknown") : mode);
+}
+
+QString Connection::firstMissingTable(const QStringList &tables)
+{
+    if (!isOpen())
+        return tables.value(0);
+    QSet<QString> present;
+    for (const QString &t : m_db.tables(QSql::AllTables))
+        present.insert(t.toLower());
+    for (const QString &t : tables) {
+        if (!present.contains(t.toLower()))
+            return t;
+    }
+    return QString();
 }
 
 void Connection::close()
@@ -127,6 +213,8 @@ void Connection::close()
         QSqlDatabase::removeDatabase(m_name);
     }
     m_inTransaction = false;
+    m_journalMode.clear();
+    m_walNote.clear();
 }
 
 bool Connection::isOpen() const
@@ -165,7 +253,7 @@ int Connection::execute(const QString &sql, const QVariantList &params)
         m_statement.reset();
         auto q = std::make_unique<QSqlQuery>(m_db);
         if (!q->prepare(sql))
-            throw DbError(errorText(q->lastError()));
+            throw errorOf(q->lastError());
         m_statement = std::move(q);
         m_statementSql = sql;
     }
@@ -174,12 +262,12 @@ int Connection::execute(const QString &sql, const QVariantList &params)
         q.bindValue(i, bindable(params[i]));
     const bool ok = q.exec();
     const int affected = ok ? q.numRowsAffected() : 0;
-    const QString error = ok ? QString() : errorText(q.lastError());
+    const DbError error = ok ? DbError(QString()) : errorOf(q.lastError());
     q.finish();
     if (!ok) {
         // A statement that failed is prepared afresh next time (the schema may have changed).
         m_statement.reset();
-        throw DbError(error);
+        throw error;
     }
     return affected;
 }
@@ -189,52 +277,61 @@ void Connection::executeScript(const QString &script)
     if (!isOpen())
         throw DbError(QStringLiteral("The database is not connected."));
     if (sqlite3 *h = sqliteHandle(m_db)) {
-        char *err = nullptr;
-        const QByteArray utf8 = script.toUtf8();
-        if (sqlite3_exec(h, utf8.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-            const QString message = QString::fromUtf8(err ? err : "script failed");
-            sqlite3_free(err);
-            throw DbError(message);
-        }
+        execOn(h, script.toUtf8().constData());
         return;
     }
     QSqlQuery q(m_db);
     if (!q.exec(script))
-        throw DbError(errorText(q.lastError()));
+        throw errorOf(q.lastError());
 }
 
 void Connection::beginTrans()
 {
     if (!isOpen())
         throw DbError(QStringLiteral("The database is not connected."));
-    if (!m_db.transaction())
-        throw DbError(errorText(m_db.lastError()));
+    if (sqlite3 *h = sqliteHandle(m_db)) {
+        // The write lock is taken at the start, inside the short wait: a batch that read
+        // first and wrote later would fail at once if a till had committed in between.
+        execOn(h, "BEGIN IMMEDIATE");
+    } else if (!m_db.transaction()) {
+        throw errorOf(m_db.lastError());
+    }
     m_inTransaction = true;
 }
 
 void Connection::commitTrans()
 {
-    if (!m_db.commit()) {
-        const QString message = errorText(m_db.lastError());
+    if (sqlite3 *h = sqliteHandle(m_db)) {
+        try {
+            execOn(h, "COMMIT");
+        } catch (const DbError &) {
+            rollbackTrans();
+            throw;
+        }
+    } else if (!m_db.commit()) {
+        const DbError error = errorOf(m_db.lastError());
         rollbackTrans();
-        throw DbError(message);
+        throw error;
     }
     m_inTransaction = false;
 }
 
 void Connection::rollbackTrans()
 {
-    if (m_inTransaction)
-        m_db.rollback();
+    if (m_inTransaction) {
+        if (sqlite3 *h = sqliteHandle(m_db))
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        else
+            m_db.rollback();
+    }
     m_inTransaction = false;
 }
 
 void Connection::raiseTimeout(int seconds)
 {
     // On ODBC statements have no query time-out unless one is set (the driver's default
-    // is none), so only SQLite's wait for a locked file has something to raise.
-    if (sqlite3 *h = sqliteHandle(m_db))
-        sqlite3_busy_timeout(h, seconds * 1000);
+    // is none). SQLite's wait for a locked file stays at kBusyWaitMs.
+    Q_UNUSED(seconds);
 }
 
 } // namespace db

@@ -3,16 +3,22 @@
 #include <memory>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
 #include "db/DbError.h"
 #include "db/SqlDialect.h"
 
+class QSqlError;
 class QSqlQuery;
 struct sqlite3;
 
 namespace db {
+
+// The failure of a Qt SQL call as the program reports it: a database held by another
+// program (SQLite's "database is locked") becomes a busy DbError with its plain message.
+DbError errorOf(const QSqlError &error);
 
 // Where the one connection of the run goes, read from the ConnectionString setting.
 // "SQLite:<file>" (a relative file is taken in the installation folder) selects the
@@ -27,9 +33,17 @@ struct ConnectionTarget
 
 // The program's one database connection. Statements take their values as bound
 // parameters ('?' placeholders, in order); a failure throws DbError.
+//
+// The billing program writes the same SQLite file all day. The file is switched to
+// write-ahead logging, so that a report never blocks a till and a till never blocks a
+// report; a lock still held after a short wait fails the statement with a busy
+// DbError rather than freezing the window.
 class Connection
 {
 public:
+    // How long an SQLite statement waits for a lock held by another program.
+    static constexpr int kBusyWaitMs = 2000;
+
     Connection();
     ~Connection();
     Connection(const Connection &) = delete;
@@ -43,6 +57,15 @@ public:
     void close();
     bool isOpen() const;
     QString lastError() const { return m_lastError; }
+
+    // SQLite's journal mode after the open ("wal" unless the file cannot use it), and
+    // the note to show the user when it could not be switched to WAL (empty otherwise).
+    QString journalMode() const { return m_journalMode; }
+    QString walNote() const { return m_walNote; }
+
+    // The first of `tables` that the database lacks (compared without regard to case),
+    // or an empty text when it has them all.
+    QString firstMissingTable(const QStringList &tables);
 
     const SqlDialect &dialect() const { return m_dialect; }
     // The SQLite handle under the driver; nullptr on other engines or when closed.
@@ -64,10 +87,13 @@ public:
     QVariant bindable(const QVariant &value) const;
 
     // Raises the statement time-out for long operations; it then holds for the run.
+    // SQLite's wait for a lock stays short whatever is asked: a long wait would freeze
+    // the window while the billing program writes.
     void raiseTimeout(int seconds);
 
 private:
     void registerFunctions();
+    void useWriteAheadLog(const QString &file);
 
     QSqlDatabase m_db;
     QString m_name;
@@ -75,6 +101,8 @@ private:
     QString m_statementSql;
     SqlDialect m_dialect;
     QString m_lastError;
+    QString m_journalMode;
+    QString m_walNote;
     bool m_inTransaction = false;
 };
 

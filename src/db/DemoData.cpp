@@ -20,9 +20,16 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include "db/DbError.h"
 #include "db/Schema.h"
@@ -1488,7 +1495,7 @@ struct SqliteFile
 
 } // namespace
 
-bool databaseHoldsBills(const QString &sqliteFile)
+bool isSqliteDatabase(const QString &sqliteFile)
 {
     if (!QFileInfo(sqliteFile).isFile())
         return false;
@@ -1496,36 +1503,128 @@ bool databaseHoldsBills(const QString &sqliteFile)
     if (sqlite3_open_v2(QFile::encodeName(sqliteFile).constData(), &f.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         return false;
     sqlite3_busy_timeout(f.db, 5000);
-    if (scalar(f.db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'salestemp' COLLATE NOCASE") == 0)
-        return false;
-    return scalar(f.db, "SELECT EXISTS (SELECT 1 FROM salestemp)") != 0;
+    sqlite3_stmt *s = nullptr;
+    const bool readable = sqlite3_prepare_v2(f.db, "SELECT count(*) FROM sqlite_master", -1, &s, nullptr) == SQLITE_OK
+        && sqlite3_step(s) == SQLITE_ROW;
+    sqlite3_finalize(s);
+    return readable;
 }
+
+bool databaseHoldsBills(const QString &sqliteFile)
+{
+    if (!isSqliteDatabase(sqliteFile))
+        return false;
+    SqliteFile f;
+    if (sqlite3_open_v2(QFile::encodeName(sqliteFile).constData(), &f.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(f.db, 5000);
+    try {
+        if (scalar(f.db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'salestemp' COLLATE NOCASE") == 0)
+            return false;
+        return scalar(f.db, "SELECT EXISTS (SELECT 1 FROM salestemp)") != 0;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+namespace {
+
+// The file in which a run builds its shop, beside the target. Removed unless the run
+// completed and renamed it into place.
+struct BuildFile
+{
+    QString path;
+    std::function<void(const QString &)> told;
+    bool placed = false;
+    ~BuildFile()
+    {
+        if (!placed) {
+            for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+                QFile::remove(path + QLatin1String(suffix));
+        }
+        if (told)
+            told(QString());
+    }
+};
+
+void syncFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Copies what the target holds into the build file, so that the tables the generator
+// does not fill (the receipt settings, the print tables) stay as the shop had them.
+// The target must not be in use: the copy replaces it at the end.
+void copyTarget(const QString &target, sqlite3 *into)
+{
+    SqliteFile from;
+    if (sqlite3_open_v2(QFile::encodeName(target).constData(), &from.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        throw DbError(QStringLiteral("Cannot open %1: %2").arg(target, QString::fromUtf8(sqlite3_errmsg(from.db))));
+    sqlite3_busy_timeout(from.db, 5000);
+    // Back to a rollback journal, which folds a write-ahead log into the file and needs
+    // the file to itself: nothing may hold the old file when the new one takes its name.
+    if (textScalar(from.db, "PRAGMA journal_mode = DELETE") != "delete")
+        throw DbError(QStringLiteral("%1 is in use by another program; close it and run again.").arg(target));
+    sqlite3_backup *b = sqlite3_backup_init(into, "main", from.db, "main");
+    if (!b)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(into)));
+    const int rc = sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE)
+        throw DbError(rc == SQLITE_BUSY || rc == SQLITE_LOCKED
+                          ? QStringLiteral("%1 is in use by another program; close it and run again.").arg(target)
+                          : QString::fromUtf8(sqlite3_errmsg(into)));
+}
+
+} // namespace
 
 DemoSummary generateDemoData(const QString &sqliteFile, const DemoOptions &options)
 {
     if (options.days < 1 || options.billsPerDay < 1 || options.items < 1 || !options.lastDay.isValid())
         throw DbError(QStringLiteral("Demo data needs at least one day, one bill a day, one item and a valid last day."));
 
-    const bool existed = QFileInfo::exists(sqliteFile);
+    const QString target = QFileInfo(sqliteFile).absoluteFilePath();
+    const bool existed = QFileInfo::exists(target);
+    if (existed && !isSqliteDatabase(target))
+        throw DbError(QStringLiteral("%1 exists and is not an SQLite database; it is left as it is.").arg(sqliteFile));
+    if (existed && !options.force && databaseHoldsBills(target))
+        throw DbError(QStringLiteral("%1 already holds bills.").arg(sqliteFile));
+
+    // The shop is built in a file of its own beside the target and renamed into place
+    // only when complete: killed or interrupted, the run leaves the target as it was.
+    BuildFile build;
+    {
+        QTemporaryFile temp(target + QStringLiteral(".XXXXXX.part"));
+        temp.setAutoRemove(false);
+        if (!temp.open())
+            throw DbError(QStringLiteral("Cannot create a file beside %1: %2").arg(sqliteFile, temp.errorString()));
+        build.path = temp.fileName();
+    }
+    build.told = options.building;
+    if (options.building)
+        options.building(build.path);
+
     SqliteFile f;
-    if (sqlite3_open_v2(QFile::encodeName(sqliteFile).constData(), &f.db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(build.path).constData(), &f.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         throw DbError(QStringLiteral("Cannot open %1: %2")
-                          .arg(sqliteFile, f.db ? QString::fromUtf8(sqlite3_errmsg(f.db)) : QStringLiteral("out of memory")));
+                          .arg(build.path, f.db ? QString::fromUtf8(sqlite3_errmsg(f.db)) : QStringLiteral("out of memory")));
     }
     sqlite3_busy_timeout(f.db, 5000);
+    if (existed)
+        copyTarget(target, f.db);
 
     DemoSummary summary;
-    const std::string journalMode = textScalar(f.db, "PRAGMA journal_mode");
     try {
-        // The rollback journal is kept in memory: nearly as fast as none on a new file,
-        // and a failure still leaves the file as it was.
+        // Nothing but this run reads the build file, and a failure throws it away: no
+        // journal on disk, no waiting for the disk.
         exec(f.db, "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; PRAGMA temp_store = MEMORY;"
                    " PRAGMA cache_size = -65536;");
         exec(f.db, "BEGIN IMMEDIATE");
         exec(f.db, schemaScript().toStdString());
-        if (!options.force && scalar(f.db, "SELECT EXISTS (SELECT 1 FROM salestemp)") != 0)
-            throw DbError(QStringLiteral("%1 already holds bills.").arg(sqliteFile));
 
         // Indexes are built once at the end: faster than keeping them up to date row by row.
         std::vector<std::string> indexes;
@@ -1557,16 +1656,35 @@ DemoSummary generateDemoData(const QString &sqliteFile, const DemoOptions &optio
         for (const std::string &sql : indexes)
             exec(f.db, sql);
         exec(f.db, "COMMIT");
+        exec(f.db, "PRAGMA journal_mode = DELETE");
     } catch (...) {
         sqlite3_exec(f.db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(f.db);
-        f.db = nullptr;
-        if (!existed)
-            QFile::remove(sqliteFile);
         throw;
     }
-    if (!journalMode.empty() && journalMode != "memory")
-        exec(f.db, "PRAGMA journal_mode = " + journalMode);
+    if (sqlite3_close(f.db) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(f.db)));
+    f.db = nullptr;
+
+    // The new file gets the permissions the target had (a new target: the usual ones).
+    mode_t mode = 0666;
+    if (existed) {
+        struct stat st = {};
+        if (::stat(QFile::encodeName(target).constData(), &st) == 0)
+            mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+    ::chmod(QFile::encodeName(build.path).constData(), mode);
+
+    // On the disk first, then in the target's place in one step.
+    syncFile(build.path);
+    if (::rename(QFile::encodeName(build.path).constData(), QFile::encodeName(target).constData()) != 0)
+        throw DbError(QStringLiteral("Cannot put the demo data in place as %1: %2")
+                          .arg(sqliteFile, QString::fromLocal8Bit(std::strerror(errno))));
+    build.placed = true;
+    syncFile(QFileInfo(target).absolutePath());
     if (options.progress)
         options.progress(100);
     return summary;

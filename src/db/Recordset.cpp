@@ -20,11 +20,11 @@ void Recordset::Open(const QString &sql, Connection &connection, const QVariantL
     QSqlQuery q(connection.database());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DbError(q.lastError().text());
+        throw errorOf(q.lastError());
     for (const QVariant &p : params)
         q.addBindValue(connection.bindable(p));
     if (!q.exec())
-        throw DbError(q.lastError().text());
+        throw errorOf(q.lastError());
     m_cols = q.record().count();
     while (q.next()) {
         for (int c = 0; c < m_cols; ++c)
@@ -32,9 +32,9 @@ void Recordset::Open(const QString &sql, Connection &connection, const QVariantL
         ++m_rows;
     }
     if (q.lastError().isValid()) {
-        const QString message = q.lastError().text();
+        const DbError error = errorOf(q.lastError());
         Close();
-        throw DbError(message);
+        throw error;
     }
     m_pos = 0;
     m_open = true;

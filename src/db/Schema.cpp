@@ -1,6 +1,7 @@
 #include "db/Schema.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -13,6 +14,20 @@ QString schemaScript()
     if (!f.open(QIODevice::ReadOnly))
         throw DbError(QStringLiteral("The database schema is missing from the program."));
     return QString::fromUtf8(f.readAll());
+}
+
+QStringList schemaTables()
+{
+    static const QStringList tables = [] {
+        QStringList names;
+        static const QRegularExpression create(QStringLiteral("CREATE\\s+TABLE\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        const QString script = schemaScript();
+        for (auto it = create.globalMatch(script); it.hasNext();)
+            names << it.next().captured(1);
+        return names;
+    }();
+    return tables;
 }
 
 void createSchema(Connection &connection)

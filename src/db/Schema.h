@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 
@@ -13,6 +14,10 @@ void createSchema(Connection &connection);
 
 // The schema script itself, as embedded in the program.
 QString schemaScript();
+
+// The tables the program reads and fills, in the order the schema creates them
+// (billing tables first, then configuration, print and work tables).
+QStringList schemaTables();
 
 // Creates (or completes) the SQLite file with the schema. Returns false and sets
 // *error (when given) on failure.

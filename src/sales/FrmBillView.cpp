@@ -4,6 +4,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -207,6 +208,14 @@ void FrmBillView::RowHeading()
 {
     for (int c = 0; c < 7; ++c)
         MSHF->setTextMatrix(0, c, QString::fromLatin1(kHeadings[c]));
+    // The designed widths were for a smaller font: a column never cuts its heading
+    // ("S.No." needs more than its 500 twips here).
+    const QHeaderView *header = MSHF->horizontalHeader();
+    for (int c = 0; c < 7; ++c) {
+        const int needed = pixelsToTwips(header->sectionSizeHint(c) + 1);
+        if (MSHF->colWidth(c) < needed)
+            MSHF->setColWidth(c, needed);
+    }
 }
 
 void FrmBillView::ClearAll()

@@ -1,8 +1,18 @@
 #include "sales/Receipt.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
@@ -399,7 +409,7 @@ QString PortPath(const QString &portNo)
     return QDir(Module2::InstallFolder).filePath(name);
 }
 
-bool SendToPort(const QByteArray &receipt, const QString &portNo)
+bool SendToPort(const QByteArray &receipt, const QString &portNo, int timeoutMs)
 {
     const QString path = PortPath(portNo);
     if (path.isEmpty()) {
@@ -407,25 +417,69 @@ bool SendToPort(const QByteArray &receipt, const QString &portNo)
                vbCritical, Module2::ShopTitle);
         return false;
     }
-    QFile port(path);
-    if (!port.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        MsgBox(QStringLiteral("The receipt printer port \"%1\" cannot be opened for writing: %2\n"
-                              "The bill was not printed.")
-                   .arg(path, port.errorString()),
-               vbCritical, Module2::ShopTitle);
-        return false;
-    }
-    qint64 written = 0;
-    while (written < receipt.size()) {
-        const qint64 n = port.write(receipt.constData() + written, receipt.size() - written);
-        if (n <= 0)
+    // Opened and written without blocking, against one deadline: a port with nothing
+    // behind it (a FIFO without a reader, a stalled printer) must not hold the window.
+    QElapsedTimer clock;
+    clock.start();
+    const auto remaining = [&] { return std::max<qint64>(0, timeoutMs - clock.elapsed()); };
+    const QByteArray name = QFile::encodeName(path);
+    int fd = -1;
+    for (;;) {
+        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd >= 0)
             break;
-        written += n;
+        const int error = errno;
+        // ENXIO: a FIFO or device with no reader yet; it may come within the time.
+        if (error == EINTR)
+            continue;
+        if ((error != ENXIO && error != EAGAIN && error != EBUSY) || remaining() == 0) {
+            MsgBox(error == ENXIO || error == EAGAIN || error == EBUSY
+                       ? QStringLiteral("The receipt printer port \"%1\" did not answer within %2 seconds: nothing "
+                                        "takes the receipt there. Check that the printer is on and connected. "
+                                        "The bill was not printed.")
+                             .arg(path)
+                             .arg(timeoutMs / 1000.0)
+                       : QStringLiteral("The receipt printer port \"%1\" cannot be opened for writing: %2\n"
+                                        "The bill was not printed.")
+                             .arg(path, QString::fromLocal8Bit(std::strerror(error))),
+                   vbCritical, Module2::ShopTitle);
+            return false;
+        }
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(50, remaining())));
     }
-    const QString error = port.errorString();
-    const bool flushed = port.flush();
-    port.close();
-    if (written < receipt.size() || !flushed) {
+
+    qint64 written = 0;
+    QString error;
+    while (written < receipt.size()) {
+        const ssize_t n = ::write(fd, receipt.constData() + written, size_t(receipt.size() - written));
+        if (n > 0) {
+            written += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN) {
+            error = QString::fromLocal8Bit(std::strerror(errno));
+            break;
+        }
+        // The port is full: wait for room, up to the deadline.
+        pollfd p{fd, POLLOUT, 0};
+        const int ready = ::poll(&p, 1, int(remaining()));
+        if (ready == 0) {
+            error = QStringLiteral("the port stopped taking bytes for %1 seconds").arg(timeoutMs / 1000.0);
+            break;
+        }
+        if (ready < 0 && errno != EINTR) {
+            error = QString::fromLocal8Bit(std::strerror(errno));
+            break;
+        }
+        if (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLOUT)) {
+            error = QStringLiteral("the port was closed");
+            break;
+        }
+    }
+    ::close(fd);
+    if (written < receipt.size()) {
         MsgBox(QStringLiteral("The receipt printer port \"%1\" took only %2 of the %3 bytes of the receipt: %4\n"
                               "The receipt is incomplete; print the bill again.")
                    .arg(path)

@@ -92,9 +92,14 @@ QByteArray BuildReceipt(const Bill &bill);
 // installation folder.
 QString PortPath(const QString &portNo);
 
+// How long a reprint waits for a port that does not take the receipt.
+inline constexpr int kPortTimeoutMs = 5000;
+
 // Writes the receipt to the port in one go: created or emptied, written, closed.
-// A port that cannot be opened, or takes fewer bytes than were sent, is reported to
-// the user in a message naming it; returns false then.
-bool SendToPort(const QByteArray &receipt, const QString &portNo);
+// The port is opened and written without blocking: one that cannot be opened, takes
+// fewer bytes than were sent, or has not taken them all within timeoutMs (a FIFO with
+// no reader, a stalled printer) is reported to the user in a message naming it, and
+// false is returned; the program goes on.
+bool SendToPort(const QByteArray &receipt, const QString &portNo, int timeoutMs = kPortTimeoutMs);
 
 } // namespace Receipt

@@ -9,8 +9,10 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include "db/DbError.h"
@@ -142,12 +144,38 @@ QPixmap panelPicture(const QString &letter, const QColor &colour, int size)
     return pm;
 }
 
+// A maximised child window is named in the main window's caption. Qt writes it as
+// "<caption> - [<child>]"; the caption already ends in "  - ", which gave
+// "SHOP  -  - [CHILD]". The caption's own hyphen is the separator: "SHOP  - [CHILD]".
+class CaptionTranslator : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "QMdiSubWindow") == 0 && qstrcmp(sourceText, "%1 - [%2]") == 0)
+            return QStringLiteral("%1[%2]");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+void installCaptionTranslator()
+{
+    static QPointer<CaptionTranslator> installed;
+    if (installed || !QCoreApplication::instance())
+        return;
+    installed = new CaptionTranslator(QCoreApplication::instance());
+    QCoreApplication::installTranslator(installed);
+}
+
 } // namespace
 
 MDIReport::MDIReport(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MDIReport"));
+    installCaptionTranslator();
 
     auto *central = new QWidget(this);
     auto *layout = new QHBoxLayout(central);
@@ -223,8 +251,20 @@ void MDIReport::MDIForm_Load()
                        vbExclamation, ShopTitle);
             PrintNo = rs.Fields(0).toInt();
             PortNo = rs.text(2).trimmed();
-            PrintTop = rs.Fields(4).toInt();
-            PrintEnd = rs.Fields(5).toInt();
+            const auto feedLines = [](const QVariant &stored, const char *setting) {
+                const double lines = stored.toDouble();
+                if (lines <= MaxFeedLines)
+                    return stored.toInt();
+                MsgBox(QStringLiteral("The receipt printer setting %1 in the table PrinterSet asks for %2 blank "
+                                      "lines; at most %3 are accepted, so receipts get none. Correct %1 in the "
+                                      "table PrinterSet.")
+                           .arg(QString::fromLatin1(setting), stored.toString())
+                           .arg(MaxFeedLines),
+                       vbExclamation, ShopTitle);
+                return 0;
+            };
+            PrintTop = feedLines(rs.Fields(4), "PrintTop");
+            PrintEnd = feedLines(rs.Fields(5), "PrintEnd");
         }
         CloseRecordset();
     } catch (const db::DbError &e) {

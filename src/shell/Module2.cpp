@@ -1,21 +1,48 @@
 #include "shell/Module2.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 
+#include "db/Schema.h"
+#include "platform/DateBox.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
+
+namespace {
+// Date boxes title their messages with the shop's title, as every message of the program.
+[[maybe_unused]] const bool dateBoxTitle = (DateBox::setMessageTitle([] { return Module2::ShopTitle; }), true);
+} // namespace
 
 namespace Module2 {
 
 bool OpenConnection()
 {
     const db::ConnectionTarget target = db::ConnectionTarget::parse(ConnectionString, InstallFolder);
-    if (DbConnection.open(target, DbUser, DbPassword))
-        return true;
-    qWarning("Database connection failed: %s", qPrintable(DbConnection.lastError()));
-    MsgBox(QStringLiteral("NET WORK PROBLEM OR DATABASE NOT CONNECTED"), vbInformation, ShopTitle);
-    return false;
+    if (!DbConnection.open(target, DbUser, DbPassword)) {
+        qWarning("Database connection failed: %s", qPrintable(DbConnection.lastError()));
+        MsgBox(QStringLiteral("NET WORK PROBLEM OR DATABASE NOT CONNECTED"), vbInformation, ShopTitle);
+        return false;
+    }
+    // A file that opens is not yet the shop's database (an empty file opens as an empty
+    // database): without the tables the windows read, every one of them would fail.
+    const QString missing = DbConnection.firstMissingTable(db::schemaTables());
+    if (!missing.isEmpty()) {
+        const QString where = target.engine == db::Engine::Sqlite
+            ? QStringLiteral("The database file %1").arg(QDir::toNativeSeparators(target.sqliteFile))
+            : QStringLiteral("The database");
+        MsgBox(QStringLiteral("%1 has no table %2, so it is not the shop's database or it is incomplete. "
+                              "Point the setting ConnectionString at the shop's database.")
+                   .arg(where, missing),
+               vbCritical, ShopTitle);
+        DbConnection.close();
+        return false;
+    }
+    if (!DbConnection.walNote().isEmpty()) {
+        qWarning("%s", qPrintable(DbConnection.walNote()));
+        MsgBox(DbConnection.walNote(), vbExclamation, ShopTitle);
+    }
+    return true;
 }
 
 void NewRecordset()

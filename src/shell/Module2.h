@@ -43,6 +43,9 @@ inline int PrintNo = 0;
 inline QString PortNo;
 inline int PrintTop = 0;
 inline int PrintEnd = 0;
+// Blank feed lines a receipt may have before or after it; a larger PrintTop or
+// PrintEnd is refused at load (a mistyped 100000000 built a 200 MB receipt).
+inline constexpr int MaxFeedLines = 100;
 
 // Values handed between windows and the counters of the grid procedures.
 inline QString FromDateText;

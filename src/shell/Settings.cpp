@@ -78,17 +78,50 @@ void loadFrom(const QString &iniFile)
         qWarning("%s", qPrintable(warning));
 }
 
-void setValue(const QString &key, const QString &value)
+QStringList knownKeys()
+{
+    return {QStringLiteral("ShopTitle"),     QStringLiteral("ReportTitle"),     QStringLiteral("ShopAddress"),
+            QStringLiteral("ShopPhone"),     QStringLiteral("ShopAddress2"),    QStringLiteral("ShopPhone2"),
+            QStringLiteral("ShopPlaceOfSupply"), QStringLiteral("InstallFolder"), QStringLiteral("AppFolder"),
+            QStringLiteral("ConnectionString"), QStringLiteral("DbServer"),     QStringLiteral("DbName"),
+            QStringLiteral("DbUser"),        QStringLiteral("OwnerUserName")};
+}
+
+namespace {
+constexpr QFileDevice::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
+// The folder and the file are the owner's alone before anything is written into them.
+void makePrivateFolder()
 {
     QDir().mkpath(configFolder());
-    QSettings s(filePath(), QSettings::IniFormat);
-    s.setValue(key, value);
-    s.sync();
+    QFile::setPermissions(configFolder(), kOwnerOnly | QFile::ExeOwner);
+}
+
+void makePrivateFile(const QString &file)
+{
+    if (!QFileInfo::exists(file)) {
+        QFile f(file);
+        f.open(QIODevice::WriteOnly, kOwnerOnly);
+    }
+    QFile::setPermissions(file, kOwnerOnly);
+}
+} // namespace
+
+void setValue(const QString &key, const QString &value)
+{
+    makePrivateFolder();
+    makePrivateFile(filePath());
+    {
+        QSettings s(filePath(), QSettings::IniFormat);
+        s.setValue(key, value);
+        s.sync();
+    }
+    QFile::setPermissions(filePath(), kOwnerOnly);
 }
 
 bool storeDbPassword(const QString &password, QString *error)
 {
-    QDir().mkpath(configFolder());
+    makePrivateFolder();
     QSaveFile f(dbPasswordFilePath());
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The program's settings: an INI file in the user's configuration folder
 // (~/.config/Vemo/backoffice.ini), every value with its default built in. The database
@@ -15,7 +16,12 @@ QString defaultInstallFolder();
 void load();
 void loadFrom(const QString &iniFile);
 
-// Writes one setting into the file.
+// The keys that vemo-settings --set may write, in the order its help lists them (the
+// sign-in password hashes and the database password have options of their own).
+QStringList knownKeys();
+
+// Writes one setting into the file. The file holds the sign-in password hashes: it and
+// its folder are made readable by their owner alone.
 void setValue(const QString &key, const QString &value);
 // Stores the database password in its private file (mode 0600).
 bool storeDbPassword(const QString &password, QString *error);

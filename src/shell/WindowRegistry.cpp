@@ -1,13 +1,16 @@
 #include "shell/WindowRegistry.h"
 
 #include <map>
+#include <set>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/MsgBox.h"
 #include "platform/Twips.h"
+#include "shell/Module2.h"
 #include "shell/ReportWindow.h"
 
 namespace shell {
@@ -27,6 +30,29 @@ std::map<QString, QPointer<QWidget>> &windowSlots()
 {
     static std::map<QString, QPointer<QWidget>> map;
     return map;
+}
+
+// The windows of the "PROFIT REPORT" menu (profit, stock and TOT windows) are closed
+// to the restricted sign-in by name; later windows add themselves with
+// REGISTER_RESTRICTED_WINDOW.
+std::set<QString> &restrictedClasses()
+{
+    static std::set<QString> names = {
+        QStringLiteral("frmMonthlyProfit"),     QStringLiteral("frmCatagoryProfit"),
+        QStringLiteral("frmProfitPercent"),     QStringLiteral("FrmSaleProfit"),
+        QStringLiteral("frmBillWiseProfit"),    QStringLiteral("frmTotPurchaseReport"),
+        QStringLiteral("frmTotSales"),          QStringLiteral("frmProductEditReport"),
+        QStringLiteral("frmStockAdjustReport"), QStringLiteral("frmStockZero"),
+        QStringLiteral("frmOptimumStock"),      QStringLiteral("frmSaleRateDiff"),
+        QStringLiteral("frmStockReport"),
+    };
+    return names;
+}
+
+bool &restrictedSession()
+{
+    static bool restricted = false;
+    return restricted;
 }
 
 std::map<QString, std::function<void()>> &procedures()
@@ -99,8 +125,26 @@ QStringList classNames()
     return names;
 }
 
+bool markRestricted(const QString &className)
+{
+    restrictedClasses().insert(className);
+    return true;
+}
+
+bool isRestricted(const QString &className)
+{
+    return restrictedClasses().count(className) > 0;
+}
+
+bool allowed(const QString &className)
+{
+    return !(restrictedSession() && isRestricted(className));
+}
+
 QWidget *create(const QString &className)
 {
+    if (!allowed(className))
+        return nullptr;
     auto it = factories().find(className);
     if (it == factories().end() || !it->second)
         return nullptr;
@@ -132,6 +176,16 @@ bool runProcedure(const QString &name)
 
 } // namespace WindowRegistry
 
+void SetRestrictedSession(bool restricted)
+{
+    restrictedSession() = restricted;
+}
+
+bool RestrictedSession()
+{
+    return restrictedSession();
+}
+
 QWidget *OpenInstance(const QString &className)
 {
     QWidget *frame = openFrame(className);
@@ -140,6 +194,12 @@ QWidget *OpenInstance(const QString &className)
 
 QWidget *OpenWindow(const QString &className)
 {
+    if (!WindowRegistry::allowed(className)) {
+        MsgBox(QStringLiteral("This report is not available with the restricted password. Sign in with the "
+                              "full-access password to open it."),
+               vbCritical, Module2::ShopTitle);
+        return nullptr;
+    }
     if (QWidget *frame = openFrame(className)) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
             if (QMdiArea *area = sub->mdiArea())

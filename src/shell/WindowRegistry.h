@@ -17,6 +17,16 @@ class QMdiArea;
 //
 // Menu items and panel buttons name classes; an item whose class has not registered
 // stays disabled.
+//
+// A window that the restricted sign-in must not reach (the profit and stock windows,
+// the TOT windows, and any window opened only from them) registers with
+//
+//     REGISTER_RESTRICTED_WINDOW(frmBillProfitView)
+//
+// in place of REGISTER_WINDOW. The registry then refuses it to a restricted session,
+// whatever opens it (menu, panel, hand-over from another window, a script). The
+// classes of the "PROFIT REPORT" menu are restricted already, by name, whichever
+// macro registers them.
 namespace shell {
 
 using WindowFactory = std::function<QWidget *()>;
@@ -32,9 +42,16 @@ QStringList classNames();
 // window in for another and put the original back.
 WindowFactory factory(const QString &className);
 bool remove(const QString &className);
-// A new, unshown instance; nullptr when the class is not registered. OpenWindow is
-// what callers normally want.
+// A new, unshown instance; nullptr when the class is not registered, or when it is
+// restricted and the session is too. OpenWindow is what callers normally want.
 QWidget *create(const QString &className);
+
+// Marks a class as closed to the restricted sign-in (REGISTER_RESTRICTED_WINDOW does
+// this); returns true (for the static registrar).
+bool markRestricted(const QString &className);
+bool isRestricted(const QString &className);
+// False when the class is restricted and the session is restricted too.
+bool allowed(const QString &className);
 
 // Procedures that a menu item runs instead of opening a window ("START DELETE BILLS"),
 // registered by the subsystem that owns them, by name.
@@ -44,6 +61,11 @@ bool containsProcedure(const QString &name);
 bool runProcedure(const QString &name);
 
 } // namespace WindowRegistry
+
+// The session's access, set by the sign-in: a restricted session reaches no restricted
+// window.
+void SetRestrictedSession(bool restricted);
+bool RestrictedSession();
 
 // The dynamic property in which OpenWindow leaves, on each window it makes, the class
 // name of the slot it was opened from (Refresh shows that slot again).
@@ -55,7 +77,8 @@ inline constexpr char kWindowSlotProperty[] = "vemoWindowSlot";
 //   (a top-level window when there is no main window), placed (PlaceChildWindow),
 //   loaded (a ReportWindow's Form_Load runs), shown;
 // - an open instance: only activated and raised, keeping its inputs and grid.
-// Returns the window, or nullptr when the class is not registered.
+// Returns the window, or nullptr when the class is not registered. A restricted class
+// in a restricted session is refused with a message, and nullptr is returned.
 QWidget *OpenWindow(const QString &className);
 
 // The open instance of a class (nullptr when none is open).
@@ -93,4 +116,14 @@ void SetEndProgramHandler(std::function<void(int)> handler);
     namespace {                                                                                \
     [[maybe_unused]] const bool vemoWindowRegistered_##Name =                                  \
         ::shell::WindowRegistry::add(QStringLiteral(#Name), []() -> QWidget * { return new Class; }); \
+    }
+
+// Registers a window class that the restricted sign-in must not reach.
+#define REGISTER_RESTRICTED_WINDOW(Class) REGISTER_RESTRICTED_WINDOW_AS(Class, Class)
+
+#define REGISTER_RESTRICTED_WINDOW_AS(Name, Class)                                             \
+    REGISTER_WINDOW_AS(Name, Class)                                                            \
+    namespace {                                                                                \
+    [[maybe_unused]] const bool vemoWindowRestricted_##Name =                                  \
+        ::shell::WindowRegistry::markRestricted(QStringLiteral(#Name));                        \
     }

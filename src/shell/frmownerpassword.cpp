@@ -187,6 +187,9 @@ void frmownerpassword::signIn(bool restricted)
     }
 
     m_signedIn = true;
+    // The registry itself keeps the restricted session out of the profit windows,
+    // whatever road would open one.
+    SetRestrictedSession(restricted);
     auto *main = new MDIReport;
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->showMaximized();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -172,6 +176,96 @@ TEST(ConnectionOpen, MissingOrBrokenDatabaseIsRefusedWithoutCrash)
     EXPECT_FALSE(c.open(db::ConnectionTarget::parse("SQLite:junk.db", dir.path())));
     EXPECT_FALSE(c.lastError().isEmpty());
     EXPECT_THROW(c.execute("SELECT 1"), db::DbError);
+}
+
+// Another program on the same file, through the SQLite library itself, as the billing
+// program would hold it.
+class OtherProgram
+{
+public:
+    explicit OtherProgram(const QString &file)
+    {
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    }
+    ~OtherProgram() { sqlite3_close(m_db); }
+    int exec(const char *sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+TEST_F(ConnectionTest, TheFileRunsInWalModeSoAWriterAndTheReportsDoNotWaitForEachOther)
+{
+    EXPECT_EQ(DbConnection.journalMode(), "wal");
+    EXPECT_TRUE(DbConnection.walNote().isEmpty());
+    fixture.exec("INSERT INTO t VALUES (1, 'a', 1.0, '2024-01-01')");
+
+    // The till holds its write transaction: the program still reads at once.
+    OtherProgram till(fixture.file());
+    ASSERT_EQ(till.exec("BEGIN IMMEDIATE; INSERT INTO t VALUES (2, 'b', 2.0, '2024-01-02')"), SQLITE_OK);
+    db::Recordset rs;
+    rs.Open("SELECT count(*) FROM t", DbConnection);
+    EXPECT_EQ(rs.Fields(0).toInt(), 1) << "the reader sees the last committed state";
+
+    // A batch of the program waits only briefly for the till, then says plainly what to do.
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        db::Transaction batch(DbConnection);
+        FAIL() << "the write lock is the till's";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.busy());
+        EXPECT_EQ(e.message(), db::DbError::busyMessage());
+        EXPECT_FALSE(e.message().contains("locked"));
+    }
+    EXPECT_LT(timer.elapsed(), 10000) << "a short wait, not a frozen window";
+    EXPECT_FALSE(DbConnection.inTransaction());
+
+    // Once the till has committed, the batch runs.
+    ASSERT_EQ(till.exec("COMMIT"), SQLITE_OK);
+    db::Transaction batch(DbConnection);
+    DbConnection.execute("INSERT INTO t VALUES (3, 'c', 3.0, '2024-01-03')");
+    batch.commit();
+    EXPECT_EQ(fixture.count("t"), 3);
+}
+
+TEST(ConnectionOpen, AFileThatCannotSwitchToWalKeepsItsModeAndABusyReadIsToldPlainly)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("shop.db");
+    {
+        sqlite3 *h = nullptr;
+        sqlite3_open(QFile::encodeName(file).constData(), &h);
+        sqlite3_exec(h, "CREATE TABLE t (n INTEGER); INSERT INTO t VALUES (1);", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+    }
+    // The till reads while the program opens: the journal mode cannot change now.
+    OtherProgram till(file);
+    ASSERT_EQ(till.exec("BEGIN; SELECT count(*) FROM t;"), SQLITE_OK);
+    db::Connection c;
+    ASSERT_TRUE(c.openSqliteFile(file, false)) << c.lastError().toStdString();
+    EXPECT_EQ(c.journalMode(), "delete");
+    EXPECT_TRUE(c.walNote().contains(QDir::toNativeSeparators(file))) << c.walNote().toStdString();
+    EXPECT_TRUE(c.walNote().contains("(delete)"));
+    ASSERT_EQ(till.exec("COMMIT"), SQLITE_OK);
+
+    // In the rollback journal a writer's exclusive lock keeps readers out: the read
+    // gives up after the short wait with the plain message.
+    ASSERT_EQ(till.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    QElapsedTimer timer;
+    timer.start();
+    db::Recordset rs;
+    try {
+        rs.Open("SELECT count(*) FROM t", c);
+        FAIL() << "the file is locked";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.busy());
+        EXPECT_EQ(e.message(), db::DbError::busyMessage());
+    }
+    EXPECT_LT(timer.elapsed(), 10000);
+    ASSERT_EQ(till.exec("COMMIT"), SQLITE_OK);
+    rs.Open("SELECT count(*) FROM t", c);
+    EXPECT_EQ(rs.Fields(0).toInt(), 1);
 }
 
 } // namespace

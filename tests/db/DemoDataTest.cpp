@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QProcess>
+
 #include <algorithm>
 #include <memory>
 
@@ -352,6 +355,105 @@ TEST(DemoDataSeed, RefusesMeaninglessOptions)
     o.days = 0;
     EXPECT_THROW(db::generateDemoData(dir.filePath("x.db"), o), db::DbError);
     EXPECT_FALSE(QFile::exists(dir.filePath("x.db")));
+}
+
+// The tool as a shop owner runs it.
+class DemoDataTool : public ::testing::Test
+{
+protected:
+    static QString tool() { return QStringLiteral(VEMO_BINARY_DIR "/src/vemo-demo-data"); }
+
+    // Starts the tool and returns once it reports `percent` done.
+    void startAndWaitFor(QProcess &p, const QStringList &arguments, int percent)
+    {
+        p.setReadChannel(QProcess::StandardError);
+        p.start(tool(), arguments);
+        ASSERT_TRUE(p.waitForStarted());
+        QByteArray err;
+        const QByteArray mark = "Generating demo data: " + QByteArray::number(percent) + "%";
+        while (!err.contains(mark)) {
+            ASSERT_TRUE(p.waitForReadyRead(60000)) << err.toStdString();
+            err += p.readAllStandardError();
+        }
+    }
+
+    QStringList leftovers() const { return QDir(dir.path()).entryList({"*.part*"}, QDir::Files); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(DemoDataTool, AKilledOrInterruptedRunLeavesTheTargetAsItWas)
+{
+    const QString file = dir.filePath("shop.db");
+    db::generateDemoData(file, smallShop(3));
+    const auto before = ShopFile(file).hashes();
+    const QStringList big = {"--days", "400", "--bills-per-day", "300", "--seed", "8", "--force", "--db"};
+
+    struct Case
+    {
+        const char *name;
+        QString target;
+        bool kill;   // SIGKILL; otherwise SIGTERM, which the tool catches
+    };
+    for (const Case &c : {Case{"killed, forced over a shop", file, true}, Case{"interrupted, forced", file, false},
+                          Case{"killed on a new file", dir.filePath("new.db"), true}}) {
+        SCOPED_TRACE(c.name);
+        QProcess p;
+        startAndWaitFor(p, big + QStringList{c.target}, 30);
+        if (c.kill)
+            p.kill();
+        else
+            p.terminate();
+        p.waitForFinished(30000);
+        ASSERT_EQ(p.state(), QProcess::NotRunning);
+        if (c.target == file) {
+            EXPECT_EQ(ShopFile(file).hashes(), before);
+            EXPECT_EQ(ShopFile(file).scalar("PRAGMA integrity_check").toString(), "ok");
+        } else {
+            EXPECT_FALSE(QFile::exists(c.target)) << "no half-made file where the database is expected";
+        }
+        if (!c.kill) {
+            EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+        }
+        for (const QString &f : leftovers())
+            QFile::remove(dir.filePath(f));
+    }
+}
+
+TEST_F(DemoDataTool, ATargetThatIsNoDatabaseIsToldInOneLine)
+{
+    const QString file = dir.filePath("notes.db");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    for (const QStringList &extra : {QStringList{}, QStringList{"--force"}}) {
+        SCOPED_TRACE(extra.join(' ').toStdString());
+        QProcess p;
+        p.start(tool(), QStringList{"--days", "1", "--bills-per-day", "1", "--db", file} + extra);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 1);
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+        EXPECT_EQ(err, file + " exists and is not an SQLite database; it is left as it is.");
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray(8192, 'x'));
+    }
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+TEST_F(DemoDataTool, TheShopTradesUpToTodayUnlessToldOtherwise)
+{
+    const QString file = dir.filePath("today.db");
+    QProcess p;
+    p.start(tool(), {"--days", "2", "--bills-per-day", "40", "--items", "100", "--db", file});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(ShopFile(file).scalar("SELECT max(BillDate) FROM salestemp").toString(),
+              QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_TRUE(db::DemoOptions().lastDay == QDate::currentDate());
 }
 
 } // namespace

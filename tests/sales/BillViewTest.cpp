@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
 
@@ -87,6 +88,19 @@ TEST_F(BillViewTest, ShowsTheHandedOverBillWithItsLinesAndFigures)
     // 4 items, worth 280 at MRP, for a bill of 240 paid 200 + 40.
     EXPECT_EQ(computed(v), QStringList({"4.00", "280.00", "40.00", "240.00"}));
     EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(BillViewTest, EveryHeadingFitsItsColumn)
+{
+    FrmBillView *v = handOver(500);
+    ASSERT_TRUE(v);
+    QHeaderView *h = v->MSHF->horizontalHeader();
+    for (int c = 0; c < v->MSHF->cols(); ++c) {
+        SCOPED_TRACE(v->MSHF->textMatrix(0, c).toStdString());
+        EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c));
+    }
+    // The designed widths stay where they are wide enough.
+    EXPECT_EQ(v->MSHF->colWidth(2), 4800);
 }
 
 TEST_F(BillViewTest, BillsWithoutHeaderOrLinesShowWhatThereIs)

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -265,6 +269,46 @@ TEST_F(ReceiptTest, PortIsAFileOrDeviceAndFailuresAreTold)
         EXPECT_TRUE(MsgBoxScript::records().at(1).prompt.contains(QStringLiteral("incomplete")));
     }
     MsgBoxScript::stop();
+}
+
+TEST_F(ReceiptTest, APortThatDoesNotTakeTheReceiptIsGivenUpInTime)
+{
+    QTemporaryDir dir;
+    Module2::ShopTitle = QStringLiteral("VEMO");
+    const QString fifo = dir.filePath(QStringLiteral("lp0"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QByteArray receipt("RECEIPT\r\n");
+
+    // Nothing reads the FIFO: the open would wait for ever.
+    MsgBoxScript::start();
+    EXPECT_FALSE(SendToPort(receipt, fifo, 300));
+    ASSERT_EQ(MsgBoxScript::records().size(), 1);
+    EXPECT_TRUE(MsgBoxScript::records().at(0).prompt.contains(QStringLiteral("\"%1\" did not answer").arg(fifo)))
+        << MsgBoxScript::records().at(0).prompt.toStdString();
+
+    // A reader that takes it: the receipt goes through.
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    MsgBoxScript::start();
+    EXPECT_TRUE(SendToPort(receipt, fifo, 300));
+    char buffer[64] = {};
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), receipt.size());
+    EXPECT_EQ(QByteArray(buffer), receipt);
+
+    // A reader that stalls with the port full: the write gives up, naming the port.
+    const int filler = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(filler, 0);
+    const QByteArray block(4096, 'x');
+    while (::write(filler, block.constData(), size_t(block.size())) > 0) {
+    }
+    EXPECT_FALSE(SendToPort(receipt, fifo, 300));
+    ASSERT_EQ(MsgBoxScript::records().size(), 1);
+    const QString prompt = MsgBoxScript::records().at(0).prompt;
+    EXPECT_TRUE(prompt.contains(fifo)) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("took only 0 of the 9 bytes"))) << prompt.toStdString();
+    MsgBoxScript::stop();
+    ::close(filler);
+    ::close(reader);
 }
 
 } // namespace

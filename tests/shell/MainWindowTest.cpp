@@ -182,6 +182,47 @@ TEST_F(MainWindow, OneInstancePerClassFromMenuAndPanelPlacedAndBroughtForward)
     EXPECT_NE(third, second);
 }
 
+TEST_F(MainWindow, FeedLinesAboveTheLimitAreRefusedNamingTheSetting)
+{
+    struct Case
+    {
+        qint64 top, end;
+        int expectedTop, expectedEnd;
+        const char *named;   // nullptr: no message
+    };
+    for (const Case &c : {Case{3, 100, 3, 100, nullptr}, Case{100000000, 4, 0, 4, "PrintTop"},
+                          Case{2, 101, 2, 0, "PrintEnd"}}) {
+        SCOPED_TRACE(c.top);
+        TearDown();
+        db.exec("UPDATE PrinterSet SET PrintTop = ?, PrintEnd = ?", {c.top, c.end});
+        MsgBoxScript::start();
+        open();
+        EXPECT_EQ(Module2::PrintTop, c.expectedTop);
+        EXPECT_EQ(Module2::PrintEnd, c.expectedEnd);
+        if (c.named) {
+            ASSERT_EQ(boxes.prompts().size(), 1);
+            EXPECT_TRUE(boxes.prompts()[0].contains(QString::fromLatin1(c.named) + " in the table PrinterSet"))
+                << boxes.prompts()[0].toStdString();
+        } else {
+            EXPECT_TRUE(boxes.prompts().isEmpty());
+        }
+    }
+}
+
+TEST_F(MainWindow, AMaximisedChildIsNamedOnceInTheCaption)
+{
+    MDIReport &m = open();
+    QWidget *daily = shell::OpenWindow("frmDailyS_R");
+    ASSERT_NE(daily, nullptr);
+    auto *sub = qobject_cast<QMdiSubWindow *>(daily->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->showMaximized();
+    EXPECT_EQ(m.windowTitle(), "TEST SHOP  - [" + daily->windowTitle() + "]");
+    sub->showNormal();
+    EXPECT_EQ(m.windowTitle(), "TEST SHOP  - ");
+    shell::CloseWindow("frmDailyS_R");
+}
+
 TEST_F(MainWindow, ToolbarShowsOnePanelAndExitEnds)
 {
     open();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QComboBox>
 #include <QSettings>
@@ -70,6 +71,45 @@ TEST(Module2, OpenConnectionUsesTheSettingAndSharedRecordsets)
     EXPECT_EQ(rs.RecordCount(), 1);
     Module2::CloseRecordset();
     EXPECT_EQ(Module2::DbRecordset, nullptr);
+}
+
+TEST(Module2, ADatabaseWithoutTheProgramsTablesIsRefusedNamingTheFirstMissing)
+{
+    struct Case
+    {
+        const char *name;
+        const char *drop;      // a table dropped from a full database; nullptr: a zero-length file
+        const char *missing;
+    };
+    for (const Case &c : {Case{"zero-length file", nullptr, "sales"}, Case{"no PrinterSet", "PrinterSet", "PrinterSet"},
+                          Case{"no print table", "BilltoBillRep", "BilltoBillRep"}}) {
+        SCOPED_TRACE(c.name);
+        TestDatabase fixture;
+        if (c.drop)
+            fixture.exec(QStringLiteral("DROP TABLE %1").arg(c.drop));
+        Module2::DbConnection.close();
+        QString file = fixture.file();
+        if (!c.drop) {
+            file = fixture.folder() + "/empty.db";
+            QFile empty(file);
+            ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+        }
+        Module2::ConnectionString = "SQLite:" + file;
+        Module2::ShopTitle = "TEST SHOP";
+        MsgBoxScript::start();
+        EXPECT_FALSE(Module2::OpenConnection());
+        MsgBoxScript::stop();
+        ASSERT_EQ(MsgBoxScript::records().size(), 1);
+        const MsgBoxScript::Record &r = MsgBoxScript::records()[0];
+        EXPECT_TRUE(r.prompt.contains(QStringLiteral("has no table %1,").arg(c.missing))) << r.prompt.toStdString();
+        EXPECT_TRUE(r.prompt.contains(QDir::toNativeSeparators(file)));
+        EXPECT_EQ(r.title, "TEST SHOP");
+        EXPECT_EQ(r.icon(), vbCritical);
+        EXPECT_FALSE(Module2::DbConnection.isOpen());
+        if (!c.drop) {
+            EXPECT_EQ(QFileInfo(file).size(), 0) << "a file that is not the shop's is left as it was";
+        }
+    }
 }
 
 TEST(PasswordHash, SaltedSlowHashMatchesOnlyItsText)

@@ -13,6 +13,9 @@
 #include "shell/Module2.h"
 #include "shell/frmownerpassword.h"
 
+// A window opened only from a profit window, registered as later windows will be.
+REGISTER_RESTRICTED_WINDOW_AS(TestBillProfitView, QWidget)
+
 namespace {
 
 // Hashing is slow on purpose: the two hashes are made once for the whole suite.
@@ -47,6 +50,7 @@ protected:
             main->close();
         window.reset();
         flushDeletions();
+        shell::SetRestrictedSession(false);
     }
 
     void type(QLineEdit *box, const QString &text)
@@ -184,6 +188,40 @@ TEST_F(SignIn, ConnectionFailureEndsTheProgramWithoutMainWindow)
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(boxes.prompts(), QStringList{"NET WORK PROBLEM OR DATABASE NOT CONNECTED"});
     EXPECT_EQ(ends.codes, QList<int>{1});
+}
+
+TEST_F(SignIn, TheRestrictedSignInReachesNoProfitWindowByAnyRoad)
+{
+    ScopedWindowFactory profit("frmMonthlyProfit", [] { return new QWidget; });
+    ScopedWindowFactory stock("frmStockReport", [] { return new QWidget; });
+    for (const bool restricted : {true, false}) {
+        SCOPED_TRACE(restricted ? "restricted" : "full access");
+        TearDown();
+        SetUp();
+        type(Text1, "OWNER");
+        type(Text2, restricted ? "STAFF1" : "OPEN SESAME");
+        ASSERT_TRUE(window->signedIn());
+        EXPECT_EQ(shell::RestrictedSession(), restricted);
+        MsgBoxScript::start();
+        for (const char *name : {"frmMonthlyProfit", "frmStockReport", "TestBillProfitView"}) {
+            SCOPED_TRACE(name);
+            // The menu is one road; a hand-over or a script calls the registry directly.
+            QWidget *opened = shell::OpenWindow(name);
+            EXPECT_EQ(opened != nullptr, !restricted);
+            EXPECT_EQ(shell::OpenInstance(name) != nullptr, !restricted);
+            std::unique_ptr<QWidget> made(shell::WindowRegistry::create(name));
+            EXPECT_EQ(made != nullptr, !restricted);
+            shell::CloseWindow(name);
+        }
+        // Every other window opens as before.
+        EXPECT_NE(shell::OpenWindow("frmDailyS_R"), nullptr);
+        shell::CloseWindow("frmDailyS_R");
+        const QStringList prompts = boxes.prompts();
+        EXPECT_EQ(prompts.size(), restricted ? 3 : 0) << prompts.join(" | ").toStdString();
+        for (const QString &p : prompts)
+            EXPECT_TRUE(p.contains("restricted password")) << p.toStdString();
+        flushDeletions();
+    }
 }
 
 } // namespace

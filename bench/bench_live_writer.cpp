@@ -1,0 +1,211 @@
+// The program beside a live till: a simulated till (vemo-till-writer) commits a bill
+// every 20 ms to the same SQLite file while the period register runs its largest View
+// (just under its 10 000-bill limit) and Print (print table, report viewer and its
+// layout), three times over. Reported for the till: commits, failures and its worst
+// and mean wait per commit; for the program: View and Print against the same query run
+// bare through the SQLite C library, and peak memory. Run twice on the same file:
+//
+//   - rollback journal with a 30 s lock wait, as the program ran before;
+//   - write-ahead log with the short lock wait, as it runs now.
+//
+//   bench_live_writer [demo.db]   (a file that holds bills is used as it is; otherwise
+//                                  the demo year, 365 days x 400 bills, is made in a
+//                                  temporary folder)
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "db/DemoData.h"
+#include "db/Recordset.h"
+#include "platform/FlexGrid.h"
+#include "platform/MsgBox.h"
+#include "report/ReportViewer.h"
+#include "shell/Module2.h"
+#include "shell/ReportWindow.h"
+#include "shell/WindowRegistry.h"
+
+namespace {
+
+long peakKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+double timeMs(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The View's rows read bare: prepare, bind, step, read every column.
+int bareQuery(const QString &file, const QDate &from, const QDate &to)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_busy_timeout(db, 30000);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM salestemp WHERE BillDate >= ? AND BillDate < ? ORDER BY BillNo", -1, &s,
+                       nullptr);
+    const QByteArray a = from.toString(Qt::ISODate).toUtf8(), b = to.addDays(1).toString(Qt::ISODate).toUtf8();
+    sqlite3_bind_text(s, 1, a.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 2, b.constData(), -1, SQLITE_TRANSIENT);
+    int rows = 0;
+    double sum = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < sqlite3_column_count(s); ++c)
+            sum += sqlite3_column_type(s, c) == SQLITE_TEXT ? double(sqlite3_column_bytes(s, c))
+                                                            : sqlite3_column_double(s, c);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return sum < -1 ? -rows : rows;
+}
+
+void settle()
+{
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    MsgBoxScript::start(); // no box may stop the run
+
+    QTemporaryDir dir;
+    const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("demo-year.db"));
+    if (!db::databaseHoldsBills(file)) {
+        db::DemoOptions options;
+        options.days = 365;
+        options.billsPerDay = 400;
+        options.lastDay = QDate(2026, 11, 30);
+        std::printf("generating the demo year into %s ...\n", qPrintable(file));
+        std::fflush(stdout);
+        db::generateDemoData(file, options);
+    }
+    Module2::InstallFolder = dir.path();
+    Module2::AppFolder = QStringLiteral(VEMO_SOURCE_DIR "/reports");
+    Module2::ConnectionString = QStringLiteral("SQLite:") + file;
+    if (!Module2::OpenConnection())
+        return 1;
+    {
+        std::ofstream clear("/proc/self/clear_refs");   // the generator's memory is not the program's
+        clear << "5";
+    }
+    const long idleKb = peakKb();
+
+    // The busiest month's longest period from its first day under the 10 000-bill limit.
+    db::Recordset info;
+    info.Open(QStringLiteral("SELECT BillDate, count(*) AS n FROM salestemp GROUP BY BillDate ORDER BY n DESC LIMIT 1"),
+              Module2::DbConnection);
+    const QDate busyDay = QDate::fromString(info.text(0), Qt::ISODate);
+    const QDate from(busyDay.year(), busyDay.month(), 1);
+    QDate to = from;
+    for (;;) {
+        info.Open(QStringLiteral("SELECT count(*) FROM salestemp WHERE BillDate >= ? AND BillDate < ?"),
+                  Module2::DbConnection, {from, to.addDays(2)});
+        if (info.Fields(0).toInt() > 10000 || to.addDays(1) > busyDay.addDays(40))
+            break;
+        to = to.addDays(1);
+    }
+    info.Close();
+    const QDate tillDay = to.addDays(400);   // the till's bills lie outside the period
+
+    auto *w = qobject_cast<shell::ReportWindow *>(shell::OpenWindow(QStringLiteral("frmmonthlySR")));
+    if (!w) {
+        std::fprintf(stderr, "frmmonthlySR is not registered\n");
+        return 1;
+    }
+    w->findChild<QDateEdit *>(QStringLiteral("DTP1"))->setDate(from);
+    w->findChild<QDateEdit *>(QStringLiteral("DTP2"))->setDate(to);
+    w->findChild<QComboBox *>(QStringLiteral("Combo1"))->setEditText(QStringLiteral("ALL COUNTER"));
+    std::printf("period register %s to %s, till every 20 ms, 3 rounds of View and Print\n\n",
+                qPrintable(from.toString(Qt::ISODate)), qPrintable(to.toString(Qt::ISODate)));
+
+    struct Mode
+    {
+        const char *name;
+        const char *journal;
+        int busyMs;
+    };
+    long long billNo = 900000000;
+    for (const Mode &mode : {Mode{"before: rollback journal, 30 s lock wait", "DELETE", 30000},
+                             Mode{"now: write-ahead log, short lock wait", "WAL", db::Connection::kBusyWaitMs}}) {
+        Module2::DbConnection.executeScript(QStringLiteral("PRAGMA journal_mode = %1; PRAGMA busy_timeout = %2;")
+                                                .arg(QString::fromLatin1(mode.journal))
+                                                .arg(mode.busyMs));
+        QProcess till;
+        till.start(QStringLiteral(VEMO_TILL_WRITER),
+                   {file, QStringLiteral("20"), QString::number(billNo), tillDay.toString(Qt::ISODate),
+                    QStringLiteral("5000")});
+        till.waitForStarted();
+        till.waitForReadyRead(10000);
+        till.readLine();
+
+        std::vector<double> viewMs, printMs, bareMs;
+        int rows = 0;
+        for (int round = 0; round < 3; ++round) {
+            viewMs.push_back(timeMs([&] { w->cmdView_Click(); }));
+            rows = w->findChild<FlexGrid *>(QStringLiteral("MSHF"))->rows() - 1;
+            printMs.push_back(timeMs([&] {
+                w->cmdprint_Click();
+                settle();
+            }));
+            report::CloseViewer();
+            settle();
+            bareMs.push_back(timeMs([&] { bareQuery(file, from, to); }));
+        }
+        till.closeWriteChannel();
+        till.waitForFinished(60000);
+        const QString result = QString::fromLatin1(till.readAllStandardOutput()).trimmed();
+        const QString errors = QString::fromLocal8Bit(till.readAllStandardError()).trimmed();
+        billNo += 1000000;
+        std::printf("%s\n", mode.name);
+        std::printf("  till: %s\n", qPrintable(result));
+        if (!errors.isEmpty())
+            std::printf("  till errors: %s\n", qPrintable(errors.left(300)));
+        std::printf("  View %d bills %7.1f ms, Print with viewer %7.1f ms, bare query %6.1f ms (View ratio %.2f)\n",
+                    rows, median(viewMs), median(printMs), median(bareMs), median(viewMs) / median(bareMs));
+        if (!MsgBoxScript::records().isEmpty())
+            std::printf("  last message: %s\n", qPrintable(MsgBoxScript::records().last().prompt));
+        MsgBoxScript::start();
+    }
+    std::printf("\nmemory: peak (VmHWM) with the database open %ld kB, after the runs %ld kB\n", idleKb, peakKb());
+    shell::CloseWindow(QStringLiteral("frmmonthlySR"));
+    settle();
+    Module2::CloseRecordset();
+    Module2::DbConnection.close();
+    return 0;
+}

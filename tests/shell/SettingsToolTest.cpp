@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+// vemo-settings run as the owner runs it, with its configuration folder in a
+// temporary home.
+class SettingsTool : public ::testing::Test
+{
+protected:
+    struct Result
+    {
+        int exitCode = -1;
+        QString out, err;
+    };
+
+    Result run(const QStringList &arguments)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", configHome());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(VEMO_BINARY_DIR "/src/vemo-settings"), arguments);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
+                QString::fromLocal8Bit(p.readAllStandardError())};
+    }
+    QString configHome() const { return home.filePath("config"); }
+    QString ini() const { return configHome() + "/Vemo/backoffice.ini"; }
+    QString iniText() const
+    {
+        QFile f(ini());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    QTemporaryDir home;
+};
+
+TEST_F(SettingsTool, TheSettingsFileAndItsFolderAreTheOwnersAlone)
+{
+    const Result r = run({"--set", "ShopTitle=ANNAPOORNA STORES", "--owner", "owner"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(QFile::permissions(configHome() + "/Vemo"),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                  | QFile::ExeUser);
+    EXPECT_EQ(QFile::permissions(ini()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    EXPECT_TRUE(iniText().contains("ShopTitle=ANNAPOORNA STORES"));
+    EXPECT_TRUE(iniText().contains("OwnerUserName=OWNER"));
+}
+
+TEST_F(SettingsTool, AnUnknownKeyIsRefusedWithTheKnownKeysAndNothingIsWritten)
+{
+    for (const char *pair : {"ShopTitel=X", "shoptitle=X"}) {
+        SCOPED_TRACE(pair);
+        const Result r = run({"--set", "ReportTitle=MY SHOP", "--set", pair});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("unknown setting \"%1\"").arg(QString(pair).section('=', 0, 0))))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("ShopTitle, ReportTitle, ShopAddress")) << r.err.toStdString();
+        EXPECT_FALSE(iniText().contains("MY SHOP")) << "nothing of a refused command is written";
+    }
+}
+
+TEST_F(SettingsTool, HelpNamesTheKeysThatHeadThePrintedReports)
+{
+    const Result r = run({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.contains("ReportTitle")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("ShopAddress"));
+    EXPECT_TRUE(r.out.contains("Printed reports are headed by ReportTitle and ShopAddress."));
+}
+
+} // namespace
