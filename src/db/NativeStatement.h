@@ -83,7 +83,13 @@ public:
             fail();
     }
     sqlite3_stmt *get() const { return m_stmt; }
-    [[noreturn]] void fail() const { throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
+    [[noreturn]] void fail() const
+    {
+        const int code = sqlite3_errcode(m_db) & 0xff;
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            throw DbError(DbError::busyMessage(), true);
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
 
 private:
     sqlite3 *m_db;

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/DateBox.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
@@ -98,7 +99,7 @@ void ReportInputs::newInputRow()
 
 QDateEdit *ReportInputs::addDatePicker(const QString &name, const QString &caption)
 {
-    auto *picker = new QDateEdit(QDate::currentDate(), m_topPanel);
+    auto *picker = new DateBox(QDate::currentDate(), m_topPanel);
     picker->setObjectName(name);
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
