@@ -17,6 +17,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTime>
@@ -786,6 +787,11 @@ int ReportDocument::print(QPagedPaintDevice *device) const
         throw ReportError(QStringLiteral("The report \"%1\" could not be drawn on this device.").arg(m_template.fileName));
     try {
         for (int page = 1; page <= layout->pageCount(); ++page) {
+            if (m_pageProgress && !m_pageProgress(page, layout->pageCount())) {
+                if (auto *printer = dynamic_cast<QPrinter *>(device))
+                    printer->abort();
+                throw ReportCancelled();
+            }
             if (page > 1 && !device->newPage())
                 throw ReportError(QStringLiteral("The report \"%1\" could not start page %2 on this device.")
                                       .arg(m_template.fileName)

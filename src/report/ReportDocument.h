@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <memory>
 
 #include <QDateTime>
@@ -69,8 +71,14 @@ public:
     bool isLoaded() const { return m_loaded; }
     const ReportRows &rows() const { return m_rows; }
 
+    // Called before each page that print() or printPdf() draws, with the page and the
+    // number of pages; false stops the run (ReportCancelled): a printer's job is
+    // aborted, an unfinished PDF removed.
+    void setPageProgress(std::function<bool(int page, int pages)> progress) { m_pageProgress = std::move(progress); }
+
     // Lays the loaded rows out in pages on the device as it is set up (a printer keeps
-    // the paper the user chose). Returns the number of pages. Throws ReportError.
+    // the paper the user chose). Returns the number of pages. Throws ReportError, or
+    // ReportCancelled.
     int print(QPagedPaintDevice *device) const;
     // Writes the loaded rows to a PDF file on the template's paper. Throws ReportError;
     // a file it could not finish is removed.
@@ -111,6 +119,7 @@ private:
     QDateTime m_printMoment;
     ReportRows m_rows;
     Options m_options;
+    std::function<bool(int, int)> m_pageProgress;
     bool m_open = false;
     bool m_loaded = false;
     // The preview's layout: page breaks and the totals added so far.

@@ -12,6 +12,11 @@ namespace report {
 
 // A template or a report that cannot be used. The message is written for the user:
 // it names the template file and the folder it was looked for in.
+// A print or PDF stopped by the user.
+struct ReportCancelled
+{
+};
+
 class ReportError : public std::runtime_error
 {
 public:

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -18,6 +19,7 @@
 #include <QWidget>
 
 #include "platform/MsgBox.h"
+#include "shell/LongWork.h"
 #include "shell/Module2.h"
 
 namespace {
@@ -227,8 +229,13 @@ bool form1::printOn(QPrinter *printer)
 {
     if (!m_failure.isEmpty())
         return false;
+    shell::LongWork work(this, QStringLiteral("Printing the report..."));
+    m_report.setPageProgress([&work](int, int) { return work.tick(); });
+    const auto forget = qScopeGuard([this] { m_report.setPageProgress({}); });
     try {
         m_report.print(printer);
+    } catch (const report::ReportCancelled &) {
+        return false;
     } catch (const report::ReportError &e) {
         MsgBox(e.message(), vbOKOnly + vbCritical, Module2::ShopTitle);
         return false;
@@ -256,8 +263,13 @@ bool form1::saveAsPdf(const QString &file)
 {
     if (!m_failure.isEmpty())
         return false;
+    shell::LongWork work(this, QStringLiteral("Saving the report..."));
+    m_report.setPageProgress([&work](int, int) { return work.tick(); });
+    const auto forget = qScopeGuard([this] { m_report.setPageProgress({}); });
     try {
         m_report.printPdf(file);
+    } catch (const report::ReportCancelled &) {
+        return false;
     } catch (const report::ReportError &e) {
         MsgBox(e.message(), vbOKOnly + vbCritical, Module2::ShopTitle);
         return false;

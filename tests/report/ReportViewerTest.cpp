@@ -5,14 +5,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QProgressDialog>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "ReportSupport.h"
 #include "TestSupport.h"
 #include "report/PageView.h"
 #include "report/ReportViewer.h"
+#include "platform/MsgBox.h"
 #include "report/form1.h"
+#include "shell/LongWork.h"
 #include "shell/Module2.h"
 
 namespace {
@@ -124,6 +128,40 @@ TEST_F(ReportViewer, PagesThroughAndSavesThePdf)
     EXPECT_EQ(pdfPages(text), pages);
     EXPECT_TRUE(text.contains(QStringLiteral("9250")));
     EXPECT_TRUE(text.contains(QStringLiteral("TOTAL (250 BILLS)")));
+}
+
+// Saving a long report shows progress, and Cancel stops it without a file or a word.
+TEST_F(ReportViewer, SavingALongReportCanBeCancelled)
+{
+    fillSalesPrint(3000);
+    report::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+    form1 *v = report::OpenViewer();
+    ASSERT_NE(v, nullptr);
+    MsgBoxScript::start();
+    const int savedDelay = shell::LongWork::showAfter();
+    shell::LongWork::showAfter() = 0;
+    QTimer cancel;
+    bool shown = false;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QProgressDialog *>(top); box && box->isVisible()) {
+                shown = true;
+                box->cancel();
+            }
+        }
+    });
+    cancel.start(1);
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("cancelled.pdf"));
+    EXPECT_FALSE(v->saveAsPdf(pdf));
+    shell::LongWork::showAfter() = savedDelay;
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(MsgBoxScript::records().isEmpty());
+    MsgBoxScript::stop();
+    // Saved again without a cancel, the file is whole.
+    ASSERT_TRUE(v->saveAsPdf(pdf));
+    EXPECT_EQ(pdfPages(pdfText(pdf)), v->pageCount());
 }
 
 // A long report shows its first page without painting the others, and paging through
