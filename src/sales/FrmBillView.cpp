@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "db/Recordset.h"
+#include "db/TableReader.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
@@ -27,6 +29,16 @@ const char *const kHeadings[] = {"S.No.", "CODE", "ITEM NAME", "MRP", "Sale Rate
 const int kWidths[] = {500, 1200, 4800, 1200, 1200, 1000, 1200};
 
 const QString kAmount = QStringLiteral("########0.00");
+
+// The grid's columns: the line number, the item's code and name as read, then MRP,
+// sale rate, quantity and amount.
+std::vector<CellType> lineTypes(const FlexGrid *grid)
+{
+    std::vector<CellType> types;
+    for (int c = 0; c < grid->cols(); ++c)
+        types.push_back(grid->columnType(c));
+    return types;
+}
 
 // The bill number of a text as the statements take it: whole numbers as integers.
 QVariant billParam(const QString &number)
@@ -73,6 +85,9 @@ FrmBillView::FrmBillView()
     MSHF = new FlexGrid(this);
     MSHF->setObjectName(QStringLiteral("MSHF"));
     MSHF->setCols(7);
+    MSHF->setColumnType(0, CellType::number());
+    for (int c = 3; c <= 6; ++c)
+        MSHF->setColumnType(c, CellType::number(kAmount));
     MSHF->setRows(2);
     tBillTo = box("tBillTo");
     tCustomerCode = box("tCustomerCode");
@@ -232,26 +247,19 @@ void FrmBillView::LoadBill(const QString &number, bool writeBillNo)
     MSHF->setRows(2);
     const QVariantList bill{billParam(number)};
     try {
-        db::Recordset &lines = Module2::OpenRecordset(
-            QStringLiteral("SELECT iCode, iName, Mrp, SaleRate, SUM(Qty), SUM(Qty * SaleRate) FROM sales "
-                           "WHERE BillNo = ? GROUP BY iCode, iName, Mrp, SaleRate ORDER BY iName"),
-            bill);
-        MSHF->setRedraw(false);
-        MSHF->setRows(lines.RecordCount() + 1);
-        for (Module2::RowIndex = 1; !lines.atEOF(); lines.MoveNext(), ++Module2::RowIndex) {
-            MSHF->setRowTexts(Module2::RowIndex,
-                              {QString::number(Module2::RowIndex), lines.text(0), lines.text(1),
-                               Format(lines.Fields(2), kAmount), Format(lines.Fields(3), kAmount),
-                               Format(lines.Fields(4), kAmount), Format(lines.Fields(5), kAmount)});
-        }
-        MSHF->setRedraw(true);
-        Module2::CloseRecordset();
+        GridTable lines(lineTypes(MSHF));
+        db::ReadTable(Module2::DbConnection,
+                      {QStringLiteral("SELECT iCode, iName, Mrp, SaleRate, SUM(Qty), SUM(Qty * SaleRate) FROM sales "
+                                      "WHERE BillNo = ? GROUP BY iCode, iName, Mrp, SaleRate ORDER BY iName"),
+                       bill},
+                      {{db::TableLayout::Serial, 0, 1, 2, 3, 4, 5}}, lines);
+        MSHF->setTable(std::move(lines));
 
-        db::Recordset &head = Module2::OpenRecordset(
-            QStringLiteral("SELECT BillNo, BillDate, BillTime, Counter, Staff, CustCode, CustName, OpPoints, "
-                           "BillPoints, ClPoints, DiscAmount, Total, CashPaid, CardPaid, MealsPaid, MobilePay, "
-                           "PointsUsed, CashRet, UhSaved, BillType FROM salestemp WHERE BillNo = ?"),
-            bill);
+        db::Recordset head;
+        head.Open(QStringLiteral("SELECT BillNo, BillDate, BillTime, Counter, Staff, CustCode, CustName, OpPoints, "
+                                 "BillPoints, ClPoints, DiscAmount, Total, CashPaid, CardPaid, MealsPaid, MobilePay, "
+                                 "PointsUsed, CashRet, UhSaved, BillType FROM salestemp WHERE BillNo = ?"),
+                  Module2::DbConnection, bill);
         if (head.atEOF()) {
             ClearAll();
         } else {
@@ -276,11 +284,9 @@ void FrmBillView::LoadBill(const QString &number, bool writeBillNo)
             tCashReturned->setText(Format(head.Fields(17), kAmount));
             tBillType->setText(head.text(19).trimmed());
         }
-        Module2::CloseRecordset();
-    } catch (const db::DbError &) {
-        Module2::CloseRecordset();
-        MSHF->setRedraw(true);
-        MsgBox(QStringLiteral("No Bill No Found"), vbCritical, Module2::ShopTitle);
+    } catch (const db::DbError &e) {
+        // A database held by the tills is told as such, not as a missing bill.
+        MsgBox(e.busy() ? e.message() : QStringLiteral("No Bill No Found"), vbCritical, Module2::ShopTitle);
         ClearAll();
         return;
     }
@@ -289,10 +295,10 @@ void FrmBillView::LoadBill(const QString &number, bool writeBillNo)
     // The sums of the cells, written through the mask once; "0" for a bill without lines.
     double qty = 0;
     double mrpValue = 0;
-    for (Module2::RowIndex = 1; Module2::RowIndex < MSHF->rows(); ++Module2::RowIndex) {
-        const double q = Val(MSHF->textMatrix(Module2::RowIndex, 5));
+    for (int r = 1; r < MSHF->rows(); ++r) {
+        const double q = MSHF->number(r, 5);
         qty += q;
-        mrpValue += q * Val(MSHF->textMatrix(Module2::RowIndex, 3));
+        mrpValue += q * MSHF->number(r, 3);
     }
     const bool anyLine = MSHF->rows() > 1 && !MSHF->textMatrix(1, 0).isEmpty();
     tTotalQty->setText(anyLine ? Format(qty, QStringLiteral("##########0.00")) : QStringLiteral("0"));

@@ -217,7 +217,8 @@ void MDIReport::MDIForm_Load()
     // list and print reports without them, so a missing or unreadable row is told
     // (naming the table) and the run goes on.
     try {
-        db::Recordset &rs = OpenRecordset(QStringLiteral("select tword1,tword2,tword3 from tword"));
+        db::Recordset rs;
+        rs.Open(QStringLiteral("select tword1,tword2,tword3 from tword"), DbConnection);
         if (rs.atEOF()) {
             MsgBox(QStringLiteral("The table tword holds no row, so reprinted receipts will have no closing "
                                   "lines. Add the receipt's closing lines to the table tword."),
@@ -227,19 +228,16 @@ void MDIReport::MDIForm_Load()
             tword2 = rs.text(1).trimmed();
             tword3 = rs.text(2).trimmed();
         }
-        CloseRecordset();
     } catch (const db::DbError &e) {
-        CloseRecordset();
         MsgBox(QStringLiteral("The table tword cannot be read, so reprinted receipts will have no closing "
                               "lines.\n\n%1").arg(e.message()),
                vbCritical, ShopTitle);
     }
 
     try {
-        NewRecordset();
-        DbRecordset->Open(QStringLiteral("Select PrintNo,PrinterType,PortNo,PrinterName,PrintTop,PrintEnd from PrinterSet"),
-                          DbConnection);
-        const db::Recordset &rs = *DbRecordset;
+        db::Recordset rs;
+        rs.Open(QStringLiteral("Select PrintNo,PrinterType,PortNo,PrinterName,PrintTop,PrintEnd from PrinterSet"),
+                DbConnection);
         if (rs.atEOF()) {
             MsgBox(QStringLiteral("The table PrinterSet holds no row, so bills cannot be reprinted on the receipt "
                                   "printer. Add the receipt printer's settings to the table PrinterSet."),
@@ -266,9 +264,7 @@ void MDIReport::MDIForm_Load()
             PrintTop = feedLines(rs.Fields(4), "PrintTop");
             PrintEnd = feedLines(rs.Fields(5), "PrintEnd");
         }
-        CloseRecordset();
     } catch (const db::DbError &e) {
-        CloseRecordset();
         MsgBox(QStringLiteral("The table PrinterSet cannot be read, so bills cannot be reprinted on the receipt "
                               "printer.\n\n%1").arg(e.message()),
                vbCritical, ShopTitle);

@@ -11,6 +11,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 #include "shell/Module2.h"
+#include "shell/QueryFailure.h"
 
 namespace shell {
 
@@ -114,9 +115,10 @@ frmList::frmList(QWidget *parent)
 void frmList::Command1_Click()
 {
     QStringList items;
-    try {
-        db::Recordset &rs = Module2::OpenRecordset(
-            QStringLiteral("SELECT billno, billdate FROM salestemp ORDER BY billdate, billno"));
+    const bool read = Reported([&] {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT billno, billdate FROM salestemp ORDER BY billdate, billno"),
+                Module2::DbConnection);
         items.reserve(rs.RecordCount());
         const QLocale locale = QLocale::system();
         for (; !rs.atEOF(); rs.MoveNext()) {
@@ -124,13 +126,9 @@ void frmList::Command1_Click()
             const QString dateText = date.isValid() ? locale.toString(date, QLocale::ShortFormat) : rs.text(1);
             items << rs.text(0) + QStringLiteral("  ") + dateText;
         }
-        Module2::CloseRecordset();
-    } catch (const db::DbError &e) {
-        Module2::CloseRecordset();
-        MsgBox(e.message(), vbCritical, Module2::ShopTitle);
-        return;
-    }
-    List1->addItems(items);
+    });
+    if (read)
+        List1->addItems(items);
 }
 
 frmIcon1::frmIcon1(QWidget *parent)
