@@ -2,30 +2,14 @@
 // the peak memory and what was written. Optional arguments: days, bills a day.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
 #include "db/DbError.h"
 #include "db/DemoData.h"
-
-namespace {
-
-// Peak resident memory of this process, in kB (Linux).
-long peakRssKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return -1;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -60,7 +44,7 @@ int main(int argc, char **argv)
                 static_cast<long long>(s.purchaseLines));
     std::printf("elapsed             %.2f s\n", seconds);
     std::printf("bill lines a second %.0f\n", seconds > 0 ? double(s.billLines) / seconds : 0.0);
-    std::printf("peak RSS            %.1f MB\n", double(peakRssKb()) / 1024.0);
+    std::printf("peak RSS            %.1f MB\n", double(bench::peakKb()) / 1024.0);
     std::printf("file size           %.1f MB\n", double(QFileInfo(file).size()) / (1024.0 * 1024.0));
     return 0;
 }

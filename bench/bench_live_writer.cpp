@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
 #include "db/DemoData.h"
 #include "db/Recordset.h"
 #include "platform/FlexGrid.h"
@@ -37,32 +38,9 @@
 #include "shell/ReportWindow.h"
 #include "shell/WindowRegistry.h"
 
+using namespace bench;
+
 namespace {
-
-long peakKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
-double timeMs(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The View's rows read bare: prepare, bind, step, read every column.
 int bareQuery(const QString &file, const QDate &from, const QDate &to)

@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "report/ReportDocument.h"
@@ -36,17 +37,6 @@
 #include "shell/Module2.h"
 
 namespace {
-
-long statusKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 QString templateFolder()
 {
@@ -133,7 +123,7 @@ int measure(const QString &mode, const QString &dbFile, const QString &pdf)
     Module2::ShopAddress = QStringLiteral("12 MAIN ROAD, KOCHI");
     if (!Module2::DbConnection.openSqliteFile(dbFile, false))
         return 1;
-    const long before = statusKb("VmRSS:");
+    const long before = bench::statusKb("VmRSS:");
     QElapsedTimer timer;
     timer.start();
     long pages = 0;
@@ -182,7 +172,7 @@ int measure(const QString &mode, const QString &dbFile, const QString &pdf)
         extra = rowBytes(doc) / 1024;
     }
     const long long us = timer.nsecsElapsed() / 1000;
-    std::printf("%lld %ld %ld %ld %lld\n", us, statusKb("VmHWM:") - before, statusKb("VmHWM:"), pages, extra);
+    std::printf("%lld %ld %ld %ld %lld\n", us, bench::statusKb("VmHWM:") - before, bench::statusKb("VmHWM:"), pages, extra);
     std::fflush(stdout);
     report::CloseViewer();
     QApplication::processEvents();

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
 #include "db/DemoData.h"
 #include "db/Recordset.h"
 #include "platform/FlexGrid.h"
@@ -46,44 +47,13 @@
 #include "shell/PrintRoad.h"
 
 using namespace sales;
+using namespace bench;
 
 namespace {
 
 constexpr int Rounds = 5;
 
-long peakKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
-// Starts a new peak: the generator's memory is not the registers'.
-void resetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double timeMs(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// The bare road: prepare, bind, step through every row and read every column.
+// The bare road: prepare, bind, step through every row and read every column natively.
 class Bare
 {
 public:
@@ -224,17 +194,6 @@ void printPlan(const char *name, const shell::ReportWindow::Query &q)
     std::printf("%s\n  %s\n", name, qPrintable(q.sql));
     for (; !plan.atEOF(); plan.MoveNext())
         std::printf("    plan: %s\n", qPrintable(plan.text(3)));
-}
-
-long rssKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
 }
 
 // Until the viewer has painted its first page; its page count.

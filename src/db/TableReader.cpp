@@ -138,6 +138,23 @@ void appendVariant(GridTable &rows, int row, int col, const QVariant &v)
     appendTextValue(rows, row, col, text);
 }
 
+// One result row into the grid's columns: each column takes its field (read by
+// `read(field, column)`), the row's serial number, or nothing.
+template <typename Read>
+void appendRow(GridTable &rows, const TableLayout &layout, int fields, int serial, Read read)
+{
+    for (int c = 0; c < rows.cols(); ++c) {
+        const int field = c < int(layout.fieldOf.size()) ? layout.fieldOf[std::size_t(c)] : c;
+        if (field == TableLayout::Serial)
+            rows.column(c).appendNumber(serial);
+        else if (field < 0 || field >= fields)
+            rows.column(c).appendNull();
+        else
+            read(field, c);
+    }
+    rows.appendedRow();
+}
+
 // ---- SQLite through its own interface ------------------------------------------
 
 struct Progress
@@ -223,7 +240,6 @@ int readSqlite(Connection &connection, sqlite3 *db, const Query &query, const Ta
 
     sqlite3_stmt *s = stmt.get();
     const int fields = sqlite3_column_count(s);
-    const int cols = rows.cols();
     int row = rows.rows();
     const int first = row;
     for (;;) {
@@ -236,17 +252,9 @@ int readSqlite(Connection &connection, sqlite3 *db, const Query &query, const Ta
                 throw QueryCancelled();
             stmt.fail();
         }
-        for (int c = 0; c < cols; ++c) {
-            const int field = c < int(layout.fieldOf.size()) ? layout.fieldOf[std::size_t(c)] : c;
-            if (field == TableLayout::Serial)
-                rows.column(c).appendNumber(row - first + 1);
-            else if (field < 0 || field >= fields)
-                rows.column(c).appendNull();
-            else
-                readSqliteField(s, field, rows, row, c);
-        }
+        appendRow(rows, layout, fields, row - first + 1,
+                  [&](int field, int c) { readSqliteField(s, field, rows, row, c); });
         ++row;
-        rows.appendedRow();
     }
     return row - first;
 }
@@ -265,21 +273,12 @@ int readQt(Connection &connection, const Query &query, const TableLayout &layout
     if (!q.exec())
         throw DbError(q.lastError().text());
     const int fields = q.record().count();
-    const int cols = rows.cols();
     int row = rows.rows();
     const int first = row;
     while (q.next()) {
-        for (int c = 0; c < cols; ++c) {
-            const int field = c < int(layout.fieldOf.size()) ? layout.fieldOf[std::size_t(c)] : c;
-            if (field == TableLayout::Serial)
-                rows.column(c).appendNumber(row - first + 1);
-            else if (field < 0 || field >= fields)
-                rows.column(c).appendNull();
-            else
-                appendVariant(rows, row, c, q.value(field));
-        }
+        appendRow(rows, layout, fields, row - first + 1,
+                  [&](int field, int c) { appendVariant(rows, row, c, q.value(field)); });
         ++row;
-        rows.appendedRow();
         if (progress && (row - first) % 1024 == 0 && !progress()) {
             rows.setRows(first);
             throw QueryCancelled();

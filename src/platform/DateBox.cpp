@@ -170,20 +170,25 @@ bool DateBox::settle()
     return false;
 }
 
+int DateBox::blankSelection(QString &text) const
+{
+    const QLineEdit *edit = lineEdit();
+    const int from = edit->selectionStart();
+    const int to = from + int(edit->selectedText().size());
+    for (int i = from; i < to && i < kLength; ++i) {
+        if (!isSlashAt(i))
+            text[i] = kBlank;
+    }
+    return from;
+}
+
 void DateBox::typeDigit(QChar digit)
 {
     QLineEdit *edit = lineEdit();
     QString t = editText();
     int pos = edit->cursorPosition();
-    if (edit->hasSelectedText()) {
-        const int from = edit->selectionStart();
-        const int to = from + int(edit->selectedText().size());
-        for (int i = from; i < to && i < kLength; ++i) {
-            if (!isSlashAt(i))
-                t[i] = kBlank;
-        }
-        pos = from;
-    }
+    if (edit->hasSelectedText())
+        pos = blankSelection(t);
     if (isSlashAt(pos))
         ++pos;
     if (pos >= kLength)
@@ -238,13 +243,7 @@ void DateBox::erase(bool backwards)
     QString t = editText();
     int pos = edit->cursorPosition();
     if (edit->hasSelectedText()) {
-        const int from = edit->selectionStart();
-        const int to = from + int(edit->selectedText().size());
-        for (int i = from; i < to && i < kLength; ++i) {
-            if (!isSlashAt(i))
-                t[i] = kBlank;
-        }
-        pos = from;
+        pos = blankSelection(t);
     } else if (backwards) {
         --pos;
         if (isSlashAt(pos))

@@ -53,6 +53,8 @@ private:
     void typeDigit(QChar digit);
     void typeSeparator();
     void erase(bool backwards);
+    // Blanks the digits of the selected part of `text`; the selection's start.
+    int blankSelection(QString &text) const;
     QString valueText() const;
     QString editText() const;
     void showEditText(const QString &text, int cursor);

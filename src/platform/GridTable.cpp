@@ -63,11 +63,7 @@ void GridColumn::insert(int at, int count)
 {
     if (count <= 0)
         return;
-    std::vector<bool> nulls;
-    if (!m_nulls.empty()) {
-        for (int r = 0; r < m_size; ++r)
-            nulls.push_back(isNull(r));
-    }
+    std::vector<bool> nulls = nullFlags();
     switch (m_type.kind) {
     case CellKind::Text: m_texts.insert(m_texts.begin() + at, std::size_t(count), QString()); break;
     case CellKind::Number: m_numbers.insert(m_numbers.begin() + at, std::size_t(count), 0.0); break;
@@ -79,9 +75,7 @@ void GridColumn::insert(int at, int count)
         if (nulls.empty())
             nulls.assign(std::size_t(m_size - count), false);
         nulls.insert(nulls.begin() + at, std::size_t(count), newNull);
-        m_nulls.assign((std::size_t(m_size) + 63) / 64, 0);
-        for (int r = 0; r < m_size; ++r)
-            markNull(r, nulls[std::size_t(r)]);
+        setNulls(nulls);
     }
 }
 
@@ -89,23 +83,34 @@ void GridColumn::erase(int at, int count)
 {
     if (count <= 0)
         return;
-    std::vector<bool> nulls;
-    if (!m_nulls.empty()) {
-        for (int r = 0; r < m_size; ++r)
-            nulls.push_back(isNull(r));
+    std::vector<bool> nulls = nullFlags();
+    if (!nulls.empty())
         nulls.erase(nulls.begin() + at, nulls.begin() + at + count);
-    }
     switch (m_type.kind) {
     case CellKind::Text: m_texts.erase(m_texts.begin() + at, m_texts.begin() + at + count); break;
     case CellKind::Number: m_numbers.erase(m_numbers.begin() + at, m_numbers.begin() + at + count); break;
     case CellKind::Moment: m_moments.erase(m_moments.begin() + at, m_moments.begin() + at + count); break;
     }
     m_size -= count;
+    if (!m_nulls.empty())
+        setNulls(nulls);
+}
+
+std::vector<bool> GridColumn::nullFlags() const
+{
+    std::vector<bool> flags;
     if (!m_nulls.empty()) {
-        m_nulls.assign((std::size_t(m_size) + 63) / 64, 0);
         for (int r = 0; r < m_size; ++r)
-            markNull(r, nulls[std::size_t(r)]);
+            flags.push_back(isNull(r));
     }
+    return flags;
+}
+
+void GridColumn::setNulls(const std::vector<bool> &flags)
+{
+    m_nulls.assign((std::size_t(m_size) + 63) / 64, 0);
+    for (int r = 0; r < m_size; ++r)
+        markNull(r, flags[std::size_t(r)]);
 }
 
 void GridColumn::clearValues()

@@ -95,6 +95,9 @@ private:
     static constexpr qint32 NoTime = -1;
 
     void markNull(int row, bool null);
+    // The NULL flag of every cell (empty while none is NULL), and the bits set anew.
+    std::vector<bool> nullFlags() const;
+    void setNulls(const std::vector<bool> &flags);
     static MomentValue momentOf(const QDate &date, const QTime &time);
 
     CellType m_type;
