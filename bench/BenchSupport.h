@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <QDate>
 #include <QElapsedTimer>
+
+#include "db/Recordset.h"
+#include "shell/Module2.h"
 
 namespace bench {
 
@@ -53,6 +57,31 @@ inline double timeMs(const std::function<void()> &work)
     timer.start();
     work();
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The demo year's busiest day, and the longest period from the first of its month
+// that holds at most `maxBills` bills and ends by `limit`.
+struct BusyPeriod
+{
+    QDate busyDay, from, to;
+};
+inline BusyPeriod busiestPeriod(int maxBills, const QDate &limit)
+{
+    db::Recordset info;
+    info.Open(QStringLiteral("SELECT BillDate, count(*) AS n FROM salestemp GROUP BY BillDate ORDER BY n DESC LIMIT 1"),
+              Module2::DbConnection);
+    BusyPeriod p;
+    p.busyDay = QDate::fromString(info.text(0), Qt::ISODate);
+    p.from = QDate(p.busyDay.year(), p.busyDay.month(), 1);
+    p.to = p.from;
+    for (;;) {
+        info.Open(QStringLiteral("SELECT count(*) FROM salestemp WHERE BillDate >= ? AND BillDate < ?"),
+                  Module2::DbConnection, {p.from, p.to.addDays(2)});
+        if (info.Fields(0).toInt() > maxBills || p.to.addDays(1) > limit)
+            break;
+        p.to = p.to.addDays(1);
+    }
+    return p;
 }
 
 } // namespace bench

@@ -98,27 +98,13 @@ int main(int argc, char **argv)
     Module2::ConnectionString = QStringLiteral("SQLite:") + file;
     if (!Module2::OpenConnection())
         return 1;
-    {
-        std::ofstream clear("/proc/self/clear_refs");   // the generator's memory is not the program's
-        clear << "5";
-    }
+    resetPeak(); // the generator's memory is not the program's
     const long idleKb = peakKb();
 
     // The busiest month's longest period from its first day under the 10 000-bill limit.
-    db::Recordset info;
-    info.Open(QStringLiteral("SELECT BillDate, count(*) AS n FROM salestemp GROUP BY BillDate ORDER BY n DESC LIMIT 1"),
-              Module2::DbConnection);
-    const QDate busyDay = QDate::fromString(info.text(0), Qt::ISODate);
-    const QDate from(busyDay.year(), busyDay.month(), 1);
-    QDate to = from;
-    for (;;) {
-        info.Open(QStringLiteral("SELECT count(*) FROM salestemp WHERE BillDate >= ? AND BillDate < ?"),
-                  Module2::DbConnection, {from, to.addDays(2)});
-        if (info.Fields(0).toInt() > 10000 || to.addDays(1) > busyDay.addDays(40))
-            break;
-        to = to.addDays(1);
-    }
-    info.Close();
+    const BusyPeriod busy = busiestPeriod(10000, QDate(9999, 1, 1));
+    const QDate from = busy.from;
+    const QDate to = busy.to;
     const QDate tillDay = to.addDays(400);   // the till's bills lie outside the period
 
     auto *w = qobject_cast<shell::ReportWindow *>(shell::OpenWindow(QStringLiteral("frmmonthlySR")));

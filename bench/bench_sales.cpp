@@ -253,18 +253,10 @@ int main(int argc, char **argv)
 
     // The busiest day, and the longest period from the first of its month that stays
     // within the period register's limit.
-    info.Open(QStringLiteral("SELECT BillDate, count(*) AS n FROM salestemp GROUP BY BillDate ORDER BY n DESC LIMIT 1"),
-              Module2::DbConnection);
-    const QDate busyDay = QDate::fromString(info.text(0), Qt::ISODate);
-    const QDate monthStart(busyDay.year(), busyDay.month(), 1);
-    QDate monthEnd = monthStart;
-    for (;;) {
-        info.Open(QStringLiteral("SELECT count(*) FROM salestemp WHERE BillDate >= ? AND BillDate < ?"),
-                  Module2::DbConnection, {monthStart, monthEnd.addDays(2)});
-        if (info.Fields(0).toInt() > frmmonthlySR::MaxBills || monthEnd.addDays(1) > last)
-            break;
-        monthEnd = monthEnd.addDays(1);
-    }
+    const BusyPeriod busy = busiestPeriod(frmmonthlySR::MaxBills, last);
+    const QDate busyDay = busy.busyDay;
+    const QDate monthStart = busy.from;
+    const QDate monthEnd = busy.to;
     info.Open(QStringLiteral("SELECT Staff FROM salestemp GROUP BY Staff ORDER BY count(*) DESC LIMIT 1"),
               Module2::DbConnection);
     const QString busyStaff = info.text(0);
