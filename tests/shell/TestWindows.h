@@ -8,7 +8,7 @@
 #include "shell/Module2.h"
 #include "shell/ReportWindow.h"
 
-// A small register built on the frame, the way a report window states its Part: the
+// A small register built on the frame, the way a report window states itself: the
 // bills of a period, of one counter or all, above an optional total; two footer
 // totals; a print into the fixture's table TestPrint.
 class frmTestRegister : public shell::ReportWindow
