@@ -384,7 +384,7 @@ int main(int argc, char **argv)
         writeMs.push_back(timeMs([&] {
             shell::PrintSpec spec{.table = QStringLiteral("SalesPrint"),
                                   .rowValues = [&](int row) { return printRows[std::size_t(row - 1)]; }};
-            shell::PrintRoad::WriteTable(spec, *period.MSHF(), &period);
+            shell::PrintRoad::writeTable(spec, *period.MSHF(), &period);
         }));
         viewerMs.push_back(timeMs([&] {
             report::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));

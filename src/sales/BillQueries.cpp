@@ -41,13 +41,13 @@ QString PaymentSplit()
         "ELSE COALESCE(CashPaid, 0) END");
 }
 
-QString CashAsTotalLessOthers()
+QString cashAsTotalLessOthers()
 {
     return QStringLiteral("COALESCE(Total, 0) - (COALESCE(CardPaid, 0) + COALESCE(MealsPaid, 0) "
                           "+ COALESCE(MobilePay, 0) + COALESCE(PointsUsed, 0))");
 }
 
-QString BillColumns(const QString &cash)
+QString billColumns(const QString &cash)
 {
     return QStringLiteral("BillNo, BillDate, BillTime, NetAmount, DiscAmount, Total, %1, "
                           "CardPaid, MealsPaid, MobilePay, PointsUsed")
@@ -56,21 +56,21 @@ QString BillColumns(const QString &cash)
 
 db::Query DailySalesQuery(const BillSelection &s)
 {
-    return {QStringLiteral("SELECT ") + BillColumns(PaymentSplit()) + QStringLiteral(" FROM salestemp WHERE ")
+    return {QStringLiteral("SELECT ") + billColumns(PaymentSplit()) + QStringLiteral(" FROM salestemp WHERE ")
                 + kPeriod + counterFilter(s) + orderBy(BillSelection::Order::BillDate),
             periodAndCounter(s)};
 }
 
 db::Query PeriodSalesQuery(const BillSelection &s)
 {
-    return {QStringLiteral("SELECT ") + BillColumns(PaymentSplit()) + QStringLiteral(" FROM salestemp WHERE ")
+    return {QStringLiteral("SELECT ") + billColumns(PaymentSplit()) + QStringLiteral(" FROM salestemp WHERE ")
                 + kPeriod + counterFilter(s) + orderBy(s.order),
             periodAndCounter(s)};
 }
 
 db::Query StaffSalesQuery(const BillSelection &s)
 {
-    return {QStringLiteral("SELECT ") + BillColumns(PaymentSplit()) + QStringLiteral(" FROM salestemp WHERE ")
+    return {QStringLiteral("SELECT ") + billColumns(PaymentSplit()) + QStringLiteral(" FROM salestemp WHERE ")
                 + kPeriod + QStringLiteral(" AND Staff = ?") + orderBy(BillSelection::Order::BillNo),
             db::periodParams(s.from, s.to) << s.staff};
 }
@@ -78,7 +78,7 @@ db::Query StaffSalesQuery(const BillSelection &s)
 db::Query CreditSalesQuery(const BillSelection &s)
 {
     // For these two bill types the cash figure is the cash the bill recorded.
-    return {QStringLiteral("SELECT ") + BillColumns(PaymentSplit())
+    return {QStringLiteral("SELECT ") + billColumns(PaymentSplit())
                 + QStringLiteral(" FROM salestemp WHERE BillType IN ('CREDIT BILL', 'HOME DELIVERY') AND ") + kPeriod
                 + counterFilter(s) + orderBy(BillSelection::Order::BillNo),
             periodAndCounter(s)};
@@ -86,7 +86,7 @@ db::Query CreditSalesQuery(const BillSelection &s)
 
 db::Query CashBillQuery(const BillSelection &s)
 {
-    return {QStringLiteral("SELECT ") + BillColumns(CashAsTotalLessOthers())
+    return {QStringLiteral("SELECT ") + billColumns(cashAsTotalLessOthers())
                 + QStringLiteral(" FROM salestemp WHERE BillType NOT IN ('CREDIT BILL', 'HOME DELIVERY') AND ")
                 + kPeriod + counterFilter(s) + orderBy(BillSelection::Order::BillDate),
             periodAndCounter(s)};
@@ -94,7 +94,7 @@ db::Query CashBillQuery(const BillSelection &s)
 
 db::Query BillRangeQuery(const BillSelection &s)
 {
-    return {QStringLiteral("SELECT ") + BillColumns(PaymentSplit())
+    return {QStringLiteral("SELECT ") + billColumns(PaymentSplit())
                 + QStringLiteral(" FROM salestemp WHERE BillNo >= ? AND BillNo <= ?")
                 + orderBy(BillSelection::Order::BillNo),
             {s.low, s.high}};
@@ -102,7 +102,7 @@ db::Query BillRangeQuery(const BillSelection &s)
 
 db::Query SalesByValueQuery(const BillSelection &s)
 {
-    return {QStringLiteral("SELECT ") + BillColumns(PaymentSplit()) + QStringLiteral(" FROM salestemp WHERE ")
+    return {QStringLiteral("SELECT ") + billColumns(PaymentSplit()) + QStringLiteral(" FROM salestemp WHERE ")
                 + kPeriod + QStringLiteral(" AND Total >= ? AND Total <= ?") + orderBy(BillSelection::Order::BillNo),
             db::periodParams(s.from, s.to) << s.low << s.high};
 }

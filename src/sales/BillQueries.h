@@ -27,10 +27,10 @@ struct BillSelection
 // delivery) keeps the cash it recorded. A missing payment counts as nothing paid.
 QString PaymentSplit();
 // Cash as the total less the other kinds of payment, whatever the bill type.
-QString CashAsTotalLessOthers();
+QString cashAsTotalLessOthers();
 // The select list of a bill row: the eleven columns of the register grid, in order,
 // amounts as stored numbers. `cash` is the expression of column 6.
-QString BillColumns(const QString &cash);
+QString billColumns(const QString &cash);
 
 // The queries of the bill registers, one grid row per bill header of salestemp.
 db::Query DailySalesQuery(const BillSelection &s);  // the day, by date and bill number

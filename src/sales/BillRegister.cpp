@@ -101,15 +101,15 @@ void BillRegister::setSalesPrint(QComboBox *selection, const QString &question)
     setPrint({.question = question,
               .table = QStringLiteral("SalesPrint"),
               .templateFile = QStringLiteral("SalesReport.rpt"),
-              .rowValues = [this, selection](int row) { return SalesPrintRow(row, viewedText(selection).trimmed()); }});
+              .rowValues = [this, selection](int row) { return salesPrintRow(row, viewedText(selection).trimmed()); }});
 }
 
-bool BillRegister::CheckInputs()
+bool BillRegister::checkInputs()
 {
     m_selection.counter = AllCounters;
     if (!m_counterList)
         return true;
-    const int counter = ReadCounter(m_counterList, CounterReading::LastCharacter, m_counterEmptyMessage);
+    const int counter = readCounter(m_counterList, CounterReading::LastCharacter, m_counterEmptyMessage);
     if (counter == NoCounter)
         return false;
     if (counter > 0 && tCounter)
@@ -118,21 +118,21 @@ bool BillRegister::CheckInputs()
     return true;
 }
 
-BillRegister::Query BillRegister::ViewQuery()
+BillRegister::Query BillRegister::viewQuery()
 {
     m_selection.from = fromDate();
     m_selection.to = toDate();
-    m_lastQuery = BillQuery(m_selection);
+    m_lastQuery = billQuery(m_selection);
     return m_lastQuery;
 }
 
 void BillRegister::RefuseView(const QString &message, int icon)
 {
-    BlankGrid();
+    blankGrid();
     MsgBox(message, icon, Module2::ShopTitle);
 }
 
-bool BillRegister::AcceptResult(const shell::ViewData &data)
+bool BillRegister::acceptResult(const shell::ViewData &data)
 {
     if (m_cap > 0 && data.records > m_cap) {
         RefuseView(m_capMessage, vbInformation);
@@ -141,7 +141,7 @@ bool BillRegister::AcceptResult(const shell::ViewData &data)
     return true;
 }
 
-void BillRegister::QueryFailed(const db::DbError &error)
+void BillRegister::queryFailed(const db::DbError &error)
 {
     if (m_failureMessage.isEmpty())
         RefuseView(error.message(), vbCritical);
@@ -149,7 +149,7 @@ void BillRegister::QueryFailed(const db::DbError &error)
         RefuseView(m_failureMessage, vbInformation);
 }
 
-void BillRegister::AfterFill(const shell::ViewData &data)
+void BillRegister::afterFill(const shell::ViewData &data)
 {
     if (lTotalBills)
         lTotalBills->setText(QString::number(data.records));
@@ -173,7 +173,7 @@ void BillRegister::AfterFill(const shell::ViewData &data)
     lEnd->setText(NumberText(end));
 }
 
-QVariantList BillRegister::SalesPrintRow(int row, const QString &selection) const
+QVariantList BillRegister::salesPrintRow(int row, const QString &selection) const
 {
     QVariantList values{Module2::FromDateText, Module2::ToDateText, selection, cellNumber(row, 0),
                         cellDateText(row, 1)};
@@ -182,7 +182,7 @@ QVariantList BillRegister::SalesPrintRow(int row, const QString &selection) cons
     return values;
 }
 
-QVariantList BillRegister::CashPrintRow(int row, const QString &selection) const
+QVariantList BillRegister::cashPrintRow(int row, const QString &selection) const
 {
     const QDate date = MSHF()->date(row, 1);
     // The grid shows hours and minutes: the printed time is what it shows.
@@ -194,10 +194,10 @@ QVariantList BillRegister::CashPrintRow(int row, const QString &selection) const
             cellNumber(row, 3), cellNumber(row, 4), cellNumber(row, 5), cellNumber(row, 6)};
 }
 
-bool BillRegister::CheckPrintedPeriod(QWidget *focus)
+bool BillRegister::checkPrintedPeriod(QWidget *focus)
 {
     if (printedFrom() > printedTo()) {
-        Refuse(QStringLiteral("The Start Date Is Greater Than The End Date"), focus);
+        refuse(QStringLiteral("The Start Date Is Greater Than The End Date"), focus);
         return false;
     }
     return true;

@@ -44,10 +44,10 @@ protected:
     // The grid's eleven columns, stripes on 0 to 10 and the hand-over of column 0.
     void setBillGrid();
     // The six footer boxes. `names` in the order cash, card, pass, mobile pay, points, total.
-    void addFooter(const QStringList &names = StandardFooter(),
+    void addFooter(const QStringList &names = standardFooter(),
                    const QString &mobileCaption = QStringLiteral(" TOTAL MOBILE PAY"));
     // The footer boxes' names of most registers.
-    static QStringList StandardFooter()
+    static QStringList standardFooter()
     {
         return {QStringLiteral("Text1"), QStringLiteral("Text2"),  QStringLiteral("Text3"),
                 QStringLiteral("tMobilePay"), QStringLiteral("Text4"), QStringLiteral("tTotalAmount")};
@@ -58,7 +58,7 @@ protected:
     void addCountLabelsToFooter(BillRange range, const QString &initialCount = QStringLiteral(" "));
 
     // The query of the selection that the checks have made.
-    virtual Query BillQuery(const BillSelection &selection) = 0;
+    virtual Query billQuery(const BillSelection &selection) = 0;
     // The selection of the last check: the period of the pickers, the counter and
     // what a register's own checks add.
     BillSelection &selection() { return m_selection; }
@@ -80,22 +80,22 @@ protected:
 
     // One SalesPrint row of a grid row: the printed period, the selection text, the
     // bill number and date and the eight amounts of columns 3 to 10.
-    QVariantList SalesPrintRow(int row, const QString &selection) const;
+    QVariantList salesPrintRow(int row, const QString &selection) const;
     // The values of a cash register's print row after its period texts: the
     // selection, the grid row number, the bill number, date and time ("HH:MM:SS") and
     // the amounts of columns 3 to 6.
-    QVariantList CashPrintRow(int row, const QString &selection) const;
+    QVariantList cashPrintRow(int row, const QString &selection) const;
     // A date-order check of the printed period (the last View's); false after its message.
-    bool CheckPrintedPeriod(QWidget *focus);
+    bool checkPrintedPeriod(QWidget *focus);
     // The printed period: the last View's, or the pickers' when there was none.
     QDate printedFrom() const { return hasViewed() ? viewedFrom() : fromDate(); }
     QDate printedTo() const { return hasViewed() ? viewedTo() : toDate(); }
 
-    bool CheckInputs() override;
-    Query ViewQuery() final;
-    bool AcceptResult(const shell::ViewData &data) override;
-    void QueryFailed(const db::DbError &error) override;
-    void AfterFill(const shell::ViewData &data) override;
+    bool checkInputs() override;
+    Query viewQuery() final;
+    bool acceptResult(const shell::ViewData &data) override;
+    void queryFailed(const db::DbError &error) override;
+    void afterFill(const shell::ViewData &data) override;
 
     QLineEdit *tCounter = nullptr;
 

@@ -63,22 +63,22 @@ void BoundRegister::finishBoundShape()
               }});
 }
 
-bool BoundRegister::CheckInputs()
+bool BoundRegister::checkInputs()
 {
     selection().low = Val(Text1->text());
     selection().high = Val(Text2->text());
     if (selection().low < 1 || selection().high < 1)
-        return Refuse(m_messages.emptyBound, nullptr, vbInformation);
+        return refuse(m_messages.emptyBound, nullptr, vbInformation);
     if (selection().high < selection().low)
-        return Refuse(m_messages.viewOrder, nullptr, vbCritical);
+        return refuse(m_messages.viewOrder, nullptr, vbCritical);
     return true;
 }
 
-bool BoundRegister::CheckPrint()
+bool BoundRegister::checkPrint()
 {
     // The bounds printed are those of the rows in the grid: the last View's.
     if (Val(viewedText(Text1)) > Val(viewedText(Text2))) {
-        Refuse(m_messages.previewOrder, Text1);
+        refuse(m_messages.previewOrder, Text1);
         return false;
     }
     return true;

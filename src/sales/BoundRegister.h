@@ -31,8 +31,8 @@ protected:
     void addBoundButtons(bool withClose);
     void finishBoundShape();
 
-    bool CheckInputs() override;
-    bool CheckPrint() override;
+    bool checkInputs() override;
+    bool checkPrint() override;
 
 private:
     Messages m_messages;

@@ -51,7 +51,7 @@ QVariant billParam(const QString &number)
 
 } // namespace
 
-void HandOverBill(qint32 billNo)
+void handOverBill(qint32 billNo)
 {
     Module2::ViewBillNo = billNo;
     shell::OpenWindow(QStringLiteral("FrmBillView"));
@@ -216,7 +216,7 @@ void FrmBillView::Form_Load()
     const QString number = QString::number(Module2::ViewBillNo);
     tSearch->setText(number);
     tBillNo->setText(number);
-    LoadBill(number, false);
+    loadBill(number, false);
 }
 
 void FrmBillView::RowHeading()
@@ -241,7 +241,7 @@ void FrmBillView::ClearAll()
         edit->clear();
 }
 
-void FrmBillView::LoadBill(const QString &number, bool writeBillNo)
+void FrmBillView::loadBill(const QString &number, bool writeBillNo)
 {
     MSHF->clear();
     MSHF->setRows(2);
@@ -316,10 +316,10 @@ void FrmBillView::cmdView_Click()
         tSearch->setFocus(Qt::OtherFocusReason);
         return;
     }
-    LoadBill(tSearch->text(), true);
+    loadBill(tSearch->text(), true);
 }
 
-void FrmBillView::Step(int delta)
+void FrmBillView::step(int delta)
 {
     tSearch->setText(NumberText(Val(tSearch->text()) + delta));
     tBillNo->setText(tSearch->text());
@@ -328,12 +328,12 @@ void FrmBillView::Step(int delta)
 
 void FrmBillView::cmdNext_Click()
 {
-    Step(1);
+    step(1);
 }
 
 void FrmBillView::CmdPrevious_Click()
 {
-    Step(-1);
+    step(-1);
 }
 
 void FrmBillView::cmdClose_Click()
@@ -350,7 +350,7 @@ void FrmBillView::cmdRefresh_Click()
     shell::OpenWindow(QStringLiteral("FrmBillView"));
 }
 
-Receipt::Bill FrmBillView::ShownBill() const
+Receipt::Bill FrmBillView::shownBill() const
 {
     Receipt::Bill b;
     b.date = tDate->text();
@@ -381,7 +381,7 @@ void FrmBillView::cmdprint_Click()
                                   vbOKCancel, Module2::ShopTitle);
     if (Module2::PrintAnswer != vbOK)
         return;
-    const QByteArray receipt = Receipt::BuildReceipt(ShownBill());
+    const QByteArray receipt = Receipt::BuildReceipt(shownBill());
     if (receipt.isEmpty())
         return;
     Receipt::SendToPort(receipt, Module2::PortNo);

@@ -12,7 +12,7 @@ namespace sales {
 
 // Shows one retail bill: its header in boxes, its lines per item and price in the
 // grid, and the quantity, MRP value, amount saved and amount paid computed from them.
-// Other windows open it by handing over a bill number (HandOverBill); it reads the
+// Other windows open it by handing over a bill number (handOverBill); it reads the
 // number only when it loads, so while it is open a further hand-over only brings it
 // to the front with the bill it shows.
 class FrmBillView : public QWidget
@@ -34,7 +34,7 @@ public:
     void cmdprint_Click();
 
     // The bill as the boxes and the grid show it now, for the receipt.
-    Receipt::Bill ShownBill() const;
+    Receipt::Bill shownBill() const;
 
     QLineEdit *tBillNo, *tDate, *tTime, *tUser, *tCounterNo;
     FlexGrid *MSHF;
@@ -53,16 +53,16 @@ private:
     void Form_Load();
     // Loads the bill numbered `number`; the header's bill number goes into tBillNo
     // only when `writeBillNo`.
-    void LoadBill(const QString &number, bool writeBillNo);
+    void loadBill(const QString &number, bool writeBillNo);
     void RowHeading();
     void ClearAll();
-    void Step(int delta);
+    void step(int delta);
 
     bool m_loaded = false;
 };
 
 // Hands a bill to the viewer: ViewBillNo, then the viewer opened (or only brought to
 // the front when it is open already).
-void HandOverBill(qint32 billNo);
+void handOverBill(qint32 billNo);
 
 } // namespace sales

@@ -16,7 +16,7 @@ fBillToBill::fBillToBill()
     finishBoundShape();
 }
 
-BillRegister::Query fBillToBill::BillQuery(const BillSelection &s)
+BillRegister::Query fBillToBill::billQuery(const BillSelection &s)
 {
     return BillRangeQuery(s);
 }

@@ -13,7 +13,7 @@ public:
     fBillToBill();
 
 protected:
-    Query BillQuery(const BillSelection &s) override;
+    Query billQuery(const BillSelection &s) override;
 };
 
 } // namespace sales

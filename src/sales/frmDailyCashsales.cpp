@@ -27,11 +27,11 @@ frmDailyCashsales::frmDailyCashsales()
               .templateFile = QStringLiteral("fDailyCashSPri.rpt"),
               .rowValues = [this](int row) {
                   return QVariantList{Module2::FromDateText}
-                         + CashPrintRow(row, viewedText(Combo1).trimmed());
+                         + cashPrintRow(row, viewedText(Combo1).trimmed());
               }});
 }
 
-BillRegister::Query frmDailyCashsales::BillQuery(const BillSelection &s)
+BillRegister::Query frmDailyCashsales::billQuery(const BillSelection &s)
 {
     return CashBillQuery(s);
 }

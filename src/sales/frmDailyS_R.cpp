@@ -26,7 +26,7 @@ frmDailyS_R::frmDailyS_R()
     setSalesPrint(Combo1, QStringLiteral("DO YOU WANT TO PREVIEW THE RECORD- (OK To Print, Cancel To Exit ) "));
 }
 
-BillRegister::Query frmDailyS_R::BillQuery(const BillSelection &s)
+BillRegister::Query frmDailyS_R::billQuery(const BillSelection &s)
 {
     return DailySalesQuery(s);
 }

@@ -16,7 +16,7 @@ public:
     QComboBox *Combo1 = nullptr;
 
 protected:
-    Query BillQuery(const BillSelection &s) override;
+    Query billQuery(const BillSelection &s) override;
 
 };
 

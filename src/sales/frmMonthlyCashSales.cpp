@@ -29,18 +29,18 @@ frmMonthlyCashSales::frmMonthlyCashSales()
               .templateFile = QStringLiteral("MonthCashSalesP.rpt"),
               .rowValues = [this](int row) {
                   return QVariantList{Module2::FromDateText, Module2::ToDateText}
-                         + CashPrintRow(row, viewedText(Combo1).trimmed());
+                         + cashPrintRow(row, viewedText(Combo1).trimmed());
               }});
 }
 
-BillRegister::Query frmMonthlyCashSales::BillQuery(const BillSelection &s)
+BillRegister::Query frmMonthlyCashSales::billQuery(const BillSelection &s)
 {
     return CashBillQuery(s);
 }
 
-bool frmMonthlyCashSales::CheckPrint()
+bool frmMonthlyCashSales::checkPrint()
 {
-    return CheckPrintedPeriod(DTPicker1);
+    return checkPrintedPeriod(DTPicker1);
 }
 
 REGISTER_WINDOW(frmMonthlyCashSales)

@@ -26,14 +26,14 @@ frmMonthlyCreditSales::frmMonthlyCreditSales()
     setSalesPrint(Combo1);
 }
 
-BillRegister::Query frmMonthlyCreditSales::BillQuery(const BillSelection &s)
+BillRegister::Query frmMonthlyCreditSales::billQuery(const BillSelection &s)
 {
     return CreditSalesQuery(s);
 }
 
-bool frmMonthlyCreditSales::CheckPrint()
+bool frmMonthlyCreditSales::checkPrint()
 {
-    return CheckPrintedPeriod(DTPicker1);
+    return checkPrintedPeriod(DTPicker1);
 }
 
 REGISTER_WINDOW(frmMonthlyCreditSales)

@@ -17,8 +17,8 @@ public:
     QComboBox *Combo1 = nullptr;
 
 protected:
-    Query BillQuery(const BillSelection &s) override;
-    bool CheckPrint() override;
+    Query billQuery(const BillSelection &s) override;
+    bool checkPrint() override;
 
 };
 

@@ -23,7 +23,7 @@ frmSalesByValue::frmSalesByValue()
     onEnter(DTP2, Text1);
 }
 
-BillRegister::Query frmSalesByValue::BillQuery(const BillSelection &s)
+BillRegister::Query frmSalesByValue::billQuery(const BillSelection &s)
 {
     return SalesByValueQuery(s);
 }

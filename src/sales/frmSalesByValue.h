@@ -16,7 +16,7 @@ public:
     QDateEdit *DTP2 = nullptr;
 
 protected:
-    Query BillQuery(const BillSelection &s) override;
+    Query billQuery(const BillSelection &s) override;
 };
 
 } // namespace sales

@@ -25,7 +25,7 @@ frmUserReport::frmUserReport()
     setSalesPrint(Combo1);
 }
 
-void frmUserReport::LoadLists()
+void frmUserReport::loadLists()
 {
     // Every staff name of the bill headers once, in order. A header without a staff
     // name offers nothing to choose.
@@ -34,15 +34,15 @@ void frmUserReport::LoadLists()
     Combo1->setEditText(QString());
 }
 
-bool frmUserReport::CheckInputs()
+bool frmUserReport::checkInputs()
 {
     selection().staff = Combo1->currentText().trimmed();
     if (selection().staff.isEmpty())
-        return Refuse(QStringLiteral("Please Select The User Name"), Combo1);
+        return refuse(QStringLiteral("Please Select The User Name"), Combo1);
     return true;
 }
 
-BillRegister::Query frmUserReport::BillQuery(const BillSelection &s)
+BillRegister::Query frmUserReport::billQuery(const BillSelection &s)
 {
     return StaffSalesQuery(s);
 }

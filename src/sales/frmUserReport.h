@@ -17,9 +17,9 @@ public:
     QComboBox *Combo1 = nullptr;
 
 protected:
-    void LoadLists() override;
-    bool CheckInputs() override;
-    Query BillQuery(const BillSelection &s) override;
+    void loadLists() override;
+    bool checkInputs() override;
+    Query billQuery(const BillSelection &s) override;
 
 private:
     QString m_staff;

@@ -26,7 +26,7 @@ frmmonthlySR::frmmonthlySR()
     setPeriod(DTP1, DTP2);
     setBillGrid();
     addCountLabelsToFooter(BillRange::LowestHighest, QString());
-    addFooter(StandardFooter(), QStringLiteral("MOBILE PAY"));
+    addFooter(standardFooter(), QStringLiteral("MOBILE PAY"));
     setCounterSelection(Combo1, 6, QStringLiteral("Please Select The Counter No."));
     setEnterChain({DTP1, DTP2, Combo1, viewButton()});
     setBillCap(MaxBills, QStringLiteral("Too Many Records - Please Select Minimum Period"));
@@ -51,7 +51,7 @@ void frmmonthlySR::CmdDesc_Click()
     viewInOrder(Order::TotalDescending);
 }
 
-BillRegister::Query frmmonthlySR::BillQuery(const BillSelection &s)
+BillRegister::Query frmmonthlySR::billQuery(const BillSelection &s)
 {
     BillSelection ordered = s;
     switch (m_order) {

@@ -29,7 +29,7 @@ public:
     static constexpr int MaxBills = 10000;
 
 protected:
-    Query BillQuery(const BillSelection &s) override;
+    Query billQuery(const BillSelection &s) override;
 
 private:
     void viewInOrder(Order order);

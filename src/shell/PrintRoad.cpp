@@ -10,7 +10,7 @@
 
 namespace shell::PrintRoad {
 
-bool Ask(const QString &question)
+bool ask(const QString &question)
 {
     if (question.isEmpty())
         return true;
@@ -18,7 +18,7 @@ bool Ask(const QString &question)
     return Module2::PrintAnswer == vbOK;
 }
 
-bool WriteTable(const PrintSpec &spec, const FlexGrid &grid, QWidget *owner)
+bool writeTable(const PrintSpec &spec, const FlexGrid &grid, QWidget *owner)
 {
     LongWork work(owner, QStringLiteral("Preparing the report..."));
     return Reported([&] {

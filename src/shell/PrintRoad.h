@@ -27,12 +27,12 @@ namespace PrintRoad {
 
 // The OK/Cancel question titled ShopTitle (the answer kept in PrintAnswer); true
 // for OK, and when there is no question.
-bool Ask(const QString &question);
+bool ask(const QString &question);
 
 // Empties the print table and inserts one positional row for each grid row that
 // prints, in one transaction, showing progress on a long table; a failure is
 // reported and rolled back, and a cancel rolls back silently; false then.
-bool WriteTable(const PrintSpec &spec, const FlexGrid &grid, QWidget *owner);
+bool writeTable(const PrintSpec &spec, const FlexGrid &grid, QWidget *owner);
 
 } // namespace PrintRoad
 

@@ -5,7 +5,7 @@
 
 namespace shell {
 
-void ReportFailure(const db::DbError &error)
+void reportFailure(const db::DbError &error)
 {
     MsgBox(error.message(), vbCritical, Module2::ShopTitle);
 }

@@ -7,7 +7,7 @@
 namespace shell {
 
 // Reports a failed statement: its text in a message box titled ShopTitle, critical icon.
-void ReportFailure(const db::DbError &error);
+void reportFailure(const db::DbError &error);
 
 // Runs work that reads or writes the database, with its recordsets local to it. A
 // failing statement is reported and the result is false; otherwise the work's own
@@ -23,7 +23,7 @@ bool Reported(Work &&work)
             return bool(work());
         }
     } catch (const db::DbError &e) {
-        ReportFailure(e);
+        reportFailure(e);
         return false;
     }
 }

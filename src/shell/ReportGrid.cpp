@@ -23,7 +23,7 @@ void ReportGrid::setColumns(const QList<Column> &columns)
         m_grid->setColumnType(c, columns[c].type());
     if (m_serial && !columns.isEmpty())
         m_grid->setColumnType(0, CellType::number());
-    SetColumnWidths();
+    setColumnWidths();
     RowHeading();
 }
 
@@ -93,7 +93,7 @@ void ReportGrid::RowHeading()
         m_grid->setTextMatrix(0, int(c), m_columns[c].heading);
 }
 
-void ReportGrid::SetColumnWidths()
+void ReportGrid::setColumnWidths()
 {
     for (qsizetype c = 0; c < m_columns.size() && c < m_grid->cols(); ++c)
         m_grid->setColWidth(int(c), m_columns[c].width);

@@ -71,7 +71,7 @@ public:
     void clear();
 
     void RowHeading();
-    void SetColumnWidths();
+    void setColumnWidths();
     void ChangeCellColour();
 
     // Values for print rows: a cell as text (trimmed), as the number it shows (a cell

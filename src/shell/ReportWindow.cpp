@@ -62,9 +62,9 @@ void ReportWindow::showEvent(QShowEvent *event)
 void ReportWindow::Form_Load()
 {
     m_inputs.loadDefaults();
-    m_grid.SetColumnWidths();
+    m_grid.setColumnWidths();
     RowHeading();
-    LoadLists();
+    loadLists();
 
     // The grid is built before the inputs; the tab order follows the screen instead:
     // the inputs and buttons of the top panel first, then the grid.
@@ -127,10 +127,10 @@ void ReportWindow::setEnterRunsView(QWidget *input)
 
 // ---- Lists ------------------------------------------------------------------------------
 
-int ReportWindow::ReadCounter(QComboBox *list, CounterReading reading, const QString &emptyMessage, int emptyIcon)
+int ReportWindow::readCounter(QComboBox *list, CounterReading reading, const QString &emptyMessage, int emptyIcon)
 {
     return m_inputs.readCounter(list, reading, emptyMessage, emptyIcon,
-                                [this, list](const QString &message, int icon) { Refuse(message, list, icon); });
+                                [this, list](const QString &message, int icon) { refuse(message, list, icon); });
 }
 
 void ReportWindow::fillListFromQuery(QComboBox *list, const QString &sql, bool skipBlank)
@@ -150,13 +150,13 @@ void ReportWindow::fillListFromQuery(QComboBox *list, const QString &sql, bool s
 
 // ---- View ------------------------------------------------------------------------------
 
-void ReportWindow::SetPeriodTexts(const QDate &from, const QDate &to)
+void ReportWindow::setPeriodTexts(const QDate &from, const QDate &to)
 {
     Module2::FromDateText = DateText(from);
     Module2::ToDateText = DateText(to);
 }
 
-bool ReportWindow::Refuse(const QString &message, QWidget *focus, int icon)
+bool ReportWindow::refuse(const QString &message, QWidget *focus, int icon)
 {
     MsgBox(message, icon, Module2::ShopTitle);
     if (focus)
@@ -164,20 +164,20 @@ bool ReportWindow::Refuse(const QString &message, QWidget *focus, int icon)
     return false;
 }
 
-bool ReportWindow::CheckDateOrder(const QString &message)
+bool ReportWindow::checkDateOrder(const QString &message)
 {
     if (fromDate() > toDate())
-        return Refuse(message, m_inputs.fromPicker(), vbCritical);
+        return refuse(message, m_inputs.fromPicker(), vbCritical);
     return true;
 }
 
 void ReportWindow::cmdView_Click()
 {
-    SetPeriodTexts();
+    setPeriodTexts();
     if (m_blankBeforeChecks)
-        BlankGrid();
+        blankGrid();
     // A check that looks something up and fails: told, and the click ends.
-    if (!Reported([this] { return CheckInputs(); }))
+    if (!Reported([this] { return checkInputs(); }))
         return;
 
     const QDate from = fromDate();
@@ -188,19 +188,19 @@ void ReportWindow::cmdView_Click()
     {
         LongWork work(this, QStringLiteral("Reading the report..."));
         try {
-            data = RunQueries(work);
+            data = runQueries(work);
         } catch (const db::QueryCancelled &) {
             return;
         } catch (const db::DbError &e) {
-            QueryFailed(e);
+            queryFailed(e);
             return;
         }
     }
-    if (!AcceptResult(data))
+    if (!acceptResult(data))
         return;
 
     FillGrid(std::move(data));
-    AfterFill(data);
+    afterFill(data);
     TotalAll();
     RowHeading();
     ChangeCellColour();
@@ -211,10 +211,10 @@ void ReportWindow::cmdView_Click()
     m_viewedTexts = std::move(texts);
 }
 
-ViewData ReportWindow::RunQueries(LongWork &work)
+ViewData ReportWindow::runQueries(LongWork &work)
 {
     ViewData data = newData();
-    const Query q = ViewQuery();
+    const Query q = viewQuery();
     if (!q.sql.isEmpty())
         readInto(q, data, work);
     return data;
@@ -225,25 +225,25 @@ void ReportWindow::readInto(const Query &query, ViewData &data, LongWork &work)
     m_grid.read(query, data, work.callback());
 }
 
-bool ReportWindow::AcceptResult(const ViewData &)
+bool ReportWindow::acceptResult(const ViewData &)
 {
     return true;
 }
 
-void ReportWindow::AfterFill(const ViewData &)
+void ReportWindow::afterFill(const ViewData &)
 {
 }
 
-void ReportWindow::QueryFailed(const db::DbError &error)
+void ReportWindow::queryFailed(const db::DbError &error)
 {
     // The rows on screen no longer belong to any period: nothing of an earlier View
     // may travel into a print.
-    BlankGrid();
+    blankGrid();
     TotalAll();
     RowHeading();
     m_viewed = false;
     m_viewedTexts.clear();
-    ReportFailure(error);
+    reportFailure(error);
 }
 
 QString ReportWindow::viewedText(const QWidget *input) const
@@ -286,10 +286,10 @@ void ReportWindow::MSHF_DblClick()
     const double bill = MSHF()->number(row, m_billColumn);
     if (!(bill > 0) || bill > double(std::numeric_limits<qint32>::max()))
         return;
-    HandOverBill(qint32(std::llround(bill)));
+    handOverBill(qint32(std::llround(bill)));
 }
 
-void ReportWindow::HandOverBill(qint32 billNo)
+void ReportWindow::handOverBill(qint32 billNo)
 {
     Module2::ViewBillNo = billNo;
     OpenWindow(QStringLiteral("FrmBillView"));
@@ -300,25 +300,25 @@ void ReportWindow::HandOverBill(qint32 billNo)
 void ReportWindow::cmdprint_Click()
 {
     if (!m_print.table.isEmpty())
-        RunPrint(m_print);
+        runPrint(m_print);
 }
 
-bool ReportWindow::RunPrint(const PrintSpec &spec)
+bool ReportWindow::runPrint(const PrintSpec &spec)
 {
-    if (!spec.askAfterWriting && !PrintRoad::Ask(spec.question))
+    if (!spec.askAfterWriting && !PrintRoad::ask(spec.question))
         return false;
-    if (!Reported([this] { return CheckPrint(); }))
+    if (!Reported([this] { return checkPrint(); }))
         return false;
 
     // The heading of the report follows the rows it prints: those of the last View.
     if (m_viewed)
-        SetPeriodTexts(m_viewedFrom, m_viewedTo);
+        setPeriodTexts(m_viewedFrom, m_viewedTo);
     else
-        SetPeriodTexts();
+        setPeriodTexts();
 
-    if (!PrintRoad::WriteTable(spec, *MSHF(), this))
+    if (!PrintRoad::writeTable(spec, *MSHF(), this))
         return false;
-    if (spec.askAfterWriting && !PrintRoad::Ask(spec.question))
+    if (spec.askAfterWriting && !PrintRoad::ask(spec.question))
         return false;
     report::ShowPrintedReport(spec.templateFile, spec.table);
     return true;

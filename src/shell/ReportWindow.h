@@ -38,17 +38,17 @@ class LongWork;
 //
 // A window derives from it and states in its constructor its inputs (in screen
 // order), buttons, columns, totals, fill mode, stripes, Enter chain and print
-// mapping; it gives its checks (CheckInputs) and its query (ViewQuery, a free
+// mapping; it gives its checks (checkInputs) and its query (viewQuery, a free
 // function of the inputs), and where it needs them the other steps of View:
 //
-//     check the inputs    CheckInputs()        false ends the click
-//     run the queries     RunQueries()         typed rows, not yet on screen
-//     refuse the result   AcceptResult()       false ends the click (too many rows)
+//     check the inputs    checkInputs()        false ends the click
+//     run the queries     runQueries()         typed rows, not yet on screen
+//     refuse the result   acceptResult()       false ends the click (too many rows)
 //     clear and fill      (the frame)          the grid shows the rows
-//     after the fill      AfterFill()          count labels
+//     after the fill      afterFill()          count labels
 //     totals, headings, stripes   (the frame)
 //
-// A failed query goes to QueryFailed(). Dates reach queries as QDate parameters; a
+// A failed query goes to queryFailed(). Dates reach queries as QDate parameters; a
 // period is periodFilter("BillDate") with periodParams(): the first day and the day
 // after the last, so the last day is included for date and date-time columns alike.
 class ReportWindow : public QWidget
@@ -106,15 +106,15 @@ public:
 
     // The hand-over of a bill number: ViewBillNo := billNo, then FrmBillView is shown
     // from its slot and brought to the front (an open viewer keeps the bill it shows).
-    static void HandOverBill(qint32 billNo);
+    static void handOverBill(qint32 billNo);
 
 protected:
     // ---- Load -------------------------------------------------------------------
     // Load defaults: pickers at today, column widths, RowHeading, the counter lists
-    // and LoadLists. Placement is done by the registry before.
+    // and loadLists. Placement is done by the registry before.
     virtual void Form_Load();
     // Lists filled from the database at load (fillListFromQuery).
-    virtual void LoadLists() {}
+    virtual void loadLists() {}
 
     // ---- Building (constructor) ----------------------------------------------------
     QDateEdit *addDatePicker(const QString &name, const QString &caption = {})
@@ -194,7 +194,7 @@ protected:
     void setCounterList(QComboBox *list, int counters) { m_inputs.setCounterList(list, counters); }
     // Reads a counter list: AllCounters (0), the counter number, or NoCounter after a
     // refusal (the message titled ShopTitle, the focus to the list).
-    int ReadCounter(QComboBox *list, CounterReading reading, const QString &emptyMessage, int emptyIcon = vbCritical);
+    int readCounter(QComboBox *list, CounterReading reading, const QString &emptyMessage, int emptyIcon = vbCritical);
     // Appends column 0 of every row of a query to a list, in order; with skipBlank,
     // rows whose text is blank offer nothing to choose.
     void fillListFromQuery(QComboBox *list, const QString &sql, bool skipBlank = false);
@@ -209,31 +209,31 @@ protected:
     void onUpArrow(QWidget *from, QWidget *to) { m_keys->onUpArrow(from, to); }
 
     // ---- View --------------------------------------------------------------------
-    virtual bool CheckInputs() { return true; }
+    virtual bool checkInputs() { return true; }
     // The window's query (one-query windows).
-    virtual Query ViewQuery() { return {}; }
-    // Default: ViewQuery read into typed rows. Windows of several queries read each
+    virtual Query viewQuery() { return {}; }
+    // Default: viewQuery read into typed rows. Windows of several queries read each
     // into the same data (readInto) or into data of their own.
-    virtual ViewData RunQueries(LongWork &work);
+    virtual ViewData runQueries(LongWork &work);
     // A window's refusal of the rows read (its message and what it clears); false
     // ends the click.
-    virtual bool AcceptResult(const ViewData &data);
+    virtual bool acceptResult(const ViewData &data);
     // A failed query: by default the grid is left empty with its headings, the boxes
     // at "0", and the driver's text told.
-    virtual void QueryFailed(const db::DbError &error);
+    virtual void queryFailed(const db::DbError &error);
     // Count labels and the like, once the rows are in the grid.
-    virtual void AfterFill(const ViewData &data);
+    virtual void afterFill(const ViewData &data);
     // Typed rows of the grid's columns, and a query read into them.
     ViewData newData() const { return m_grid.newData(); }
     void readInto(const Query &query, ViewData &data, LongWork &work);
     // A refused input: the message titled ShopTitle, the focus to `focus`; false.
-    bool Refuse(const QString &message, QWidget *focus = nullptr, int icon = vbCritical);
-    static void ReportFailure(const db::DbError &error) { shell::ReportFailure(error); }
+    bool refuse(const QString &message, QWidget *focus = nullptr, int icon = vbCritical);
+    static void reportFailure(const db::DbError &error) { shell::reportFailure(error); }
     // The date-order check: a first day later than the last is refused with the
     // message (critical icon), the focus to the first picker; false then.
-    bool CheckDateOrder(const QString &message);
+    bool checkDateOrder(const QString &message);
     // Empties the grid, headings too, and leaves two rows.
-    void BlankGrid() { m_grid.clear(); }
+    void blankGrid() { m_grid.clear(); }
 
     // ---- Grid procedures -------------------------------------------------------------
     void RowHeading() { m_grid.RowHeading(); }
@@ -244,18 +244,18 @@ protected:
     // ---- Print -------------------------------------------------------------------
     void setPrint(const PrintSpec &spec) { m_print = spec; }
     // Extra checks after the question (a date-order check); false ends the click.
-    virtual bool CheckPrint() { return true; }
-    // The print road: the question; CheckPrint; FromDateText/ToDateText from the last
+    virtual bool checkPrint() { return true; }
+    // The print road: the question; checkPrint; FromDateText/ToDateText from the last
     // View's period; the print table written in one transaction (a failure: told,
     // rolled back, nothing shown); then the viewer.
-    bool RunPrint(const PrintSpec &spec);
+    bool runPrint(const PrintSpec &spec);
     QVariant cellText(int row, int column) const { return m_grid.cellText(row, column); }
     QVariant cellNumber(int row, int column) const { return m_grid.cellNumber(row, column); }
     QVariant cellDateText(int row, int column) const { return m_grid.cellDateText(row, column); }
 
     // Sets FromDateText and ToDateText (a one-day window: the same day twice).
-    void SetPeriodTexts() { SetPeriodTexts(fromDate(), toDate()); }
-    static void SetPeriodTexts(const QDate &from, const QDate &to);
+    void setPeriodTexts() { setPeriodTexts(fromDate(), toDate()); }
+    static void setPeriodTexts(const QDate &from, const QDate &to);
 
     QWidget *topPanel() const { return m_inputs.topPanel(); }
     QWidget *bottomPanel() const { return m_inputs.bottomPanel(); }

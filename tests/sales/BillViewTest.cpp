@@ -47,7 +47,7 @@ protected:
 
     static FrmBillView *handOver(qint32 bill)
     {
-        HandOverBill(bill);
+        handOverBill(bill);
         return viewer();
     }
 
@@ -222,7 +222,7 @@ TEST_F(BillViewTest, PrintReprintsTheShownBillOnTheReceiptPort)
     QFile f(port);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    EXPECT_EQ(bytes, Receipt::ReceiptLayout48(v->ShownBill()));
+    EXPECT_EQ(bytes, Receipt::ReceiptLayout48(v->shownBill()));
     EXPECT_TRUE(bytes.contains("Date    : 10/03/2024              Time:03:45 PM\r\n"));
     EXPECT_TRUE(bytes.contains("Customer : 17 , RAVI\r\n"));
     EXPECT_TRUE(bytes.contains("APPLE                  100.00   90.00  1   90.00\r\n"));

@@ -68,21 +68,21 @@ public:
     int queries = 0;
 
 protected:
-    void LoadLists() override
+    void loadLists() override
     {
         if (!loadQuery.isEmpty())
             db::Recordset().Open(loadQuery, Module2::DbConnection);
     }
 
-    bool CheckInputs() override
+    bool checkInputs() override
     {
         if (!checkQuery.isEmpty())
             db::Recordset().Open(checkQuery, Module2::DbConnection);
-        m_counter = ReadCounter(Combo1, m_reading, QStringLiteral("Please Select The Counter No."));
+        m_counter = readCounter(Combo1, m_reading, QStringLiteral("Please Select The Counter No."));
         return m_counter != NoCounter;
     }
 
-    Query ViewQuery() override
+    Query viewQuery() override
     {
         ++queries;
         if (!brokenQuery.isEmpty())
@@ -102,7 +102,7 @@ protected:
         return q;
     }
 
-    void AfterFill(const shell::ViewData &data) override
+    void afterFill(const shell::ViewData &data) override
     {
         lTotalBills->setText(QString::number(data.records));
     }
