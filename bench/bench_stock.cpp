@@ -229,5 +229,6 @@ int main(int argc, char **argv)
     printPlan("stock as on a date: list", stock::StockAsOnDateList());
     printPlan("optimum stock", stock::OptimumStockQuery(selection));
     std::printf("\npeak memory %ld kB\n", peakKb());
+    Module2::DbConnection.close();
     return 0;
 }
