@@ -56,18 +56,21 @@ db::Query StockAsOnDateList()
 
 db::Query OptimumStockQuery(const OptimumSelection &s)
 {
-    QString sql = QStringLiteral(
-        "SELECT s.iCode, TRIM(s.iName), s.Mrp, SUM(s.Qty), TRIM(i.Supplier), ROUND(SUM(s.Qty) * ? / 100.0, 0) "
-        "FROM sales s LEFT JOIN items i ON i.iCode = s.iCode WHERE ")
-        + db::periodFilter(QStringLiteral("s.BillDate"));
+    // The lines are summed first and the supplier looked up once per group, not once
+    // per line: the same groups, as an item has one supplier.
+    QString lines = QStringLiteral("SELECT iCode, iName, Mrp, SUM(Qty) AS Qty FROM sales WHERE ")
+                    + db::periodFilter(QStringLiteral("BillDate"));
     QVariantList params{s.levelPercent};
     params << db::periodParams(s.from, s.to);
     if (!s.supplier.isEmpty()) {
-        sql += QStringLiteral(" AND i.Supplier = ?");
+        lines += QStringLiteral(" AND iCode IN (SELECT iCode FROM items WHERE Supplier = ?)");
         params << s.supplier;
     }
-    sql += QStringLiteral(" GROUP BY s.iCode, s.iName, s.Mrp, i.Supplier ORDER BY s.iCode");
-    return {sql, params};
+    lines += QStringLiteral(" GROUP BY iCode, iName, Mrp");
+    return {QStringLiteral("SELECT g.iCode, TRIM(g.iName), g.Mrp, g.Qty, TRIM(i.Supplier), "
+                           "ROUND(g.Qty * ? / 100.0, 0) FROM (")
+                + lines + QStringLiteral(") g LEFT JOIN items i ON i.iCode = g.iCode ORDER BY g.iCode"),
+            params};
 }
 
 QList<db::Query> OptimumStockUpdate(double levelPercent)
