@@ -36,8 +36,11 @@ void FooterTotals::TotalAll(const FlexGrid &grid) const
         t.box->setText(QStringLiteral("0"));
 
     std::vector<Sum> sums(std::size_t(m_totals.size()));
-    for (qsizetype i = 0; i < m_totals.size(); ++i)
-        sums[std::size_t(i)].places = placesOf(grid.columnType(m_totals[i].column));
+    for (qsizetype i = 0; i < m_totals.size(); ++i) {
+        const Total &t = m_totals[i];
+        sums[std::size_t(i)].places = placesOf(grid.columnType(t.column))
+                                      + (t.factorColumn >= 0 ? placesOf(grid.columnType(t.factorColumn)) : 0);
+    }
 
     bool anyRow = false;
     const int rows = grid.rows();
@@ -57,7 +60,22 @@ void FooterTotals::TotalAll(const FlexGrid &grid) const
         for (qsizetype i = 0; i < m_totals.size(); ++i) {
             Sum &sum = sums[std::size_t(i)];
             const int column = m_totals[i].column;
+            const int factor = m_totals[i].factorColumn;
             qint64 units = 0;
+            if (factor >= 0) {
+                // A product, exact in the places of both columns together.
+                const int places = placesOf(grid.columnType(column));
+                const int factorPlaces = sum.places - places;
+                qint64 a = 0, b = 0, next = 0;
+                if (grid.table().cols() > std::max(column, factor)
+                    && grid.table().scaled(r - 1, column, places, a)
+                    && grid.table().scaled(r - 1, factor, factorPlaces, b) && !__builtin_mul_overflow(a, b, &units)
+                    && !__builtin_add_overflow(sum.units, units, &next))
+                    sum.units = next;
+                else
+                    sum.inexact += grid.number(r, column) * grid.number(r, factor);
+                continue;
+            }
             if (grid.table().cols() > column && grid.table().scaled(r - 1, column, sum.places, units)) {
                 qint64 next = 0;
                 if (__builtin_add_overflow(sum.units, units, &next))

@@ -9,7 +9,8 @@ class QLineEdit;
 namespace shell {
 
 // The footer boxes under the grid: each the sum of a grid column over the counted
-// rows, written through the box's mask once at the end.
+// rows (or of the product of two columns: a stock's value at its rate), written
+// through the box's mask once at the end.
 class FooterTotals
 {
 public:
@@ -24,9 +25,12 @@ public:
         QLineEdit *box = nullptr;
         int column = 0;
         QString mask = {};
+        int factorColumn = -1; // >= 0: each row adds column x factorColumn
     };
 
     void add(QLineEdit *box, int column, const QString &mask) { m_totals.append(Total{box, column, mask}); }
+    // The box added last totals column x factorColumn.
+    void setLastFactor(int factorColumn) { m_totals.last().factorColumn = factorColumn; }
     const QList<Total> &totals() const { return m_totals; }
     void setRows(TotalRows rows, int keyColumn)
     {

@@ -109,6 +109,14 @@ QLineEdit *ReportWindow::addTotal(const QString &name, const QString &caption, i
     return box;
 }
 
+QLineEdit *ReportWindow::addProductTotal(const QString &name, const QString &caption, int column, int factorColumn,
+                                         const QString &mask, const QString &initial)
+{
+    QLineEdit *box = addTotal(name, caption, column, mask, initial);
+    m_totals.setLastFactor(factorColumn);
+    return box;
+}
+
 void ReportWindow::setDesignSize(int widthTwips, int heightTwips)
 {
     m_designSize = QSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));

@@ -162,6 +162,10 @@ protected:
     QLineEdit *addTotal(const QString &name, const QString &caption, int column,
                         const QString &mask = QStringLiteral("#######0.00"),
                         const QString &initial = QStringLiteral("0.00"));
+    // A footer box of the sum over the rows of column x factorColumn.
+    QLineEdit *addProductTotal(const QString &name, const QString &caption, int column, int factorColumn,
+                               const QString &mask = QStringLiteral("#######0.00"),
+                               const QString &initial = QStringLiteral("0.00"));
     QLabel *addLabel(const QString &text) { return m_inputs.addLabel(text); }
     void newInputRow() { m_inputs.newInputRow(); }
     // Design size in twips (the window opens at this size).

@@ -36,6 +36,13 @@ const QHash<QString, QList<QVariantList>> &fixtures()
          {{"01/May/2024", "15/May/2024", "COUNTER-2", 1, 5120, "03/May/2024", "09:30:00", 75.25, 0.25, 75.0, 75.0},
           {"01/May/2024", "15/May/2024", "COUNTER-2", 2, 5121, "04/May/2024", "18:45:00", 1000.0, 0.0, 1000.0,
            1000.0}}},
+        {QStringLiteral("StockRepPrint"),
+         {{"01/Jan/2020", "31/Jan/2020", 1, 101, "BASMATI RICE 5KG", 10.0, 2.5, 5.0, -1.0, 11.5},
+          {"01/Jan/2020", "31/Jan/2020", 2, 102, "SUNFLOWER OIL 1L", 123456789.5, 0.0, 0.0, 0.0, 123456789.5}}},
+        {QStringLiteral("StockAdjRep"),
+         {{"01/Jan/2020", "31/Jan/2020", 1, 101, "BASMATI RICE 5KG", 12.0, -3.0, 9.0, "05/Jan/2020"},
+          {"01/Jan/2020", "31/Jan/2020", 2, 102, "SUNFLOWER OIL 1L", 0.0, 123456789.5, 123456789.5,
+           "06/Jan/2020"}}},
     };
     return rows;
 }

@@ -1,0 +1,234 @@
+// The stock reports on a year of a busy shop: stock as on a date for the whole year
+// (the work table refilled in one transaction, read back into the grid, one paint of
+// the visible grid: what the user waits for) against the same statements and the
+// same read run bare through the SQLite C library in the same run; the optimum-stock
+// View for the year against its query run bare. Prints times, ratios, memory and the
+// plan of every statement.
+//
+//   bench_stock [demo.db]     (a file that holds bills is used as it is; otherwise the
+//                              demo generator's year, 365 days x 400 bills, is made in
+//                              a temporary folder)
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "BenchSupport.h"
+#include "db/DemoData.h"
+#include "db/Recordset.h"
+#include "platform/FlexGrid.h"
+#include "platform/MsgBox.h"
+#include "shell/Module2.h"
+#include "stock/StockQueries.h"
+#include "stock/frmOptimumStock.h"
+#include "stock/frmStockReport.h"
+
+using namespace bench;
+
+namespace {
+
+constexpr int Rounds = 5;
+
+// The bare road: prepare, bind, step, and read every column natively.
+class Bare
+{
+public:
+    explicit Bare(const QString &file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+    }
+    ~Bare() { sqlite3_close(m_db); }
+
+    int query(const db::Query &q)
+    {
+        sqlite3_stmt *stmt = prepare(q);
+        int rows = 0;
+        double sum = 0;
+        const int cols = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < cols; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER: sum += double(sqlite3_column_int64(stmt, c)); break;
+                case SQLITE_FLOAT: sum += sqlite3_column_double(stmt, c); break;
+                case SQLITE_TEXT: sum += sqlite3_column_text(stmt, c)[0] + sqlite3_column_bytes(stmt, c); break;
+                default: break;
+                }
+            }
+        }
+        sqlite3_finalize(stmt);
+        if (sum < -1e300)
+            std::puts("");
+        return rows;
+    }
+    void exec(const db::Query &q)
+    {
+        sqlite3_stmt *stmt = prepare(q);
+        if (sqlite3_step(stmt) != SQLITE_DONE)
+            std::fprintf(stderr, "statement failed: %s\n", sqlite3_errmsg(m_db));
+        sqlite3_finalize(stmt);
+    }
+    void exec(const char *sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3_stmt *prepare(const db::Query &q)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, q.sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "prepare failed: %s\n", sqlite3_errmsg(m_db));
+        for (int i = 0; i < q.params.size(); ++i) {
+            const QVariant &v = q.params[i];
+            switch (v.typeId()) {
+            case QMetaType::QDate: {
+                const QByteArray iso = v.toDate().toString(Qt::ISODate).toUtf8();
+                sqlite3_bind_text(stmt, i + 1, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::Int:
+            case QMetaType::LongLong: sqlite3_bind_int64(stmt, i + 1, v.toLongLong()); break;
+            case QMetaType::Double: sqlite3_bind_double(stmt, i + 1, v.toDouble()); break;
+            default: {
+                const QByteArray text = v.toString().toUtf8();
+                sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        return stmt;
+    }
+    sqlite3 *m_db = nullptr;
+};
+
+void printPlan(const char *name, const db::Query &q)
+{
+    db::Recordset plan;
+    plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, Module2::DbConnection, q.params);
+    std::printf("%s\n  %s\n", name, qPrintable(q.sql.left(400)));
+    for (; !plan.atEOF(); plan.MoveNext())
+        std::printf("    plan: %s\n", qPrintable(plan.text(3)));
+}
+
+void compare(const char *name, shell::ReportWindow &w, const std::function<void()> &view,
+             const std::function<int()> &bare)
+{
+    auto viewAndPaint = [&] {
+        view();
+        if (w.MSHF()->grab().isNull())
+            std::puts("(no picture)");
+    };
+    viewAndPaint(); // warm-up
+    std::vector<double> viewMs, bareMs;
+    int rows = 0;
+    resetPeak();
+    const long before = rssKb();
+    for (int i = 0; i < Rounds; ++i) {
+        if (i % 2)
+            viewMs.push_back(timeMs(viewAndPaint));
+        bareMs.push_back(timeMs([&] { rows = bare(); }));
+        if (i % 2 == 0)
+            viewMs.push_back(timeMs(viewAndPaint));
+    }
+    const double v = median(viewMs);
+    const double b = median(bareMs);
+    std::printf("%-44s %6d rows  View %8.1f ms  bare %8.1f ms  ratio %5.2f  peak +%ld kB\n", name,
+                w.MSHF()->rows() - 1, v, b, v / b, peakKb() - before);
+    if (rows != w.MSHF()->rows() - 1 && rows + 1 != w.MSHF()->rows() - 1)
+        std::printf("  (bare read found %d rows)\n", rows);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    MsgBoxScript::start(); // no box may stop the run
+
+    QTemporaryDir dir;
+    QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("demo-year.db"));
+    if (!db::databaseHoldsBills(file)) {
+        db::DemoOptions options;
+        options.days = 365;
+        options.billsPerDay = 400;
+        std::printf("generating the demo year into %s ...\n", qPrintable(file));
+        std::fflush(stdout);
+        db::generateDemoData(file, options);
+    }
+    Module2::InstallFolder = dir.path();
+    if (!Module2::DbConnection.openSqliteFile(file, false)) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+        return 1;
+    }
+    db::Recordset info;
+    info.Open(QStringLiteral("SELECT (SELECT count(*) FROM items), (SELECT count(*) FROM sales), "
+                             "(SELECT count(*) FROM Purchase), (SELECT count(*) FROM StockAdjust), "
+                             "(SELECT min(BillDate) FROM sales), (SELECT max(BillDate) FROM sales)"),
+              Module2::DbConnection);
+    std::printf("items %s, sales lines %s, purchase lines %s, adjustments %s, %s to %s\n\n",
+                qPrintable(info.text(0)), qPrintable(info.text(1)), qPrintable(info.text(2)),
+                qPrintable(info.text(3)), qPrintable(info.text(4)), qPrintable(info.text(5)));
+    const QDate first = QDate::fromString(info.text(4).left(10), Qt::ISODate);
+    const QDate last = QDate::fromString(info.text(5).left(10), Qt::ISODate);
+    info.Close();
+
+    Bare bare(file);
+    stock::frmStockReport stockReport;
+    stock::frmOptimumStock optimum;
+    for (shell::ReportWindow *w : std::initializer_list<shell::ReportWindow *>{&stockReport, &optimum}) {
+        w->ensureLoaded();
+        w->resize(w->sizeHint());
+    }
+
+    // Stock as on a date for the year; the from-date a month in, so both the sums
+    // before the period and those inside it do work.
+    const QDate from = first.addMonths(1);
+    const stock::StockPeriod period{.from = from, .to = last};
+    compare(
+        "stock as on a date, the year", stockReport,
+        [&] {
+            stockReport.DTP1->setDate(from);
+            stockReport.DTP2->setDate(last);
+            stockReport.cmdView_Click();
+        },
+        [&] {
+            bare.exec("BEGIN");
+            for (const db::Query &q : stock::StockAsOnDateStatements(period))
+                bare.exec(q);
+            bare.exec("COMMIT");
+            return bare.query(stock::StockAsOnDateList());
+        });
+
+    const stock::OptimumSelection selection{.from = first, .to = last, .levelPercent = 30};
+    compare(
+        "optimum stock, the year, ALL SUPPLIER", optimum,
+        [&] {
+            optimum.DTP1->setDate(first);
+            optimum.DTP2->setDate(last);
+            optimum.Text1->setText(QStringLiteral("30"));
+            optimum.Combo1->setEditText(stock::frmOptimumStock::AllSuppliers);
+            optimum.cmdView_Click();
+        },
+        [&] { return bare.query(stock::OptimumStockQuery(selection)); });
+
+    std::printf("\n");
+    const QList<db::Query> statements = stock::StockAsOnDateStatements(period);
+    printPlan("stock as on a date: insert of the existing items", statements[1]);
+    printPlan("stock as on a date: insert of the later items", statements[2]);
+    printPlan("stock as on a date: list", stock::StockAsOnDateList());
+    printPlan("optimum stock", stock::OptimumStockQuery(selection));
+    std::printf("\npeak memory %ld kB\n", peakKb());
+    Module2::DbConnection.close();
+    return 0;
+}

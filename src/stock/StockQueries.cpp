@@ -1,0 +1,156 @@
+#include "stock/StockQueries.h"
+
+namespace stock {
+
+namespace {
+
+// A sum over the item's rows of `table` in a date range; 0 when no row matches.
+QString itemSum(const QString &expr, const QString &table, const QString &dateColumn, const QString &range)
+{
+    return QStringLiteral("COALESCE((SELECT SUM(%1) FROM %2 x WHERE x.iCode = i.iCode AND %3), 0)")
+        .arg(expr, table, range.arg(QStringLiteral("x.") + dateColumn));
+}
+
+} // namespace
+
+QList<db::Query> StockAsOnDateStatements(const StockPeriod &p)
+{
+    const QDate dayAfter = p.to.addDays(1);
+    const QString before = QStringLiteral("%1 < ?");
+    const QString inside = QStringLiteral("%1 >= ? AND %1 < ?");
+    // An item exists on the to-date when it was created on or before it, or when its
+    // creation day is unknown (an old item).
+    const QString existing = QStringLiteral("(i.CreatedDate IS NULL OR TRIM(i.CreatedDate) = '' OR i.CreatedDate < ?)");
+
+    const QString sums = QStringList{
+        itemSum(QStringLiteral("x.Qty"), QStringLiteral("sales"), QStringLiteral("BillDate"), before),
+        itemSum(QStringLiteral("COALESCE(x.Qty, 0) + COALESCE(x.FQty, 0)"), QStringLiteral("Purchase"),
+                QStringLiteral("BillDate"), before),
+        itemSum(QStringLiteral("x.AdjustQty"), QStringLiteral("StockAdjust"), QStringLiteral("AdjustDate"), before),
+        itemSum(QStringLiteral("x.Qty"), QStringLiteral("sales"), QStringLiteral("BillDate"), inside),
+        itemSum(QStringLiteral("COALESCE(x.Qty, 0) + COALESCE(x.FQty, 0)"), QStringLiteral("Purchase"),
+                QStringLiteral("BillDate"), inside),
+        itemSum(QStringLiteral("x.AdjustQty"), QStringLiteral("StockAdjust"), QStringLiteral("AdjustDate"), inside),
+    }.join(QStringLiteral(", "));
+
+    return {
+        {QStringLiteral("DELETE FROM StkAsOnDate"), {}},
+        {QStringLiteral("INSERT INTO StkAsOnDate SELECT i.iCode, i.iName, COALESCE(i.OpStock, 0), ") + sums
+             + QStringLiteral(", 0 FROM items i WHERE ") + existing + QStringLiteral(" ORDER BY i.iCode"),
+         {p.from, p.from, p.from, p.from, dayAfter, p.from, dayAfter, p.from, dayAfter, dayAfter}},
+        {QStringLiteral("INSERT INTO StkAsOnDate SELECT i.iCode, i.iName, 0, 0, 0, 0, 0, 0, 0, 0 FROM items i "
+                        "WHERE NOT ") + existing + QStringLiteral(" ORDER BY i.iCode"),
+         {dayAfter}},
+        {QStringLiteral("UPDATE StkAsOnDate SET ClStock = (OpStock + PurQty + AdjQty + PurQtyBdt + AdjQtyBdt) "
+                        "- (SaleQtyBdt + SaleQty)"),
+         {}},
+    };
+}
+
+db::Query StockAsOnDateList()
+{
+    return {QStringLiteral("SELECT iCode, TRIM(iName), (OpStock + PurQtyBdt + AdjQtyBdt - SaleQtyBdt), SaleQty, "
+                           "PurQty, AdjQty, ClStock FROM StkAsOnDate ORDER BY iCode"),
+            {}};
+}
+
+db::Query OptimumStockQuery(const OptimumSelection &s)
+{
+    // The lines are summed first and the supplier looked up once per group, not once
+    // per line: the same groups, as an item has one supplier.
+    QString lines = QStringLiteral("SELECT iCode, iName, Mrp, SUM(Qty) AS Qty FROM sales WHERE ")
+                    + db::periodFilter(QStringLiteral("BillDate"));
+    QVariantList params{s.levelPercent};
+    params << db::periodParams(s.from, s.to);
+    if (!s.supplier.isEmpty()) {
+        lines += QStringLiteral(" AND iCode IN (SELECT iCode FROM items WHERE Supplier = ?)");
+        params << s.supplier;
+    }
+    lines += QStringLiteral(" GROUP BY iCode, iName, Mrp");
+    return {QStringLiteral("SELECT g.iCode, TRIM(g.iName), g.Mrp, g.Qty, TRIM(i.Supplier), "
+                           "ROUND(g.Qty * ? / 100.0, 0) FROM (")
+                + lines + QStringLiteral(") g LEFT JOIN items i ON i.iCode = g.iCode ORDER BY g.iCode"),
+            params};
+}
+
+QList<db::Query> OptimumStockUpdate(double levelPercent)
+{
+    const QString level = QStringLiteral("ROUND(t.OpStock * ? / 100.0, 0)");
+    return {
+        {QStringLiteral("UPDATE items SET MiniStock = (SELECT ") + level
+             + QStringLiteral(" FROM OptimumStockTemp t WHERE t.iCode = items.iCode) "
+                              "WHERE iCode IN (SELECT t.iCode FROM OptimumStockTemp t WHERE ")
+             + level + QStringLiteral(" > 0)"),
+         {levelPercent, levelPercent}},
+        {QStringLiteral("UPDATE OptimumStock SET OpStock = (SELECT t.OpStock FROM OptimumStockTemp t "
+                        "WHERE t.iCode = OptimumStock.iCode) WHERE iCode IN (SELECT iCode FROM OptimumStockTemp)"),
+         {}},
+        {QStringLiteral("INSERT INTO OptimumStock SELECT iCode, iName, OpStock FROM OptimumStockTemp "
+                        "WHERE iCode NOT IN (SELECT iCode FROM OptimumStock WHERE iCode IS NOT NULL)"),
+         {}},
+    };
+}
+
+db::Query ZeroStockQuery(ZeroStockOrder order)
+{
+    QString orderBy;
+    switch (order) {
+    case ZeroStockOrder::Name: orderBy = QStringLiteral("iName"); break;
+    case ZeroStockOrder::Code: orderBy = QStringLiteral("iCode"); break;
+    case ZeroStockOrder::StockAscending: orderBy = QStringLiteral("Stock ASC"); break;
+    case ZeroStockOrder::StockDescending: orderBy = QStringLiteral("Stock DESC"); break;
+    }
+    return {QStringLiteral("SELECT iCode, TRIM(iName), Mrp, SaleRate, OpStock, MiniStock, Stock FROM items "
+                           "WHERE Stock <= 0 ORDER BY ")
+                + orderBy,
+            {}};
+}
+
+db::Query StockAdjustLogQuery(const QDate &from, const QDate &to)
+{
+    // The quantities are read as numbers, so a large one shows in full.
+    return {QStringLiteral("SELECT iCode, TRIM(iName), OpStock, AdjustQty, ClStock, AdjustDate FROM StockAdjust "
+                           "WHERE ")
+                + db::periodFilter(QStringLiteral("AdjustDate")) + QStringLiteral(" ORDER BY iCode, AdjustDate"),
+            db::periodParams(from, to)};
+}
+
+db::Query ProductEditLogQuery(const QDate &from, const QDate &to)
+{
+    return {QStringLiteral("SELECT iCode, TRIM(iLongName), Barcode, Mrp, OldRate, SaleRate, ModifiedDate, "
+                           "ModifiedTime FROM ProductEdit WHERE ")
+                + db::periodFilter(QStringLiteral("ModifiedDate")),
+            db::periodParams(from, to)};
+}
+
+db::Query SaleRateLogQuery(const QDate &from, const QDate &to, int counter)
+{
+    QString sql = QStringLiteral(
+        "SELECT B.BillNo, B.BillDate, T.BillTime, B.Counter, TRIM(B.Staff), B.iCode, TRIM(B.iName), B.Mrp, "
+        "B.SaleRate, B.SaleRateA, B.SaleRateA - B.SaleRate FROM BillRateChanged B "
+        "JOIN SalesTemp T ON T.BillNo = B.BillNo WHERE ")
+        + db::periodFilter(QStringLiteral("B.BillDate"));
+    QVariantList params = db::periodParams(from, to);
+    if (counter > 0) {
+        sql += QStringLiteral(" AND B.Counter = ?");
+        params << counter;
+    }
+    sql += QStringLiteral(" ORDER BY B.BillNo");
+    return {sql, params};
+}
+
+db::Query LogPurgeQuery(ChangeLog log, const QDate &from, const QDate &to)
+{
+    QString table, column;
+    switch (log) {
+    case ChangeLog::StockAdjust: table = QStringLiteral("StockAdjust"), column = QStringLiteral("AdjustDate"); break;
+    case ChangeLog::ProductEdit: table = QStringLiteral("ProductEdit"), column = QStringLiteral("ModifiedDate"); break;
+    case ChangeLog::BillRateChanged:
+        table = QStringLiteral("BillRateChanged"), column = QStringLiteral("BillDate");
+        break;
+    }
+    return {QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + db::periodFilter(column),
+            db::periodParams(from, to)};
+}
+
+} // namespace stock

@@ -1,0 +1,138 @@
+#include "stock/frmOptimumStock.h"
+
+#include <map>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "db/RowWriter.h"
+#include "platform/FlexGrid.h"
+#include "platform/Format.h"
+#include "shell/Module2.h"
+#include "shell/WindowRegistry.h"
+#include "stock/StockQueries.h"
+
+namespace stock {
+
+namespace {
+const QString kAmount = QStringLiteral("#######0.00");
+}
+
+frmOptimumStock::frmOptimumStock()
+    : ReportWindow(QStringLiteral("frmOptimumStock"), QStringLiteral("OPTIMUM STOCK"))
+{
+    setDesignSize(15000, 8200);
+    DTP1 = addDatePicker(QStringLiteral("DTP1"), QStringLiteral("FROM"));
+    DTP2 = addDatePicker(QStringLiteral("DTP2"), QStringLiteral("TO"));
+    Text1 = addTextBox(QStringLiteral("Text1"), QStringLiteral("Level %"), true);
+    Text1->setText(QStringLiteral("30"));
+    Combo1 = addList(QStringLiteral("Combo1"), QStringLiteral("SUPPLIER NAME"));
+    Text2 = addTextBox(QStringLiteral("Text2"), QStringLiteral("Cr Days"));
+    addViewButton();
+    cmdUpdate = addButton(QStringLiteral("cmdUpdate"), QStringLiteral("Update"), [this] { cmdUpdate_Click(); });
+    setPeriod(DTP1, DTP2);
+    setSerialColumn(true);
+    setFillMode(FillMode::Append);
+    setColumns({
+        {.heading = QStringLiteral("S.No"), .width = 800},
+        {.heading = QStringLiteral("CODE"), .width = 900, .number = true},
+        {.heading = QStringLiteral("PRODUCT NAME"), .width = 3800},
+        {.heading = QStringLiteral("MRP"), .width = 1000, .mask = kAmount, .nullAsZero = true},
+        {.heading = QStringLiteral(" QTY"), .width = 1200, .mask = kAmount, .nullAsZero = true},
+        {.heading = QStringLiteral("SUPPLIER NAME"), .width = 3800},
+        {.heading = QStringLiteral("LEVEL"), .mask = kAmount, .nullAsZero = true},
+    });
+    setStripes(1, 6);
+    setEnterChain({DTP1, DTP2, Text1, Combo1, viewButton()});
+    onUpArrow(Text1, DTP2);
+    connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
+}
+
+void frmOptimumStock::LoadLists()
+{
+    fillListFromQuery(Combo1, QStringLiteral("Select sname from supplier group by sname order by sname"));
+    Combo1->addItem(AllSuppliers);
+    Combo1->setCurrentIndex(-1);
+    Combo1->setEditText(QString());
+}
+
+bool frmOptimumStock::CheckInputs()
+{
+    if (!CheckDateOrder(QStringLiteral("The From Date is Greater Than the To Date")))
+        return false;
+    if (Text1->text().trimmed().isEmpty())
+        return Refuse(QStringLiteral("Please Enter The Level %"), Text1);
+    if (!(Val(Text1->text()) > 0))
+        return Refuse(QStringLiteral("Plese Enter The Level"), Text1);
+    if (Combo1->currentText().trimmed().isEmpty())
+        return Refuse(QStringLiteral("Please Select The Supplier Name"), Combo1);
+    return true;
+}
+
+shell::ReportWindow::Query frmOptimumStock::ViewQuery()
+{
+    const QString supplier = Combo1->currentText().trimmed();
+    return OptimumStockQuery({.from = fromDate(),
+                              .to = toDate(),
+                              .supplier = supplier == AllSuppliers ? QString() : supplier,
+                              .levelPercent = Val(Text1->text())});
+}
+
+void frmOptimumStock::Combo1_Click()
+{
+    shell::Reported([this] {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("Select CreditDays from supplier where sname = ?"), Module2::DbConnection,
+                {Combo1->currentText().trimmed()});
+        Text2->setText(rs.atEOF() || rs.isNull(0) ? QString() : rs.text(0));
+    });
+}
+
+void frmOptimumStock::cmdUpdate_Click()
+{
+    if (Combo1->currentText().trimmed().isEmpty()) {
+        Refuse(QStringLiteral("No Supplier Name Found"), Combo1);
+        return;
+    }
+    // One row per item: an item sold at several MRPs gets the level of all its sales
+    // in the period, whichever order its rows are listed in.
+    struct Sold
+    {
+        QString name;
+        double qty = 0;
+    };
+    std::map<qint64, Sold> items;
+    const FlexGrid *g = MSHF();
+    for (int r = 1; r < g->rows(); ++r) {
+        if (!g->isNumber(r, 1) || !(g->number(r, 1) > 0))
+            continue;
+        Sold &s = items[qint64(g->number(r, 1))];
+        if (s.name.isEmpty())
+            s.name = g->textMatrix(r, 2).trimmed();
+        s.qty += g->number(r, 4);
+    }
+    // The level percent the rows were listed with.
+    const double level = hasViewed() ? Val(viewedText(Text1)) : 0;
+
+    const bool done = shell::Reported([&] {
+        db::Transaction t(Module2::DbConnection);
+        Module2::DbConnection.execute(QStringLiteral("DELETE FROM OptimumStockTemp"));
+        for (const auto &[code, sold] : items) {
+            if (sold.qty > 0)
+                Module2::DbConnection.execute(QStringLiteral("INSERT INTO OptimumStockTemp VALUES (?, ?, ?)"),
+                                              {code, sold.name, sold.qty});
+        }
+        for (const db::Query &q : OptimumStockUpdate(level))
+            Module2::DbConnection.execute(q.sql, q.params);
+        t.commit();
+    });
+    if (done)
+        MsgBox(QStringLiteral("Records Updated"), vbInformation, Module2::ShopTitle);
+}
+
+REGISTER_WINDOW(frmOptimumStock)
+
+} // namespace stock

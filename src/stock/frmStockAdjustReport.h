@@ -1,0 +1,21 @@
+#pragma once
+
+#include "stock/ChangeLogWindow.h"
+
+namespace stock {
+
+// The stock adjustment log of a period, printed through StockAdjPrint.rpt.
+class frmStockAdjustReport : public ChangeLogWindow
+{
+    Q_OBJECT
+
+public:
+    frmStockAdjustReport();
+
+protected:
+    bool CheckInputs() override;
+    bool CheckPrint() override;
+    Query ViewQuery() override { return StockAdjustLogQuery(fromDate(), toDate()); }
+};
+
+} // namespace stock

@@ -1,0 +1,70 @@
+#include "stock/frmStockZero.h"
+
+#include <QPushButton>
+
+#include "db/Connection.h"
+#include "shell/Module2.h"
+#include "shell/WindowRegistry.h"
+
+namespace stock {
+
+namespace {
+const QString kAmount = QStringLiteral("########0.00");
+}
+
+frmStockZero::frmStockZero()
+    : ReportWindow(QStringLiteral("frmStockZero"), QStringLiteral("STOCK ZERO OR LESS THAN ZERO"))
+{
+    setDesignSize(13000, 8200);
+    addViewButton();
+    addButton(QStringLiteral("cmdByCode"), QStringLiteral("By Code"), [this] { cmdByCode_Click(); });
+    addButton(QStringLiteral("Command1"), QStringLiteral("By Asc"), [this] { Command1_Click(); });
+    addButton(QStringLiteral("Command2"), QStringLiteral("By Dec"), [this] { Command2_Click(); });
+    cmdUpdate = addButton(QStringLiteral("cmdUpdate"), QStringLiteral("&Update to 0"), [this] { cmdUpdate_Click(); });
+    // The workbook export is not part of this build yet: the button stands, switched off.
+    addPrintButton(QStringLiteral("cmdprint"), QStringLiteral("&Excel Export"))->setEnabled(false);
+    addRefreshButton();
+    addCloseButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"));
+    setColumns({
+        {.heading = QStringLiteral("CODE"), .width = 800, .number = true},
+        {.heading = QStringLiteral("ITEM NAME"), .width = 5400},
+        {.heading = QStringLiteral("M.R.P"), .width = 1200, .mask = kAmount, .nullAsZero = true},
+        {.heading = QStringLiteral("SALE RATE"), .width = 1200, .mask = kAmount, .nullAsZero = true},
+        {.heading = QStringLiteral("Optimum"), .width = 1000, .mask = kAmount, .nullAsZero = true},
+        {.heading = QStringLiteral("Minimum"), .width = 1100, .mask = kAmount, .nullAsZero = true},
+        {.heading = QStringLiteral("Stock"), .width = 1100, .mask = kAmount, .nullAsZero = true},
+    });
+    setStripes(1, 6);
+    tTotal = addProductTotal(QStringLiteral("tTotal"), QStringLiteral("VALUE"), 6, 3, kAmount);
+    setTotalRows(TotalRows::PositiveKey, 0);
+}
+
+void frmStockZero::Form_Load()
+{
+    ReportWindow::Form_Load();
+    listIn(ZeroStockOrder::Name);
+}
+
+void frmStockZero::listIn(ZeroStockOrder order)
+{
+    m_order = order;
+    cmdView_Click();
+    m_order = ZeroStockOrder::Name;
+}
+
+void frmStockZero::cmdUpdate_Click()
+{
+    const bool done = shell::Reported([] {
+        db::Transaction t(Module2::DbConnection);
+        Module2::DbConnection.execute(QStringLiteral("UPDATE items SET Stock = 0 WHERE Stock < 0"));
+        t.commit();
+    });
+    if (!done)
+        return;
+    MsgBox(QStringLiteral("Stock Less than 0 Updated"), vbInformation, Module2::ShopTitle);
+    listIn(ZeroStockOrder::Name);
+}
+
+REGISTER_WINDOW(frmStockZero)
+
+} // namespace stock
