@@ -26,7 +26,7 @@ void ChangeLogWindow::addNoPrintButton(const QString &name, const QString &capti
 
 void ChangeLogWindow::LogPurge()
 {
-    SetPeriodTexts();
+    setPeriodTexts();
     if (MsgBox(m_purge.question, vbOKCancel, Module2::ShopTitle) != vbOK)
         return;
     const db::Query purge = LogPurgeQuery(m_purge.log, fromDate(), toDate());

@@ -51,7 +51,7 @@ frmOptimumStock::frmOptimumStock()
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
 }
 
-void frmOptimumStock::LoadLists()
+void frmOptimumStock::loadLists()
 {
     fillListFromQuery(Combo1, QStringLiteral("Select sname from supplier group by sname order by sname"));
     Combo1->addItem(AllSuppliers);
@@ -59,20 +59,20 @@ void frmOptimumStock::LoadLists()
     Combo1->setEditText(QString());
 }
 
-bool frmOptimumStock::CheckInputs()
+bool frmOptimumStock::checkInputs()
 {
-    if (!CheckDateOrder(QStringLiteral("The From Date is Greater Than the To Date")))
+    if (!checkDateOrder(QStringLiteral("The From Date is Greater Than the To Date")))
         return false;
     if (Text1->text().trimmed().isEmpty())
-        return Refuse(QStringLiteral("Please Enter The Level %"), Text1);
+        return refuse(QStringLiteral("Please Enter The Level %"), Text1);
     if (!(Val(Text1->text()) > 0))
-        return Refuse(QStringLiteral("Plese Enter The Level"), Text1);
+        return refuse(QStringLiteral("Plese Enter The Level"), Text1);
     if (Combo1->currentText().trimmed().isEmpty())
-        return Refuse(QStringLiteral("Please Select The Supplier Name"), Combo1);
+        return refuse(QStringLiteral("Please Select The Supplier Name"), Combo1);
     return true;
 }
 
-shell::ReportWindow::Query frmOptimumStock::ViewQuery()
+shell::ReportWindow::Query frmOptimumStock::viewQuery()
 {
     const QString supplier = Combo1->currentText().trimmed();
     return OptimumStockQuery({.from = fromDate(),
@@ -94,7 +94,7 @@ void frmOptimumStock::Combo1_Click()
 void frmOptimumStock::cmdUpdate_Click()
 {
     if (Combo1->currentText().trimmed().isEmpty()) {
-        Refuse(QStringLiteral("No Supplier Name Found"), Combo1);
+        refuse(QStringLiteral("No Supplier Name Found"), Combo1);
         return;
     }
     // One row per item: an item sold at several MRPs gets the level of all its sales

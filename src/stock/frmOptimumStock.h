@@ -27,9 +27,9 @@ public:
     static inline const QString AllSuppliers = QStringLiteral("ALL SUPPLIER");
 
 protected:
-    void LoadLists() override;
-    bool CheckInputs() override;
-    Query ViewQuery() override;
+    void loadLists() override;
+    bool checkInputs() override;
+    Query viewQuery() override;
 };
 
 } // namespace stock

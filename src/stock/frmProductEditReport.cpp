@@ -42,7 +42,7 @@ frmProductEditReport::frmProductEditReport()
 
 void frmProductEditReport::Refresh()
 {
-    BlankGrid();
+    blankGrid();
     RowHeading();
     DTP1->setFocus(Qt::OtherFocusReason);
 }

@@ -16,7 +16,7 @@ public:
     void Refresh();
 
 protected:
-    Query ViewQuery() override { return ProductEditLogQuery(fromDate(), toDate()); }
+    Query viewQuery() override { return ProductEditLogQuery(fromDate(), toDate()); }
 };
 
 } // namespace stock

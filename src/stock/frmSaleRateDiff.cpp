@@ -48,10 +48,10 @@ frmSaleRateDiff::frmSaleRateDiff()
     setEnterChain({DTP1, DTP2, Combo1, viewButton()});
 }
 
-bool frmSaleRateDiff::CheckInputs()
+bool frmSaleRateDiff::checkInputs()
 {
     const int counter =
-        ReadCounter(Combo1, CounterReading::LastCharacter, QStringLiteral("Please Select The Counter No."));
+        readCounter(Combo1, CounterReading::LastCharacter, QStringLiteral("Please Select The Counter No."));
     if (counter == NoCounter)
         return false;
     if (counter > 0)

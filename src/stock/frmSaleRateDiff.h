@@ -18,8 +18,8 @@ public:
     QLineEdit *tTotal = nullptr;
 
 protected:
-    bool CheckInputs() override;
-    Query ViewQuery() override { return SaleRateLogQuery(fromDate(), toDate(), m_counter); }
+    bool checkInputs() override;
+    Query viewQuery() override { return SaleRateLogQuery(fromDate(), toDate(), m_counter); }
 
 private:
     int m_counter = 0;

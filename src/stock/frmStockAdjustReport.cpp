@@ -48,16 +48,16 @@ frmStockAdjustReport::frmStockAdjustReport()
               }});
 }
 
-bool frmStockAdjustReport::CheckInputs()
+bool frmStockAdjustReport::checkInputs()
 {
     if (fromDate() > toDate())
-        return Refuse(QStringLiteral("Start Date is Greater Than The End Date"));
+        return refuse(QStringLiteral("Start Date is Greater Than The End Date"));
     return true;
 }
 
-bool frmStockAdjustReport::CheckPrint()
+bool frmStockAdjustReport::checkPrint()
 {
-    return CheckDateOrder(QStringLiteral("The Start Date is Greater Than the End Date"));
+    return checkDateOrder(QStringLiteral("The Start Date is Greater Than the End Date"));
 }
 
 REGISTER_WINDOW(frmStockAdjustReport)

@@ -13,9 +13,9 @@ public:
     frmStockAdjustReport();
 
 protected:
-    bool CheckInputs() override;
-    bool CheckPrint() override;
-    Query ViewQuery() override { return StockAdjustLogQuery(fromDate(), toDate()); }
+    bool checkInputs() override;
+    bool checkPrint() override;
+    Query viewQuery() override { return StockAdjustLogQuery(fromDate(), toDate()); }
 };
 
 } // namespace stock

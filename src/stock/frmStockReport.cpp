@@ -40,14 +40,14 @@ frmStockReport::frmStockReport()
     setEnterChain({DTP1, DTP2, viewButton()});
 }
 
-bool frmStockReport::CheckInputs()
+bool frmStockReport::checkInputs()
 {
     if (fromDate() > toDate())
-        return Refuse(QStringLiteral("Start Date is Greater than End Date"), DTP1, vbInformation);
+        return refuse(QStringLiteral("Start Date is Greater than End Date"), DTP1, vbInformation);
     return true;
 }
 
-shell::ViewData frmStockReport::RunQueries(shell::LongWork &work)
+shell::ViewData frmStockReport::runQueries(shell::LongWork &work)
 {
     // The work table is refilled whole or not at all.
     {
@@ -77,12 +77,12 @@ shell::PrintSpec frmStockReport::printSpec(int testedColumn)
 
 void frmStockReport::cmdPreview_Click()
 {
-    RunPrint(printSpec(0));
+    runPrint(printSpec(0));
 }
 
 void frmStockReport::cmdprint_Click()
 {
-    RunPrint(printSpec(7));
+    runPrint(printSpec(7));
 }
 
 REGISTER_WINDOW(frmStockReport)

@@ -22,8 +22,8 @@ public:
     QDateEdit *DTP2 = nullptr;
 
 protected:
-    bool CheckInputs() override;
-    shell::ViewData RunQueries(shell::LongWork &work) override;
+    bool checkInputs() override;
+    shell::ViewData runQueries(shell::LongWork &work) override;
 
 private:
     shell::PrintSpec printSpec(int testedColumn);

@@ -24,7 +24,7 @@ public:
 
 protected:
     void Form_Load() override;
-    Query ViewQuery() override { return ZeroStockQuery(m_order); }
+    Query viewQuery() override { return ZeroStockQuery(m_order); }
 
 private:
     void listIn(ZeroStockOrder order);
