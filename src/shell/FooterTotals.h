@@ -24,9 +24,13 @@ public:
         QLineEdit *box = nullptr;
         int column = 0;
         QString mask = {};
+        QString initial = {}; // what the box shows when the window opens
     };
 
-    void add(QLineEdit *box, int column, const QString &mask) { m_totals.append(Total{box, column, mask}); }
+    void add(QLineEdit *box, int column, const QString &mask, const QString &initial = {})
+    {
+        m_totals.append(Total{box, column, mask, initial});
+    }
     const QList<Total> &totals() const { return m_totals; }
     void setRows(TotalRows rows, int keyColumn)
     {
