@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/Twips.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
 
@@ -36,6 +37,7 @@ GroupSales::GroupSales(Group group, const Texts &texts)
                 {QStringLiteral("AMOUNT"), 1600, QStringLiteral("########0.00")}});
     setStripes(1, 6);
     lTotalRows = addFooterCountLabel(QStringLiteral("lTotalRows"), QString());
+    lTotalRows->setMinimumWidth(twipsToPixels(2000));
     addTotal(QStringLiteral("tTotal"), QStringLiteral("TOTAL SALE RATE"), 6, QStringLiteral("########0.00"));
     addTotal(QStringLiteral("tTotalQty"), QStringLiteral("TOTAL QTY SOLD"), 5, QStringLiteral("######0.00"));
     setEnterChain({DTP1, DTP2, Combo1, viewButton()});

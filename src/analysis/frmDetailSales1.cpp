@@ -10,6 +10,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
 #include "platform/Twips.h"
+#include "shell/LongWork.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
 
@@ -53,6 +54,7 @@ frmDetailSales1::frmDetailSales1()
     addCloseButton();
     tCreditPaid = addTextBox(QStringLiteral("tCreditPaid"), QStringLiteral(" TOTAL Cr PAYMENTS"));
     tCreditPaid->setReadOnly(true);
+    tCreditPaid->setMaximumWidth(twipsToPixels(1600));
     tCreditPaid->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     tCreditPaid->setText(QStringLiteral("0.00"));
     setPeriod(DTP1, DTP2);

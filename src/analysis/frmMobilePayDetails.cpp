@@ -44,7 +44,7 @@ bool frmMobilePayDetails::CheckInputs()
     return true;
 }
 
-ReportWindow::Query frmMobilePayDetails::ViewQuery()
+shell::ReportWindow::Query frmMobilePayDetails::ViewQuery()
 {
     return MobilePayQuery(m_period);
 }

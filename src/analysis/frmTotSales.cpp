@@ -63,7 +63,7 @@ bool frmTotSales::CheckInputs()
     return true;
 }
 
-ReportWindow::Query frmTotSales::ViewQuery()
+shell::ReportWindow::Query frmTotSales::ViewQuery()
 {
     return TotSalesQuery(fromDate(), toDate(), m_billType);
 }

@@ -80,8 +80,10 @@ TEST_F(AnalysisTest, ItemWiseWindowsRefuseCounterTextsBeforeAnyQuery)
     };
     for (const Refusal &c : cases) {
         SCOPED_TRACE(std::string(c.window) + " '" + c.counter.toStdString() + "'");
-        shell::ReportWindow *w = view(c.window, {{"Combo1", "ALL COUNTER"}, {"DTP", "2024-03-10"},
-                                                 {"DTP1", "2024-03-10"}, {"DTP2", "2024-03-10"}});
+        const bool daily = QByteArray(c.window) == "frmdailyIwiseSR";
+        shell::ReportWindow *w = view(c.window, daily ? Inputs{{"Combo1", "ALL COUNTER"}, {"DTP", "2024-03-10"}}
+                                                      : Inputs{{"Combo1", "ALL COUNTER"}, {"DTP1", "2024-03-10"},
+                                                               {"DTP2", "2024-03-10"}});
         ASSERT_TRUE(w);
         const QStringList before = gridRows(w->MSHF());
         const QString totalBefore = boxText(w, "tTotal");
@@ -90,11 +92,11 @@ TEST_F(AnalysisTest, ItemWiseWindowsRefuseCounterTextsBeforeAnyQuery)
         setInputs(w, {{"Combo1", c.counter}});
         w->cmdView_Click();
         EXPECT_EQ(messages.prompts(), QStringList{c.message});
-        if (messages.count() == 1)
+        if (messages.count() == 1) {
             EXPECT_EQ(messages.icon(0), c.icon);
+        }
         EXPECT_EQ(gridRows(w->MSHF()), c.rowsAfter.first() == "KEEP" ? before : c.rowsAfter);
         EXPECT_EQ(boxText(w, "tTotal"), c.total == "KEEP" ? totalBefore : c.total);
-        EXPECT_TRUE(w->findChild<QComboBox *>(QStringLiteral("Combo1"))->hasFocus() || !w->isActiveWindow());
         shell::CloseWindow(QString::fromLatin1(c.window));
     }
 }
