@@ -167,3 +167,37 @@ TEST_F(AnalysisTest, EveryAnalysisQueryUsesABillDateIndex)
 }
 
 } // namespace
+
+#include "shell/MDIReport.h"
+
+namespace {
+
+// The eight windows are registered under the names the main window's menu items and
+// sales-panel buttons use, so those come on and open them.
+TEST_F(AnalysisTest, MenuItemsAndPanelButtonsOpenTheWindows)
+{
+    shell::MDIReport main;
+    main.show();
+    const std::pair<const char *, const char *> items[] = {
+        {"DailyItemwiseSReport", "frmdailyIwiseSR"}, {"MonthlyItemwiseSReport", "frmItemSalesReport"},
+        {"SaleReturnReport", "frmSaleReturn"},       {"CatagorySales", "FrmCatagorysale"},
+        {"SupplierWiseSales", "frmSupplierSales"},   {"CounterWiseSales", "frmDetailSales1"},
+        {"MobilePayDetails", "frmMobilePayDetails"}, {"TotSalesReport", "frmTotSales"},
+    };
+    for (const auto &[item, window] : items) {
+        SCOPED_TRACE(item);
+        QAction *action = main.menuItem(QString::fromLatin1(item));
+        ASSERT_TRUE(action);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        EXPECT_NE(shell::OpenInstance(QString::fromLatin1(window)), nullptr);
+    }
+    for (const char *button : {"cmdDailyItemWise", "cmdMonItemWise", "cmdCatWise", "CmdSaleRet"}) {
+        auto *b = main.findChild<QPushButton *>(QString::fromLatin1(button));
+        ASSERT_TRUE(b) << button;
+        EXPECT_TRUE(b->isEnabled()) << button;
+    }
+    EXPECT_EQ(messages.prompts(), QStringList());
+}
+
+} // namespace
