@@ -192,8 +192,9 @@ int main(int argc, char **argv)
                 qPrintable(info.text(2)));
     info.Open(QStringLiteral("SELECT count(*) FROM sales"), Module2::DbConnection);
     std::printf("bill lines %s\n", qPrintable(info.text(0)));
-    const QDate monthFrom(last.year(), last.month(), 1);
-    const QDate monthTo = last;
+    // The last whole month of the demo year.
+    const QDate monthFrom = QDate(last.year(), last.month(), 1).addMonths(-1);
+    const QDate monthTo = monthFrom.addMonths(1).addDays(-1);
     // The category with the most items.
     info.Open(QStringLiteral("SELECT Catagory FROM items WHERE Catagory IS NOT NULL GROUP BY Catagory "
                              "ORDER BY count(*) DESC LIMIT 1"),
@@ -260,5 +261,6 @@ int main(int argc, char **argv)
     printPlan("counter summary, credit side", CounterSummaryQuery(month, false));
     printPlan("credit payments", CreditPaymentQuery(month));
     printPlan("other bill types", OtherBillTypesQuery(month));
+    Module2::DbConnection.close();
     return 0;
 }

@@ -65,9 +65,14 @@ db::Query GroupSalesQuery(const GroupSelection &s)
     QVariantList params{s.name.trimmed()};
     params << db::periodParams(s.from, s.to);
     // Rows equal in the key keep one order from View to View.
-    order += QStringLiteral(", S.iCode, S.SaleRate, S.Mrp");
-    return {QStringLiteral("SELECT ") + kItemColumns + QStringLiteral(" FROM items I JOIN sales S ON S.iCode = I.iCode")
-                + QStringLiteral(" WHERE RTRIM(") + column + QStringLiteral(") = ? COLLATE NOCASE AND ")
+    if (s.order != GroupSelection::Order::Code)
+        order += QStringLiteral(", S.iCode");
+    order += QStringLiteral(", S.SaleRate, S.Mrp");
+    // The group's items first, then each item's lines of the period through the
+    // (item code, bill date) index: a group holds a small share of the items, so this
+    // reads only its lines instead of every line of the period.
+    return {QStringLiteral("SELECT ") + kItemColumns + QStringLiteral(" FROM items I CROSS JOIN sales S")
+                + QStringLiteral(" WHERE S.iCode = I.iCode AND RTRIM(") + column + QStringLiteral(") = ? COLLATE NOCASE AND ")
                 + db::periodFilter(QStringLiteral("S.BillDate")) + kItemGroup + order,
             params};
 }
