@@ -194,13 +194,4 @@ QVariantList BillRegister::cashPrintRow(int row, const QString &selection) const
             cellNumber(row, 3), cellNumber(row, 4), cellNumber(row, 5), cellNumber(row, 6)};
 }
 
-bool BillRegister::checkPrintedPeriod(QWidget *focus)
-{
-    if (printedFrom() > printedTo()) {
-        refuse(QStringLiteral("The Start Date Is Greater Than The End Date"), focus);
-        return false;
-    }
-    return true;
-}
-
 } // namespace sales

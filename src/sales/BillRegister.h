@@ -85,11 +85,8 @@ protected:
     // selection, the grid row number, the bill number, date and time ("HH:MM:SS") and
     // the amounts of columns 3 to 6.
     QVariantList cashPrintRow(int row, const QString &selection) const;
-    // A date-order check of the printed period (the last View's); false after its message.
-    bool checkPrintedPeriod(QWidget *focus);
-    // The printed period: the last View's, or the pickers' when there was none.
-    QDate printedFrom() const { return hasViewed() ? viewedFrom() : fromDate(); }
-    QDate printedTo() const { return hasViewed() ? viewedTo() : toDate(); }
+    // The registers' date-order check of the printed period (the last View's).
+    bool checkPrintedPeriod() { return checkPrintedDateOrder(QStringLiteral("The Start Date Is Greater Than The End Date")); }
 
     bool checkInputs() override;
     Query viewQuery() final;

@@ -40,7 +40,7 @@ BillRegister::Query frmMonthlyCashSales::billQuery(const BillSelection &s)
 
 bool frmMonthlyCashSales::checkPrint()
 {
-    return checkPrintedPeriod(DTPicker1);
+    return checkPrintedPeriod();
 }
 
 REGISTER_WINDOW(frmMonthlyCashSales)

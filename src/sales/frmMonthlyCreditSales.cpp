@@ -33,7 +33,7 @@ BillRegister::Query frmMonthlyCreditSales::billQuery(const BillSelection &s)
 
 bool frmMonthlyCreditSales::checkPrint()
 {
-    return checkPrintedPeriod(DTPicker1);
+    return checkPrintedPeriod();
 }
 
 REGISTER_WINDOW(frmMonthlyCreditSales)

@@ -26,9 +26,13 @@ public:
         int column = 0;
         QString mask = {};
         int factorColumn = -1; // >= 0: each row adds column x factorColumn
+        QString initial = {};  // what the box shows when the window opens
     };
 
-    void add(QLineEdit *box, int column, const QString &mask) { m_totals.append(Total{box, column, mask}); }
+    void add(QLineEdit *box, int column, const QString &mask, const QString &initial = {})
+    {
+        m_totals.append(Total{box, column, mask, -1, initial});
+    }
     // The box added last totals column x factorColumn.
     void setLastFactor(int factorColumn) { m_totals.last().factorColumn = factorColumn; }
     const QList<Total> &totals() const { return m_totals; }

@@ -37,6 +37,7 @@ void ReportGrid::setSerialColumn(bool serial)
 
 void ReportGrid::setStripes(int firstColumn, int lastColumn, QColor odd, QColor even)
 {
+    m_striped = true;
     m_stripeFirst = firstColumn;
     m_stripeLast = lastColumn;
     m_stripeOdd = odd;
@@ -101,6 +102,8 @@ void ReportGrid::setColumnWidths()
 
 void ReportGrid::ChangeCellColour()
 {
+    if (!m_striped)
+        return;
     m_grid->stripeRows(m_stripeFirst, m_stripeLast, m_stripeOdd, m_stripeEven);
 }
 

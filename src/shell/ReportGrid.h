@@ -60,6 +60,8 @@ public:
     void setSerialColumn(bool serial);
     void setFillMode(FillMode mode) { m_fillMode = mode; }
     void setStripes(int firstColumn, int lastColumn, QColor odd, QColor even);
+    // A grid without stripes: ChangeCellColour leaves every row as it is.
+    void setNoStripes() { m_striped = false; }
 
     // Empty rows with the grid's column types, to read a View into.
     ViewData newData() const;
@@ -90,6 +92,7 @@ private:
     QList<Column> m_columns;
     bool m_serial = false;
     FillMode m_fillMode = FillMode::ByRecordCount;
+    bool m_striped = true;
     int m_stripeFirst = 0;
     int m_stripeLast = -1;
     QColor m_stripeOdd = stripeOdd();

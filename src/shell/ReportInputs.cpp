@@ -231,7 +231,8 @@ void ReportInputs::loadDefaults()
 }
 
 int ReportInputs::readCounter(QComboBox *list, CounterReading reading, const QString &emptyMessage, int emptyIcon,
-                              const std::function<void(const QString &, int)> &refuse) const
+                              const std::function<void(const QString &, int)> &refuse,
+                              const QString &badTextMessage) const
 {
     const QString text = list->currentText();
     if (text.trimmed().isEmpty()) {
@@ -260,6 +261,10 @@ int ReportInputs::readCounter(QComboBox *list, CounterReading reading, const QSt
     const QChar last = text.back();
     if (last >= QLatin1Char('1') && last <= QLatin1Char('9'))
         return last.digitValue();
+    if (!badTextMessage.isEmpty()) {
+        refuse(badTextMessage, emptyIcon);
+        return NoCounter;
+    }
     refuse(QStringLiteral("\"%1\" is not a counter. Please select a counter from the list (COUNTER-1 to "
                           "COUNTER-%2, or ALL COUNTER).")
                .arg(text)

@@ -74,9 +74,10 @@ public:
     // AllCounters, the counter number, or NoCounter after `refuse` was called with
     // the message and icon (empty text: emptyMessage; a text naming no counter:
     // "PLEASE SELECT THE COUNTER" for fixed texts, a message naming the text for the
-    // last-character reading).
+    // last-character reading, or `badTextMessage` with emptyIcon when given).
     int readCounter(QComboBox *list, CounterReading reading, const QString &emptyMessage, int emptyIcon,
-                    const std::function<void(const QString &, int)> &refuse) const;
+                    const std::function<void(const QString &, int)> &refuse,
+                    const QString &badTextMessage = {}) const;
 
     // The texts of every input now, to remember what a View was run with.
     QHash<const QWidget *, QString> texts() const;

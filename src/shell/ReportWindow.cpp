@@ -105,7 +105,7 @@ QLineEdit *ReportWindow::addTotal(const QString &name, const QString &caption, i
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setMinimumWidth(twipsToPixels(1300));
     m_inputs.addFooterCell(caption, box);
-    m_totals.add(box, column, mask);
+    m_totals.add(box, column, mask, initial);
     return box;
 }
 
@@ -135,10 +135,12 @@ void ReportWindow::setEnterRunsView(QWidget *input)
 
 // ---- Lists ------------------------------------------------------------------------------
 
-int ReportWindow::readCounter(QComboBox *list, CounterReading reading, const QString &emptyMessage, int emptyIcon)
+int ReportWindow::readCounter(QComboBox *list, CounterReading reading, const QString &emptyMessage, int emptyIcon,
+                              const QString &badTextMessage)
 {
     return m_inputs.readCounter(list, reading, emptyMessage, emptyIcon,
-                                [this, list](const QString &message, int icon) { refuse(message, list, icon); });
+                                [this, list](const QString &message, int icon) { refuse(message, list, icon); },
+                                badTextMessage);
 }
 
 void ReportWindow::fillListFromQuery(QComboBox *list, const QString &sql, bool skipBlank)
@@ -170,6 +172,34 @@ bool ReportWindow::refuse(const QString &message, QWidget *focus, int icon)
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
     return false;
+}
+
+bool ReportWindow::checkPrintedDateOrder(const QString &message)
+{
+    if (printedFrom() > printedTo())
+        return refuse(message, m_inputs.fromPicker(), vbCritical);
+    return true;
+}
+
+void ReportWindow::resetTotals()
+{
+    for (const Total &t : m_totals.totals())
+        t.box->setText(t.initial);
+}
+
+QLabel *ReportWindow::setGridCaption(const QString &text)
+{
+    auto *caption = new QLabel(text, this);
+    caption->setObjectName(QStringLiteral("MSHFCaption"));
+    auto *outer = static_cast<QVBoxLayout *>(layout());
+    outer->insertWidget(outer->indexOf(MSHF()), caption);
+    return caption;
+}
+
+void ReportWindow::addBelowFooter(QWidget *widget, int stretch)
+{
+    widget->setParent(this);
+    static_cast<QVBoxLayout *>(layout())->addWidget(widget, stretch);
 }
 
 bool ReportWindow::checkDateOrder(const QString &message)

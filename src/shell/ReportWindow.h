@@ -181,6 +181,7 @@ protected:
     {
         m_grid.setStripes(firstColumn, lastColumn, odd, even);
     }
+    void setNoStripes() { m_grid.setNoStripes(); }
     void setTotalRows(TotalRows rows, int keyColumn = 0) { m_totals.setRows(rows, keyColumn); }
     // Double-click hand-over of the bill number in this column to FrmBillView; -1 off.
     void setBillColumn(int column) { m_billColumn = column; }
@@ -197,8 +198,11 @@ protected:
     // item is selected and the text starts empty.
     void setCounterList(QComboBox *list, int counters) { m_inputs.setCounterList(list, counters); }
     // Reads a counter list: AllCounters (0), the counter number, or NoCounter after a
-    // refusal (the message titled ShopTitle, the focus to the list).
-    int readCounter(QComboBox *list, CounterReading reading, const QString &emptyMessage, int emptyIcon = vbCritical);
+    // refusal (the message titled ShopTitle, the focus to the list). With
+    // `badTextMessage`, a last-character text that ends in no counter digit is refused
+    // with that message (and emptyIcon) instead of the frame's own.
+    int readCounter(QComboBox *list, CounterReading reading, const QString &emptyMessage, int emptyIcon = vbCritical,
+                    const QString &badTextMessage = {});
     // Appends column 0 of every row of a query to a list, in order; with skipBlank,
     // rows whose text is blank offer nothing to choose.
     void fillListFromQuery(QComboBox *list, const QString &sql, bool skipBlank = false);
@@ -238,6 +242,8 @@ protected:
     bool checkDateOrder(const QString &message);
     // Empties the grid, headings too, and leaves two rows.
     void blankGrid() { m_grid.clear(); }
+    // Every footer box back to the text it showed when the window opened.
+    void resetTotals();
 
     // ---- Grid procedures -------------------------------------------------------------
     void RowHeading() { m_grid.RowHeading(); }
@@ -257,12 +263,24 @@ protected:
     QVariant cellNumber(int row, int column) const { return m_grid.cellNumber(row, column); }
     QVariant cellDateText(int row, int column) const { return m_grid.cellDateText(row, column); }
 
+    // The period a print carries: the last View's, or the pickers' when there was none.
+    QDate printedFrom() const { return m_viewed ? m_viewedFrom : fromDate(); }
+    QDate printedTo() const { return m_viewed ? m_viewedTo : toDate(); }
+    // The date-order check of a print, on the period it prints; false after the
+    // message (critical icon, the focus to the first picker).
+    bool checkPrintedDateOrder(const QString &message);
+
     // Sets FromDateText and ToDateText (a one-day window: the same day twice).
     void setPeriodTexts() { setPeriodTexts(fromDate(), toDate()); }
     static void setPeriodTexts(const QDate &from, const QDate &to);
 
     QWidget *topPanel() const { return m_inputs.topPanel(); }
     QWidget *bottomPanel() const { return m_inputs.bottomPanel(); }
+    // A caption line above MSHF (a window of several grids names each one).
+    QLabel *setGridCaption(const QString &text);
+    // A widget of the window's own below the footer panel (a second grid and its
+    // boxes), in the order added.
+    void addBelowFooter(QWidget *widget, int stretch = 0);
 
     void showEvent(QShowEvent *event) override;
 

@@ -43,6 +43,17 @@ const QHash<QString, QList<QVariantList>> &fixtures()
          {{"01/Jan/2020", "31/Jan/2020", 1, 101, "BASMATI RICE 5KG", 12.0, -3.0, 9.0, "05/Jan/2020"},
           {"01/Jan/2020", "31/Jan/2020", 2, 102, "SUNFLOWER OIL 1L", 0.0, 123456789.5, 123456789.5,
            "06/Jan/2020"}}},
+        {QStringLiteral("ItemsSales"),
+         {{1001, "BASMATI RICE 5KG", 650.0, 612.5, 2.5, 1531.25, "01/Mar/2024", "31/Mar/2024", "COUNTER-2"},
+          {1002, "SALT 1KG", 22.0, 20.0, -1.0, -20.0, "01/Mar/2024", "31/Mar/2024", "COUNTER-2"}}},
+        {QStringLiteral("fSaleReturn"),
+         {{"01/Mar/2024", "31/Mar/2024", "ALL COUNTER", 1, 1001, "BASMATI RICE 5KG", 650.0, 612.5, -1.0, -612.5, 4711,
+           "05/Mar/2024"},
+          {"01/Mar/2024", "31/Mar/2024", "ALL COUNTER", 2, 1002, "SALT 1KG", 22.0, 20.0, -2.0, -40.0, 4712,
+           "06/Mar/2024"}}},
+        {QStringLiteral("SalesCatagory"),
+         {{"01/Mar/2024", "31/Mar/2024", 1001, "BASMATI RICE 5KG", 650.0, 612.5, 3.0, 1837.5, "GROCERY"},
+          {"01/Mar/2024", "31/Mar/2024", 1003, "SUGAR 1KG", 48.0, 45.0, 0.4, 18.0, "GROCERY"}}},
     };
     return rows;
 }
@@ -61,6 +72,8 @@ TEST(ReportGolden, FirstPageOfEveryTemplateMatchesItsExpectedText)
         doc.open(Module2::AppFolder, name);
         const QString table = doc.layout().tables.first();
         ASSERT_TRUE(fixtures().contains(table)) << "no fixture for the print table " << table.toStdString();
+        // Two templates may read one table: each page shows the fixture once.
+        db.exec(QStringLiteral("DELETE FROM ") + table);
         for (const QVariantList &row : fixtures()[table]) {
             QStringList marks;
             for (qsizetype i = 0; i < row.size(); ++i)

@@ -1,0 +1,266 @@
+// The sales-analysis windows on a year of a busy shop: each View (the queries read
+// into the grid and one paint of the visible grid, what the user waits for) against
+// the same queries run bare through the SQLite C library in the same process and
+// allocator state, with memory and every query plan.
+//
+//   bench_analysis [demo.db]  (a file that holds bills is used as it is; otherwise the
+//                              demo generator's year, 365 days x 400 bills, is made in
+//                              a temporary folder)
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QTemporaryDir>
+
+#include "BenchSupport.h"
+#include "analysis/AnalysisQueries.h"
+#include "analysis/GroupSales.h"
+#include "analysis/frmDetailSales1.h"
+#include "analysis/frmItemSalesReport.h"
+#include "db/DemoData.h"
+#include "db/Recordset.h"
+#include "platform/FlexGrid.h"
+#include "platform/MsgBox.h"
+#include "shell/Module2.h"
+
+using namespace analysis;
+using namespace bench;
+
+namespace {
+
+constexpr int Rounds = 5;
+
+// The bare road: prepare, bind, step through every row and read every column natively.
+class Bare
+{
+public:
+    explicit Bare(const QString &file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+    }
+    ~Bare() { sqlite3_close(m_db); }
+
+    int query(const QString &sql, const QVariantList &params)
+    {
+        sqlite3_stmt *stmt = prepare(sql, params);
+        int rows = 0;
+        double sum = 0;
+        const int cols = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < cols; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER: sum += double(sqlite3_column_int64(stmt, c)); break;
+                case SQLITE_FLOAT: sum += sqlite3_column_double(stmt, c); break;
+                case SQLITE_TEXT: sum += sqlite3_column_text(stmt, c)[0] + sqlite3_column_bytes(stmt, c); break;
+                default: break;
+                }
+            }
+        }
+        sqlite3_finalize(stmt);
+        if (sum < -1e300)
+            std::puts("");
+        return rows;
+    }
+
+private:
+    sqlite3_stmt *prepare(const QString &sql, const QVariantList &params)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "prepare failed: %s\n", sqlite3_errmsg(m_db));
+        bind(stmt, params);
+        return stmt;
+    }
+
+    static void bind(sqlite3_stmt *stmt, const QVariantList &params)
+    {
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant &v = params[i];
+            switch (v.typeId()) {
+            case QMetaType::QDate: {
+                const QByteArray iso = v.toDate().toString(Qt::ISODate).toUtf8();
+                sqlite3_bind_text(stmt, i + 1, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::Int:
+            case QMetaType::LongLong: sqlite3_bind_int64(stmt, i + 1, v.toLongLong()); break;
+            case QMetaType::Double: sqlite3_bind_double(stmt, i + 1, v.toDouble()); break;
+            default: {
+                if (v.isNull()) {
+                    sqlite3_bind_null(stmt, i + 1);
+                    break;
+                }
+                const QByteArray text = v.toString().toUtf8();
+                sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+    }
+
+    sqlite3 *m_db = nullptr;
+};
+
+struct Case
+{
+    const char *name;
+    shell::ReportWindow *window;
+    std::function<void()> view;
+    std::vector<db::Query> queries; // what the View runs, run bare
+};
+
+void viewAndPaint(const Case &c)
+{
+    c.view();
+    if (c.window->MSHF()->grab().isNull())
+        std::puts("(no picture)");
+}
+
+void compare(Bare &bare, const Case &c)
+{
+    viewAndPaint(c); // warm-up
+    std::vector<double> viewMs, bareMs;
+    int rows = 0;
+    for (int i = 0; i < Rounds; ++i) {
+        // Alternated, so that neither side always finds the memory the other freed.
+        if (i % 2)
+            viewMs.push_back(timeMs([&] { viewAndPaint(c); }));
+        bareMs.push_back(timeMs([&] {
+            rows = 0;
+            for (const db::Query &q : c.queries)
+                rows += bare.query(q.sql, q.params);
+        }));
+        if (i % 2 == 0)
+            viewMs.push_back(timeMs([&] { viewAndPaint(c); }));
+    }
+    const double v = median(viewMs);
+    const double b = median(bareMs);
+    std::printf("%-44s %6d rows  View %8.1f ms  bare %8.1f ms  ratio %5.2f  peak %ld kB\n", c.name, rows, v, b,
+                v / b, peakKb());
+}
+
+void printPlan(const char *name, const db::Query &q)
+{
+    db::Recordset plan;
+    plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, Module2::DbConnection, q.params);
+    std::printf("%s\n  %s\n", name, qPrintable(q.sql));
+    for (; !plan.atEOF(); plan.MoveNext())
+        std::printf("    plan: %s\n", qPrintable(plan.text(3)));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    MsgBoxScript::start(); // no box may stop the run
+
+    QTemporaryDir dir;
+    QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("demo-year.db"));
+    if (!db::databaseHoldsBills(file)) {
+        db::DemoOptions options;
+        options.days = 365;
+        options.billsPerDay = 400;
+        std::printf("generating the demo year into %s ...\n", qPrintable(file));
+        std::fflush(stdout);
+        db::generateDemoData(file, options);
+    }
+    Module2::InstallFolder = dir.path();
+    Module2::AppFolder = QStringLiteral(VEMO_SOURCE_DIR "/reports");
+    if (!Module2::DbConnection.openSqliteFile(file, false)) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+        return 1;
+    }
+
+    db::Recordset info;
+    info.Open(QStringLiteral("SELECT count(*), min(BillDate), max(BillDate) FROM salestemp"), Module2::DbConnection);
+    const QDate first = QDate::fromString(info.text(1).left(10), Qt::ISODate);
+    const QDate last = QDate::fromString(info.text(2).left(10), Qt::ISODate);
+    std::printf("bills %s from %s to %s\n", qPrintable(info.text(0)), qPrintable(info.text(1)),
+                qPrintable(info.text(2)));
+    info.Open(QStringLiteral("SELECT count(*) FROM sales"), Module2::DbConnection);
+    std::printf("bill lines %s\n", qPrintable(info.text(0)));
+    // The last whole month of the demo year.
+    const QDate monthFrom = QDate(last.year(), last.month(), 1).addMonths(-1);
+    const QDate monthTo = monthFrom.addMonths(1).addDays(-1);
+    // The category with the most items.
+    info.Open(QStringLiteral("SELECT Catagory FROM items WHERE Catagory IS NOT NULL GROUP BY Catagory "
+                             "ORDER BY count(*) DESC LIMIT 1"),
+              Module2::DbConnection);
+    const QString category = info.text(0);
+    info.Close();
+    std::printf("month %s to %s, category %s\n\n", qPrintable(monthFrom.toString(Qt::ISODate)),
+                qPrintable(monthTo.toString(Qt::ISODate)), qPrintable(category));
+
+    Bare bare(file);
+    frmItemSalesReport items;
+    FrmCatagorysale categories;
+    frmDetailSales1 counters;
+    for (shell::ReportWindow *w : std::initializer_list<shell::ReportWindow *>{&items, &categories, &counters}) {
+        w->ensureLoaded();
+        w->resize(w->sizeHint());
+    }
+    const QString all = QStringLiteral("ALL COUNTER");
+    const Period month{monthFrom, monthTo, 0};
+    const Period year{first, last, 0};
+    const GroupSelection group{first, last, GroupSelection::Group::Category, category};
+
+    const Case cases[] = {
+        {"period item-wise, the month, ALL COUNTER", &items,
+         [&] {
+             items.DTP1->setDate(monthFrom);
+             items.DTP2->setDate(monthTo);
+             items.Combo1->setEditText(all);
+             items.cmdView_Click();
+         },
+         {ItemSalesQuery(month)}},
+        {"period item-wise, the year, ALL COUNTER", &items,
+         [&] {
+             items.DTP1->setDate(first);
+             items.DTP2->setDate(last);
+             items.Combo1->setEditText(all);
+             items.cmdView_Click();
+         },
+         {ItemSalesQuery(year)}},
+        {"category, the year, by code", &categories,
+         [&] {
+             categories.DTP1->setDate(first);
+             categories.DTP2->setDate(last);
+             categories.Combo1->setEditText(category);
+             categories.cmdView_Click();
+         },
+         {GroupSalesQuery(group)}},
+        {"counter summary, the month", &counters,
+         [&] {
+             counters.DTP1->setDate(monthFrom);
+             counters.DTP2->setDate(monthTo);
+             counters.cmdView_Click();
+         },
+         {CounterSummaryQuery(month, true), CounterSummaryQuery(month, false), CreditPaymentQuery(month),
+          OtherBillTypesQuery(month)}},
+    };
+    for (const Case &c : cases)
+        compare(bare, c);
+
+    std::puts("\nquery plans");
+    printPlan("item-wise", ItemSalesQuery(month));
+    printPlan("category", GroupSalesQuery(group));
+    printPlan("counter summary, cash side", CounterSummaryQuery(month, true));
+    printPlan("counter summary, credit side", CounterSummaryQuery(month, false));
+    printPlan("credit payments", CreditPaymentQuery(month));
+    printPlan("other bill types", OtherBillTypesQuery(month));
+    Module2::DbConnection.close();
+    return 0;
+}

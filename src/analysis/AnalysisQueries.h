@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "db/Query.h"
+
+namespace analysis {
+
+// A period of bill lines or headers and the counter (0: every counter).
+struct Period
+{
+    QDate from = {};
+    QDate to = {};
+    int counter = 0;
+};
+
+// The retail lines of a period summed per item code, name, MRP and sale rate: code,
+// name, MRP, rate, net quantity (returns subtract), net quantity times the rate; by
+// name. A one-day window passes the same day twice.
+db::Query ItemSalesQuery(const Period &p);
+
+// The return lines (negative quantity) of a period: code, name, MRP, rate, quantity,
+// amount, bill number, bill date; by bill number, then name.
+db::Query SaleReturnQuery(const Period &p);
+
+// The sales of one group of items of the item master (a category or a supplier).
+struct GroupSelection
+{
+    enum class Group { Category, Supplier };
+    enum class Order { Code, Name, QtyAscending, QtyDescending };
+
+    QDate from = {};
+    QDate to = {};
+    Group group = Group::Category;
+    QString name = {}; // compared as the database compares names: any case, trailing blanks ignored
+    Order order = Order::Code;
+};
+// Code, name, MRP, rate, net quantity, its value, per item code, name, MRP and rate.
+db::Query GroupSalesQuery(const GroupSelection &s);
+// The distinct names of the group in the item master, in order; no blank entry.
+QString GroupListSql(GroupSelection::Group group);
+
+// The sales of items whose supplier has the tax type TOT, of one bill type (empty:
+// every bill): code, name, MRP, rate, net quantity, its value; by code.
+db::Query TotSalesQuery(const QDate &from, const QDate &to, const QString &billType);
+
+// Bill headers per counter: counter, net amount, discount, total, cash, card, pass,
+// mobile pay, points. The cash side (cash and points sales) takes cash as the total
+// less the other payments; the credit side (credit and home delivery) the cash paid.
+db::Query CounterSummaryQuery(const Period &p, bool cashSide);
+// The credit payments of customers in the period, with the sign of the takings.
+db::Query CreditPaymentQuery(const Period &p);
+// Bills of the period that neither grid's filter counts as the known types: those of
+// another type (counted in both grids) and those without a type (in neither). One
+// row: other count, other total, missing count, missing total.
+db::Query OtherBillTypesQuery(const Period &p);
+
+// Mobile payments of the period per payment type: type, sum; by type.
+db::Query MobilePayQuery(const Period &p);
+
+} // namespace analysis
