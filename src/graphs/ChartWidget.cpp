@@ -536,6 +536,8 @@ void drawPie(QPainter &p, const Geometry &g, const QList<ChartPoint> &points)
     // Clockwise from twelve o'clock, in the order of the series.
     double start = 90;
     p.setFont(vf);
+    // A label that would fall on the one before it (thin slices) is left out.
+    QList<QRectF> drawn;
     for (int i = 0; i < points.size(); ++i) {
         if (!(points[i].value > 0))
             continue;
@@ -548,7 +550,11 @@ void drawPie(QPainter &p, const Geometry &g, const QList<ChartPoint> &points)
         const double w = vfm.horizontalAdvance(points[i].valueText) + 2;
         const double x = std::cos(mid) >= 0 ? at.x() : at.x() - w;
         const double y = at.y() - vfm.height() / 2 + (std::sin(mid) >= 0 ? -vfm.height() / 3 : vfm.height() / 3);
-        drawText(p, QRectF(x, y, w, vfm.height()), Qt::AlignCenter, points[i].valueText);
+        const QRectF box(x, y, w, vfm.height());
+        if (std::none_of(drawn.cbegin(), drawn.cend(), [&](const QRectF &r) { return r.intersects(box); })) {
+            drawText(p, box, Qt::AlignCenter, points[i].valueText);
+            drawn << box;
+        }
         start += span;
     }
 }

@@ -1,7 +1,5 @@
 #include "graphs/ChartWindow.h"
 
-#include <cmath>
-
 #include <QVBoxLayout>
 
 #include "db/TableReader.h"
@@ -131,7 +129,7 @@ GridTable ChartWindow::ReadRows(const db::Query &query, const std::vector<CellTy
 
 QString ChartWindow::AmountText(double value)
 {
-    return NumberText(std::round(value * 100) / 100);
+    return Format(value, QStringLiteral("##########0.00"));
 }
 
 } // namespace graphs

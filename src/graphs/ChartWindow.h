@@ -66,7 +66,7 @@ protected:
 
     // A query read by position into typed columns.
     static GridTable ReadRows(const db::Query &query, const std::vector<CellType> &types, shell::LongWork &work);
-    // An amount as a value label shows it: to the cent, without trailing zeros.
+    // An amount as a value label shows it: to the cent.
     static QString AmountText(double value);
     bool Refuse(const QString &message, QWidget *focus);
     void SetPeriodTexts();

@@ -200,7 +200,7 @@ TEST_F(ChartWindows, YearChartSumsCalendarMonthsIncludingTheLastDay)
     view(w, QDate(2024, 1, 1), QDate(2024, 12, 31));
     EXPECT_EQ(labels(w), (QStringList{"January 2024", "March 2024", "December 2024"}));
     EXPECT_EQ(values(w), (QList<double>{150.5, 70, 30.25}));
-    EXPECT_EQ(valueTexts(w), (QStringList{"150.5", "70", "30.25"}));
+    EXPECT_EQ(valueTexts(w), (QStringList{"150.50", "70.00", "30.25"}));
     EXPECT_EQ(w.MSChart1->rowLabel(), QStringLiteral("Sales for a Period"));
     EXPECT_FALSE(w.MSChart1->labelsUpright());
     EXPECT_EQ(Module2::RowIndex, 4);
@@ -294,7 +294,7 @@ TEST_F(ChartWindows, DayChartOneColumnPerDayWithBillsKeepingDecimals)
     view(w, QDate(2024, 3, 1), QDate(2024, 3, 31));
     EXPECT_EQ(labels(w), (QStringList{"05/03/2024", "09/03/2024", "31/03/2024"}));
     EXPECT_EQ(values(w), (QList<double>{150.25, 20, 7.5}));
-    EXPECT_EQ(valueTexts(w), (QStringList{"150.25", "20", "7.5"}));
+    EXPECT_EQ(valueTexts(w), (QStringList{"150.25", "20.00", "7.50"}));
     EXPECT_EQ(w.MSChart1->rowLabel(), QStringLiteral("Sales for a Period"));
     EXPECT_TRUE(w.MSChart1->labelsUpright());
 }
