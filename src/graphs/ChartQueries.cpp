@@ -27,10 +27,13 @@ db::Query YearChartClear()
 
 db::Query YearChartFill(const db::SqlDialect &dialect, const QDate &from, const QDate &to)
 {
-    // The last day belongs to the period, as in every other window.
-    const QString month = dialect.datename(QStringLiteral("mm"), QStringLiteral("BillDate"));
-    return {QStringLiteral("insert into BarChartYear select %1, Month(BillDate), Year(BillDate), sum(NetAmount) "
-                           "from salestemp where %2 group by %1, Month(BillDate), Year(BillDate)")
+    // The last day belongs to the period, as in every other window. The bills are
+    // summed per day first, along the date index, so that the month functions run
+    // once a day rather than once a bill.
+    const QString month = dialect.datename(QStringLiteral("mm"), QStringLiteral("t.BillDate"));
+    return {QStringLiteral("insert into BarChartYear select %1, Month(t.BillDate), Year(t.BillDate), sum(t.Amount) "
+                           "from (select BillDate, sum(NetAmount) as Amount from salestemp where %2 group by BillDate) t "
+                           "group by %1, Month(t.BillDate), Year(t.BillDate)")
                 .arg(month, db::periodFilter(QStringLiteral("BillDate"))),
             db::periodParams(from, to)};
 }
@@ -51,9 +54,13 @@ db::Query DayChartQuery(const QDate &from, const QDate &to)
 
 db::Query CategoryChartQuery(const db::SqlDialect &dialect, const QDate &from, const QDate &to)
 {
-    return {dialect.selectTop(30, QStringLiteral("sum(S.Qty), I.Catagory from Sales S join Items I on S.iCode = I.iCode "
-                                                 "where %1 group by I.Catagory order by sum(S.Qty) desc")
-                                      .arg(db::periodFilter(QStringLiteral("S.BillDate")))),
+    // The lines are summed per item first and the few item sums joined to the item
+    // master, rather than a year of lines one by one; lines of an item the master does
+    // not hold are left out by the join all the same.
+    return {dialect.selectTop(30, QStringLiteral("sum(S.Qty), I.Catagory from (select iCode, sum(Qty) as Qty from Sales "
+                                                 "where %1 group by iCode) S join Items I on S.iCode = I.iCode "
+                                                 "group by I.Catagory order by sum(S.Qty) desc")
+                                      .arg(db::periodFilter(QStringLiteral("BillDate")))),
             db::periodParams(from, to)};
 }
 
