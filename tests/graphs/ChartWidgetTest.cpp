@@ -121,6 +121,8 @@ TEST(ChartRendering, EveryTypeDrawsEachSeriesInItsColourWithTheLegend)
             EXPECT_GT(inkPixels(image, layout.plot), 200) << what;
             EXPECT_GT(inkPixels(image, layout.legend), 40 * c.series) << what; // a text per entry
             ASSERT_TRUE(image.rect().contains(layout.legend.toAlignedRect())) << what;
+            // No series more than given: the next series' colour is nowhere.
+            EXPECT_EQ(pixelsNear(image, image.rect(), ChartWidget::seriesColour(c.series), 3), 0) << what;
             for (int i = 0; i < c.series; ++i) {
                 const QColor colour = ChartWidget::seriesColour(i);
                 EXPECT_GE(pixelsNear(image, layout.legend, colour), 60) << what << ": legend swatch " << i;
