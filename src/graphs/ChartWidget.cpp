@@ -50,7 +50,7 @@ bool isThreeD(ChartType t)
            || t == ChartType::Line3d || t == ChartType::Step3d;
 }
 
-// Thirty well separated colours (a chart has at most 30 series); beyond them, hues spread by the golden angle.
+// Thirty well separated colours; beyond them (a month of days), hues spread by the golden angle.
 constexpr QRgb kPalette[] = {
     0x3366CC, 0xDC3912, 0xFF9900, 0x109618, 0x990099, 0x0099C6, 0xDD4477, 0x66AA00, 0xB82E2E, 0x316395,
     0x994499, 0x22AA99, 0xAAAA11, 0x6633CC, 0xE67300, 0x8B0707, 0x651067, 0x329262, 0x5574A6, 0x3B3EAC,

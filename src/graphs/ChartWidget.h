@@ -76,8 +76,8 @@ public:
     // Copies the chart's picture to the clipboard, replacing what it held.
     void EditCopy() const;
 
-    // Where the legend and the plot stood in the last drawing of a given size (for
-    // tests that look at the picture).
+    // Where the legend and the plot stand in a drawing of the given size (for tests
+    // that look at the picture).
     struct Layout
     {
         QRectF legend;
