@@ -10,6 +10,7 @@
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "db/DemoData.h"
+#include "db/Recordset.h"
 #include "platform/FlexGrid.h"
 #include "report/ReportViewer.h"
 #include "shell/Module2.h"
@@ -59,6 +60,17 @@ QStringList walk(QDate from, QDate to, bool emptyDatabase)
             continue;
         }
         fillInputs(w, from, to);
+        // The sale-rate chart takes the code of an item that exists; with no items it
+        // refuses the code, and only that way.
+        QStringList allowed;
+        if (name == QLatin1String("frmBarChartCost")) {
+            db::Recordset rs;
+            rs.Open(QStringLiteral("SELECT min(iCode) FROM items"), Module2::DbConnection);
+            if (rs.isNull(0))
+                allowed << QStringLiteral("Please Enter The Correct Code No.");
+            else
+                w->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(rs.text(0));
+        }
         if (auto *view = w->findChild<QPushButton *>(QStringLiteral("cmdView")))
             view->click();
         if (auto *report = qobject_cast<shell::ReportWindow *>(w)) {
@@ -69,7 +81,8 @@ QStringList walk(QDate from, QDate to, bool emptyDatabase)
         const bool refusalExpected = emptyDatabase && hasEmptyList(w);
         if (!refusalExpected) {
             for (const auto &record : boxes.records())
-                faults << name + QStringLiteral(": ") + record.prompt;
+                if (!allowed.contains(record.prompt))
+                    faults << name + QStringLiteral(": ") + record.prompt;
         }
         shell::CloseWindow(name);
         report::CloseViewer();

@@ -1,0 +1,245 @@
+// The chart windows on a year of a busy shop: each View as the user waits for it
+// (the statements, the query read, the chart filled and painted once) against the
+// same statements run bare through the SQLite C library in the same process; the
+// paint of the chart alone in each of the twelve types; memory; and the query plan
+// of every chart query.
+//
+//   bench_graphs [demo.db]    (a file that holds bills is used as it is; otherwise the
+//                              demo generator's year, 365 days x 400 bills, is made in
+//                              a temporary folder)
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "BenchSupport.h"
+#include "db/Connection.h"
+#include "db/DemoData.h"
+#include "db/Recordset.h"
+#include "graphs/ChartQueries.h"
+#include "graphs/frmBarChart.h"
+#include "graphs/frmBarChartCatagory.h"
+#include "graphs/frmBarChartCost.h"
+#include "graphs/frmBarChartCounter.h"
+#include "graphs/frmBarChartDay.h"
+#include "graphs/frmBarChartUser.h"
+#include "platform/MsgBox.h"
+#include "shell/Module2.h"
+
+using namespace graphs;
+using namespace bench;
+
+namespace {
+
+constexpr int Rounds = 5;
+
+// The bare road: prepare, bind, step through every row and read every column natively.
+class Bare
+{
+public:
+    explicit Bare(const QString &file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+        // The SQL Server functions the statements call, as the program's connection has them.
+        db::registerSqlServerFunctions(m_db);
+    }
+    ~Bare() { sqlite3_close(m_db); }
+
+    int run(const db::Query &q)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, q.sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "prepare failed: %s\n", sqlite3_errmsg(m_db));
+            return -1;
+        }
+        for (int i = 0; i < q.params.size(); ++i) {
+            const QVariant &v = q.params[i];
+            if (v.typeId() == QMetaType::QDate) {
+                const QByteArray iso = v.toDate().toString(Qt::ISODate).toUtf8();
+                sqlite3_bind_text(stmt, i + 1, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_double(stmt, i + 1, v.toDouble());
+            }
+        }
+        int rows = 0;
+        double sum = 0;
+        const int cols = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < cols; ++c) {
+                if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+                    sum += sqlite3_column_bytes(stmt, c);
+                else
+                    sum += sqlite3_column_double(stmt, c);
+            }
+        }
+        sqlite3_finalize(stmt);
+        if (sum < -1e300)
+            std::puts("");
+        return rows;
+    }
+    void exec(const QString &sql) { sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+struct Case
+{
+    const char *name;
+    ChartWindow *window;
+    QDate from, to;
+    std::function<int(Bare &)> bare; // the same statements, bare; the rows of the last query
+};
+
+void viewAndPaint(const Case &c)
+{
+    c.window->DTP1->setDate(c.from);
+    c.window->DTP2->setDate(c.to);
+    c.window->cmdView_Click();
+    if (c.window->MSChart1->grab().isNull())
+        std::puts("(no picture)");
+}
+
+void compare(Bare &bare, const Case &c)
+{
+    viewAndPaint(c); // warm-up
+    std::vector<double> viewMs, bareMs;
+    int rows = 0;
+    for (int i = 0; i < Rounds; ++i) {
+        if (i % 2)
+            viewMs.push_back(timeMs([&] { viewAndPaint(c); }));
+        bareMs.push_back(timeMs([&] { rows = c.bare(bare); }));
+        if (i % 2 == 0)
+            viewMs.push_back(timeMs([&] { viewAndPaint(c); }));
+    }
+    const double v = median(viewMs), b = median(bareMs);
+    std::printf("%-44s %3d series  View %7.1f ms  bare %7.1f ms  ratio %5.2f\n", c.name, c.window->MSChart1->seriesCount(),
+                v, b, v / b);
+    if (rows != c.window->MSChart1->seriesCount())
+        std::printf("  (bare query found %d rows)\n", rows);
+}
+
+void printPlan(const char *name, const db::Query &q)
+{
+    db::Recordset plan;
+    plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, Module2::DbConnection, q.params);
+    std::printf("%s\n  %s\n", name, qPrintable(q.sql));
+    for (; !plan.atEOF(); plan.MoveNext())
+        std::printf("    plan: %s\n", qPrintable(plan.text(3)));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    MsgBoxScript::start();
+
+    QTemporaryDir dir;
+    const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("demo-year.db"));
+    if (!db::databaseHoldsBills(file)) {
+        db::DemoOptions options;
+        options.days = 365;
+        options.billsPerDay = 400;
+        std::printf("generating the demo year into %s ...\n", qPrintable(file));
+        std::fflush(stdout);
+        db::generateDemoData(file, options);
+    }
+    if (!Module2::DbConnection.openSqliteFile(file, false)) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+        return 1;
+    }
+    resetPeak();
+    const long idleKb = peakKb();
+
+    db::Recordset info;
+    info.Open(QStringLiteral("SELECT count(*), min(BillDate), max(BillDate) FROM salestemp"), Module2::DbConnection);
+    const QDate last = QDate::fromString(info.text(2), Qt::ISODate);
+    std::printf("bills %s from %s to %s\n", qPrintable(info.text(0)), qPrintable(info.text(1)), qPrintable(info.text(2)));
+    // The year that the year chart allows (12 month changes), the month the day chart allows.
+    const QDate yearFrom = QDate(last.year() - 1, last.month(), 1);
+    const QDate monthFrom = last.addDays(-31);
+    // The item sold on most lines, for the rate comparison.
+    info.Open(QStringLiteral("SELECT iCode FROM sales GROUP BY iCode ORDER BY count(*) DESC LIMIT 1"),
+              Module2::DbConnection);
+    const QString busyItem = info.text(0);
+    const double code = info.number(0);
+    info.Close();
+
+    Bare bare(file);
+    const db::SqlDialect sqlite;
+    frmBarChart year;
+    frmBarChartDay day;
+    frmBarChartCatagory category;
+    frmBarChartCounter counter;
+    frmBarChartUser staff;
+    frmBarChartCost cost;
+    cost.Text1->setText(busyItem);
+    for (ChartWindow *w : std::initializer_list<ChartWindow *>{&year, &day, &category, &counter, &staff, &cost})
+        w->resize(1100, 640);
+
+    auto one = [](db::Query q) { return [q](Bare &b) { return b.run(q); }; };
+    const Case cases[] = {
+        {"year chart, 12 month changes", &year, yearFrom, last,
+         [&](Bare &b) {
+             b.exec(QStringLiteral("BEGIN"));
+             b.run(YearChartClear());
+             b.run(YearChartFill(sqlite, yearFrom, last));
+             b.exec(QStringLiteral("COMMIT"));
+             return b.run(YearChartQuery());
+         }},
+        {"day chart, 31 days", &day, monthFrom, last, one(DayChartQuery(monthFrom, last))},
+        {"category chart, the year", &category, yearFrom, last, one(CategoryChartQuery(sqlite, yearFrom, last))},
+        {"counter chart, the year", &counter, yearFrom, last, one(CounterChartQuery(yearFrom, last))},
+        {"staff chart, the year", &staff, yearFrom, last, one(StaffChartQuery(yearFrom, last))},
+        {"rate comparison, busiest item, the year", &cost, yearFrom, last,
+         [&](Bare &b) {
+             b.exec(QStringLiteral("BEGIN"));
+             b.exec(CostCompareCreate(sqlite));
+             b.run(CostCompareFill(sqlite, code, yearFrom, last));
+             b.exec(QStringLiteral("COMMIT"));
+             const int rows = b.run(CostCompareQuery(sqlite));
+             b.exec(CostCompareDrop(sqlite));
+             return rows;
+         }},
+    };
+    for (const Case &c : cases)
+        compare(bare, c);
+
+    // The paint alone, each type, 30 series (the category chart's content).
+    viewAndPaint(cases[2]);
+    std::printf("\npaint of the chart (1100 x 640 window), 30 series:\n");
+    for (const QString &type : ChartTypeTexts()) {
+        category.MSChart1->setChartType(*ChartTypeOf(type));
+        std::vector<double> ms;
+        for (int i = 0; i < Rounds; ++i)
+            ms.push_back(timeMs([&] { category.MSChart1->grab(); }));
+        std::printf("  %-14s %6.2f ms\n", qPrintable(type), median(ms));
+    }
+    std::printf("\nmemory: peak (VmHWM) with the database open %ld kB, after all views %ld kB\n", idleKb, peakKb());
+    if (!MsgBoxScript::records().isEmpty())
+        std::printf("messages: %s\n", qPrintable(MsgBoxScript::records().last().prompt));
+
+    std::printf("\nquery plans\n");
+    printPlan("year chart fill", YearChartFill(sqlite, yearFrom, last));
+    printPlan("day chart", DayChartQuery(monthFrom, last));
+    printPlan("category chart", CategoryChartQuery(sqlite, yearFrom, last));
+    printPlan("counter chart", CounterChartQuery(yearFrom, last));
+    printPlan("staff chart", StaffChartQuery(yearFrom, last));
+    Module2::DbConnection.execute(CostCompareCreate(sqlite));
+    printPlan("rate comparison fill", CostCompareFill(sqlite, code, yearFrom, last));
+    Module2::DbConnection.execute(CostCompareDrop(sqlite));
+    Module2::DbConnection.close();
+    return 0;
+}

@@ -1,0 +1,135 @@
+#include "graphs/ChartWindow.h"
+
+#include <QVBoxLayout>
+
+#include "db/TableReader.h"
+#include "graphs/ChartQueries.h"
+#include "platform/Format.h"
+#include "platform/MsgBox.h"
+#include "shell/EnterChain.h"
+#include "shell/LongWork.h"
+#include "shell/Module2.h"
+#include "shell/QueryFailure.h"
+
+namespace graphs {
+
+ChartWindow::ChartWindow(const QString &className, const QString &caption)
+    : m_keys(new shell::EnterChain(this))
+    , m_inputs(this, m_keys)
+{
+    setObjectName(className);
+    setWindowTitle(caption);
+    MSChart1 = new ChartWidget(this);
+    MSChart1->setObjectName(QStringLiteral("MSChart1"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 6);
+    outer->setSpacing(6);
+    outer->addWidget(m_inputs.topPanel());
+    outer->addWidget(MSChart1, 1);
+    resize(980, 620);
+}
+
+ChartWindow::~ChartWindow() = default;
+
+void ChartWindow::addChartInputs()
+{
+    DTP1 = m_inputs.addDatePicker(QStringLiteral("DTP1"), QStringLiteral(" FROM"));
+    DTP2 = m_inputs.addDatePicker(QStringLiteral("DTP2"), QStringLiteral(" TO"));
+    m_inputs.setPeriod(DTP1, DTP2);
+    Combo1 = m_inputs.addList(QStringLiteral("Combo1"), QString());
+    cmdView = m_inputs.addButton(QStringLiteral("cmdView"), QStringLiteral("&View"), [this] { cmdView_Click(); });
+
+    // Load: the twelve types in their order, the chart a flat bar chart.
+    Combo1->addItems(ChartTypeTexts());
+    connect(Combo1, &QComboBox::editTextChanged, this, [this] { Combo1_Change(); });
+    connect(Combo1, &QComboBox::textActivated, this, [this] { Combo1_Change(); });
+    Combo1->setCurrentIndex(int(ChartTypeTexts().indexOf(QStringLiteral("2dBar"))));
+    Combo1_Change();
+
+    m_keys->setChain({DTP1, DTP2, Combo1, cmdView});
+}
+
+void ChartWindow::setPeriodLimit(PeriodUnit unit, int limit, const QString &message)
+{
+    m_unit = unit;
+    m_limit = limit;
+    m_message = message;
+}
+
+void ChartWindow::setChartLabels(const QString &rowLabel, bool upright)
+{
+    m_rowLabel = rowLabel;
+    m_upright = upright;
+}
+
+void ChartWindow::Combo1_Change()
+{
+    if (const auto type = ChartTypeOf(Combo1->currentText()))
+        MSChart1->setChartType(*type);
+}
+
+void ChartWindow::SetPeriodTexts()
+{
+    Module2::FromDateText = DateText(DTP1->date());
+    Module2::ToDateText = DateText(DTP2->date());
+}
+
+bool ChartWindow::Refuse(const QString &message, QWidget *focus)
+{
+    MsgBox(message, vbInformation, Module2::ShopTitle);
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool ChartWindow::CheckInputs()
+{
+    SetPeriodTexts();
+    const QDate from = DTP1->date(), to = DTP2->date();
+    const qint64 difference = m_unit == PeriodUnit::Months ? MonthChanges(from, to)
+                              : m_unit == PeriodUnit::Days ? DayChanges(from, to)
+                                                           : 0;
+    if (m_unit != PeriodUnit::None && difference > m_limit)
+        return Refuse(m_message, nullptr);
+    return true;
+}
+
+void ChartWindow::cmdView_Click()
+{
+    if (!shell::Reported([this] { return CheckInputs(); }))
+        return;
+    QList<ChartPoint> points;
+    {
+        shell::LongWork work(this, QStringLiteral("Reading the chart..."));
+        try {
+            points = ReadPoints(work);
+        } catch (const db::QueryCancelled &) {
+            return;
+        } catch (const db::DbError &e) {
+            // The chart no longer shows the period on the pickers.
+            MSChart1->clearData();
+            shell::ReportFailure(e);
+            return;
+        }
+    }
+    Module2::RowIndex = 1;
+    MSChart1->setData(m_rowLabel, points, m_upright);
+    Module2::RowIndex = int(points.size()) + 1;
+}
+
+GridTable ChartWindow::ReadRows(const db::Query &query, const std::vector<CellType> &types, shell::LongWork &work)
+{
+    GridTable rows(types);
+    db::TableLayout layout;
+    for (int c = 0; c < int(types.size()); ++c)
+        layout.fieldOf.push_back(c);
+    db::ReadTable(Module2::DbConnection, query, layout, rows, work.callback());
+    return rows;
+}
+
+QString ChartWindow::AmountText(double value)
+{
+    return Format(value, QStringLiteral("##########0.00"));
+}
+
+} // namespace graphs

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <vector>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QList>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+#include "db/Query.h"
+#include "graphs/ChartWidget.h"
+#include "platform/GridTable.h"
+#include "shell/ReportInputs.h"
+
+namespace shell {
+class EnterChain;
+class LongWork;
+} // namespace shell
+
+namespace graphs {
+
+// The shape the chart windows share: two date pickers for the period, the list of
+// chart types, a View button and the chart, which View fills from the window's query
+// with one series per result record. A window states its particulars (period limit,
+// row label, upright value labels, the reading of its records) and, where it has
+// them, its own inputs and buttons.
+//
+// It is built of the report frame's pieces (ReportInputs, the Enter chain, typed reads
+// through db::ReadTable, LongWork, Reported) but has no grid, print or footer.
+class ChartWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class PeriodUnit { None, Months, Days };
+
+    ChartWindow(const QString &className, const QString &caption);
+    ~ChartWindow() override;
+
+    QDateEdit *DTP1 = nullptr;
+    QDateEdit *DTP2 = nullptr;
+    QComboBox *Combo1 = nullptr;
+    QPushButton *cmdView = nullptr;
+    ChartWidget *MSChart1 = nullptr;
+
+    void cmdView_Click();
+    // The list's text, matched exactly, sets the chart's type; any other text does nothing.
+    void Combo1_Change();
+
+protected:
+    // The pickers, the chart-type list and View, after any inputs of the window's own
+    // that come first; the Enter chain DTP1 -> DTP2 -> Combo1 -> View (focus only).
+    void addChartInputs();
+    void setPeriodLimit(PeriodUnit unit, int limit, const QString &message);
+    void setChartLabels(const QString &rowLabel, bool upright);
+    shell::ReportInputs &inputs() { return m_inputs; }
+    shell::EnterChain &keys() { return *m_keys; }
+
+    // FromDateText and ToDateText, then the period check (an information box with the
+    // window's message when the period is longer than its limit). False ends View.
+    virtual bool CheckInputs();
+    // The chart's series, from the window's statements and query. Throws DbError.
+    virtual QList<ChartPoint> ReadPoints(shell::LongWork &work) = 0;
+
+    // A query read by position into typed columns.
+    static GridTable ReadRows(const db::Query &query, const std::vector<CellType> &types, shell::LongWork &work);
+    // An amount as a value label shows it: to the cent.
+    static QString AmountText(double value);
+    bool Refuse(const QString &message, QWidget *focus);
+    void SetPeriodTexts();
+
+private:
+    shell::EnterChain *m_keys;
+    shell::ReportInputs m_inputs;
+    PeriodUnit m_unit = PeriodUnit::None;
+    int m_limit = 0;
+    QString m_message;
+    QString m_rowLabel;
+    bool m_upright = false;
+};
+
+} // namespace graphs

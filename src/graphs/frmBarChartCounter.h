@@ -1,0 +1,19 @@
+#pragma once
+
+#include "graphs/ChartWindow.h"
+
+namespace graphs {
+
+// A period's net sales per counter.
+class frmBarChartCounter : public ChartWindow
+{
+    Q_OBJECT
+
+public:
+    frmBarChartCounter();
+
+protected:
+    QList<ChartPoint> ReadPoints(shell::LongWork &work) override;
+};
+
+} // namespace graphs
