@@ -28,6 +28,19 @@ struct Sum
 
 } // namespace
 
+void FooterTotals::addDifference(QLineEdit *box, QLineEdit *minuend, QLineEdit *subtrahend, const QString &mask)
+{
+    Total t{box, -1, mask};
+    for (qsizetype i = 0; i < m_totals.size(); ++i) {
+        if (m_totals[i].box == minuend)
+            t.minuend = int(i);
+        if (m_totals[i].box == subtrahend)
+            t.subtrahend = int(i);
+    }
+    Q_ASSERT(t.minuend >= 0 && t.subtrahend >= 0);
+    m_totals.append(t);
+}
+
 void FooterTotals::TotalAll(const FlexGrid &grid) const
 {
     if (m_totals.isEmpty())
@@ -57,6 +70,8 @@ void FooterTotals::TotalAll(const FlexGrid &grid) const
         for (qsizetype i = 0; i < m_totals.size(); ++i) {
             Sum &sum = sums[std::size_t(i)];
             const int column = m_totals[i].column;
+            if (column < 0)
+                continue;
             qint64 units = 0;
             if (grid.table().cols() > column && grid.table().scaled(r - 1, column, sum.places, units)) {
                 qint64 next = 0;
@@ -71,11 +86,19 @@ void FooterTotals::TotalAll(const FlexGrid &grid) const
     }
     if (!anyRow)
         return;
+    std::vector<double> values(std::size_t(m_totals.size()), 0.0);
     for (qsizetype i = 0; i < m_totals.size(); ++i) {
+        if (m_totals[i].column < 0)
+            continue;
         const Sum &sum = sums[std::size_t(i)];
         // The nearest double to the exact decimal sum writes back as that decimal.
-        const double total = double(sum.units) / double(PowerOfTen(sum.places)) + sum.inexact;
-        m_totals[i].box->setText(Format(total, m_totals[i].mask));
+        values[std::size_t(i)] = double(sum.units) / double(PowerOfTen(sum.places)) + sum.inexact;
+    }
+    for (qsizetype i = 0; i < m_totals.size(); ++i) {
+        const Total &t = m_totals[i];
+        if (t.column < 0)
+            values[std::size_t(i)] = values[std::size_t(t.minuend)] - values[std::size_t(t.subtrahend)];
+        t.box->setText(Format(values[std::size_t(i)], t.mask));
     }
 }
 

@@ -22,11 +22,16 @@ public:
     struct Total
     {
         QLineEdit *box = nullptr;
-        int column = 0;
+        int column = 0; // -1: a difference of two other totals
         QString mask = {};
+        int minuend = -1;    // indexes into totals() of a difference
+        int subtrahend = -1;
     };
 
     void add(QLineEdit *box, int column, const QString &mask) { m_totals.append(Total{box, column, mask}); }
+    // A box that shows one total less another (the exact sums, before their masks),
+    // "0" with the others when no row counts.
+    void addDifference(QLineEdit *box, QLineEdit *minuend, QLineEdit *subtrahend, const QString &mask);
     const QList<Total> &totals() const { return m_totals; }
     void setRows(TotalRows rows, int keyColumn)
     {
