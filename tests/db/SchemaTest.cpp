@@ -26,7 +26,7 @@ const std::vector<std::pair<QString, int>> kPositionalTables = {
     {"SalesPrint", 13}, {"BilltoBillRep", 12}, {"fDailyCashS", 10}, {"MonthCashSales", 11},
     {"ItemsSales", 9}, {"fSaleReturn", 12}, {"SalesCatagory", 9}, {"GstDateWisePrint", 8},
     {"HSNSalesPrint", 8}, {"SupPurRep", 11}, {"fItemPurRep", 15}, {"frmIWPurRep", 9},
-    {"GrnPrint", 23}, {"MonthlyProfit", 12}, {"SaleProfit", 10}, {"StockRepPrint", 10},
+    {"GrnPrint", 23}, {"MonthlyProfit", 12}, {"BillProfitPrint", 12}, {"SaleProfit", 10}, {"StockRepPrint", 10},
     {"StockAdjRep", 9},
     // permanent work tables
     {"DailyGstTable", 6}, {"DailyGstTable1", 6}, {"SalesGst", 7}, {"HsnGstReport", 6},
