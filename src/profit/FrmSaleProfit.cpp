@@ -31,7 +31,7 @@ QList<double> sumsOf(const db::Query &q)
 
 FrmSaleProfit::FrmSaleProfit() : ReportWindow(QStringLiteral("FrmSaleProfit"), QStringLiteral("SALE PROFIT"))
 {
-    setDesignSize(11000, 5200);
+    setDesignSize(14300, 2400);
     DTP1 = addDatePicker(QStringLiteral("DTP1"), QStringLiteral(" FROM"));
     DTP2 = addDatePicker(QStringLiteral("DTP2"), QStringLiteral(" TO"));
     addViewButton(QStringLiteral("cmdView"), QStringLiteral("&View "));

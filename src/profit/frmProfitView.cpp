@@ -47,6 +47,8 @@ frmProfitView::frmProfitView() : MSHF(new FlexGrid(this)), m_grid(MSHF)
     tTotalRows = makeBox(this, "tTotalRows", QStringLiteral("0.00"));
     tPercent = makeBox(this, "tPercent", QStringLiteral("0.00"));
     tTotal = makeBox(this, "tTotal", QStringLiteral("0.00"));
+    tDate->setMinimumWidth(twipsToPixels(1300));
+    tTime->setMinimumWidth(twipsToPixels(1500));
     for (QLineEdit *figure : {tTotalRows, tPercent, tTotal})
         figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

@@ -35,7 +35,7 @@ const std::vector<std::pair<QString, int>> kPositionalTables = {
     // billing and configuration tables written without a column list
     {"OptimumStock", 3}, {"GiftPoints", 3},
 };
-constexpr int kPrintTables = 17;
+constexpr int kPrintTables = 18;
 constexpr int kWorkTables = 10;
 
 class SchemaTest : public ::testing::Test
@@ -86,7 +86,7 @@ TEST_F(SchemaTest, CreatesEveryTableAndNoOther)
             ++positional;
         }
     ASSERT_EQ(positional, kPrintTables + kWorkTables);
-    ASSERT_EQ(expected.size(), 21 + 4 + 17 + 10);
+    ASSERT_EQ(expected.size(), 21 + 4 + kPrintTables + kWorkTables);
 
     for (const QString &table : expected)
         EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {table}).toInt(), 1)
