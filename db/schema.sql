@@ -507,6 +507,23 @@ CREATE TABLE IF NOT EXISTS MonthlyProfit (
     Profit     REAL
 );
 
+-- The bill-wise profit list: one row per bill, its own layout (a bill row has texts
+-- where the item rows of MonthlyProfit have numbers).
+CREATE TABLE IF NOT EXISTS BillProfitPrint (
+    FromDate      TEXT,
+    ToDate        TEXT,
+    SNo           INTEGER,
+    BillNo        INTEGER,
+    BillDate      TEXT,
+    BillTime      TEXT,
+    Counter       INTEGER,
+    Staff         TEXT,
+    SaleValue     REAL,
+    CostValue     REAL,
+    BillProfit    REAL,
+    ProfitPercent REAL
+);
+
 CREATE TABLE IF NOT EXISTS SaleProfit (
     FromDate      TEXT,
     ToDate        TEXT,

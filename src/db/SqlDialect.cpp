@@ -1,6 +1,7 @@
 #include "db/SqlDialect.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 namespace db {
 
@@ -70,6 +71,18 @@ QString SqlDialect::right(const QString &expr, int n) const
 {
     return isSqlite() ? QStringLiteral("substr(%1, -%2)").arg(expr).arg(n)
                       : QStringLiteral("right(%1, %2)").arg(expr).arg(n);
+}
+
+Query SqlDialect::insertFromProcedure(const QString &table, const QString &procedure, const QVariantList &arguments,
+                                     const Query &sqliteSelect) const
+{
+    if (isSqlite())
+        return {QStringLiteral("INSERT INTO %1 %2").arg(table, sqliteSelect.sql), sqliteSelect.params};
+    QStringList marks;
+    for (qsizetype i = 0; i < arguments.size(); ++i)
+        marks << QStringLiteral("?");
+    return {QStringLiteral("INSERT INTO %1 EXEC %2 %3").arg(table, procedure, marks.join(QStringLiteral(", "))),
+            arguments};
 }
 
 } // namespace db

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QVariant>
 #include <QDate>
+#include <QVariantList>
+
+#include "db/Query.h"
 
 namespace db {
 
@@ -40,6 +43,12 @@ public:
     // LEFT and RIGHT are join keywords in SQLite, so they cannot be called by name there.
     QString left(const QString &expr, int n) const;
     QString right(const QString &expr, int n) const;
+
+    // INSERT ... EXECUTE: the rows of a stored procedure, called with `arguments`, into
+    // `table` (positionally). SQLite has no procedures: there the same rows come from
+    // the program's own query `sqliteSelect`.
+    Query insertFromProcedure(const QString &table, const QString &procedure, const QVariantList &arguments,
+                              const Query &sqliteSelect) const;
 
 private:
     Engine m_engine;

@@ -68,13 +68,13 @@ void ChartWindow::Combo1_Change()
         MSChart1->setChartType(*type);
 }
 
-void ChartWindow::SetPeriodTexts()
+void ChartWindow::setPeriodTexts()
 {
     Module2::FromDateText = DateText(DTP1->date());
     Module2::ToDateText = DateText(DTP2->date());
 }
 
-bool ChartWindow::Refuse(const QString &message, QWidget *focus)
+bool ChartWindow::refuse(const QString &message, QWidget *focus)
 {
     MsgBox(message, vbInformation, Module2::ShopTitle);
     if (focus)
@@ -82,21 +82,21 @@ bool ChartWindow::Refuse(const QString &message, QWidget *focus)
     return false;
 }
 
-bool ChartWindow::CheckInputs()
+bool ChartWindow::checkInputs()
 {
-    SetPeriodTexts();
+    setPeriodTexts();
     const QDate from = DTP1->date(), to = DTP2->date();
     const qint64 difference = m_unit == PeriodUnit::Months ? MonthChanges(from, to)
                               : m_unit == PeriodUnit::Days ? DayChanges(from, to)
                                                            : 0;
     if (m_unit != PeriodUnit::None && difference > m_limit)
-        return Refuse(m_message, nullptr);
+        return refuse(m_message, nullptr);
     return true;
 }
 
 void ChartWindow::cmdView_Click()
 {
-    if (!shell::Reported([this] { return CheckInputs(); }))
+    if (!shell::Reported([this] { return checkInputs(); }))
         return;
     QList<ChartPoint> points;
     {
@@ -108,7 +108,7 @@ void ChartWindow::cmdView_Click()
         } catch (const db::DbError &e) {
             // The chart no longer shows the period on the pickers.
             MSChart1->clearData();
-            shell::ReportFailure(e);
+            shell::reportFailure(e);
             return;
         }
     }

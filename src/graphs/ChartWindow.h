@@ -60,7 +60,7 @@ protected:
 
     // FromDateText and ToDateText, then the period check (an information box with the
     // window's message when the period is longer than its limit). False ends View.
-    virtual bool CheckInputs();
+    virtual bool checkInputs();
     // The chart's series, from the window's statements and query. Throws DbError.
     virtual QList<ChartPoint> ReadPoints(shell::LongWork &work) = 0;
 
@@ -68,8 +68,8 @@ protected:
     static GridTable ReadRows(const db::Query &query, const std::vector<CellType> &types, shell::LongWork &work);
     // An amount as a value label shows it: to the cent.
     static QString AmountText(double value);
-    bool Refuse(const QString &message, QWidget *focus);
-    void SetPeriodTexts();
+    bool refuse(const QString &message, QWidget *focus);
+    void setPeriodTexts();
 
 private:
     shell::EnterChain *m_keys;

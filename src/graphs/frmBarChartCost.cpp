@@ -89,13 +89,13 @@ void frmBarChartCost::Text1_Change()
     }
 }
 
-bool frmBarChartCost::CheckInputs()
+bool frmBarChartCost::checkInputs()
 {
     if (Text1->text().trimmed().isEmpty())
-        return Refuse(QStringLiteral("Please Enter The Code No."), Text1);
+        return refuse(QStringLiteral("Please Enter The Code No."), Text1);
     if (Text2->text().trimmed().isEmpty())
-        return Refuse(QStringLiteral("Please Enter The Correct Code No."), Text1);
-    SetPeriodTexts();
+        return refuse(QStringLiteral("Please Enter The Correct Code No."), Text1);
+    setPeriodTexts();
     return true; // no period limit
 }
 

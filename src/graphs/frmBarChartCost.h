@@ -23,7 +23,7 @@ public:
     void Text1_Change();
 
 protected:
-    bool CheckInputs() override;
+    bool checkInputs() override;
     QList<ChartPoint> ReadPoints(shell::LongWork &work) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

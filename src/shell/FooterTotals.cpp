@@ -26,7 +26,50 @@ struct Sum
     double inexact = 0; // values, or a sum, too large to count in units
 };
 
+// Adds one row's value of a total: exact in units where it fits, else as a double.
+void addRow(Sum &sum, const FlexGrid &grid, int row, const FooterTotals::Total &t)
+{
+    const int column = t.column;
+    const int factor = t.factorColumn;
+    qint64 units = 0;
+    qint64 next = 0;
+    if (factor >= 0) {
+        // A product, exact in the places of both columns together.
+        const int places = placesOf(grid.columnType(column));
+        qint64 a = 0, b = 0;
+        if (grid.table().cols() > std::max(column, factor) && grid.table().scaled(row - 1, column, places, a)
+            && grid.table().scaled(row - 1, factor, sum.places - places, b) && !__builtin_mul_overflow(a, b, &units)
+            && !__builtin_add_overflow(sum.units, units, &next))
+            sum.units = next;
+        else
+            sum.inexact += grid.number(row, column) * grid.number(row, factor);
+        return;
+    }
+    if (grid.table().cols() > column && grid.table().scaled(row - 1, column, sum.places, units)) {
+        if (__builtin_add_overflow(sum.units, units, &next))
+            sum.inexact += double(units) / double(PowerOfTen(sum.places));
+        else
+            sum.units = next;
+    } else {
+        sum.inexact += grid.number(row, column);
+    }
+}
+
 } // namespace
+
+void FooterTotals::addDifference(QLineEdit *box, QLineEdit *minuend, QLineEdit *subtrahend, const QString &mask,
+                                 const QString &initial)
+{
+    Total t{box, -1, mask, -1, initial};
+    for (qsizetype i = 0; i < m_totals.size(); ++i) {
+        if (m_totals[i].box == minuend)
+            t.minuend = int(i);
+        if (m_totals[i].box == subtrahend)
+            t.subtrahend = int(i);
+    }
+    Q_ASSERT(t.minuend >= 0 && t.subtrahend >= 0);
+    m_totals.append(t);
+}
 
 void FooterTotals::TotalAll(const FlexGrid &grid) const
 {
@@ -38,8 +81,9 @@ void FooterTotals::TotalAll(const FlexGrid &grid) const
     std::vector<Sum> sums(std::size_t(m_totals.size()));
     for (qsizetype i = 0; i < m_totals.size(); ++i) {
         const Total &t = m_totals[i];
-        sums[std::size_t(i)].places = placesOf(grid.columnType(t.column))
-                                      + (t.factorColumn >= 0 ? placesOf(grid.columnType(t.factorColumn)) : 0);
+        if (t.column >= 0)
+            sums[std::size_t(i)].places = placesOf(grid.columnType(t.column))
+                                          + (t.factorColumn >= 0 ? placesOf(grid.columnType(t.factorColumn)) : 0);
     }
 
     bool anyRow = false;
@@ -58,42 +102,25 @@ void FooterTotals::TotalAll(const FlexGrid &grid) const
         }
         anyRow = true;
         for (qsizetype i = 0; i < m_totals.size(); ++i) {
-            Sum &sum = sums[std::size_t(i)];
-            const int column = m_totals[i].column;
-            const int factor = m_totals[i].factorColumn;
-            qint64 units = 0;
-            if (factor >= 0) {
-                // A product, exact in the places of both columns together.
-                const int places = placesOf(grid.columnType(column));
-                const int factorPlaces = sum.places - places;
-                qint64 a = 0, b = 0, next = 0;
-                if (grid.table().cols() > std::max(column, factor)
-                    && grid.table().scaled(r - 1, column, places, a)
-                    && grid.table().scaled(r - 1, factor, factorPlaces, b) && !__builtin_mul_overflow(a, b, &units)
-                    && !__builtin_add_overflow(sum.units, units, &next))
-                    sum.units = next;
-                else
-                    sum.inexact += grid.number(r, column) * grid.number(r, factor);
-                continue;
-            }
-            if (grid.table().cols() > column && grid.table().scaled(r - 1, column, sum.places, units)) {
-                qint64 next = 0;
-                if (__builtin_add_overflow(sum.units, units, &next))
-                    sum.inexact += double(units) / double(PowerOfTen(sum.places));
-                else
-                    sum.units = next;
-            } else {
-                sum.inexact += grid.number(r, column);
-            }
+            if (m_totals[i].column >= 0)
+                addRow(sums[std::size_t(i)], grid, r, m_totals[i]);
         }
     }
     if (!anyRow)
         return;
+    // The nearest double to an exact decimal sum writes back as that decimal.
+    std::vector<double> values(std::size_t(m_totals.size()), 0.0);
     for (qsizetype i = 0; i < m_totals.size(); ++i) {
         const Sum &sum = sums[std::size_t(i)];
-        // The nearest double to the exact decimal sum writes back as that decimal.
-        const double total = double(sum.units) / double(PowerOfTen(sum.places)) + sum.inexact;
-        m_totals[i].box->setText(Format(total, m_totals[i].mask));
+        if (m_totals[i].column >= 0)
+            values[std::size_t(i)] = double(sum.units) / double(PowerOfTen(sum.places)) + sum.inexact;
+    }
+    for (qsizetype i = 0; i < m_totals.size(); ++i) {
+        const Total &t = m_totals[i];
+        if (t.column < 0 && t.minuend >= 0)
+            values[std::size_t(i)] = values[std::size_t(t.minuend)] - values[std::size_t(t.subtrahend)];
+        if (t.column >= 0 || t.minuend >= 0)
+            t.box->setText(Format(values[std::size_t(i)], t.mask));
     }
 }
 

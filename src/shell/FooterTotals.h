@@ -23,10 +23,12 @@ public:
     struct Total
     {
         QLineEdit *box = nullptr;
-        int column = 0;
+        int column = 0; // -1: a difference of two other totals
         QString mask = {};
         int factorColumn = -1; // >= 0: each row adds column x factorColumn
         QString initial = {};  // what the box shows when the window opens
+        int minuend = -1;      // a difference: indexes into totals() of the two totals
+        int subtrahend = -1;
     };
 
     void add(QLineEdit *box, int column, const QString &mask, const QString &initial = {})
@@ -35,6 +37,10 @@ public:
     }
     // The box added last totals column x factorColumn.
     void setLastFactor(int factorColumn) { m_totals.last().factorColumn = factorColumn; }
+    // A box that shows one total less another (the exact sums, before their masks),
+    // "0" with the others when no row counts.
+    void addDifference(QLineEdit *box, QLineEdit *minuend, QLineEdit *subtrahend, const QString &mask,
+                       const QString &initial = {});
     const QList<Total> &totals() const { return m_totals; }
     void setRows(TotalRows rows, int keyColumn)
     {

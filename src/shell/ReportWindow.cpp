@@ -99,13 +99,27 @@ QPushButton *ReportWindow::addCloseButton(const QString &name, const QString &ca
 QLineEdit *ReportWindow::addTotal(const QString &name, const QString &caption, int column, const QString &mask,
                                   const QString &initial)
 {
+    QLineEdit *box = addFooterBox(name, caption, initial);
+    m_totals.add(box, column, mask, initial);
+    return box;
+}
+
+QLineEdit *ReportWindow::addTotalDifference(const QString &name, const QString &caption, QLineEdit *minuend,
+                                            QLineEdit *subtrahend, const QString &mask, const QString &initial)
+{
+    QLineEdit *box = addFooterBox(name, caption, initial);
+    m_totals.addDifference(box, minuend, subtrahend, mask, initial);
+    return box;
+}
+
+QLineEdit *ReportWindow::addFooterBox(const QString &name, const QString &caption, const QString &initial)
+{
     auto *box = new QLineEdit(initial);
     box->setObjectName(name);
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setMinimumWidth(twipsToPixels(1300));
     m_inputs.addFooterCell(caption, box);
-    m_totals.add(box, column, mask, initial);
     return box;
 }
 
@@ -115,6 +129,13 @@ QLineEdit *ReportWindow::addProductTotal(const QString &name, const QString &cap
     QLineEdit *box = addTotal(name, caption, column, mask, initial);
     m_totals.setLastFactor(factorColumn);
     return box;
+}
+
+void ReportWindow::setGridShown(bool shown)
+{
+    MSHF()->setVisible(shown);
+    if (!shown)
+        layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
 }
 
 void ReportWindow::setDesignSize(int widthTwips, int heightTwips)
@@ -324,7 +345,8 @@ void ReportWindow::MSHF_DblClick()
     const double bill = MSHF()->number(row, m_billColumn);
     if (!(bill > 0) || bill > double(std::numeric_limits<qint32>::max()))
         return;
-    handOverBill(qint32(std::llround(bill)));
+    Module2::ViewBillNo = qint32(std::llround(bill));
+    OpenWindow(m_billViewer);
 }
 
 void ReportWindow::handOverBill(qint32 billNo)

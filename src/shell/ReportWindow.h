@@ -166,6 +166,13 @@ protected:
     QLineEdit *addProductTotal(const QString &name, const QString &caption, int column, int factorColumn,
                                const QString &mask = QStringLiteral("#######0.00"),
                                const QString &initial = QStringLiteral("0.00"));
+    // A footer box that shows one total less another (profit = sale - purchase).
+    QLineEdit *addTotalDifference(const QString &name, const QString &caption, QLineEdit *minuend,
+                                  QLineEdit *subtrahend, const QString &mask = QStringLiteral("#######0.00"),
+                                  const QString &initial = QStringLiteral("0.00"));
+    // A read-only footer box under its caption that the window writes itself (no total).
+    QLineEdit *addFooterBox(const QString &name, const QString &caption,
+                            const QString &initial = QStringLiteral("0.00"));
     QLabel *addLabel(const QString &text) { return m_inputs.addLabel(text); }
     void newInputRow() { m_inputs.newInputRow(); }
     // Design size in twips (the window opens at this size).
@@ -185,6 +192,10 @@ protected:
     void setTotalRows(TotalRows rows, int keyColumn = 0) { m_totals.setRows(rows, keyColumn); }
     // Double-click hand-over of the bill number in this column to FrmBillView; -1 off.
     void setBillColumn(int column) { m_billColumn = column; }
+    // The window class the double-click hands the bill to (FrmBillView by default).
+    void setBillViewer(const QString &className) { m_billViewer = className; }
+    // A window of figures without a list: the grid is not shown.
+    void setGridShown(bool shown);
     // The grid is blanked (headings too) before the inputs are checked, so a refused
     // View shows none of the earlier rows.
     void setBlankGridBeforeChecks(bool blank) { m_blankBeforeChecks = blank; }
@@ -300,6 +311,7 @@ private:
     QPushButton *m_viewButton = nullptr;
     QPushButton *m_printButton = nullptr;
     int m_billColumn = -1;
+    QString m_billViewer = QStringLiteral("FrmBillView");
     bool m_blankBeforeChecks = false;
 
     bool m_viewed = false;

@@ -26,7 +26,7 @@ const std::vector<std::pair<QString, int>> kPositionalTables = {
     {"SalesPrint", 13}, {"BilltoBillRep", 12}, {"fDailyCashS", 10}, {"MonthCashSales", 11},
     {"ItemsSales", 9}, {"fSaleReturn", 12}, {"SalesCatagory", 9}, {"GstDateWisePrint", 8},
     {"HSNSalesPrint", 8}, {"SupPurRep", 11}, {"fItemPurRep", 15}, {"frmIWPurRep", 9},
-    {"GrnPrint", 23}, {"MonthlyProfit", 12}, {"SaleProfit", 10}, {"StockRepPrint", 10},
+    {"GrnPrint", 23}, {"MonthlyProfit", 12}, {"BillProfitPrint", 12}, {"SaleProfit", 10}, {"StockRepPrint", 10},
     {"StockAdjRep", 9},
     // permanent work tables
     {"DailyGstTable", 6}, {"DailyGstTable1", 6}, {"SalesGst", 7}, {"HsnGstReport", 6},
@@ -35,7 +35,7 @@ const std::vector<std::pair<QString, int>> kPositionalTables = {
     // billing and configuration tables written without a column list
     {"OptimumStock", 3}, {"GiftPoints", 3},
 };
-constexpr int kPrintTables = 17;
+constexpr int kPrintTables = 18;
 constexpr int kWorkTables = 10;
 
 class SchemaTest : public ::testing::Test
@@ -86,7 +86,7 @@ TEST_F(SchemaTest, CreatesEveryTableAndNoOther)
             ++positional;
         }
     ASSERT_EQ(positional, kPrintTables + kWorkTables);
-    ASSERT_EQ(expected.size(), 21 + 4 + 17 + 10);
+    ASSERT_EQ(expected.size(), 21 + 4 + kPrintTables + kWorkTables);
 
     for (const QString &table : expected)
         EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {table}).toInt(), 1)

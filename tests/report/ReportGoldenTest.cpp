@@ -54,6 +54,16 @@ const QHash<QString, QList<QVariantList>> &fixtures()
         {QStringLiteral("SalesCatagory"),
          {{"01/Mar/2024", "31/Mar/2024", 1001, "BASMATI RICE 5KG", 650.0, 612.5, 3.0, 1837.5, "GROCERY"},
           {"01/Mar/2024", "31/Mar/2024", 1003, "SUGAR 1KG", 48.0, 45.0, 0.4, 18.0, "GROCERY"}}},
+        {QStringLiteral("MonthlyProfit"),
+         {{"01/Mar/2024", "31/Mar/2024", 1, 1001, "SUNFLOWER OIL 1 LTR POUCH", 165.0, 155.0, 140.0, 12.5, 1937.5, 1750.0,
+           187.5},
+          {"01/Mar/2024", "31/Mar/2024", 2, 1002, "SOAP", 40.0, 38.0, 30.0, -1.0, -38.0, -30.0, -8.0}}},
+        {QStringLiteral("BillProfitPrint"),
+         {{"01/Mar/2024", "31/Mar/2024", 1, 4711, "02/Mar/2024", "09:15:00 AM", 3, "ANIL", 1003.0, 910.0, 93.0, 20.0},
+          {"01/Mar/2024", "31/Mar/2024", 2, 4712, "02/Mar/2024", "06:30:05 PM", 1, "BINDU", -98.0, -91.0, -7.0,
+           11.67}}},
+        {QStringLiteral("SaleProfit"),
+         {{"01/Mar/2024", "31/Mar/2024", 1000.0, 800.0, 20.0, 50.0, 130.0, 1080.0, 5000.0, 123456789.5}}},
     };
     return rows;
 }

@@ -73,7 +73,8 @@ QStringList walk(QDate from, QDate to, bool emptyDatabase)
         }
         if (auto *view = w->findChild<QPushButton *>(QStringLiteral("cmdView")))
             view->click();
-        if (auto *report = qobject_cast<shell::ReportWindow *>(w)) {
+        // A window of figures without a list shows no grid, and so no headings.
+        if (auto *report = qobject_cast<shell::ReportWindow *>(w); report && report->MSHF()->isVisibleTo(report)) {
             if (report->MSHF()->textMatrix(0, 0).isEmpty())
                 faults << name + QStringLiteral(": no headings after View");
         }

@@ -1,0 +1,296 @@
+// The profit windows on a year of a busy shop: each View (its statements, the rows
+// read into the grid and one paint of the visible grid: what the user waits for)
+// against the same statements run bare through the SQLite C library in the same
+// process (prepare, step, read every column natively): item profit for a month and
+// for the year, bill-wise profit for a month, the profit band and the period summary
+// for the year. Prints times, ratios, memory and the plan of every statement.
+//
+//   bench_profit [demo.db]    (a file that holds bills is used as it is; otherwise the
+//                              demo generator's year, 365 days x 400 bills, is made in
+//                              a temporary folder)
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "BenchSupport.h"
+#include "db/DemoData.h"
+#include "db/Recordset.h"
+#include "platform/FlexGrid.h"
+#include "platform/MsgBox.h"
+#include "profit/FrmSaleProfit.h"
+#include "profit/ProfitQueries.h"
+#include "profit/frmBillWiseProfit.h"
+#include "profit/frmMonthlyProfit.h"
+#include "profit/frmProfitPercent.h"
+#include "shell/Module2.h"
+
+using namespace profit;
+using namespace bench;
+
+namespace {
+
+constexpr int Rounds = 5;
+
+// The bare road: each statement prepared, bound, stepped through every row with
+// every column read natively.
+class Bare
+{
+public:
+    explicit Bare(const QString &file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+        sqlite3_busy_timeout(m_db, 5000);
+    }
+    ~Bare() { sqlite3_close(m_db); }
+
+    // Runs the statements in order; the rows of the last one.
+    int run(const std::vector<db::Query> &statements)
+    {
+        int rows = 0;
+        for (const db::Query &q : statements)
+            rows = query(q);
+        return rows;
+    }
+
+private:
+    int query(const db::Query &q)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, q.sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "prepare failed: %s\n", sqlite3_errmsg(m_db));
+            return 0;
+        }
+        for (int i = 0; i < q.params.size(); ++i) {
+            const QVariant &v = q.params[i];
+            if (v.typeId() == QMetaType::QDate) {
+                const QByteArray iso = v.toDate().toString(Qt::ISODate).toUtf8();
+                sqlite3_bind_text(stmt, i + 1, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+            } else if (v.typeId() == QMetaType::Double) {
+                sqlite3_bind_double(stmt, i + 1, v.toDouble());
+            } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+                sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+            } else {
+                const QByteArray text = v.toString().toUtf8();
+                sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+        }
+        int rows = 0;
+        double sum = 0;
+        const int cols = sqlite3_column_count(stmt);
+        int rc = 0;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < cols; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER: sum += double(sqlite3_column_int64(stmt, c)); break;
+                case SQLITE_FLOAT: sum += sqlite3_column_double(stmt, c); break;
+                case SQLITE_TEXT: sum += sqlite3_column_text(stmt, c)[0] + sqlite3_column_bytes(stmt, c); break;
+                default: break;
+                }
+            }
+        }
+        if (rc != SQLITE_DONE)
+            std::fprintf(stderr, "step failed: %s\n", sqlite3_errmsg(m_db));
+        sqlite3_finalize(stmt);
+        if (sum < -1e300)
+            std::puts("");
+        return rows;
+    }
+
+    sqlite3 *m_db = nullptr;
+};
+
+struct Case
+{
+    const char *name;
+    shell::ReportWindow *window;
+    std::function<void()> view;
+    std::function<std::vector<db::Query>()> statements; // the bare road of the same View
+};
+
+void viewAndPaint(const Case &c)
+{
+    c.view();
+    if (c.window->MSHF()->isVisible() && c.window->MSHF()->grab().isNull())
+        std::puts("(no picture)");
+    else if (c.window->grab().isNull())
+        std::puts("(no picture)");
+}
+
+void compare(Bare &bare, const Case &c)
+{
+    viewAndPaint(c); // warm-up
+    std::vector<double> viewMs, bareMs;
+    int rows = 0;
+    const std::vector<db::Query> statements = c.statements();
+    resetPeak();
+    const long before = rssKb();
+    for (int i = 0; i < Rounds; ++i) {
+        if (i % 2)
+            viewMs.push_back(timeMs([&] { viewAndPaint(c); }));
+        bareMs.push_back(timeMs([&] { rows = bare.run(statements); }));
+        if (i % 2 == 0)
+            viewMs.push_back(timeMs([&] { viewAndPaint(c); }));
+    }
+    const double v = median(viewMs);
+    const double b = median(bareMs);
+    std::printf("%-44s %7d rows  View %8.1f ms  bare %8.1f ms  ratio %5.2f  peak +%ld kB\n", c.name,
+                c.window->MSHF()->isVisible() ? c.window->MSHF()->rows() - 1 : rows, v, b, v / b,
+                peakKb() - before);
+}
+
+void printPlan(const QString &sql, const QVariantList &params)
+{
+    db::Recordset plan;
+    plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, Module2::DbConnection, params);
+    std::printf("  %s\n", qPrintable(sql.left(220)));
+    for (; !plan.atEOF(); plan.MoveNext())
+        std::printf("    plan: %s\n", qPrintable(plan.text(3)));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    MsgBoxScript::start(); // no box may stop the run
+
+    QTemporaryDir dir;
+    const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("demo-year.db"));
+    if (!db::databaseHoldsBills(file)) {
+        db::DemoOptions options;
+        options.days = 365;
+        options.billsPerDay = 400;
+        std::printf("generating the demo year into %s ...\n", qPrintable(file));
+        std::fflush(stdout);
+        db::generateDemoData(file, options);
+    }
+    Module2::InstallFolder = dir.path();
+    Module2::AppFolder = QStringLiteral(VEMO_SOURCE_DIR "/reports");
+    if (!Module2::DbConnection.openSqliteFile(file, false)) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+        return 1;
+    }
+
+    db::Recordset info;
+    info.Open(QStringLiteral("SELECT count(*), min(BillDate), max(BillDate), (SELECT count(*) FROM sales) "
+                             "FROM salestemp"),
+              Module2::DbConnection);
+    const QDate first = QDate::fromString(info.text(1), Qt::ISODate);
+    const QDate last = QDate::fromString(info.text(2), Qt::ISODate);
+    std::printf("bills %s, lines %s, from %s to %s\n", qPrintable(info.text(0)), qPrintable(info.text(3)),
+                qPrintable(info.text(1)), qPrintable(info.text(2)));
+    // The last whole month of the year.
+    const QDate monthStart = QDate(last.year(), last.month(), 1).addMonths(last.addDays(1).day() == 1 ? 0 : -1);
+    const QDate monthEnd = monthStart.addMonths(1).addDays(-1);
+    std::printf("month: %s to %s\n\n", qPrintable(monthStart.toString(Qt::ISODate)),
+                qPrintable(monthEnd.toString(Qt::ISODate)));
+    info.Close();
+
+    Bare bare(file);
+    frmMonthlyProfit items;
+    frmBillWiseProfit bills;
+    frmProfitPercent band;
+    FrmSaleProfit summary;
+    for (shell::ReportWindow *w : std::initializer_list<shell::ReportWindow *>{&items, &bills, &band, &summary}) {
+        w->ensureLoaded();
+        w->resize(w->sizeHint());
+        w->show();
+    }
+    const db::SqlDialect &dialect = Module2::DbConnection.dialect();
+    const QString dropTemp = dialect.dropTempTable(QStringLiteral("TableProfit"));
+    const QString createTemp = dialect.createTempTable(QStringLiteral("TableProfit"), TableProfitColumns());
+
+    auto itemStatements = [&](QDate from, QDate to) {
+        const ItemProfitInput in{.from = from, .to = to};
+        return std::vector<db::Query>{{dropTemp},
+                                      {QStringLiteral("BEGIN")},
+                                      {createTemp},
+                                      FillTableProfit(dialect, in),
+                                      {QStringLiteral("COMMIT")},
+                                      ItemProfitRows(dialect, in),
+                                      {dropTemp}};
+    };
+    auto itemView = [&](QDate from, QDate to) {
+        items.DTP1->setDate(from);
+        items.DTP2->setDate(to);
+        items.cmdView_Click();
+    };
+
+    const Case cases[] = {
+        {"item profit, the month", &items, [&] { itemView(monthStart, monthEnd); },
+         [&] { return itemStatements(monthStart, monthEnd); }},
+        {"item profit, the year", &items, [&] { itemView(first, last); }, [&] { return itemStatements(first, last); }},
+        {"bill-wise profit, the month", &bills,
+         [&] {
+             bills.DTP1->setDate(monthStart);
+             bills.DTP2->setDate(monthEnd);
+             bills.cmdView_Click();
+         },
+         [&] {
+             return std::vector<db::Query>{{QStringLiteral("BEGIN")},
+                                           {QStringLiteral("DELETE FROM BillWiseProfit")},
+                                           FillBillWiseProfit(monthStart, monthEnd),
+                                           {QStringLiteral("COMMIT")},
+                                           BillWiseRows(Order::ByCode)};
+         }},
+        {"profit band 0 to 30 %, the year", &band,
+         [&] {
+             band.DTP1->setDate(first);
+             band.DTP2->setDate(last);
+             band.Text1->setText(QStringLiteral("0"));
+             band.Text2->setText(QStringLiteral("30"));
+             band.cmdView_Click();
+         },
+         [&] {
+             return std::vector<db::Query>{{QStringLiteral("BEGIN")},
+                                           {QStringLiteral("DELETE FROM ProfitPercent")},
+                                           FillProfitPercent(dialect, first, last),
+                                           {QStringLiteral("COMMIT")},
+                                           ProfitBandRows(0, 30, false)};
+         }},
+        {"period summary, the year", &summary,
+         [&] {
+             summary.DTP1->setDate(first);
+             summary.DTP2->setDate(last);
+             summary.cmdView_Click();
+         },
+         [&] {
+             return std::vector<db::Query>{SaleAndCostOfLines(first, last), ExpensesOfPeriod(first, last),
+                                           DiscountAndTotalOfBills(first, last), PurchaseTotalOfPeriod(first, last)};
+         }},
+    };
+    for (const Case &c : cases)
+        compare(bare, c);
+    if (!MsgBoxScript::records().isEmpty())
+        std::printf("\nmessages: %s\n", qPrintable(MsgBoxScript::records().last().prompt));
+
+    std::printf("\nplans\n");
+    const ItemProfitInput year{.from = first, .to = last};
+    Module2::DbConnection.execute(dropTemp);
+    Module2::DbConnection.execute(createTemp);
+    for (const db::Query &q : {FillTableProfit(dialect, year), ItemProfitRows(dialect, year),
+                               FillBillWiseProfit(monthStart, monthEnd), BillWiseRows(Order::PercentAscending),
+                               FillProfitPercent(dialect, first, last), ProfitBandRows(0, 30, true),
+                               SaleAndCostOfLines(first, last), ExpensesOfPeriod(first, last),
+                               DiscountAndTotalOfBills(first, last), PurchaseTotalOfPeriod(first, last)})
+        printPlan(q.sql, q.params);
+    Module2::DbConnection.execute(dropTemp);
+    std::printf("\npeak memory %ld kB\n", peakKb());
+    Module2::DbConnection.close();
+    return 0;
+}

@@ -1,0 +1,133 @@
+#include "profit/FrmSaleProfit.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "db/Recordset.h"
+#include "platform/Format.h"
+#include "profit/ProfitQueries.h"
+#include "report/ReportViewer.h"
+#include "shell/Module2.h"
+#include "shell/WindowRegistry.h"
+
+namespace profit {
+
+namespace {
+
+const QString kAmount = QStringLiteral("##########0.00");
+
+// The sums of a query's one row (a sum over no rows is 0).
+QList<double> sumsOf(const db::Query &q)
+{
+    db::Recordset rs;
+    rs.Open(q.sql, Module2::DbConnection, q.params);
+    QList<double> sums;
+    for (int c = 0; c < rs.FieldCount(); ++c)
+        sums << (rs.atEOF() || rs.isNull(c) ? 0.0 : rs.number(c));
+    return sums;
+}
+
+} // namespace
+
+FrmSaleProfit::FrmSaleProfit() : ReportWindow(QStringLiteral("FrmSaleProfit"), QStringLiteral("SALE PROFIT"))
+{
+    setDesignSize(14300, 2400);
+    DTP1 = addDatePicker(QStringLiteral("DTP1"), QStringLiteral(" FROM"));
+    DTP2 = addDatePicker(QStringLiteral("DTP2"), QStringLiteral(" TO"));
+    addViewButton(QStringLiteral("cmdView"), QStringLiteral("&View "));
+    addButton(QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"), [this] { ResetAmounts(); });
+    addPrintButton();
+    addCloseButton();
+    setPeriod(DTP1, DTP2);
+    setGridShown(false);
+
+    Text1 = addFooterBox(QStringLiteral("Text1"), QStringLiteral("TOTAL SALE VALUE"));
+    tDiscount = addFooterBox(QStringLiteral("tDiscount"), QStringLiteral("TOTAL DISCOUNT"));
+    Text2 = addFooterBox(QStringLiteral("Text2"), QStringLiteral("TOTAL PURCHASE VALUE"));
+    Text3 = addFooterBox(QStringLiteral("Text3"), QStringLiteral("TOTAL EXPENSES"));
+    Text4 = addFooterBox(QStringLiteral("Text4"), QStringLiteral("SALE  PROFIT"));
+    Lstock = addFooterCountLabel(QStringLiteral("Lstock"), QStringLiteral("PRESENT STOCK VALUE"),
+                                 QStringLiteral("0.00"));
+    Text5 = addFooterBox(QStringLiteral("Text5"), QStringLiteral("TOTAL SALES"));
+    Text6 = addFooterBox(QStringLiteral("Text6"), QStringLiteral("TOTAL PURCHASE"));
+
+    setEnterChain({DTP1, DTP2});
+    setEnterRunsView(DTP2);
+}
+
+void FrmSaleProfit::Form_Load()
+{
+    ReportWindow::Form_Load();
+    shell::Reported([this] { Lstock->setText(PresentStockValue(Module2::DbConnection)); });
+}
+
+shell::ViewData FrmSaleProfit::runQueries(shell::LongWork &)
+{
+    const QDate from = fromDate();
+    const QDate to = toDate();
+    Figures f;
+    const QList<double> lines = sumsOf(SaleAndCostOfLines(from, to));
+    f.sale = lines.value(0);
+    f.cost = lines.value(1);
+    f.expenses = sumsOf(ExpensesOfPeriod(from, to)).value(0);
+    const QList<double> bills = sumsOf(DiscountAndTotalOfBills(from, to));
+    f.discount = bills.value(0);
+    f.bills = bills.value(1);
+    f.purchases = sumsOf(PurchaseTotalOfPeriod(from, to)).value(0);
+    m_figures = f;
+    return newData();
+}
+
+void FrmSaleProfit::afterFill(const shell::ViewData &)
+{
+    const Figures &f = m_figures;
+    Text1->setText(Format(f.sale, kAmount));
+    Text2->setText(Format(f.cost, kAmount));
+    Text3->setText(Format(f.expenses, kAmount));
+    tDiscount->setText(Format(f.discount, kAmount));
+    Text5->setText(Format(f.bills, kAmount));
+    Text6->setText(Format(f.purchases, kAmount));
+    // From the figures as shown, so the four boxes and the profit agree to the paisa.
+    Text4->setText(Format(Val(Text1->text()) - Val(Text2->text()) - Val(Text3->text()) - Val(tDiscount->text()),
+                          kAmount));
+}
+
+void FrmSaleProfit::queryFailed(const db::DbError &error)
+{
+    // No figure of an earlier period stays beside the failure.
+    ResetAmounts();
+    ReportWindow::queryFailed(error);
+}
+
+void FrmSaleProfit::ResetAmounts()
+{
+    for (QLineEdit *box : {Text1, Text2, Text3, Text4, Text5, Text6, tDiscount})
+        box->setText(QStringLiteral("0.00"));
+}
+
+void FrmSaleProfit::cmdprint_Click()
+{
+    if (!shell::PrintRoad::ask(QStringLiteral("Profit Report PREVIEW - (OK To Print, Cancel To Exit) ")))
+        return;
+    // The figures are those of the last View, so is the period printed beside them.
+    if (hasViewed())
+        setPeriodTexts(viewedFrom(), viewedTo());
+    else
+        setPeriodTexts();
+    const bool written = shell::Reported([this] {
+        db::Connection &c = Module2::DbConnection;
+        db::Transaction t(c);
+        c.execute(QStringLiteral("DELETE FROM SaleProfit"));
+        c.execute(QStringLiteral("INSERT INTO SaleProfit VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                  {Module2::FromDateText, Module2::ToDateText, Val(Text1->text()), Val(Text2->text()),
+                   Val(tDiscount->text()), Val(Text3->text()), Val(Text4->text()), Val(Text5->text()),
+                   Val(Text6->text()), Val(Lstock->text())});
+        t.commit();
+    });
+    if (written)
+        report::ShowPrintedReport(QStringLiteral("ProfitReport.rpt"), QStringLiteral("SaleProfit"));
+}
+
+REGISTER_RESTRICTED_WINDOW(FrmSaleProfit)
+
+} // namespace profit

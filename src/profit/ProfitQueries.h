@@ -1,0 +1,94 @@
+#pragma once
+
+#include <optional>
+
+#include <QDate>
+#include <QString>
+
+#include "db/Query.h"
+
+namespace db {
+class Connection;
+class SqlDialect;
+} // namespace db
+
+// The profit rules that every profit window shares, as SQL of both engines, and the
+// queries of the profit windows as free functions of their inputs.
+namespace profit {
+
+// The profit percent of one bill line (the markup on cost, real division):
+//   a returned line (qty < 0) with a cost: its markup with the sign turned;
+//   a returned line without a cost: -100;   a sold line without a cost: +100;
+//   a line of quantity 0: 0 (no sale, no cost: nothing earned; the line still
+//   counts once in a mean of line percents);
+//   any other line: (sale - cost) * 100 / cost.
+// `t` qualifies the columns ("s." or empty).
+QString LineProfitPercent(const QString &t = {});
+
+// The percent of one line per unit, as the profit view of a bill shows it: 100 when
+// the line's cost (qty * purrate) is 0, the markup reversed when it is below 0.
+QString UnitProfitPercent();
+
+enum class Order { ByCode, PercentAscending, PercentDescending };
+
+// The item-profit query: the period's bill lines copied into the connection's
+// temporary table TableProfit, then one row per item code, name, MRP, sale rate and
+// purchase rate: net quantity, sale, purchase, profit and the plain mean of the
+// lines' percents. With a category, only the lines of items of that category.
+struct ItemProfitInput
+{
+    QDate from = {};
+    QDate to = {};
+    std::optional<QString> category = {};
+    Order order = Order::ByCode;
+};
+
+QString TableProfitColumns();
+db::Query FillTableProfit(const db::SqlDialect &dialect, const ItemProfitInput &in);
+db::Query ItemProfitRows(const db::SqlDialect &dialect, const ItemProfitInput &in);
+
+// TableProfit for one click: created (a leftover of an earlier run dropped first),
+// and dropped when this goes out of scope, on every path, failures included.
+class TableProfit
+{
+public:
+    explicit TableProfit(db::Connection &connection);
+    ~TableProfit();
+    TableProfit(const TableProfit &) = delete;
+    TableProfit &operator=(const TableProfit &) = delete;
+
+    // Creates the table and fills it with the period's lines, in one transaction.
+    void fill(const ItemProfitInput &in);
+
+private:
+    db::Connection &m_c;
+};
+
+// The rows of spGetProfitNew for a period: the ten columns of ProfitPercent, one row
+// per item code, name, MRP, sale rate and purchase rate, ProfitPer the plain mean of
+// the lines' percents. On SQL Server the stored procedure (db/spGetProfitNew.sql)
+// fills the table; on SQLite one query of the program does.
+db::Query FillProfitPercent(const db::SqlDialect &dialect, const QDate &from, const QDate &to);
+// The band of ProfitPercent from `low` to `high` percent, both included, compared at
+// the two decimals the list shows, ordered by percent.
+db::Query ProfitBandRows(double low, double high, bool descending);
+
+// The bill-wise profit: the period's lines into BillWiseProfit, then one row per bill.
+db::Query FillBillWiseProfit(const QDate &from, const QDate &to);
+db::Query BillWiseRows(Order order);
+
+// The profit view of one bill: its lines, and its header.
+db::Query BillProfitLines(qint64 billNo);
+db::Query BillProfitHeader(qint64 billNo);
+
+// The period summary's figures.
+db::Query SaleAndCostOfLines(const QDate &from, const QDate &to);   // sale value, purchase value
+db::Query ExpensesOfPeriod(const QDate &from, const QDate &to);     // journal, ledger type 10
+db::Query DiscountAndTotalOfBills(const QDate &from, const QDate &to);
+db::Query PurchaseTotalOfPeriod(const QDate &from, const QDate &to);
+
+// The value of the present stock at the item master's purchase rates, with the mask
+// "#########0.00"; "0.00" when there is no item.
+QString PresentStockValue(db::Connection &connection);
+
+} // namespace profit
