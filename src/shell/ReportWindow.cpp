@@ -109,6 +109,17 @@ QLineEdit *ReportWindow::addTotal(const QString &name, const QString &caption, i
     return box;
 }
 
+QLineEdit *ReportWindow::addFooterBox(const QString &name, const QString &caption, const QString &initial)
+{
+    auto *box = new QLineEdit(initial);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setMinimumWidth(twipsToPixels(1300));
+    m_inputs.addFooterCell(caption, box);
+    return box;
+}
+
 void ReportWindow::setDesignSize(int widthTwips, int heightTwips)
 {
     m_designSize = QSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));

@@ -162,6 +162,9 @@ protected:
     QLineEdit *addTotal(const QString &name, const QString &caption, int column,
                         const QString &mask = QStringLiteral("#######0.00"),
                         const QString &initial = QStringLiteral("0.00"));
+    // A display box in the bottom panel under its caption that no column total fills
+    // (a figure the window computes itself, such as a mean).
+    QLineEdit *addFooterBox(const QString &name, const QString &caption, const QString &initial = {});
     QLabel *addLabel(const QString &text) { return m_inputs.addLabel(text); }
     void newInputRow() { m_inputs.newInputRow(); }
     // Design size in twips (the window opens at this size).

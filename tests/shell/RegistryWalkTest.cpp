@@ -10,6 +10,7 @@
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "db/DemoData.h"
+#include "db/Recordset.h"
 #include "platform/FlexGrid.h"
 #include "report/ReportViewer.h"
 #include "shell/Module2.h"
@@ -47,10 +48,23 @@ bool hasEmptyList(QWidget *w)
     return false;
 }
 
+// The GRN viewers show at load the GRN handed to them: the first GRN of the database.
+// An empty database has none, and they say so with exactly this message.
+bool isGrnViewer(const QString &name)
+{
+    return name == QLatin1String("frmPurBillView") || name == QLatin1String("frmPurchaseView");
+}
+const QString kNoGrn = QStringLiteral("NO RECORDS FOUND IN THIS GRN NUMBER");
+
 // Every registered window opens, loads and runs its View; returns what went wrong.
 QStringList walk(QDate from, QDate to, bool emptyDatabase)
 {
     QStringList faults;
+    {
+        db::Recordset first;
+        first.Open(QStringLiteral("SELECT MIN(GrnNo) FROM PurchaseTemp"), Module2::DbConnection);
+        Module2::ViewGrnNo = first.atEOF() || first.isNull(0) ? 0 : qint32(first.number(0));
+    }
     for (const QString &name : shell::WindowRegistry::classNames()) {
         ScriptedBoxes boxes;
         QWidget *w = shell::OpenWindow(name);
@@ -68,8 +82,11 @@ QStringList walk(QDate from, QDate to, bool emptyDatabase)
         // On an empty database a list filled from it is empty, and the View refuses it.
         const bool refusalExpected = emptyDatabase && hasEmptyList(w);
         if (!refusalExpected) {
-            for (const auto &record : boxes.records())
+            for (const auto &record : boxes.records()) {
+                if (emptyDatabase && isGrnViewer(name) && record.prompt == kNoGrn)
+                    continue;
                 faults << name + QStringLiteral(": ") + record.prompt;
+            }
         }
         shell::CloseWindow(name);
         report::CloseViewer();
