@@ -231,6 +231,8 @@ void PurchaseBill::Form_Load()
 {
     for (int c = 0; c < 19; ++c)
         MSHF->setColWidth(c, kWidths[c]);
+    // The HSN column is carried, not shown (its design width of 10 twips).
+    MSHF->setColumnHidden(18, true);
     RowHeading();
     tGrnNo->setText(QString::number(Module2::ViewGrnNo));
     cmdView_Click();
@@ -346,8 +348,10 @@ void PurchaseBill::cmdView_Click()
 
         // n lines, then one empty row.
         lines.setRows(n + 1);
+        MSHF->setRedraw(false);
         MSHF->clear();
         MSHF->setTable(std::move(lines));
+        MSHF->setRedraw(true);
         lTotalRows->setText(QString::number(n + 1));
         m_shownGrn = grn;
     } catch (const db::DbError &e) {

@@ -87,6 +87,7 @@ void frmPurchaseView::DeleteLine(int row)
     if (row < 1 || row >= MSHF->rows() || !(MSHF->number(row, 1) > 0))
         return;
     tSerialNo->setText(MSHF->textMatrix(row, 0));
+    MSHF->setRedraw(false);
     // The lines live in the grid whole, every column typed: the line leaves it there,
     // so no column of the others is lost on the way.
     MSHF->removeItem(row);
@@ -100,6 +101,7 @@ void frmPurchaseView::DeleteLine(int row)
     AverageMargin();
     MSHF->setRangeBackColor(1, 0, MSHF->rows() - 1, 18, QColor());
     ChangeCellColour();
+    MSHF->setRedraw(true);
 }
 
 void frmPurchaseView::TotalAll()
