@@ -25,7 +25,7 @@ struct PurchaseSelection
     Order order = Order::Natural;
 };
 
-// The GRNs of a period with lines, one row per header: GrnNo, BillNo, BillDate, Sname,
+// The GRNs of a period that have lines, one row per header: GrnNo, BillNo, BillDate, Sname,
 // GrossAmount, SplDiscount, SplDiscAmt, NetAmount, the lines' average margin. Order:
 // KeyAscending by GRN, Value* by the margin.
 db::Query MonthlyPurchaseQuery(const PurchaseSelection &s);
