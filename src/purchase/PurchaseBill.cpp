@@ -424,6 +424,9 @@ void PurchaseBill::tcustcode_LostFocus()
         tGST_Type->setText(rs.text(4).trimmed());
         tCreditDays->setText(rs.text(5));
         tGstNo->setText(rs.text(6).trimmed());
+        // A long name shows from its start.
+        for (QLineEdit *b : boxes)
+            b->setCursorPosition(0);
     } catch (const db::DbError &) {
         empty();
     }

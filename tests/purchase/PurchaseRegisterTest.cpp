@@ -1,6 +1,7 @@
 #include "PurchaseTestSupport.h"
 
 #include <QPushButton>
+#include <QTest>
 
 #include "purchase/PurchaseQueries.h"
 #include "purchase/frmIWPurRep.h"
@@ -132,8 +133,14 @@ TEST_F(PurchaseRegisterTest, MonthlyRegisterListsGrnsWithLinesAndTheMeanOfTheirM
     EXPECT_EQ(w->tMargin->text(), QStringLiteral("0.00"));
     EXPECT_EQ(messages.count(), 0);
 
-    // An empty list is refused; the grid and boxes stay as they are.
+    // Enter in the list goes back to the first picker and in the pickers moves on:
+    // neither runs View (an empty list would be refused).
     w->Combo1->setEditText(QStringLiteral("   "));
+    QTest::keyClick(w->Combo1, Qt::Key_Return);
+    QTest::keyClick(w->DTP2, Qt::Key_Return);
+    EXPECT_EQ(messages.count(), 0);
+
+    // An empty list is refused; the grid and boxes stay as they are.
     w->cmdView_Click();
     EXPECT_EQ(messages.prompts(), QStringList({"Please Select The Supplier Name"}));
     EXPECT_EQ(messages.icon(0), vbCritical);
@@ -221,6 +228,10 @@ TEST_F(PurchaseRegisterTest, ItemWiseRegisterSumsLinesPerItemAndRateAndPrintsWit
     EXPECT_EQ(w->Combo1->itemText(w->Combo1->count() - 1), QStringLiteral("ALL SUPPLIERS"));
     period(w);
     w->Combo1->setEditText(QStringLiteral("ALL SUPPLIERS"));
+    QTest::keyClick(w->Combo1, Qt::Key_Return); // back to the first picker
+    EXPECT_EQ(w->MSHF()->rows(), 2);
+    QTest::keyClick(w->DTP2, Qt::Key_Return); // runs View
+    EXPECT_EQ(w->MSHF()->rows(), 6);
     w->CmdDesc_Click();
     FlexGrid *g = w->MSHF();
     // Sugar: 10 (+2 free) and 4 more at the same rate and MRP in another bill.
