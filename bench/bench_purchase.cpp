@@ -119,10 +119,18 @@ void compare(Bare &bare, const Case &c)
         if (i % 2 == 0)
             viewMs.push_back(timeMs([&] { viewAndPaint(c); }));
     }
+    // The paint alone, the part of a View that does not grow with the rows.
+    std::vector<double> paintMs;
+    for (int i = 0; i < Rounds; ++i)
+        paintMs.push_back(timeMs([&] {
+            if (c.window->MSHF()->grab().isNull())
+                std::puts("(no picture)");
+        }));
     const double v = median(viewMs);
     const double b = median(bareMs);
     const int gridRows = c.window->MSHF()->rows() - 1;
-    std::printf("%-46s %6d rows  View %7.1f ms  bare query %6.1f ms  ratio %5.2f\n", c.name, gridRows, v, b, v / b);
+    std::printf("%-46s %6d rows  View %7.1f ms  bare query %6.1f ms  ratio %5.2f  (paint %4.1f ms)\n", c.name,
+                gridRows, v, b, v / b, median(paintMs));
     if (rows != gridRows)
         std::printf("  (bare query found %d rows)\n", rows);
 }
