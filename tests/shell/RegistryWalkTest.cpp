@@ -48,10 +48,23 @@ bool hasEmptyList(QWidget *w)
     return false;
 }
 
+// The GRN viewers show at load the GRN handed to them: the first GRN of the database.
+// An empty database has none, and they say so with exactly this message.
+bool isGrnViewer(const QString &name)
+{
+    return name == QLatin1String("frmPurBillView") || name == QLatin1String("frmPurchaseView");
+}
+const QString kNoGrn = QStringLiteral("NO RECORDS FOUND IN THIS GRN NUMBER");
+
 // Every registered window opens, loads and runs its View; returns what went wrong.
 QStringList walk(QDate from, QDate to, bool emptyDatabase)
 {
     QStringList faults;
+    {
+        db::Recordset first;
+        first.Open(QStringLiteral("SELECT MIN(GrnNo) FROM PurchaseTemp"), Module2::DbConnection);
+        Module2::ViewGrnNo = first.atEOF() || first.isNull(0) ? 0 : qint32(first.number(0));
+    }
     for (const QString &name : shell::WindowRegistry::classNames()) {
         ScriptedBoxes boxes;
         QWidget *w = shell::OpenWindow(name);
@@ -71,6 +84,8 @@ QStringList walk(QDate from, QDate to, bool emptyDatabase)
             else
                 w->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(rs.text(0));
         }
+        if (emptyDatabase && isGrnViewer(name))
+            allowed << kNoGrn;
         if (auto *view = w->findChild<QPushButton *>(QStringLiteral("cmdView")))
             view->click();
         // A window of figures without a list shows no grid, and so no headings.

@@ -1,0 +1,252 @@
+// The purchase registers on a year of a busy shop: each View (the query read into the
+// grid and one paint of the visible grid, what the user waits for) against the same
+// query run bare through the SQLite C library (prepare, step every row, read every
+// column natively) in the same process and allocator state. Prints times, ratios,
+// memory and the plan of every query.
+//
+//   bench_purchase [demo.db]   (a file that holds bills is used as it is; otherwise the
+//                               demo generator's year, 365 days x 400 bills, is made in
+//                               a temporary folder)
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QTemporaryDir>
+
+#include "BenchSupport.h"
+#include "db/DemoData.h"
+#include "db/Recordset.h"
+#include "platform/FlexGrid.h"
+#include "platform/MsgBox.h"
+#include "purchase/frmItemPurchaseReport.h"
+#include "purchase/frmMPreport.h"
+#include "purchase/frmTotalPurchase.h"
+#include "shell/Module2.h"
+
+using namespace purchase;
+using namespace bench;
+
+namespace {
+
+constexpr int Rounds = 5;
+
+// The bare road: prepare, bind, step through every row and read every column natively.
+class Bare
+{
+public:
+    explicit Bare(const QString &file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+    }
+    ~Bare() { sqlite3_close(m_db); }
+
+    int query(const QString &sql, const QVariantList &params)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "prepare failed: %s\n", sqlite3_errmsg(m_db));
+            return -1;
+        }
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant &v = params[i];
+            QByteArray text;
+            switch (v.typeId()) {
+            case QMetaType::QDate: text = v.toDate().toString(Qt::ISODate).toUtf8(); break;
+            case QMetaType::Int:
+            case QMetaType::LongLong: sqlite3_bind_int64(stmt, i + 1, v.toLongLong()); continue;
+            case QMetaType::Double: sqlite3_bind_double(stmt, i + 1, v.toDouble()); continue;
+            default: text = v.toString().toUtf8(); break;
+            }
+            sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        int rows = 0;
+        double sum = 0;
+        const int cols = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < cols; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER: sum += double(sqlite3_column_int64(stmt, c)); break;
+                case SQLITE_FLOAT: sum += sqlite3_column_double(stmt, c); break;
+                case SQLITE_TEXT: sum += sqlite3_column_text(stmt, c)[0] + sqlite3_column_bytes(stmt, c); break;
+                default: break;
+                }
+            }
+        }
+        sqlite3_finalize(stmt);
+        if (sum < -1e300)
+            std::puts("");
+        return rows;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+struct Case
+{
+    const char *name;
+    shell::ReportWindow *window;
+    std::function<void()> view;
+    std::function<shell::ReportWindow::Query()> lastQuery;
+};
+
+void viewAndPaint(const Case &c)
+{
+    c.view();
+    if (c.window->MSHF()->grab().isNull())
+        std::puts("(no picture)");
+}
+
+void compare(Bare &bare, const Case &c)
+{
+    viewAndPaint(c); // warm-up, and the query text
+    std::vector<double> viewMs, bareMs;
+    int rows = 0;
+    for (int i = 0; i < Rounds; ++i) {
+        const auto q = c.lastQuery();
+        if (i % 2)
+            viewMs.push_back(timeMs([&] { viewAndPaint(c); }));
+        bareMs.push_back(timeMs([&] { rows = bare.query(q.sql, q.params); }));
+        if (i % 2 == 0)
+            viewMs.push_back(timeMs([&] { viewAndPaint(c); }));
+    }
+    // The paint alone, the part of a View that does not grow with the rows.
+    std::vector<double> paintMs;
+    for (int i = 0; i < Rounds; ++i)
+        paintMs.push_back(timeMs([&] {
+            if (c.window->MSHF()->grab().isNull())
+                std::puts("(no picture)");
+        }));
+    const double v = median(viewMs);
+    const double b = median(bareMs);
+    const int gridRows = c.window->MSHF()->rows() - 1;
+    std::printf("%-46s %6d rows  View %7.1f ms  bare query %6.1f ms  ratio %5.2f  (paint %4.1f ms)\n", c.name,
+                gridRows, v, b, v / b, median(paintMs));
+    if (rows != gridRows)
+        std::printf("  (bare query found %d rows)\n", rows);
+}
+
+void printPlan(const char *name, const shell::ReportWindow::Query &q)
+{
+    db::Recordset plan;
+    plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, Module2::DbConnection, q.params);
+    std::printf("%s\n  %s\n", name, qPrintable(q.sql));
+    for (; !plan.atEOF(); plan.MoveNext())
+        std::printf("    plan: %s\n", qPrintable(plan.text(3)));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    MsgBoxScript::start(); // no box may stop the run
+
+    QTemporaryDir dir;
+    QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("demo-year.db"));
+    if (!db::databaseHoldsBills(file)) {
+        db::DemoOptions options;
+        options.days = 365;
+        options.billsPerDay = 400;
+        std::printf("generating the demo year into %s ...\n", qPrintable(file));
+        std::fflush(stdout);
+        const double ms = timeMs([&] { db::generateDemoData(file, options); });
+        std::printf("generated in %.1f s\n", ms / 1000);
+    }
+    if (!Module2::DbConnection.openSqliteFile(file, false)) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+        return 1;
+    }
+    resetPeak();
+    const long idleKb = peakKb();
+
+    db::Recordset info;
+    info.Open(QStringLiteral("SELECT count(*), min(BillDate), max(BillDate), (SELECT count(*) FROM Purchase) "
+                             "FROM PurchaseTemp"),
+              Module2::DbConnection);
+    const QDate first = QDate::fromString(info.text(1), Qt::ISODate);
+    const QDate last = QDate::fromString(info.text(2), Qt::ISODate);
+    std::printf("GRNs %s with %s lines from %s to %s\n", qPrintable(info.text(0)), qPrintable(info.text(3)),
+                qPrintable(info.text(1)), qPrintable(info.text(2)));
+    const QDate monthStart(last.year(), last.month(), 1);
+    std::printf("the month: %s to %s\n\n", qPrintable(monthStart.toString(Qt::ISODate)),
+                qPrintable(last.toString(Qt::ISODate)));
+    info.Close();
+
+    Bare bare(file);
+    frmMPreport monthly;
+    frmItemPurchaseReport items;
+    frmTotalPurchase totals;
+    for (shell::ReportWindow *w : std::initializer_list<shell::ReportWindow *>{&monthly, &items, &totals}) {
+        w->ensureLoaded();
+        w->resize(w->sizeHint());
+    }
+    auto setPeriod = [](QDateEdit *from, QDateEdit *to, QDate a, QDate b) {
+        from->setDate(a);
+        to->setDate(b);
+    };
+    auto monthlyView = [&](QDate a, QDate b) {
+        return [&, a, b] {
+            setPeriod(monthly.DTP1, monthly.DTP2, a, b);
+            monthly.Combo1->setEditText(AllSupplier);
+            monthly.cmdView_Click();
+        };
+    };
+    auto itemsView = [&](QDate a, QDate b) {
+        return [&, a, b] {
+            setPeriod(items.DTP1, items.DTP2, a, b);
+            items.Combo1->setEditText(AllSuppliers);
+            items.cmdView_Click();
+        };
+    };
+    auto monthlyQuery = [&] { return monthly.lastQuery(); };
+    auto itemsQuery = [&] { return items.lastQuery(); };
+
+    const Case cases[] = {
+        {"monthly register, the month, ALL SUPPLIER", &monthly, monthlyView(monthStart, last), monthlyQuery},
+        {"monthly register, the year, ALL SUPPLIER", &monthly, monthlyView(first, last), monthlyQuery},
+        {"item-wise register, the month, ALL SUPPLIERS", &items, itemsView(monthStart, last), itemsQuery},
+        {"item-wise register, the year, ALL SUPPLIERS", &items, itemsView(first, last), itemsQuery},
+        {"supplier-wise totals, the year", &totals,
+         [&] {
+             setPeriod(totals.DTP1, totals.DTP2, first, last);
+             totals.cmdView_Click();
+         },
+         [&] { return totals.lastQuery(); }},
+    };
+    for (const Case &c : cases)
+        compare(bare, c);
+
+    std::printf("\nmemory: peak (VmHWM) with the database open %ld kB, after all views %ld kB\n", idleKb, peakKb());
+    if (!MsgBoxScript::records().isEmpty())
+        std::printf("messages: %s\n", qPrintable(MsgBoxScript::records().last().prompt));
+
+    std::printf("\nquery plans\n");
+    cases[1].view();
+    printPlan("frmMPreport (the year, every supplier)", monthly.lastQuery());
+    monthly.Combo1->setEditText(monthly.Combo1->itemText(0));
+    monthly.cmdAss_Click();
+    printPlan("frmMPreport (one supplier, by margin)", monthly.lastQuery());
+    cases[3].view();
+    printPlan("frmItemPurchaseReport (the year, every supplier)", items.lastQuery());
+    items.Combo1->setEditText(items.Combo1->itemText(0));
+    items.CmdDesc_Click();
+    printPlan("frmItemPurchaseReport (one supplier, by total quantity)", items.lastQuery());
+    cases[4].view();
+    printPlan("frmTotalPurchase (the year)", totals.lastQuery());
+    Module2::DbConnection.close();
+    return 0;
+}

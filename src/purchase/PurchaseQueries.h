@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "db/Query.h"
+
+namespace purchase {
+
+// The texts of the supplier lists that stand for every supplier. They are compared
+// character for character: the same words in small letters are a supplier's name.
+inline const QString AllSupplier = QStringLiteral("ALL SUPPLIER");   // the monthly register
+inline const QString AllSuppliers = QStringLiteral("ALL SUPPLIERS"); // the item-wise register
+
+// What a purchase register selects: the period, the supplier's name (empty: every
+// supplier) and the order of its rows.
+struct PurchaseSelection
+{
+    enum class Order { Natural, KeyAscending, ValueAscending, ValueDescending };
+
+    QDate from = {};
+    QDate to = {};
+    QString supplier = {}; // trimmed; empty = every supplier
+    bool everySupplier = true;
+    Order order = Order::Natural;
+};
+
+// The GRNs of a period that have lines, one row per header: GrnNo, BillNo, BillDate, Sname,
+// GrossAmount, SplDiscount, SplDiscAmt, NetAmount, the lines' average margin. Order:
+// KeyAscending by GRN, Value* by the margin.
+db::Query MonthlyPurchaseQuery(const PurchaseSelection &s);
+
+// The period's purchase lines per item code, name, MRP and rate: iCode, iName, sum Qty,
+// sum FQty, TotalQty, Mrp, PurRate, purchase value, sum DiscAmt, sum Amount, tax, sum
+// Total. Order: Natural none, Value* by TotalQty. The supplier is the one stored on
+// each line.
+db::Query ItemPurchaseQuery(const PurchaseSelection &s);
+
+// The older item-wise register: iCode, iName, sum Qty, sum FQty, total quantity,
+// PurRate, quantity x rate, per item code, name and rate.
+db::Query OlderItemPurchaseQuery(const QDate &from, const QDate &to);
+
+// The bills of a period per supplier code, name, GSTIN and tax type with the sum of
+// their net amounts. Order: KeyAscending by Scode, Value* by the sum.
+db::Query SupplierTotalsQuery(const PurchaseSelection &s);
+
+// The period's bills of tax type TOT: GrnNo, GstNo, BillNo, BillDate, NetAmount,
+// TotalValue, TotalCGST, TotalSGST, Sname; in GRN order.
+db::Query TotPurchaseQuery(const QDate &from, const QDate &to);
+
+// One purchase bill: its header (InternalNo, GrnNo, BillNo, BillDate, Scode, TotalQty,
+// TotalValue, TotalDiscount, AfterDiscount, TotalCGST, TotalSGST, TotalIGST,
+// GrossAmount, SplDiscount, SplDiscAmt, NetAmount, CessAmount), its lines (iCODE,
+// iName, Qty, FQty, mrp, PurRate, DiscPer, DiscAmt, Amount, iCGst, iCGstAmt, iSGst,
+// iSGstAmt, iIGst, iIGstAmt, Total, MarginPer, iHSNcode; by item code) and the
+// supplier of a code (scode, sname, GLCode, mobile, TaxType, CreditDays, GstNo).
+db::Query GrnHeaderQuery(qint64 grnNo);
+db::Query GrnLinesQuery(qint64 grnNo);
+db::Query SupplierQuery(qint64 scode);
+
+} // namespace purchase

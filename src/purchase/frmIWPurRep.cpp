@@ -1,0 +1,63 @@
+#include "purchase/frmIWPurRep.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+
+#include "platform/FlexGrid.h"
+#include "purchase/PurchaseQueries.h"
+#include "shell/Module2.h"
+#include "shell/WindowRegistry.h"
+
+namespace purchase {
+
+frmIWPurRep::frmIWPurRep() : ReportWindow(QStringLiteral("frmIWPurRep"), QStringLiteral("ITEMWISE PURCHASE REPORT"))
+{
+    setProperty("vemoNoPlacement", true);
+    setDesignSize(11000, 8000);
+    DTP1 = addDatePicker(QStringLiteral("DTP1"), QStringLiteral("FROM"));
+    DTP2 = addDatePicker(QStringLiteral("DTP2"), QStringLiteral("TO"));
+    addViewButton();
+    addRefreshButton();
+    addPrintButton();
+    addCloseButton(QStringLiteral("cmdClose"), QStringLiteral("&Close        "));
+    setPeriod(DTP1, DTP2);
+
+    setColumns({
+        {.heading = QStringLiteral("CODE"), .width = 800, .number = true},
+        {.heading = QStringLiteral("Product Name"), .width = 2400},
+        {.heading = QStringLiteral("Qty"), .width = 700, .mask = QStringLiteral("#####0.00"), .nullAsZero = true},
+        {.heading = QStringLiteral("F_Qty"), .width = 700, .mask = QStringLiteral("#####0.00"), .nullAsZero = true},
+        {.heading = QStringLiteral("Tot_Qty"), .width = 800, .mask = QStringLiteral("#####0.00"), .nullAsZero = true},
+        {.heading = QStringLiteral("Pur_Rate"), .width = 1000, .mask = QStringLiteral("###0.000"), .nullAsZero = true},
+        {.heading = QStringLiteral("Amount"), .width = 1000, .mask = QStringLiteral("######0.00"), .nullAsZero = true},
+    });
+    LTotal = addTotal(QStringLiteral("LTotal"), QStringLiteral("TOTAL PURCHASE"), 6, QStringLiteral("#########0.00"));
+
+    onEnter(DTP1, DTP2);
+    setEnterRunsView(DTP2);
+
+    setPrint({.table = QStringLiteral("frmIWPurRep"),
+              .templateFile = QStringLiteral("frmIWPurPrint.rpt"),
+              .keyColumn = 0,
+              .rowValues = [this](int row) {
+                  QVariantList values{Module2::FromDateText, Module2::ToDateText, cellNumber(row, 0), cellText(row, 1)};
+                  for (int c = 2; c <= 6; ++c)
+                      values << cellNumber(row, c);
+                  return values;
+              }});
+}
+
+shell::ReportWindow::Query frmIWPurRep::viewQuery()
+{
+    return OlderItemPurchaseQuery(fromDate(), toDate());
+}
+
+bool frmIWPurRep::checkPrint()
+{
+    return checkDateOrder(QStringLiteral("The Start Date Is Greater Than The End Date"));
+}
+
+// Nothing in the main window names it; registered so that its Refresh shows it again.
+REGISTER_WINDOW(frmIWPurRep)
+
+} // namespace purchase

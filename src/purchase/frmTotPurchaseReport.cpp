@@ -1,0 +1,133 @@
+#include "purchase/frmTotPurchaseReport.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "db/Recordset.h"
+#include "platform/FlexGrid.h"
+#include "platform/Format.h"
+#include "purchase/PurchaseDeletion.h"
+#include "purchase/PurchaseQueries.h"
+#include "shell/Module2.h"
+#include "shell/WindowRegistry.h"
+
+namespace purchase {
+
+namespace {
+
+const QString kAmount = QStringLiteral("##########0.00");
+
+} // namespace
+
+frmTotPurchaseReport::frmTotPurchaseReport()
+    : ReportWindow(QStringLiteral("frmTotPurchaseReport"), QStringLiteral("TOT PURCHASE REPORT FOR A PERIOD"))
+{
+    setDesignSize(15200, 8600);
+    DTP1 = addDatePicker(QStringLiteral("DTP1"), QStringLiteral("FROM"));
+    DTP2 = addDatePicker(QStringLiteral("DTP2"), QStringLiteral("TO"));
+    addViewButton(QStringLiteral("cmdView"), QStringLiteral("&VIEW"));
+    addRefreshButton(QStringLiteral("cmdRefresh"), QStringLiteral("&REFRESH"));
+    addCloseButton(QStringLiteral("cmdClose"), QStringLiteral("&CLOSE"));
+    // The export to SGST.xls goes through the workbook export, which this build does
+    // not have yet: the button is there and does nothing.
+    addPrintButton(QStringLiteral("cmdprint"), QStringLiteral("&EXCEL"))->setEnabled(false);
+    setPeriod(DTP1, DTP2);
+
+    newInputRow();
+    tGrnNo = addTextBox(QStringLiteral("tGrnNo"), QStringLiteral("GRN No."));
+    tBillNo = addTextBox(QStringLiteral("tBillNo"), QStringLiteral("BILL No."));
+    tBillDate = addTextBox(QStringLiteral("tBillDate"), QStringLiteral("BILL DATE"));
+    tSupplierName = addTextBox(QStringLiteral("tSupplierName"), QStringLiteral("SUPPLIER NAME"));
+    tSupplierName->setMinimumWidth(220);
+    tAmount = addTextBox(QStringLiteral("tAmount"), QStringLiteral("AMOUNT"));
+    tInternalNo = addHiddenBox(QStringLiteral("tInternalNo"));
+    cmdDelete = addButton(QStringLiteral("cmdDelete"), QStringLiteral("&DELETE"), [this] { cmdDelete_Click(); });
+    connect(tGrnNo, &QLineEdit::textChanged, this, [this] { LookUpInternalNo(); });
+    connect(tGrnNo, &QLineEdit::editingFinished, this, [this] { LookUpInternalNo(); });
+
+    setColumns({
+        {.heading = QStringLiteral("S. No"), .width = 700, .number = true},
+        {.heading = QStringLiteral("GRT No"), .width = 800, .number = true},
+        {.heading = QStringLiteral("GST No"), .width = 2600},
+        {.heading = QStringLiteral("Bill No"), .width = 1000},
+        {QStringLiteral("Bill Date"), 1200, QStringLiteral("DD/MM/YYYY")},
+        {.heading = QStringLiteral("VALUE"), .width = 1200, .mask = kAmount, .nullAsZero = true},
+        {.heading = QStringLiteral("TAXABLE"), .width = 1200, .mask = kAmount, .nullAsZero = true},
+        {.heading = QStringLiteral("CGST"), .width = 1000, .mask = kAmount, .nullAsZero = true},
+        {.heading = QStringLiteral("SGST"), .width = 1000, .mask = kAmount, .nullAsZero = true},
+        {.heading = QStringLiteral("SUPPLIER NAME"), .width = 4000},
+    });
+    setSerialColumn(true);
+    MSHF()->setFixedCols(1);
+    setStripes(1, 9);
+    tTotal = addTotal(QStringLiteral("tTotal"), QStringLiteral("TOTAL"), 5, QStringLiteral("########0.00"));
+    tBasicAmount = addTotal(QStringLiteral("tBasicAmount"), QStringLiteral("TAXABLE"), 6, QStringLiteral("#########0.00"));
+    tCgst = addTotal(QStringLiteral("tCgst"), QStringLiteral("CGST"), 7, QStringLiteral("#########0.00"));
+    tSgst = addTotal(QStringLiteral("tSgst"), QStringLiteral("SGST"), 8, QStringLiteral("#########0.00"));
+
+    setEnterChain({DTP1, DTP2, viewButton()});
+}
+
+shell::ReportWindow::Query frmTotPurchaseReport::viewQuery()
+{
+    m_lastQuery = TotPurchaseQuery(fromDate(), toDate());
+    return m_lastQuery;
+}
+
+void frmTotPurchaseReport::MSHF_DblClick()
+{
+    const int row = MSHF()->row();
+    Module2::ClickedRow = row;
+    if (row < 1 || row >= MSHF()->rows() || !(MSHF()->number(row, 1) > 0))
+        return;
+    tGrnNo->setText(MSHF()->textMatrix(row, 1));
+    tBillNo->setText(MSHF()->textMatrix(row, 3));
+    tBillDate->setText(MSHF()->textMatrix(row, 4));
+    tSupplierName->setText(MSHF()->textMatrix(row, 9));
+    tAmount->setText(MSHF()->textMatrix(row, 5));
+}
+
+void frmTotPurchaseReport::LookUpInternalNo()
+{
+    const qint64 grn = GrnNumber(tGrnNo->text());
+    if (grn == 0)
+        return;
+    shell::Reported([&] {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT InternalNo FROM PurchaseTemp WHERE GrnNo = ?"), Module2::DbConnection, {grn});
+        tInternalNo->setText(rs.atEOF() || rs.isNull(0) ? QString() : rs.text(0));
+    });
+}
+
+void frmTotPurchaseReport::cmdDelete_Click()
+{
+    // A GRN that is not a whole number, or that no bill has, is refused before the
+    // question: the delete would otherwise report a bill deleted that never was.
+    const qint64 grn = GrnNumber(tGrnNo->text());
+    if (grn == 0) {
+        refuse(QStringLiteral("Please Enter A Valid GRN Number"), tGrnNo);
+        return;
+    }
+    Module2::PrintAnswer = MsgBox(
+        QStringLiteral("PURCHASE BILL DELETE - (OK To DELETE THE CURRENT PURCHASE BILL, Cancel To EXIT) "), vbOKCancel,
+        Module2::ShopTitle);
+    if (Module2::PrintAnswer != vbOK)
+        return;
+
+    GrnDeletion outcome = GrnDeletion::NoSuchGrn;
+    if (!shell::Reported([&] { outcome = DeletePurchaseBill(tGrnNo->text()); }))
+        return;
+    if (outcome != GrnDeletion::Deleted) {
+        refuse(QStringLiteral("NO PURCHASE BILL IN THIS GRN NUMBER"), tGrnNo);
+        return;
+    }
+    MsgBox(QStringLiteral("Purchase Record Deleted"), vbInformation, Module2::ShopTitle);
+    cmdView_Click();
+    for (QLineEdit *box : {tGrnNo, tBillNo, tBillDate, tSupplierName, tAmount, tInternalNo})
+        box->clear();
+}
+
+REGISTER_RESTRICTED_WINDOW(frmTotPurchaseReport)
+
+} // namespace purchase

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "shell/ReportWindow.h"
+
+namespace purchase {
+
+// The purchase bills of a period whose tax type is TOT, with their four amount
+// totals, and the delete panel that removes one purchase bill (any tax type) by its
+// GRN number. The export to the tax workbook is not part of this build: its button
+// stays disabled.
+class frmTotPurchaseReport : public shell::ReportWindow
+{
+    Q_OBJECT
+
+public:
+    frmTotPurchaseReport();
+
+    void MSHF_DblClick() override;
+    void cmdDelete_Click();
+
+    QDateEdit *DTP1 = nullptr;
+    QDateEdit *DTP2 = nullptr;
+    QLineEdit *tTotal = nullptr;
+    QLineEdit *tBasicAmount = nullptr;
+    QLineEdit *tCgst = nullptr;
+    QLineEdit *tSgst = nullptr;
+    QLineEdit *tGrnNo = nullptr;
+    QLineEdit *tBillNo = nullptr;
+    QLineEdit *tBillDate = nullptr;
+    QLineEdit *tSupplierName = nullptr;
+    QLineEdit *tAmount = nullptr;
+    QLineEdit *tInternalNo = nullptr;
+    QPushButton *cmdDelete = nullptr;
+
+    const Query &lastQuery() const { return m_lastQuery; }
+
+protected:
+    Query viewQuery() override;
+
+private:
+    // tInternalNo shows the InternalNo of the header of the GRN typed (for the eye
+    // only: the deletion reads it again inside its transaction).
+    void LookUpInternalNo();
+
+    Query m_lastQuery;
+};
+
+} // namespace purchase
