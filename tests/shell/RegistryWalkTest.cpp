@@ -61,12 +61,13 @@ QStringList walk(QDate from, QDate to, bool emptyDatabase)
         fillInputs(w, from, to);
         if (auto *view = w->findChild<QPushButton *>(QStringLiteral("cmdView")))
             view->click();
+        // On an empty database a list filled from it is empty, and the View refuses it
+        // (a window may then also empty its grid, headings too).
+        const bool refusalExpected = emptyDatabase && hasEmptyList(w);
         if (auto *report = qobject_cast<shell::ReportWindow *>(w)) {
-            if (report->MSHF()->textMatrix(0, 0).isEmpty())
+            if (report->MSHF()->textMatrix(0, 0).isEmpty() && !refusalExpected)
                 faults << name + QStringLiteral(": no headings after View");
         }
-        // On an empty database a list filled from it is empty, and the View refuses it.
-        const bool refusalExpected = emptyDatabase && hasEmptyList(w);
         if (!refusalExpected) {
             for (const auto &record : boxes.records())
                 faults << name + QStringLiteral(": ") + record.prompt;
