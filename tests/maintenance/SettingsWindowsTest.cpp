@@ -1,5 +1,6 @@
 #include "MaintenanceTestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
@@ -226,6 +227,50 @@ TEST(GiftCatalogue, TheSettingsMenuReachesBothWindows)
 {
     EXPECT_TRUE(shell::WindowRegistry::contains(QStringLiteral("frmPoints")));
     EXPECT_TRUE(shell::WindowRegistry::contains(QStringLiteral("frmGiftAndPoints")));
+}
+
+} // namespace
+
+namespace {
+
+// Enter walks the points window's inputs to MODIFY without changing a check box.
+TEST(SalePoints, EnterWalksToModify)
+{
+    TestDatabase db;
+    frmPoints w;
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    w.Text1->setFocus();
+    const bool cash = w.Check1->isChecked();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.cmdModify);
+    EXPECT_EQ(w.Check1->isChecked(), cash);
+}
+
+} // namespace
+
+namespace {
+
+// Leaving the code box repeats the look-up: in add mode the new code has no gift yet,
+// so what was typed into name and points goes.
+TEST(GiftCatalogue, LeavingTheCodeBoxRepeatsTheLookUp)
+{
+    TestDatabase db;
+    frmGiftAndPoints w;
+    w.Form_Load();
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    w.cmdadd_Click();
+    w.Text2->setText(QStringLiteral("PEN"));
+    w.Text3->setText(QStringLiteral("5"));
+    w.Text1->setFocus();
+    QTest::keyClick(w.Text1, Qt::Key_Return); // on to the name box
+    EXPECT_EQ(QApplication::focusWidget(), w.Text2);
+    EXPECT_EQ(w.Text2->text(), QString());
+    EXPECT_EQ(w.Text3->text(), QString());
 }
 
 } // namespace
