@@ -1,5 +1,7 @@
 #include "db/Connection.h"
 
+#include <algorithm>
+
 #include <atomic>
 #include <sqlite3.h>
 
@@ -331,7 +333,7 @@ void Connection::raiseTimeout(int seconds)
 {
     // On ODBC statements have no query time-out unless one is set (the driver's default
     // is none). SQLite's wait for a locked file stays at kBusyWaitMs.
-    Q_UNUSED(seconds);
+    m_timeoutSeconds = std::max(m_timeoutSeconds, seconds);
 }
 
 } // namespace db

@@ -90,6 +90,10 @@ public:
     // SQLite's wait for a lock stays short whatever is asked: a long wait would freeze
     // the window while the billing program writes.
     void raiseTimeout(int seconds);
+    // The statement time-out now asked for, in seconds (0: the driver's default), and
+    // its setting; TimeoutScope sets it for one operation and puts it back.
+    int timeoutSeconds() const { return m_timeoutSeconds; }
+    void setTimeoutSeconds(int seconds) { m_timeoutSeconds = seconds; }
 
 private:
     void registerFunctions();
@@ -104,6 +108,22 @@ private:
     QString m_journalMode;
     QString m_walNote;
     bool m_inTransaction = false;
+    int m_timeoutSeconds = 0;
+};
+
+// A long operation's statement time-out, for its own statements only: set when made,
+// the earlier time-out back when it ends.
+class TimeoutScope
+{
+public:
+    TimeoutScope(Connection &c, int seconds) : m_c(c), m_before(c.timeoutSeconds()) { m_c.setTimeoutSeconds(seconds); }
+    ~TimeoutScope() { m_c.setTimeoutSeconds(m_before); }
+    TimeoutScope(const TimeoutScope &) = delete;
+    TimeoutScope &operator=(const TimeoutScope &) = delete;
+
+private:
+    Connection &m_c;
+    int m_before;
 };
 
 // Groups the statements of one batch: rolled back unless commit() was reached, so a

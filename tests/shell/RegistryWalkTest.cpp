@@ -88,13 +88,14 @@ QStringList walk(QDate from, QDate to, bool emptyDatabase)
             allowed << kNoGrn;
         if (auto *view = w->findChild<QPushButton *>(QStringLiteral("cmdView")))
             view->click();
-        // A window of figures without a list shows no grid, and so no headings.
+        // On an empty database a list filled from it is empty, and the View refuses it
+        // (a window may then also empty its grid, headings too). A window of figures
+        // without a list shows no grid, and so no headings.
+        const bool refusalExpected = emptyDatabase && hasEmptyList(w);
         if (auto *report = qobject_cast<shell::ReportWindow *>(w); report && report->MSHF()->isVisibleTo(report)) {
-            if (report->MSHF()->textMatrix(0, 0).isEmpty())
+            if (report->MSHF()->textMatrix(0, 0).isEmpty() && !refusalExpected)
                 faults << name + QStringLiteral(": no headings after View");
         }
-        // On an empty database a list filled from it is empty, and the View refuses it.
-        const bool refusalExpected = emptyDatabase && hasEmptyList(w);
         if (!refusalExpected) {
             for (const auto &record : boxes.records())
                 if (!allowed.contains(record.prompt))

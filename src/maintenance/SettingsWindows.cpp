@@ -1,0 +1,471 @@
+#include "maintenance/SettingsWindows.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "platform/FlexGrid.h"
+#include "platform/Format.h"
+#include "platform/MsgBox.h"
+#include "platform/Twips.h"
+#include "shell/Module2.h"
+#include "shell/QueryFailure.h"
+#include "shell/WindowRegistry.h"
+
+namespace maintenance {
+
+namespace {
+
+bool isEnter(QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool isUpArrow(QEvent *event)
+{
+    return event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Up;
+}
+
+void closeFrameOf(QWidget *w)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        sub->close();
+    else
+        w->close();
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit *box(QWidget *parent, const char *name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+} // namespace
+
+// ---- frmPoints ----------------------------------------------------------------------
+
+frmPoints::frmPoints()
+{
+    setObjectName(QStringLiteral("frmPoints"));
+    setWindowTitle(QStringLiteral("SALE POINTS"));
+    // The window opens where its design puts it.
+    setProperty("vemoNoPlacement", true);
+
+    auto *label = new QLabel(QStringLiteral("Points Value"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    Text1 = box(this, "Text1");
+    Check1 = new QCheckBox(QStringLiteral("Cash Sales Points"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check2 = new QCheckBox(QStringLiteral("Credit Sale Points"), this);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    Check3 = new QCheckBox(QStringLiteral("Home Delivery Points"), this);
+    Check3->setObjectName(QStringLiteral("Check3"));
+    cmdModify = button(this, "cmdModify", QStringLiteral("&MODIFY"));
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(label, 0, 0);
+    layout->addWidget(Text1, 0, 1);
+    layout->addWidget(Check1, 1, 1);
+    layout->addWidget(Check2, 2, 1);
+    layout->addWidget(Check3, 3, 1);
+    layout->addWidget(cmdModify, 4, 1);
+    setTabOrder(Text1, Check1);
+    setTabOrder(Check1, Check2);
+    setTabOrder(Check2, Check3);
+    setTabOrder(Check3, cmdModify);
+
+    for (QWidget *w : {static_cast<QWidget *>(Text1), static_cast<QWidget *>(Check1),
+                       static_cast<QWidget *>(Check2), static_cast<QWidget *>(Check3)})
+        w->installEventFilter(this);
+    connect(Text1, &QLineEdit::textChanged, this, [this] { Module2::ClearIfNotNumeric(Text1); });
+    connect(cmdModify, &QPushButton::clicked, this, [this] { cmdModify_Click(); });
+}
+
+void frmPoints::showEvent(QShowEvent *event)
+{
+    if (!m_loaded)
+        Form_Load();
+    QWidget::showEvent(event);
+}
+
+bool frmPoints::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Text1 && event->type() == QEvent::FocusIn)
+        Module2::SelectAllText(Text1);
+    if (isEnter(event)) {
+        QWidget *next = watched == Text1 ? static_cast<QWidget *>(Check1)
+                        : watched == Check1 ? static_cast<QWidget *>(Check2)
+                        : watched == Check2 ? static_cast<QWidget *>(Check3)
+                                            : static_cast<QWidget *>(cmdModify);
+        next->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmPoints::Form_Load()
+{
+    m_loaded = true;
+    shell::Reported([this] {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("Select str(PointAmt,8,2),CashPoint,CreditPoint,HomePoint from PointsSet"),
+                Module2::DbConnection);
+        if (rs.atEOF() || rs.isNull(0)) {
+            Text1->clear();
+            Check1->setChecked(false);
+            Check2->setChecked(false);
+            Check3->setChecked(false);
+            return;
+        }
+        Text1->setText(rs.text(0));
+        Check1->setChecked(rs.Fields(1).toInt() == 1);
+        Check2->setChecked(rs.Fields(2).toInt() == 1);
+        Check3->setChecked(rs.Fields(3).toInt() == 1);
+    });
+}
+
+void frmPoints::cmdModify_Click()
+{
+    const QString value = Text1->text().trimmed();
+    bool written = false;
+    if (ReadsAsNumber(value)) {
+        try {
+            const QVariantList values{Val(value), int(Check1->isChecked()), int(Check2->isChecked()),
+                                      int(Check3->isChecked())};
+            db::Transaction t(Module2::DbConnection);
+            // The one row of the setting; made when the table has none, so that the
+            // change is not lost.
+            if (Module2::DbConnection.execute(
+                    QStringLiteral("Update PointsSet set PointAmt=?,CashPoint=?,CreditPoint=?,HomePoint=?"), values)
+                == 0)
+                Module2::DbConnection.execute(
+                    QStringLiteral("Insert into PointsSet (PointAmt,CashPoint,CreditPoint,HomePoint) values (?,?,?,?)"),
+                    values);
+            t.commit();
+            written = true;
+        } catch (const db::DbError &) {
+        }
+    }
+    if (written)
+        MsgBox(QStringLiteral("Records Modified"), vbInformation, Module2::ShopTitle);
+    else
+        MsgBox(QStringLiteral("Please Enter The Correct Values"), vbCritical, Module2::ShopTitle);
+}
+
+// ---- frmGiftAndPoints ---------------------------------------------------------------
+
+frmGiftAndPoints::frmGiftAndPoints()
+{
+    setObjectName(QStringLiteral("frmGiftAndPoints"));
+    setWindowTitle(QStringLiteral("GIFTS AND POINTS"));
+
+    cmdadd = button(this, "cmdadd", QStringLiteral("&ADD NEW"));
+    cmdedit = button(this, "cmdedit", QStringLiteral("&EDIT"));
+    Command1 = button(this, "Command1", QStringLiteral("&DELETE"));
+    Text1 = box(this, "Text1");
+    Text2 = box(this, "Text2");
+    Text3 = box(this, "Text3");
+    cmdSave = button(this, "cmdSave", QStringLiteral("&SAVE"));
+    cmdClose = button(this, "cmdClose", QStringLiteral("E&XIT"));
+    MSHF = new FlexGrid(this);
+    MSHF->setObjectName(QStringLiteral("MSHF"));
+    MSHF->setCols(3);
+    MSHF->setRows(2);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(cmdadd);
+    top->addWidget(cmdedit);
+    top->addWidget(Command1);
+    auto *boxes = new QGridLayout;
+    const QStringList captions{QStringLiteral("Gift Code"), QStringLiteral("Gift Name"), QStringLiteral("Points")};
+    const QList<QLineEdit *> edits{Text1, Text2, Text3};
+    for (int i = 0; i < 3; ++i) {
+        auto *label = new QLabel(captions.at(i), this);
+        label->setObjectName(QStringLiteral("Label2_%1").arg(i));
+        boxes->addWidget(label, i, 0);
+        boxes->addWidget(edits.at(i), i, 1);
+        edits.at(i)->installEventFilter(this);
+    }
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(cmdSave);
+    bottom->addWidget(cmdClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(boxes);
+    layout->addLayout(bottom);
+    layout->addWidget(MSHF, 1);
+    resize(twipsToPixels(7000), twipsToPixels(6500));
+
+    connect(cmdadd, &QPushButton::clicked, this, [this] { cmdadd_Click(); });
+    connect(cmdedit, &QPushButton::clicked, this, [this] { cmdedit_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(Text1, &QLineEdit::textChanged, this, [this] {
+        Module2::ClearIfNotNumeric(Text1);
+        LookUpCode();
+    });
+    connect(Text3, &QLineEdit::textChanged, this, [this] { Module2::ClearIfNotNumeric(Text3); });
+}
+
+void frmGiftAndPoints::showEvent(QShowEvent *event)
+{
+    if (!m_loaded)
+        Form_Load();
+    QWidget::showEvent(event);
+}
+
+bool frmGiftAndPoints::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (!edit)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn)
+        Module2::SelectAllText(edit);
+    if (event->type() == QEvent::FocusOut && edit == Text1)
+        LookUpCode();
+    if (isEnter(event)) {
+        if (edit == Text1)
+            Text2->setFocus(Qt::TabFocusReason);
+        else if (edit == Text2)
+            Text3->setFocus(Qt::TabFocusReason);
+        else if (cmdSave->isEnabled())
+            cmdSave->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (isUpArrow(event) && edit != Text1) {
+        (edit == Text2 ? Text1 : Text2)->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmGiftAndPoints::Form_Load()
+{
+    m_loaded = true;
+    MSHF->setColWidth(0, 1000);
+    MSHF->setColWidth(1, 4000);
+    MSHF->setColWidth(2, 1000);
+    FillGrid();
+}
+
+void frmGiftAndPoints::RowHeading()
+{
+    MSHF->setTextMatrix(0, 0, QStringLiteral("Code"));
+    MSHF->setTextMatrix(0, 1, QStringLiteral("Gift Name"));
+    MSHF->setTextMatrix(0, 2, QStringLiteral("Points"));
+}
+
+void frmGiftAndPoints::ClearAll()
+{
+    Text2->clear();
+    Text3->clear();
+}
+
+void frmGiftAndPoints::FillGrid()
+{
+    MSHF->clear();
+    MSHF->setRows(2);
+    shell::Reported([this] {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("Select GiftCode,GiftName,NoOfPoints from GiftPoints order by GiftCode"),
+                Module2::DbConnection);
+        // The gifts in rows 1 to n; one empty row stays at the bottom.
+        MSHF->setRows(rs.RecordCount() + 2);
+        for (int row = 1; !rs.atEOF(); rs.MoveNext(), ++row) {
+            MSHF->setTextMatrix(row, 0, rs.text(0));
+            MSHF->setTextMatrix(row, 1, rs.text(1).trimmed());
+            MSHF->setTextMatrix(row, 2, Format(rs.Fields(2), QStringLiteral("#######0.00")));
+        }
+    });
+    RowHeading();
+}
+
+void frmGiftAndPoints::LookUpCode()
+{
+    Module2::ClearIfNotNumeric(Text1);
+    const double code = Val(Text1->text());
+    if (code <= 0) {
+        if (Text1->text().trimmed().isEmpty())
+            ClearAll();
+        return;
+    }
+    shell::Reported([&] {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("Select GiftCode,GiftName,NoOfPoints from GiftPoints where GiftCode=?"),
+                Module2::DbConnection, {code});
+        if (rs.atEOF() || rs.isNull(0)) {
+            ClearAll();
+            return;
+        }
+        Text2->setText(rs.text(1).trimmed());
+        Text3->setText(Format(rs.Fields(2), QStringLiteral("#######0.00")));
+    });
+}
+
+void frmGiftAndPoints::cmdadd_Click()
+{
+    cmdSave->setEnabled(true);
+    cmdedit->setEnabled(true);
+    // The new code: the highest plus 1, read now (not at SAVE).
+    QString next = QStringLiteral("1");
+    shell::Reported([&] {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("Select max(GiftCode) from GiftPoints"), Module2::DbConnection);
+        if (!rs.atEOF() && !rs.isNull(0))
+            next = NumberText(rs.number(0) + 1);
+    });
+    Text1->setText(next);
+    ClearAll();
+    cmdadd->setEnabled(false);
+    Text2->setFocus(Qt::OtherFocusReason);
+}
+
+void frmGiftAndPoints::cmdedit_Click()
+{
+    cmdadd->setEnabled(true);
+    cmdSave->setEnabled(true);
+    cmdedit->setEnabled(false);
+    Text1->clear();
+    Text1->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmGiftAndPoints::refuse(const QString &message, QWidget *focus)
+{
+    MsgBox(message, vbCritical, Module2::ShopTitle);
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void frmGiftAndPoints::cmdSave_Click()
+{
+    if (Text1->text().trimmed().isEmpty()) {
+        refuse(QStringLiteral("Please Enter The Gift Code"), Text1);
+        return;
+    }
+    if (Text2->text().trimmed().isEmpty()) {
+        refuse(QStringLiteral("Please Enter The Gift Name"), Text2);
+        return;
+    }
+    if (Text3->text().trimmed().isEmpty()) {
+        refuse(QStringLiteral("Please Enter The Gift Points"), Text3);
+        return;
+    }
+    if (Val(Text3->text()) < 1) {
+        refuse(QStringLiteral("Please Enter The Correct Points"), Text3);
+        return;
+    }
+
+    const QVariant code = qint64(Val(Text1->text()));
+    const QString name = Text2->text().trimmed();
+    const double points = Val(Text3->text());
+    const bool addMode = !cmdadd->isEnabled();
+    const bool editMode = !addMode && !cmdedit->isEnabled();
+
+    if (addMode) {
+        bool duplicate = false;
+        const bool saved = shell::Reported([&] {
+            db::Transaction t(Module2::DbConnection);
+            // Another gift may have taken the code since ADD NEW proposed it.
+            db::Recordset rs;
+            rs.Open(QStringLiteral("Select count(*) from GiftPoints where GiftCode=?"), Module2::DbConnection, {code});
+            if (rs.number(0) > 0) {
+                duplicate = true;
+                return false;
+            }
+            Module2::DbConnection.execute(QStringLiteral("Insert into GiftPoints values (?,?,?)"), {code, name, points});
+            t.commit();
+            return true;
+        });
+        if (duplicate) {
+            refuse(QStringLiteral("This Gift Code Already Exists"), Text1);
+            return;
+        }
+        if (!saved)
+            return;
+        MsgBox(QStringLiteral("Records Added"), vbInformation, Module2::ShopTitle);
+        ClearAll();
+        Text1->clear();
+        cmdadd->setEnabled(true);
+        cmdSave->setEnabled(false);
+    } else if (editMode) {
+        const bool saved = shell::Reported([&] {
+            db::Transaction t(Module2::DbConnection);
+            Module2::DbConnection.execute(QStringLiteral("Update GiftPoints set GiftName=?,NoOfPoints=? where GiftCode=?"),
+                                          {name, points, code});
+            t.commit();
+        });
+        if (!saved)
+            return;
+        MsgBox(QStringLiteral("Records Modified"), vbInformation, Module2::ShopTitle);
+        ClearAll();
+        Text1->clear();
+        cmdedit->setEnabled(true);
+        cmdSave->setEnabled(false);
+    } else {
+        MsgBox(QStringLiteral("Please Select Add or Edit Options"), vbInformation, Module2::ShopTitle);
+    }
+    FillGrid();
+}
+
+void frmGiftAndPoints::Command1_Click()
+{
+    if (Text1->text().trimmed().isEmpty()) {
+        refuse(QStringLiteral("Please Enter The Gift Code"), Text1);
+        return;
+    }
+    if (Text2->text().trimmed().isEmpty()) {
+        refuse(QStringLiteral("Please Enter The Correct Gift Code"), Text1);
+        return;
+    }
+    const double code = Val(Text1->text());
+    if (code <= 0)
+        return;
+    if (MsgBox(QStringLiteral("DO YOU WANT TO DELETE THE GIFT DETAILS- (OK To DELETE, Cancel To EXIT) "), vbOKCancel,
+               Module2::ShopTitle)
+        != vbOK)
+        return;
+    const bool deleted = shell::Reported([&] {
+        db::Transaction t(Module2::DbConnection);
+        Module2::DbConnection.execute(QStringLiteral("Delete from GiftPoints where GiftCode=?"), {qint64(code)});
+        t.commit();
+    });
+    if (!deleted)
+        return;
+    MsgBox(QStringLiteral("Gift Details Deleted"), vbInformation, Module2::ShopTitle);
+    FillGrid();
+    ClearAll();
+    Text1->clear();
+    cmdedit->setEnabled(true);
+}
+
+void frmGiftAndPoints::cmdClose_Click()
+{
+    closeFrameOf(this);
+}
+
+REGISTER_WINDOW(frmPoints)
+REGISTER_WINDOW(frmGiftAndPoints)
+
+} // namespace maintenance

@@ -1,0 +1,276 @@
+#include "MaintenanceTestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "maintenance/SettingsWindows.h"
+
+namespace {
+
+using maintenance::frmGiftAndPoints;
+using maintenance::frmPoints;
+
+// ---- Sale points ---------------------------------------------------------------------
+
+TEST(SalePoints, OpensWithTheRowAsTheServerFormatsIt)
+{
+    TestDatabase db;
+    db.exec(QStringLiteral("UPDATE PointsSet SET PointAmt = 0.5, CashPoint = 1, CreditPoint = 0, HomePoint = 1"));
+    ScriptedMessages boxes;
+    frmPoints w;
+    w.Form_Load();
+    EXPECT_EQ(w.Text1->text(), QStringLiteral("    0.50"));
+    EXPECT_TRUE(w.Check1->isChecked());
+    EXPECT_FALSE(w.Check2->isChecked());
+    EXPECT_TRUE(w.Check3->isChecked());
+    // Modify without touching the box stores the same value again.
+    w.cmdModify_Click();
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("Records Modified")});
+    EXPECT_EQ(tableRows(QStringLiteral("PointsSet")), (QList<QStringList>{{"0.5", "1", "0", "1"}}));
+}
+
+TEST(SalePoints, ANullValueOrNoRowOpensEmpty)
+{
+    for (const char *fixture : {"UPDATE PointsSet SET PointAmt = NULL", "DELETE FROM PointsSet"}) {
+        TestDatabase db;
+        db.exec(QString::fromLatin1(fixture));
+        frmPoints w;
+        w.Form_Load();
+        EXPECT_EQ(w.Text1->text(), QString()) << fixture;
+        EXPECT_FALSE(w.Check1->isChecked() || w.Check2->isChecked() || w.Check3->isChecked()) << fixture;
+    }
+}
+
+// With a row it is changed; without one the row is made, so "Records Modified" is true.
+TEST(SalePoints, ModifyWritesTheOneRowWithOrWithoutARowBefore)
+{
+    for (bool rowBefore : {true, false}) {
+        TestDatabase db;
+        if (!rowBefore)
+            db.exec(QStringLiteral("DELETE FROM PointsSet"));
+        ScriptedMessages boxes;
+        frmPoints w;
+        w.Form_Load();
+        w.Text1->setText(QStringLiteral(" 2.5 "));
+        w.Check1->setChecked(false);
+        w.Check2->setChecked(false);
+        w.Check3->setChecked(true);
+        w.cmdModify_Click();
+        EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("Records Modified")});
+        EXPECT_EQ(boxes.icon(0), vbInformation);
+        EXPECT_EQ(tableRows(QStringLiteral("PointsSet")), (QList<QStringList>{{"2.5", "0", "0", "1"}}));
+    }
+}
+
+TEST(SalePoints, ALetterEmptiesTheBoxAndModifyThenChangesNothing)
+{
+    TestDatabase db;
+    const auto before = tableRows(QStringLiteral("PointsSet"));
+    ScriptedMessages boxes;
+    frmPoints w;
+    w.Form_Load();
+    QTest::keyClick(w.Text1, Qt::Key_A);
+    EXPECT_EQ(w.Text1->text(), QString());
+    w.cmdModify_Click();
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("Please Enter The Correct Values")});
+    EXPECT_EQ(boxes.icon(0), vbCritical);
+    EXPECT_EQ(tableRows(QStringLiteral("PointsSet")), before);
+}
+
+// ---- Gift catalogue ----------------------------------------------------------------
+
+void addGift(TestDatabase &db, int code, const QString &name, double points)
+{
+    db.exec(QStringLiteral("INSERT INTO GiftPoints VALUES (?,?,?)"), {code, name, points});
+}
+
+TEST(GiftCatalogue, AddNewProposesTheNextCodeAndSavesTheGift)
+{
+    TestDatabase db;
+    ScriptedMessages boxes;
+    frmGiftAndPoints w;
+    w.Form_Load();
+    EXPECT_EQ(w.MSHF->rows(), 2);
+    EXPECT_EQ(gridRow(w.MSHF, 0), (QStringList{"Code", "Gift Name", "Points"}));
+    w.cmdadd_Click();
+    EXPECT_EQ(w.Text1->text(), QStringLiteral("1"));
+    EXPECT_FALSE(w.cmdadd->isEnabled());
+
+    addGift(db, 2, QStringLiteral("MUG"), 50);
+    addGift(db, 7, QStringLiteral("BAG"), 100);
+    w.cmdadd_Click();
+    EXPECT_EQ(w.Text1->text(), QStringLiteral("8"));
+    w.Text2->setText(QStringLiteral("  PEN  "));
+    w.Text3->setText(QStringLiteral("25"));
+    w.cmdSave_Click();
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("Records Added")});
+    EXPECT_EQ(tableRows(QStringLiteral("GiftPoints")),
+              (QList<QStringList>{{"2", "MUG", "50"}, {"7", "BAG", "100"}, {"8", "PEN", "25"}}));
+    EXPECT_EQ(gridColumn(w.MSHF, 2), (QStringList{"50.00", "100.00", "25.00", ""}));
+    EXPECT_TRUE(w.cmdadd->isEnabled());
+    EXPECT_FALSE(w.cmdSave->isEnabled());
+    EXPECT_EQ(w.Text1->text(), QString());
+}
+
+// The code proposed at ADD NEW may be taken by the time SAVE is pressed, or typed over
+// with a code in use: the save is refused and the catalogue unchanged.
+TEST(GiftCatalogue, ADuplicateCodeIsRefusedAtSave)
+{
+    TestDatabase db;
+    addGift(db, 1, QStringLiteral("MUG"), 50);
+    ScriptedMessages boxes;
+    frmGiftAndPoints w;
+    w.Form_Load();
+    w.cmdadd_Click();
+    addGift(db, 2, QStringLiteral("CAP"), 30); // another till took code 2
+    w.Text2->setText(QStringLiteral("PEN"));
+    w.Text3->setText(QStringLiteral("25"));
+    const auto before = tableRows(QStringLiteral("GiftPoints"));
+    w.cmdSave_Click();
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("This Gift Code Already Exists")});
+    EXPECT_EQ(boxes.icon(0), vbCritical);
+    EXPECT_EQ(tableRows(QStringLiteral("GiftPoints")), before);
+    EXPECT_FALSE(w.cmdadd->isEnabled()); // still in add mode
+    // The database refuses a second row of a code as well.
+    EXPECT_THROW(Module2::DbConnection.execute(QStringLiteral("INSERT INTO GiftPoints VALUES (1, 'X', 1)")),
+                 db::DbError);
+}
+
+TEST(GiftCatalogue, EditShowsTheGiftOfTheCodeAndSavesIt)
+{
+    TestDatabase db;
+    addGift(db, 3, QStringLiteral("MUG"), 50);
+    ScriptedMessages boxes;
+    frmGiftAndPoints w;
+    w.Form_Load();
+    w.cmdedit_Click();
+    w.Text1->setText(QStringLiteral("3"));
+    EXPECT_EQ(w.Text2->text(), QStringLiteral("MUG"));
+    EXPECT_EQ(w.Text3->text(), QStringLiteral("50.00"));
+    w.Text1->setText(QStringLiteral("4"));
+    EXPECT_EQ(w.Text2->text(), QString());
+    w.Text1->setText(QStringLiteral("3"));
+    w.Text2->setText(QStringLiteral("BIG MUG"));
+    w.Text3->setText(QStringLiteral("60"));
+    w.cmdSave_Click();
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("Records Modified")});
+    EXPECT_EQ(tableRows(QStringLiteral("GiftPoints")), (QList<QStringList>{{"3", "BIG MUG", "60"}}));
+    EXPECT_TRUE(w.cmdedit->isEnabled());
+    EXPECT_FALSE(w.cmdSave->isEnabled());
+}
+
+TEST(GiftCatalogue, DeleteAsksAndDeletesTheGiftShown)
+{
+    TestDatabase db;
+    addGift(db, 3, QStringLiteral("MUG"), 50);
+    addGift(db, 4, QStringLiteral("CAP"), 20);
+    ScriptedMessages boxes;
+    frmGiftAndPoints w;
+    w.Form_Load();
+    w.Text1->setText(QStringLiteral("3"));
+    MsgBoxScript::answer(vbCancel);
+    w.Command1_Click();
+    EXPECT_EQ(db.count(QStringLiteral("GiftPoints")), 2);
+    w.Command1_Click();
+    EXPECT_EQ(boxes.prompts(),
+              (QStringList{"DO YOU WANT TO DELETE THE GIFT DETAILS- (OK To DELETE, Cancel To EXIT) ",
+                           "DO YOU WANT TO DELETE THE GIFT DETAILS- (OK To DELETE, Cancel To EXIT) ",
+                           "Gift Details Deleted"}));
+    EXPECT_EQ(tableRows(QStringLiteral("GiftPoints")), (QList<QStringList>{{"4", "CAP", "20"}}));
+    EXPECT_EQ(gridColumn(w.MSHF, 0), (QStringList{"4", ""}));
+    EXPECT_EQ(w.Text1->text(), QString());
+}
+
+// Checks of SAVE and DELETE: each refusal names its box and writes nothing.
+TEST(GiftCatalogue, RefusalsWriteNothing)
+{
+    struct Case
+    {
+        const char *action;
+        const char *mode;
+        const char *code, *name, *points;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"save", "add", "", "PEN", "5", "Please Enter The Gift Code"},
+        {"save", "add", "9", " ", "5", "Please Enter The Gift Name"},
+        {"save", "add", "9", "PEN", "", "Please Enter The Gift Points"},
+        {"save", "add", "9", "PEN", "0.5", "Please Enter The Correct Points"},
+        {"save", "none", "9", "PEN", "5", "Please Select Add or Edit Options"},
+        {"delete", "none", "", "", "", "Please Enter The Gift Code"},
+        {"delete", "none", "9", "", "", "Please Enter The Correct Gift Code"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        TestDatabase db;
+        addGift(db, 3, QStringLiteral("MUG"), 50);
+        frmGiftAndPoints w;
+        w.Form_Load();
+        if (QByteArray(c.mode) == "add")
+            w.cmdadd_Click();
+        ScriptedMessages boxes;
+        w.Text1->setText(QString::fromLatin1(c.code));
+        w.Text2->setText(QString::fromLatin1(c.name));
+        w.Text3->setText(QString::fromLatin1(c.points));
+        if (QByteArray(c.action) == "save")
+            w.cmdSave_Click();
+        else
+            w.Command1_Click();
+        EXPECT_EQ(boxes.prompts(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(tableRows(QStringLiteral("GiftPoints")), (QList<QStringList>{{"3", "MUG", "50"}}));
+    }
+}
+
+TEST(GiftCatalogue, TheSettingsMenuReachesBothWindows)
+{
+    EXPECT_TRUE(shell::WindowRegistry::contains(QStringLiteral("frmPoints")));
+    EXPECT_TRUE(shell::WindowRegistry::contains(QStringLiteral("frmGiftAndPoints")));
+}
+
+} // namespace
+
+namespace {
+
+// Enter walks the points window's inputs to MODIFY without changing a check box.
+TEST(SalePoints, EnterWalksToModify)
+{
+    TestDatabase db;
+    frmPoints w;
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    w.Text1->setFocus();
+    const bool cash = w.Check1->isChecked();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.cmdModify);
+    EXPECT_EQ(w.Check1->isChecked(), cash);
+}
+
+} // namespace
+
+namespace {
+
+// Leaving the code box repeats the look-up: in add mode the new code has no gift yet,
+// so what was typed into name and points goes.
+TEST(GiftCatalogue, LeavingTheCodeBoxRepeatsTheLookUp)
+{
+    TestDatabase db;
+    frmGiftAndPoints w;
+    w.Form_Load();
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    w.cmdadd_Click();
+    w.Text2->setText(QStringLiteral("PEN"));
+    w.Text3->setText(QStringLiteral("5"));
+    w.Text1->setFocus();
+    QTest::keyClick(w.Text1, Qt::Key_Return); // on to the name box
+    EXPECT_EQ(QApplication::focusWidget(), w.Text2);
+    EXPECT_EQ(w.Text2->text(), QString());
+    EXPECT_EQ(w.Text3->text(), QString());
+}
+
+} // namespace
