@@ -41,6 +41,12 @@ public:
     QString left(const QString &expr, int n) const;
     QString right(const QString &expr, int n) const;
 
+    // Sets `column` of the rows of `target` that join a row of `source` on `on` to
+    // `value` (an expression over both): UPDATE ... FROM ... JOIN on SQL Server,
+    // UPDATE ... FROM ... WHERE on SQLite.
+    QString updateJoin(const QString &target, const QString &column, const QString &value, const QString &source,
+                       const QString &on) const;
+
 private:
     Engine m_engine;
 };

@@ -320,6 +320,8 @@ bool ReportWindow::RunPrint(const PrintSpec &spec)
         return false;
     if (spec.askAfterWriting && !PrintRoad::Ask(spec.question))
         return false;
+    if (!spec.doneMessage.isEmpty())
+        MsgBox(spec.doneMessage, vbInformation, Module2::ShopTitle);
     report::ShowPrintedReport(spec.templateFile, spec.table);
     return true;
 }
