@@ -190,6 +190,7 @@ int main(int argc, char **argv)
 {
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    setvbuf(stdout, nullptr, _IOLBF, 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     MsgBoxScript::start();
@@ -255,5 +256,6 @@ int main(int argc, char **argv)
     printPlan("the GST purchase register", gst::GstPurchaseQuery(year));
 
     benchExport(dir.path());
+    Module2::DbConnection.close();
     return 0;
 }
