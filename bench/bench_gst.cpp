@@ -20,11 +20,15 @@
 #include <QThread>
 
 #include "BenchSupport.h"
+#include "db/Connection.h"
 #include "db/DemoData.h"
 #include "db/Recordset.h"
 #include "gst/GstQueries.h"
 #include "gst/GstRateWindows.h"
+#include "gst/frmDateWise.h"
 #include "gst/frmDateWiseGst.h"
+#include "gst/frmHsnSalesReport.h"
+#include "gst/frmRateOfTax.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"
 #include "platform/OfficeWorkbook.h"
@@ -41,7 +45,12 @@ constexpr int Rounds = 5;
 class Bare
 {
 public:
-    explicit Bare(const QString &file) { sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr); }
+    // With the SQL Server functions the program registers (STR), so both run one text.
+    explicit Bare(const QString &file)
+    {
+        sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        db::registerSqlServerFunctions(m_db);
+    }
     ~Bare() { sqlite3_close(m_db); }
 
     int run(const db::Query &q)
@@ -98,17 +107,17 @@ void report(const char *what, const std::vector<double> &view, const std::vector
     std::printf("%-38s rows %6d  view %8.1f ms  bare %8.1f ms  ratio %.2f\n", what, rows, v, b, v / b);
 }
 
-void viewAndPaint(gst::GstWindow *w)
+void viewAndPaint(shell::ReportWindow *w)
 {
     w->cmdView_Click();
     w->MSHF()->grab();
 }
 
-void benchWindow(const char *what, gst::GstWindow *w, const QDate &from, const QDate &to,
+void benchWindow(const char *what, shell::ReportWindow *w, const QDate &from, const QDate &to,
                  const std::function<int()> &bareRun)
 {
-    w->DTP1->setDate(from);
-    w->DTP2->setDate(to);
+    w->findChild<QDateEdit *>(QStringLiteral("DTP1"))->setDate(from);
+    w->findChild<QDateEdit *>(QStringLiteral("DTP2"))->setDate(to);
     std::vector<double> viewMs, bareMs;
     int rows = 0;
     viewAndPaint(w); // warm
@@ -236,6 +245,52 @@ int main(int argc, char **argv)
             return bare.run(gst::SalesGstDays());
         });
     }
+    gst::frmDateWise daily;
+    daily.ensureLoaded();
+    for (const auto &[what, from] : {std::pair{"day-wise GST summary, a quarter", quarterFrom},
+                                     std::pair{"day-wise GST summary, the year", first}}) {
+        const gst::Period p{from, last};
+        benchWindow(what, &daily, from, last, [&] {
+            bare.exec("BEGIN");
+            bare.exec("DELETE FROM DailyGstTable");
+            bare.exec("DELETE FROM DailyGstTable1");
+            bare.exec("COMMIT");
+            bare.exec("BEGIN");
+            bare.run(gst::DailyGstFill(p));
+            bare.exec("COMMIT");
+            bare.exec("BEGIN");
+            bare.run(gst::DailyGstTaxes());
+            bare.exec("COMMIT");
+            bare.run(gst::SalesPerRate(p));
+            return bare.run(gst::DailyGstDays());
+        });
+    }
+    gst::frmHsnSalesReport hsnSales;
+    hsnSales.ensureLoaded();
+    benchWindow("HSN summary of sales, the year", &hsnSales, first, last, [&] {
+        bare.exec("BEGIN");
+        bare.exec("DELETE FROM HsnGstReport");
+        bare.exec("COMMIT");
+        bare.exec("BEGIN");
+        bare.run(gst::HsnGstFill({first, last}));
+        bare.exec("COMMIT");
+        return bare.run(gst::HsnGstCodes());
+    });
+    gst::frmRateOfTax rateOfTax;
+    rateOfTax.ensureLoaded();
+    benchWindow("rate-of-GST summary, the year", &rateOfTax, first, last, [&] {
+        const gst::Period p{first, last};
+        bare.exec("CREATE TEMP TABLE GstTable (Amount float,iIgst float,BasicRate float,TaxAmount float,CessPercent float)");
+        bare.exec("BEGIN");
+        bare.run(gst::GstTableFill(QStringLiteral("temp.GstTable"), p));
+        bare.exec("COMMIT");
+        const int rows = bare.run(gst::GstTableRates(QStringLiteral("temp.GstTable")));
+        bare.run(gst::SalesCess(p));
+        bare.exec("DROP TABLE temp.GstTable");
+        bare.run(gst::SgstPurchaseRates(p));
+        bare.run(gst::PurchaseCess(p));
+        return rows;
+    });
     gst::frmHsnB2B hsn;
     hsn.ensureLoaded();
     benchWindow("HSN summary of B2B sales, the year", &hsn, first, last,
@@ -247,6 +302,10 @@ int main(int argc, char **argv)
     std::printf("peak memory of the views %ld kB\n\n", peakKb());
 
     const gst::Period year{first, last};
+    printPlan("the DailyGstTable fill", gst::DailyGstFill(year));
+    printPlan("the sales per rate", gst::SalesPerRate(year));
+    printPlan("the HsnGstReport fill", gst::HsnGstFill(year));
+    printPlan("the sales cess", gst::SalesCess(year));
     printPlan("the SalesGst fill", gst::SalesGstFill(year));
     printPlan("the SalesGst days", gst::SalesGstDays());
     printPlan("the lines at other rates", gst::OtherRateLines(year));
