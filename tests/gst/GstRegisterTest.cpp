@@ -154,6 +154,7 @@ TEST_F(GstRegisters, EachWindowListsItsRowsAndTotals)
         auto *w = view(c.window);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(dataRows(w->MSHF()), c.rows);
+        EXPECT_EQ(w->MSHF()->gridModel()->backColour(2, 1), FlexGridModel::NoColour); // not striped
         for (auto it = c.boxes.begin(); it != c.boxes.end(); ++it)
             EXPECT_EQ(boxText(w, qPrintable(it.key())), it.value()) << it.key().toStdString();
         w->cmdClose_Click();
