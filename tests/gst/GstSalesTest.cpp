@@ -300,3 +300,13 @@ TEST_F(GstSales, DayWiseSummaryWorksPerBillRatePairAndPrints)
     EXPECT_EQ(w->MSHFlexGrid1->rows(), 1);
     db.exec("ALTER TABLE sales_away RENAME TO sales");
 }
+
+TEST(GstDialect, HsnCopyIsWrittenForEachEngine)
+{
+    const auto sql = [](db::Engine e) {
+        return db::SqlDialect(e).updateJoin("sales", "iHSNcode", "items.iHSNcode", "items", "sales.iCode = items.iCode");
+    };
+    EXPECT_EQ(sql(db::Engine::SqlServer),
+              "UPDATE sales SET sales.iHSNcode = items.iHSNcode FROM sales JOIN items ON sales.iCode = items.iCode");
+    EXPECT_EQ(sql(db::Engine::Sqlite), "UPDATE sales SET iHSNcode = items.iHSNcode FROM items WHERE sales.iCode = items.iCode");
+}
