@@ -54,7 +54,9 @@ int main(int argc, char **argv)
         "Sets the back-office program's settings. Passwords are read from standard input, "
         "one line each, without echo on a terminal.\n"
         "ShopTitle is the main window's caption and the title of its messages.\n"
-        "Printed reports are headed by ReportTitle and ShopAddress."));
+        "Printed reports are headed by ReportTitle and ShopAddress.\n"
+        "ShopPlaceOfSupply (state code, hyphen, state, e.g. 32-Kerala) has no default; "
+        "the B2B workbook export refuses until it is set."));
     parser.addHelpOption();
     const QCommandLineOption owner(QStringLiteral("owner"), QStringLiteral("Sign-in user name."), QStringLiteral("name"));
     const QCommandLineOption full(QStringLiteral("full-password"), QStringLiteral("Set the full-access sign-in password."));

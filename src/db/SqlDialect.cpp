@@ -61,6 +61,14 @@ QString SqlDialect::datepart(const QString &part, const QString &expr) const
                       : QStringLiteral("datepart(%1, %2)").arg(part, expr);
 }
 
+QString SqlDialect::updateJoin(const QString &target, const QString &column, const QString &value,
+                              const QString &source, const QString &on) const
+{
+    if (isSqlite())
+        return QStringLiteral("UPDATE %1 SET %2 = %3 FROM %4 WHERE %5").arg(target, column, value, source, on);
+    return QStringLiteral("UPDATE %1 SET %1.%2 = %3 FROM %1 JOIN %4 ON %5").arg(target, column, value, source, on);
+}
+
 QString SqlDialect::left(const QString &expr, int n) const
 {
     return isSqlite() ? QStringLiteral("substr(%1, 1, %2)").arg(expr).arg(n)

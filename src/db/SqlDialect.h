@@ -49,6 +49,11 @@ public:
     // the program's own query `sqliteSelect`.
     Query insertFromProcedure(const QString &table, const QString &procedure, const QVariantList &arguments,
                               const Query &sqliteSelect) const;
+    // Sets `column` of the rows of `target` that join a row of `source` on `on` to
+    // `value` (an expression over both): UPDATE ... FROM ... JOIN on SQL Server,
+    // UPDATE ... FROM ... WHERE on SQLite.
+    QString updateJoin(const QString &target, const QString &column, const QString &value, const QString &source,
+                       const QString &on) const;
 
 private:
     Engine m_engine;

@@ -21,7 +21,7 @@ bool ask(const QString &question)
 bool writeTable(const PrintSpec &spec, const FlexGrid &grid, QWidget *owner)
 {
     LongWork work(owner, QStringLiteral("Preparing the report..."));
-    return Reported([&] {
+    const auto write = [&] {
         db::Transaction transaction(Module2::DbConnection);
         Module2::DbConnection.execute(QStringLiteral("DELETE FROM ") + spec.table);
         db::RowWriter writer(Module2::DbConnection, spec.table);
@@ -36,7 +36,15 @@ bool writeTable(const PrintSpec &spec, const FlexGrid &grid, QWidget *owner)
         }
         transaction.commit();
         return true;
-    });
+    };
+    if (spec.failureMessage.isEmpty())
+        return Reported(write);
+    try {
+        return write();
+    } catch (const db::DbError &) {
+        MsgBox(spec.failureMessage, vbCritical, Module2::ShopTitle);
+        return false;
+    }
 }
 
 } // namespace shell::PrintRoad

@@ -21,6 +21,8 @@ struct PrintSpec
     int keyColumn = 0;            // a row prints when this cell shows a number > 0
     std::function<bool(int row)> rowPrints = {};         // replaces the key test when set
     std::function<QVariantList(int row)> rowValues = {}; // the table's values, in its column order
+    QString failureMessage = {};  // a window's own words for a failed write (critical icon); empty: the database's
+    QString doneMessage = {};     // told (information icon) once the table is written, before the viewer
 };
 
 namespace PrintRoad {

@@ -380,6 +380,8 @@ bool ReportWindow::runPrint(const PrintSpec &spec)
         return false;
     if (spec.askAfterWriting && !PrintRoad::ask(spec.question))
         return false;
+    if (!spec.doneMessage.isEmpty())
+        MsgBox(spec.doneMessage, vbInformation, Module2::ShopTitle);
     report::ShowPrintedReport(spec.templateFile, spec.table);
     return true;
 }

@@ -62,7 +62,7 @@ void loadFrom(const QString &iniFile)
     ShopPhone = textOf(s, "ShopPhone", QStringLiteral("PH: 0484 2345678"));
     ShopAddress2 = textOf(s, "ShopAddress2", QStringLiteral("MAIN ROAD, PALARIVATTOM, KOCHI"));
     ShopPhone2 = textOf(s, "ShopPhone2", QStringLiteral("PH: 0484 2345678, 9847012345"));
-    ShopPlaceOfSupply = textOf(s, "ShopPlaceOfSupply", QStringLiteral("32-Kerala"));
+    ShopPlaceOfSupply = textOf(s, "ShopPlaceOfSupply", QString()); // no default: the owner sets it
     InstallFolder = folderOf(s, "InstallFolder", defaultInstallFolder());
     AppFolder = folderOf(s, "AppFolder", InstallFolder + QStringLiteral("/Report"));
     ConnectionString = textOf(s, "ConnectionString", QStringLiteral("SQLite:VemoData.db"));

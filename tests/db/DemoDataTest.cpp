@@ -225,7 +225,7 @@ TEST_F(DemoDataTest, EveryKindOfBusinessAppears)
         {"B2B SGST", "SELECT count(*) FROM Sales1 WHERE TaxType = 'SGST' AND iCGstAmt > 0 AND iIGstAmt = 0"},
         {"B2B IGST", "SELECT count(*) FROM Sales1 WHERE TaxType = 'IGST' AND iIGstAmt > 0 AND iCGstAmt = 0"},
         {"B2B GSTINs", "SELECT count(*) = 0 FROM SalesTemp1 WHERE length(GstNo) <> 15"},
-        // The shop is in the state of its built-in place of supply, "32-Kerala": SGST within
+        // The demo shop is in Kerala (place of supply "32-Kerala"): SGST within
         // it, IGST with a party of another state.
         {"supplier tax type by state",
          "SELECT count(*) = 0 FROM supplier WHERE (TaxType = 'IGST') = (substr(GstNo, 1, 2) = '32')"},

@@ -1,0 +1,320 @@
+// The tax windows on a year of a busy shop: each View (what the user waits for: the
+// statements, the grid filled and one paint of the visible grid) against the same
+// statements run bare through the SQLite C library in the same run, with each query's
+// plan; and a workbook export of a 5 000-row grid into a headless LibreOffice, with
+// where its time goes.
+//
+//   bench_gst [demo.db]   (a file that holds bills is used as it is; otherwise the demo
+//                          generator's year, 365 days x 400 bills, is made)
+
+#include <cstdio>
+#include <vector>
+
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "BenchSupport.h"
+#include "db/Connection.h"
+#include "db/DemoData.h"
+#include "db/Recordset.h"
+#include "gst/GstQueries.h"
+#include "gst/GstRateWindows.h"
+#include "gst/frmDateWise.h"
+#include "gst/frmDateWiseGst.h"
+#include "gst/frmHsnSalesReport.h"
+#include "gst/frmRateOfTax.h"
+#include "platform/FlexGrid.h"
+#include "platform/MsgBox.h"
+#include "platform/OfficeWorkbook.h"
+#include "shell/Module2.h"
+#include "shell/WorkbookExport.h"
+
+using namespace bench;
+
+namespace {
+
+constexpr int Rounds = 5;
+
+// Statements run bare: prepare, bind, step every row, read every column natively.
+class Bare
+{
+public:
+    // With the SQL Server functions the program registers (STR), so both run one text.
+    explicit Bare(const QString &file)
+    {
+        sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        db::registerSqlServerFunctions(m_db);
+    }
+    ~Bare() { sqlite3_close(m_db); }
+
+    int run(const db::Query &q)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, q.sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "prepare failed: %s\n", sqlite3_errmsg(m_db));
+            return -1;
+        }
+        for (int i = 0; i < q.params.size(); ++i) {
+            const QVariant &v = q.params[i];
+            if (v.typeId() == QMetaType::QDate) {
+                const QByteArray iso = v.toDate().toString(Qt::ISODate).toUtf8();
+                sqlite3_bind_text(stmt, i + 1, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+            } else if (v.typeId() == QMetaType::Double) {
+                sqlite3_bind_double(stmt, i + 1, v.toDouble());
+            } else {
+                const QByteArray text = v.toString().toUtf8();
+                sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+        }
+        int rows = 0;
+        double sum = 0;
+        const int cols = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < cols; ++c)
+                sum += sqlite3_column_type(stmt, c) == SQLITE_TEXT ? sqlite3_column_bytes(stmt, c)
+                                                                   : sqlite3_column_double(stmt, c);
+        }
+        sqlite3_finalize(stmt);
+        if (sum < -1e300)
+            std::puts("");
+        return rows;
+    }
+    void exec(const char *sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+void printPlan(const char *name, const db::Query &q)
+{
+    db::Recordset plan;
+    plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, Module2::DbConnection, q.params);
+    std::printf("  plan of %s:\n", name);
+    for (; !plan.atEOF(); plan.MoveNext())
+        std::printf("    %s\n", qPrintable(plan.text(3)));
+}
+
+void report(const char *what, const std::vector<double> &view, const std::vector<double> &bare, int rows)
+{
+    const double v = median(view), b = median(bare);
+    std::printf("%-38s rows %6d  view %8.1f ms  bare %8.1f ms  ratio %.2f\n", what, rows, v, b, v / b);
+}
+
+void viewAndPaint(shell::ReportWindow *w)
+{
+    w->cmdView_Click();
+    w->MSHF()->grab();
+}
+
+void benchWindow(const char *what, shell::ReportWindow *w, const QDate &from, const QDate &to,
+                 const std::function<int()> &bareRun)
+{
+    w->findChild<QDateEdit *>(QStringLiteral("DTP1"))->setDate(from);
+    w->findChild<QDateEdit *>(QStringLiteral("DTP2"))->setDate(to);
+    std::vector<double> viewMs, bareMs;
+    int rows = 0;
+    viewAndPaint(w); // warm
+    for (int i = 0; i < Rounds; ++i) {
+        viewMs.push_back(timeMs([&] { viewAndPaint(w); }));
+        bareMs.push_back(timeMs([&] { rows = bareRun(); }));
+    }
+    report(what, viewMs, bareMs, rows);
+}
+
+// A register grid of `rows` rows: serial, GSTIN, bill number, date, value, name.
+void fillGrid(FlexGrid &grid, int rows)
+{
+    grid.setCols(6);
+    grid.setColumnType(0, CellType::number());
+    grid.setColumnType(3, CellType::moment(QStringLiteral("DD/MM/YYYY")));
+    grid.setColumnType(4, CellType::number(QStringLiteral("######0.00")));
+    grid.setRows(rows + 1);
+    for (int r = 1; r <= rows; ++r) {
+        grid.setTextMatrix(r, 0, QString::number(r));
+        grid.setTextMatrix(r, 1, QStringLiteral("32ABCDE%1F1Z5").arg(r, 5, 10, QLatin1Char('0')));
+        grid.setTextMatrix(r, 2, QString::number(1000 + r));
+        grid.setTextMatrix(r, 3, QStringLiteral("15/04/2024"));
+        grid.setTextMatrix(r, 4, QString::number(r * 1.37, 'f', 2));
+        grid.setTextMatrix(r, 5, QStringLiteral("TRADER %1").arg(r));
+    }
+}
+
+void benchExport(const QString &folder)
+{
+    platform::OfficeOptions options;
+    options.pipeName = QStringLiteral("vemo_bench_%1").arg(QCoreApplication::applicationPid());
+    options.arguments = {QStringLiteral("--headless"), QStringLiteral("--invisible"),
+                         QStringLiteral("-env:UserInstallation=file://%1/profile").arg(folder)};
+    options.reachTimeoutMs = 90000;
+    options.showWindows = false;
+    shell::officeOptions() = options;
+
+    const double startMs = timeMs([&] {
+        platform::OfficeWorkbook::createEmpty(folder + QStringLiteral("/Gst.xls"), options);
+    });
+    std::printf("\nexport of a 5000-row grid (office started and first workbook made in %.0f ms)\n", startMs);
+
+    FlexGrid grid;
+    fillGrid(grid, 5000);
+    shell::SheetBlock block;
+    block.grid = &grid;
+    block.headers = {"GSTIN", "Invoice Number", "Invoice date", "Invoice Value", "Reverse Charge", "Receiver Name"};
+    block.cells = {shell::SheetCell::textOf(1), shell::SheetCell::textOf(2, "A"), shell::SheetCell::dateOf(3),
+                   shell::SheetCell::amountOf(4), shell::SheetCell::constant("N"), shell::SheetCell::nameOf(5)};
+    const shell::WorkbookLayout layout{QStringLiteral("Gst.xls"), {block}};
+
+    shell::SheetContent content;
+    const double layoutMs = timeMs([&] { content = shell::sheetContent(layout); });
+    std::unique_ptr<platform::OfficeWorkbook> book;
+    const double bindMs = timeMs([&] { book = platform::OfficeWorkbook::bind(folder + "/Gst.xls", options); });
+    int sheet = 0;
+    const double sheetMs = timeMs([&] { sheet = book->addSheet(); });
+    const double writeMs = timeMs([&] { book->writeBlock(sheet, 0, 0, content.rows); });
+    const double formatMs = timeMs([&] {
+        for (const auto &r : content.amountRanges)
+            book->setNumberFormat(sheet, r.row1, r.column1, r.row2, r.column2, QStringLiteral("0.00"));
+    });
+    book.reset();
+    std::printf("  sheet values from the grid %8.1f ms\n  bind to the open office    %8.1f ms\n"
+                "  add the sheet              %8.1f ms\n  write 5001 x 6 cells       %8.1f ms\n"
+                "  amount format              %8.1f ms\n",
+                layoutMs, bindMs, sheetMs, writeMs, formatMs);
+    std::vector<double> whole;
+    for (int i = 0; i < 3; ++i)
+        whole.push_back(timeMs([&] { shell::exportWorkbook(layout); }));
+    std::printf("  whole export (median of 3) %8.1f ms, peak memory %ld kB\n", median(whole), peakKb());
+    platform::OfficeWorkbook::terminate(options);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    MsgBoxScript::start();
+
+    QTemporaryDir dir;
+    QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("demo-year.db"));
+    if (!db::databaseHoldsBills(file)) {
+        db::DemoOptions options;
+        options.days = 365;
+        options.billsPerDay = 400;
+        std::printf("generating the demo year into %s ...\n", qPrintable(file));
+        std::fflush(stdout);
+        db::generateDemoData(file, options);
+    }
+    Module2::InstallFolder = dir.path();
+    if (!Module2::DbConnection.openSqliteFile(file, false)) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+        return 1;
+    }
+    db::Recordset info;
+    info.Open(QStringLiteral("SELECT count(*), min(BillDate), max(BillDate) FROM sales"), Module2::DbConnection);
+    const QDate first = QDate::fromString(info.text(1), Qt::ISODate);
+    const QDate last = QDate::fromString(info.text(2), Qt::ISODate);
+    std::printf("sales lines %s from %s to %s\n\n", qPrintable(info.text(0)), qPrintable(info.text(1)),
+                qPrintable(info.text(2)));
+    resetPeak();
+
+    Bare bare(file);
+    const QDate quarterFrom = last.addMonths(-3).addDays(1);
+    gst::frmDateWiseGst slabs;
+    slabs.ensureLoaded();
+    for (const auto &[what, from] : {std::pair{"day-wise GST slabs, a quarter", quarterFrom},
+                                     std::pair{"day-wise GST slabs, the year", first}}) {
+        const gst::Period p{from, last};
+        benchWindow(what, &slabs, from, last, [&] {
+            bare.exec("BEGIN");
+            bare.exec("DELETE FROM SalesGst");
+            bare.exec("COMMIT");
+            bare.exec("BEGIN");
+            bare.run(gst::SalesGstFill(p));
+            bare.exec("COMMIT");
+            bare.run(gst::OtherRateLines(p));
+            return bare.run(gst::SalesGstDays());
+        });
+    }
+    gst::frmDateWise daily;
+    daily.ensureLoaded();
+    for (const auto &[what, from] : {std::pair{"day-wise GST summary, a quarter", quarterFrom},
+                                     std::pair{"day-wise GST summary, the year", first}}) {
+        const gst::Period p{from, last};
+        benchWindow(what, &daily, from, last, [&] {
+            bare.exec("BEGIN");
+            bare.exec("DELETE FROM DailyGstTable");
+            bare.exec("DELETE FROM DailyGstTable1");
+            bare.exec("COMMIT");
+            bare.exec("BEGIN");
+            bare.run(gst::DailyGstFill(p));
+            bare.exec("COMMIT");
+            bare.exec("BEGIN");
+            bare.run(gst::DailyGstTaxes());
+            bare.exec("COMMIT");
+            bare.run(gst::SalesPerRate(p));
+            return bare.run(gst::DailyGstDays());
+        });
+    }
+    gst::frmHsnSalesReport hsnSales;
+    hsnSales.ensureLoaded();
+    benchWindow("HSN summary of sales, the year", &hsnSales, first, last, [&] {
+        bare.exec("BEGIN");
+        bare.exec("DELETE FROM HsnGstReport");
+        bare.exec("COMMIT");
+        bare.exec("BEGIN");
+        bare.run(gst::HsnGstFill({first, last}));
+        bare.exec("COMMIT");
+        return bare.run(gst::HsnGstCodes());
+    });
+    gst::frmRateOfTax rateOfTax;
+    rateOfTax.ensureLoaded();
+    benchWindow("rate-of-GST summary, the year", &rateOfTax, first, last, [&] {
+        const gst::Period p{first, last};
+        bare.exec("CREATE TEMP TABLE GstTable (Amount float,iIgst float,BasicRate float,TaxAmount float,CessPercent float)");
+        bare.exec("BEGIN");
+        bare.run(gst::GstTableFill(QStringLiteral("temp.GstTable"), p));
+        bare.exec("COMMIT");
+        const int rows = bare.run(gst::GstTableRates(QStringLiteral("temp.GstTable")));
+        bare.run(gst::SalesCess(p));
+        bare.exec("DROP TABLE temp.GstTable");
+        bare.run(gst::SgstPurchaseRates(p));
+        bare.run(gst::PurchaseCess(p));
+        return rows;
+    });
+    gst::frmHsnB2B hsn;
+    hsn.ensureLoaded();
+    benchWindow("HSN summary of B2B sales, the year", &hsn, first, last,
+                [&] { return bare.run(gst::HsnB2BQuery({first, last})); });
+    gst::frmRateOfGstB2B rate;
+    rate.ensureLoaded();
+    benchWindow("rate of GST of B2B sales, the year", &rate, first, last,
+                [&] { return bare.run(gst::RateOfGstQuery({first, last}, gst::RateSource::B2BSales)); });
+    std::printf("peak memory of the views %ld kB\n\n", peakKb());
+
+    const gst::Period year{first, last};
+    printPlan("the DailyGstTable fill", gst::DailyGstFill(year));
+    printPlan("the sales per rate", gst::SalesPerRate(year));
+    printPlan("the HsnGstReport fill", gst::HsnGstFill(year));
+    printPlan("the sales cess", gst::SalesCess(year));
+    printPlan("the SalesGst fill", gst::SalesGstFill(year));
+    printPlan("the SalesGst days", gst::SalesGstDays());
+    printPlan("the lines at other rates", gst::OtherRateLines(year));
+    printPlan("the HSN summary of B2B sales", gst::HsnB2BQuery(year));
+    printPlan("the rate of GST of B2B sales", gst::RateOfGstQuery(year, gst::RateSource::B2BSales));
+    printPlan("the B2B register", gst::B2BRegisterQuery(year));
+    printPlan("the GST purchase register", gst::GstPurchaseQuery(year));
+
+    benchExport(dir.path());
+    Module2::DbConnection.close();
+    return 0;
+}

@@ -1,0 +1,236 @@
+#include "gst/GstQueries.h"
+
+namespace gst {
+
+namespace {
+// Texts shown trimmed, as SQL Server compares them.
+QString trimmed(const QString &column)
+{
+    return QStringLiteral("LTRIM(RTRIM(%1))").arg(column);
+}
+} // namespace
+
+db::Query B2BRegisterQuery(const Period &p)
+{
+    return {QStringLiteral("SELECT %1, CAST(t.BillNo AS VARCHAR(20)), t.BillDate, t.NetAmount, s.iIGst, "
+                           "SUM(s.Amount), SUM(s.iCGstAmt + s.iSGstAmt + s.iIGstAmt), %2 "
+                           "FROM Sales1 s INNER JOIN SalesTemp1 t ON s.BillNo = t.BillNo "
+                           "WHERE %3 "
+                           "GROUP BY t.GstNo, t.BillNo, t.BillDate, t.NetAmount, s.iIGst, t.Cname "
+                           "ORDER BY t.BillNo, s.iIGst")
+                .arg(trimmed("t.GstNo"), trimmed("t.Cname"), db::periodFilter("t.BillDate")),
+            db::periodParams(p.from, p.to)};
+}
+
+db::Query GstPurchaseQuery(const Period &p)
+{
+    // Bill numbers and names group as SQL Server groups them: case and trailing blanks aside.
+    return {QStringLiteral("SELECT %1, %2, p.BillDate, h.AfterDiscount, p.iIGst, SUM(p.Amount), "
+                           "SUM(p.iCGstAmt + p.iSGstAmt + p.iIGstAmt), %3, p.GrnNo, MIN(p.TaxType) "
+                           "FROM Purchase p LEFT JOIN PurchaseTemp h ON p.GrnNo = h.GrnNo "
+                           "WHERE %4 AND p.TaxType <> 'TOT' "
+                           "GROUP BY p.GrnNo, UPPER(RTRIM(p.BillNo)), p.BillDate, p.iIGst, UPPER(RTRIM(p.TaxType)), "
+                           "h.AfterDiscount, UPPER(RTRIM(h.GstNo)), UPPER(RTRIM(h.Sname)) "
+                           "ORDER BY p.GrnNo, UPPER(RTRIM(p.BillNo)), p.iIGst")
+                .arg(trimmed("MIN(h.GstNo)"), trimmed("MIN(p.BillNo)"), trimmed("MIN(h.Sname)"),
+                     db::periodFilter("p.BillDate")),
+            db::periodParams(p.from, p.to)};
+}
+
+db::Query TaxTypePurchaseQuery(const Period &p, TaxType type)
+{
+    const QString taxes = type == TaxType::SGST ? QStringLiteral("TotalCGST, TotalSGST") : QStringLiteral("TotalIGST");
+    QVariantList params = db::periodParams(p.from, p.to);
+    params << (type == TaxType::SGST ? QStringLiteral("SGST") : QStringLiteral("IGST"));
+    return {QStringLiteral("SELECT %1, %2, BillDate, NetAmount, TotalValue, %3, %4 FROM PurchaseTemp "
+                           "WHERE %5 AND TaxType = ?")
+                .arg(trimmed("GstNo"), trimmed("BillNo"), taxes, trimmed("Sname"), db::periodFilter("BillDate")),
+            params};
+}
+
+} // namespace gst
+
+namespace gst {
+
+db::Query HsnB2BQuery(const Period &p)
+{
+    return {QStringLiteral("SELECT LTRIM(RTRIM(MIN(iHSNcode))), SUM(Qty), SUM(Amount), "
+                           "CASE WHEN iIGst = 0 THEN 0.0 ELSE SUM(Amount) END, "
+                           "SUM(iIGstAmt), SUM(iCGstAmt), SUM(iSGstAmt), iIGst "
+                           "FROM Sales1 WHERE %1 "
+                           "GROUP BY RTRIM(iHSNcode), iIGst ORDER BY iIGst, RTRIM(iHSNcode)")
+                .arg(db::periodFilter("BillDate")),
+            db::periodParams(p.from, p.to)};
+}
+
+db::Query RateOfGstQuery(const Period &p, RateSource source)
+{
+    const bool purchases = source == RateSource::InterStatePurchases;
+    QVariantList params = db::periodParams(p.from, p.to);
+    params << (purchases ? QStringLiteral("IGST") : QStringLiteral("SGST"));
+    return {QStringLiteral("SELECT SUM(Amount), iIGst, SUM(iCGstAmt + iSGstAmt + iIGstAmt) FROM %1 "
+                           "WHERE %2 AND TaxType = ? GROUP BY iIGst ORDER BY iIGst")
+                .arg(purchases ? QStringLiteral("Purchase") : QStringLiteral("Sales1"), db::periodFilter("BillDate")),
+            params};
+}
+
+} // namespace gst
+
+namespace gst {
+
+db::Query SalesGstFill(const Period &p)
+{
+    QString slabs = QStringLiteral("CASE WHEN iigst = 0 THEN SUM(amount) ELSE 0 END");
+    for (int rate : {5, 12, 18, 28})
+        slabs += QStringLiteral(", CASE WHEN iigst = %1 THEN SUM(amount / %2.0 * 100) ELSE 0 END").arg(rate).arg(100 + rate);
+    return {QStringLiteral("INSERT INTO SalesGst SELECT billno, billdate, %1 FROM sales WHERE %2 "
+                           "GROUP BY billno, billdate, iigst")
+                .arg(slabs, db::periodFilter("billdate")),
+            db::periodParams(p.from, p.to)};
+}
+
+db::Query SalesGstDays()
+{
+    return {QStringLiteral("select min(billno),max(BillNo),BillDate,sum(Sales0),sum(Sales5),sum(Sales5)*5/100.0,"
+                           "sum(Sales12),sum(Sales12)*12/100.0,sum(Sales18),sum(Sales18)*18/100.0,sum(Sales28),"
+                           "sum(Sales28)*28/100.0 from SalesGst group by Billdate ORDER BY Billdate"),
+            {}};
+}
+
+db::Query OtherRateLines(const Period &p)
+{
+    return {QStringLiteral("SELECT COUNT(*), SUM(Amount) FROM sales WHERE %1 "
+                           "AND (iIGst IS NULL OR iIGst NOT IN (0, 5, 12, 18, 28))")
+                .arg(db::periodFilter("BillDate")),
+            db::periodParams(p.from, p.to)};
+}
+
+} // namespace gst
+
+namespace gst {
+
+db::Query GstRatePreview(const Period &p, double rate)
+{
+    QVariantList params = db::periodParams(p.from, p.to);
+    params << rate;
+    return {QStringLiteral("SELECT icode, iHSNcode, LTRIM(RTRIM(iname)), mrp, saleRate, iCGst, iSGst, iIGst FROM sales "
+                           "WHERE %1 AND iIGst = ? "
+                           "GROUP BY icode, iHSNcode, iname, mrp, saleRate, iCGst, iSGst, iIGst ORDER BY icode")
+                .arg(db::periodFilter("BillDate")),
+            params};
+}
+
+db::Query GstRateChange(const Period &p, double oldRate, double newRate)
+{
+    QVariantList params{newRate, newRate / 2.0, newRate / 2.0, oldRate};
+    params << db::periodParams(p.from, p.to);
+    return {QStringLiteral("UPDATE sales SET iIGst = ?, iCGst = ?, iSGst = ? WHERE iIGst = ? AND %1")
+                .arg(db::periodFilter("BillDate")),
+            params};
+}
+
+} // namespace gst
+
+namespace gst {
+
+db::Query HsnGstFill(const Period &p)
+{
+    return {QStringLiteral("INSERT INTO HsnGstReport SELECT iHSNcode, SUM(Qty), SUM(Amount), "
+                           "SUM(Amount) / (iCGst + iSGst + 100.0) * 100, iCGst, iSGst FROM sales WHERE %1 "
+                           "GROUP BY iHSNcode, iCGst, iSGst")
+                .arg(db::periodFilter("BillDate")),
+            db::periodParams(p.from, p.to)};
+}
+
+db::Query HsnGstCodes()
+{
+    return {QStringLiteral("Select LTRIM(RTRIM(iHSNcode)),SUM(Qty),SUM(Amount),SUM(Taxable),0.0,"
+                           "SUM(Taxable * iCGst /100.0),SUM(Taxable * iSGst /100.0) from HsnGstReport "
+                           "GROUP BY iHSNcode order by iHSNcode"),
+            {}};
+}
+
+} // namespace gst
+
+namespace gst {
+
+QString GstTableColumns()
+{
+    return QStringLiteral("(Amount float,iIgst float,BasicRate float,TaxAmount float,CessPercent float)");
+}
+
+db::Query GstTableFill(const QString &table, const Period &p)
+{
+    return {QStringLiteral("INSERT INTO %1 SELECT SUM(Amount), iIGst, SUM(Amount) / (iIGst + CessPercent + 100.0) * 100, "
+                           "CAST(STR(SUM(Amount) / (iIGst + CessPercent + 100.0) * iIGst, 10, 4) AS FLOAT), CessPercent "
+                           "FROM sales WHERE %2 GROUP BY iIGst, CessPercent")
+                .arg(table, db::periodFilter("BillDate")),
+            db::periodParams(p.from, p.to)};
+}
+
+db::Query GstTableRates(const QString &table)
+{
+    return {QStringLiteral("Select sum(Amount),iIgst,sum(BasicRate),sum(TaxAmount) from %1 group by iIgst order by iIgst")
+                .arg(table),
+            {}};
+}
+
+db::Query SalesCess(const Period &p)
+{
+    return {QStringLiteral("SELECT SUM(Cess) FROM (SELECT CAST(STR(SUM(Amount) / (iIGst + CessPercent + 100.0) * "
+                           "CessPercent, 10, 4) AS FLOAT) AS Cess FROM sales WHERE %1 GROUP BY iIGst, CessPercent) c")
+                .arg(db::periodFilter("BillDate")),
+            db::periodParams(p.from, p.to)};
+}
+
+db::Query SgstPurchaseRates(const Period &p)
+{
+    return {QStringLiteral("SELECT SUM(Amount), iIGst, SUM(iCGstAmt + iSGstAmt + iIGstAmt) FROM Purchase "
+                           "WHERE %1 AND TaxType = 'SGST' GROUP BY iIGst ORDER BY iIGst")
+                .arg(db::periodFilter("BillDate")),
+            db::periodParams(p.from, p.to)};
+}
+
+db::Query PurchaseCess(const Period &p)
+{
+    return {QStringLiteral("SELECT SUM(CessAmount) FROM PurchaseTemp WHERE %1").arg(db::periodFilter("BillDate")),
+            db::periodParams(p.from, p.to)};
+}
+
+} // namespace gst
+
+namespace gst {
+
+db::Query DailyGstFill(const Period &p)
+{
+    return {QStringLiteral("INSERT INTO DailyGstTable SELECT BillNo, BillDate, iCGst, iSGst, SUM(Amount), "
+                           "SUM(Amount) / (iCGst + iSGst + 100.0) * 100 FROM sales WHERE %1 "
+                           "GROUP BY BillNo, BillDate, iCGst, iSGst")
+                .arg(db::periodFilter("BillDate")),
+            db::periodParams(p.from, p.to)};
+}
+
+db::Query DailyGstTaxes()
+{
+    return {QStringLiteral("Insert into DailyGstTable1 select billno,billdate,sum(amount),sum(BasicAmount),"
+                           "sum(basicamount) * iCgst/100.0,sum(basicamount) * iSgst/100.0 from DailyGstTable "
+                           "group by BillNo,billdate,iCgst,iSgst"),
+            {}};
+}
+
+db::Query DailyGstDays()
+{
+    return {QStringLiteral("select min(billno),max(BillNo),BillDate,sum(Amount),sum(BasicAmount),sum(iCgst),sum(iSgst) "
+                           "from DailyGstTable1 group by Billdate ORDER BY Billdate"),
+            {}};
+}
+
+db::Query SalesPerRate(const Period &p)
+{
+    return {QStringLiteral("SELECT SUM(Amount), iIGst, SUM(Amount) / (iIGst + 100.0) * 100 FROM sales WHERE %1 "
+                           "GROUP BY iIGst ORDER BY iIGst")
+                .arg(db::periodFilter("BillDate")),
+            db::periodParams(p.from, p.to)};
+}
+
+} // namespace gst

@@ -1,0 +1,104 @@
+#include "gst/frmDateWiseGst.h"
+
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "platform/FlexGrid.h"
+#include "platform/Format.h"
+#include "shell/LongWork.h"
+#include "shell/Module2.h"
+#include "shell/WindowRegistry.h"
+
+namespace gst {
+
+using shell::SheetCell;
+
+QString otherRatesText(int lines, double value)
+{
+    if (lines == 0)
+        return {};
+    return QStringLiteral("%1 LINES AT OTHER GST RATES, VALUE %2 (IN NO COLUMN)")
+        .arg(lines)
+        .arg(Format(value, QStringLiteral("#########0.00")));
+}
+
+QString readOtherRates(const Period &p)
+{
+    const db::Query q = OtherRateLines(p);
+    db::Recordset rs;
+    rs.Open(q.sql, Module2::DbConnection, q.params);
+    if (rs.atEOF())
+        return {};
+    return otherRatesText(rs.Fields(0).toInt(), rs.Fields(1).toDouble());
+}
+
+frmDateWiseGst::frmDateWiseGst() : GstWindow(QStringLiteral("frmDateWiseGst"), QStringLiteral("DATE WISE GST REPORT"))
+{
+    addPeriodAndButtons(true, QStringLiteral(" FROM"), QStringLiteral(" TO"));
+    setEnterChain({DTP1, DTP2});
+    setEnterRunsView(DTP2);
+    const QString amount = QStringLiteral("#########0.00");
+    setColumns({{.heading = "S.No.", .width = 800, .number = true},
+                {.heading = "Start No", .width = 1000, .number = true},
+                {.heading = "End No.", .width = 1000, .number = true},
+                {"Bill Date", 1200, "DD/MM/YYYY"},
+                {"Sales 0%", 1100, amount},
+                {"Sales 5%", 1100, amount},
+                {"Tax 5%", 1000, amount},
+                {"Sales 12%", 1100, amount},
+                {"Tax 12%", 1000, amount},
+                {"Sales 18%", 1100, amount},
+                {"Tax 18%", 1000, amount},
+                {"Sales 28%", 1100, amount},
+                {"Tax 28%", 1000, amount}});
+    setSerialColumn(true);
+    setFillMode(FillMode::Append);
+    setStripes(1, 12);
+    MSHF()->setFixedCols(1);
+    lOtherRates = addFooterCountLabel(QStringLiteral("lOtherRates"), QString());
+}
+
+shell::ViewData frmDateWiseGst::runQueries(shell::LongWork &work)
+{
+    const Period period{fromDate(), toDate()};
+    {
+        db::Transaction t(Module2::DbConnection);
+        Module2::DbConnection.execute(QStringLiteral("Delete from SalesGst"));
+        t.commit();
+    }
+    {
+        db::Transaction t(Module2::DbConnection);
+        const db::Query fill = SalesGstFill(period);
+        Module2::DbConnection.execute(fill.sql, fill.params);
+        t.commit();
+    }
+    shell::ViewData data = newData();
+    readInto(SalesGstDays(), data, work);
+    m_otherRates = readOtherRates(period);
+    return data;
+}
+
+void frmDateWiseGst::afterFill(const shell::ViewData &)
+{
+    lOtherRates->setText(m_otherRates);
+}
+
+void frmDateWiseGst::queryFailed(const db::DbError &error)
+{
+    lOtherRates->clear();
+    GstWindow::queryFailed(error);
+}
+
+shell::WorkbookLayout frmDateWiseGst::workbookLayout() const
+{
+    QList<SheetCell> cells{SheetCell::textOf(0), SheetCell::textOf(1), SheetCell::textOf(2), SheetCell::dateOf(3)};
+    for (int c = 4; c <= 12; ++c)
+        cells << SheetCell::amountOf(c);
+    return {QStringLiteral("GST_TAX.xls"),
+            {gridBlock({"S.No", "Start No", "End No.", "Bill Date", "Sales 0%", "Sales 5%", "Tax 5%", "Sales 12%",
+                        "Tax 12%", "Sales 18%", "Tax 18%", "Sales 28%", "Tax 28%"},
+                       cells)}};
+}
+
+REGISTER_WINDOW(frmDateWiseGst)
+
+} // namespace gst

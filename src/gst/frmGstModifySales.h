@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QComboBox>
+#include <QDateEdit>
+
+#include "gst/GstQueries.h"
+#include "shell/ReportWindow.h"
+
+namespace gst {
+
+// Replaces one GST rate of the period's sales lines by another (with its halves); View
+// previews the items at the rate to replace.
+class frmGstModifySales : public shell::ReportWindow
+{
+    Q_OBJECT
+public:
+    frmGstModifySales();
+
+    QDateEdit *DTP1 = nullptr;
+    QDateEdit *DTP2 = nullptr;
+    QComboBox *Combo1 = nullptr;
+    QComboBox *Combo2 = nullptr;
+
+    void Command1_Click();
+
+protected:
+    void loadLists() override;
+    bool checkInputs() override;
+    Query viewQuery() override;
+};
+
+} // namespace gst

@@ -1,0 +1,169 @@
+#include "gst/frmRateOfTax.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "platform/FlexGrid.h"
+#include "platform/Format.h"
+#include "shell/Module2.h"
+#include "shell/WindowRegistry.h"
+
+namespace gst {
+
+using shell::SheetCell;
+
+namespace {
+
+const QString Amount = QStringLiteral("#########0.00");
+const QString BoxMask = QStringLiteral("###########0.00");
+
+double readSum(const db::Query &q)
+{
+    db::Recordset rs;
+    rs.Open(q.sql, Module2::DbConnection, q.params);
+    return rs.atEOF() ? 0.0 : rs.Fields(0).toDouble(); // NULL (nothing in the period) reads 0
+}
+
+// The connection-private table of one View, dropped however the View ends.
+class GstTable
+{
+public:
+    GstTable()
+    {
+        const db::SqlDialect &d = Module2::DbConnection.dialect();
+        // One left behind by a View that died half-way would make this View fail.
+        Module2::DbConnection.execute(d.dropTempTable(QStringLiteral("GstTable")));
+        db::Transaction t(Module2::DbConnection);
+        Module2::DbConnection.execute(d.createTempTable(QStringLiteral("GstTable"), GstTableColumns()));
+        t.commit();
+    }
+    ~GstTable()
+    {
+        try {
+            Module2::DbConnection.execute(Module2::DbConnection.dialect().dropTempTable(QStringLiteral("GstTable")));
+        } catch (const db::DbError &) {
+            // The next View drops it before it creates it again.
+        }
+    }
+    GstTable(const GstTable &) = delete;
+    GstTable &operator=(const GstTable &) = delete;
+    QString name() const { return Module2::DbConnection.dialect().tempTable(QStringLiteral("GstTable")); }
+};
+
+} // namespace
+
+frmRateOfTax::frmRateOfTax()
+    : GstWindow(QStringLiteral("frmRateOfTax"), QStringLiteral("RATE OF TAX REPORT")), m_purchases(new FlexGrid(this))
+{
+    addPeriodAndButtons(false, QStringLiteral(" FROM"), QStringLiteral(" TO"));
+    setColumns({{.heading = "S.No.", .width = 800, .number = true},
+                {"TOTAL SALES", 3000, Amount},
+                {"TAX RATE", 1200, Amount},
+                {"TAXABLE AMT", 2000, Amount},
+                {"TAX AMOUNT", 1800, Amount}});
+    setSerialColumn(true);
+    setFillMode(FillMode::Append);
+    tCess = addFooterCountLabel(QStringLiteral("tCess"), QStringLiteral("CESS"));
+    addTotal(QStringLiteral("tTotalSales"), QStringLiteral("TOTAL Rs."), 3, BoxMask, QString());
+    addTotal(QStringLiteral("tTotalSalesGst"), QString(), 4, BoxMask, QString());
+
+    // The purchase grid and its footer, under the sales footer.
+    MSHF1 = m_purchases.grid();
+    MSHF1->setObjectName(QStringLiteral("MSHF1"));
+    MSHF1->setRows(2);
+    m_purchases.setColumns({{.heading = "S.No.", .width = 800, .number = true},
+                            {"TOTAL PURCHASE", 3000, Amount},
+                            {"TAX RATE", 2000, Amount},
+                            {"TAX AMOUNT", 2000, Amount}});
+    m_purchases.setSerialColumn(true);
+    m_purchases.setFillMode(shell::ReportGrid::FillMode::Append);
+    auto *footer = new QWidget(this);
+    auto *row = new QHBoxLayout(footer);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(QStringLiteral("CESS"), footer));
+    tCessAmount = new QLabel(footer);
+    tCessAmount->setObjectName(QStringLiteral("tCessAmount"));
+    row->addWidget(tCessAmount);
+    row->addStretch(1);
+    row->addWidget(new QLabel(QStringLiteral("TOTAL Rs."), footer));
+    for (QLineEdit **box : {&tTotalPurchase, &tTotalPurGst}) {
+        *box = new QLineEdit(footer);
+        (*box)->setReadOnly(true);
+        row->addWidget(*box);
+    }
+    tTotalPurchase->setObjectName(QStringLiteral("tTotalPurchase"));
+    tTotalPurGst->setObjectName(QStringLiteral("tTotalPurGst"));
+    m_purchaseTotals.add(tTotalPurchase, 1, BoxMask);
+    m_purchaseTotals.add(tTotalPurGst, 3, BoxMask);
+    if (auto *outer = qobject_cast<QVBoxLayout *>(layout())) {
+        outer->addWidget(MSHF1, 1);
+        outer->addWidget(footer);
+    }
+}
+
+void frmRateOfTax::Form_Load()
+{
+    GstWindow::Form_Load();
+    m_purchases.setColumnWidths();
+    m_purchases.RowHeading();
+}
+
+shell::ViewData frmRateOfTax::runQueries(shell::LongWork &work)
+{
+    const Period period{fromDate(), toDate()};
+    shell::ViewData sales = newData();
+    {
+        GstTable table;
+        {
+            db::Transaction t(Module2::DbConnection);
+            const db::Query fill = GstTableFill(table.name(), period);
+            Module2::DbConnection.execute(fill.sql, fill.params);
+            t.commit();
+        }
+        readInto(GstTableRates(table.name()), sales, work);
+        m_salesCess = readSum(SalesCess(period));
+    }
+    m_purchaseData = m_purchases.newData();
+    m_purchases.read(SgstPurchaseRates(period), m_purchaseData);
+    m_purchaseCess = readSum(PurchaseCess(period));
+    return sales;
+}
+
+void frmRateOfTax::afterFill(const shell::ViewData &)
+{
+    m_purchases.clear();
+    m_purchases.fill(std::move(m_purchaseData));
+    m_purchases.RowHeading();
+    m_purchaseTotals.TotalAll(*MSHF1);
+    tCess->setText(Format(m_salesCess, QStringLiteral("########0.00")));
+    tCessAmount->setText(Format(m_purchaseCess, QStringLiteral("#######0.00")));
+}
+
+void frmRateOfTax::queryFailed(const db::DbError &error)
+{
+    m_purchases.clear();
+    m_purchases.RowHeading();
+    m_purchaseTotals.TotalAll(*MSHF1);
+    tCess->clear();
+    tCessAmount->clear();
+    GstWindow::queryFailed(error);
+}
+
+shell::WorkbookLayout frmRateOfTax::workbookLayout() const
+{
+    shell::SheetBlock sales = gridBlock({"S.No", "TOTAL SALES", "TAX RATE", "TAXABLE AMT", "TAX AMOUNT"},
+                                        {SheetCell::textOf(0), SheetCell::amountOf(1), SheetCell::amountOf(2),
+                                         SheetCell::amountOf(3), SheetCell::amountOf(4)});
+    shell::SheetBlock purchases;
+    purchases.grid = MSHF1;
+    purchases.headers = {"S.No", "TOTAL PURCHASE", "TAX RATE", "TAX AMOUNT"};
+    purchases.cells = {SheetCell::textOf(0), SheetCell::amountOf(1), SheetCell::amountOf(2), SheetCell::amountOf(3)};
+    purchases.gapBefore = 2;
+    return {QStringLiteral("GSTR3.xls"), {sales, purchases}};
+}
+
+REGISTER_WINDOW(frmRateOfTax)
+
+} // namespace gst

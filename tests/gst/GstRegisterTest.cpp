@@ -1,0 +1,230 @@
+// The B2B, purchase, HSN-of-B2B and rate-of-GST windows: their grids and totals on one
+// fixture with every rate, NULLs, names differing in case and trailing blanks, and
+// their sheets in a real workbook.
+#include "../sales/SalesTestSupport.h"
+
+#include <QMap>
+
+#include "GstTestSupport.h"
+#include "gst/GstWindow.h"
+
+namespace {
+
+void b2bFixture(TestDatabase &db)
+{
+    // Invoice 1045: two rates; 1046 without GSTIN; 1047 outside the period; 1048 IGST.
+    const QVariantList headers[] = {{1045, "2024-04-02", 1180.0, "32ABCDE1234F1Z5", " KAYES TRADERS "},
+                                    {1046, "2024-04-03", 105.0, "", "CASH PARTY"},
+                                    {1047, "2024-05-01", 50.0, "32ZZZZZ1234F1Z5", "LATE"},
+                                    {1048, "2024-04-30", 112.0, "29AAAAA1234F1Z5", "KARNATAKA CO"}};
+    for (const auto &h : headers)
+        db.exec("INSERT INTO SalesTemp1 (BillNo, BillDate, NetAmount, GstNo, Cname) VALUES (?,?,?,?,?)", h);
+    const QVariantList lines[] = {
+        {1045, "2024-04-02", "0401", 2.0, 500.0, 18.0, 45.0, 45.0, 0.0, "SGST"},
+        {1045, "2024-04-02", "1006 ", 1.0, 400.0, 5.0, 10.0, 10.0, 0.0, "SGST"},
+        {1045, "2024-04-02", "1006", 3.0, 100.0, 5.0, 2.5, 2.5, 0.0, "sgst"},
+        {1046, "2024-04-03", "0401", 1.0, 100.0, 0.0, 0.0, 0.0, 0.0, "SGST"},
+        {1046, "2024-04-03", "", 1.0, 5.0, 0.0, 0.0, 0.0, 0.0, "TOT"},
+        {1047, "2024-05-01", "0401", 1.0, 50.0, 0.0, 0.0, 0.0, 0.0, "SGST"},
+        {1048, "2024-04-30", "2201", 1.0, 100.0, 12.0, 0.0, 0.0, 12.0, "IGST"}};
+    for (const auto &l : lines)
+        db.exec("INSERT INTO Sales1 (BillNo, BillDate, iHSNcode, Qty, Amount, iIGst, iCGstAmt, iSGstAmt, iIGstAmt, "
+                "TaxType) VALUES (?,?,?,?,?,?,?,?,?,?)",
+                l);
+}
+
+void purchaseFixture(TestDatabase &db)
+{
+    const QVariantList headers[] = {
+        // GrnNo, BillNo, BillDate, NetAmount, TotalValue, AfterDiscount, CGST, SGST, IGST, Cess, Sname, GstNo, TaxType
+        {1, "A12", "2024-04-05", 1157.0, 1000.0, 1000.0, 78.5, 78.5, 0.0, 5.0, "FRESH FARMS", "32FFFFF1234F1Z5", "SGST"},
+        {2, "B7", "2024-04-06", 224.0, 200.0, 200.0, 0.0, 0.0, 24.0, 0.0, "DELHI FOODS", "07DDDDD1234F1Z5", "IGST"},
+        {3, "T1", "2024-04-07", 300.0, 300.0, 300.0, 0.0, 0.0, 0.0, 7.0, "TOT SUPPLIER", "32TTTTT1234F1Z5", "TOT"},
+        {4, "C3", "2024-04-08", 110.0, 100.0, 100.0, 5.0, 5.0, 0.0, 0.0, "NO GSTIN", "", "SGST"},
+        {5, "N1", "2024-04-09", 10.0, 10.0, 10.0, 0.0, 0.0, 0.0, 0.0, QVariant(), QVariant(), QVariant()}};
+    for (const auto &h : headers)
+        db.exec("INSERT INTO PurchaseTemp (GrnNo, BillNo, BillDate, NetAmount, TotalValue, AfterDiscount, TotalCGST, "
+                "TotalSGST, TotalIGST, CessAmount, Sname, GstNo, TaxType) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                h);
+    const QVariantList lines[] = {
+        // GrnNo, BillNo, BillDate, Amount, rate, CGST, SGST, IGST, TaxType
+        {1, "A12", "2024-04-05", 600.0, 5.0, 15.0, 15.0, 0.0, "SGST"},
+        {1, "a12 ", "2024-04-05", 400.0, 12.0, 24.0, 24.0, 0.0, "SGST"}, // same bill, other case and a blank
+        {1, "A12", "2024-04-05", 0.0, 12.0, QVariant(), 1.0, 0.0, "SGST"}, // a NULL tax drops the line's tax
+        {2, "B7", "2024-04-06", 200.0, 12.0, 0.0, 0.0, 24.0, "IGST"},
+        {3, "T1", "2024-04-07", 300.0, 0.0, 0.0, 0.0, 0.0, "TOT"},
+        {4, "C3", "2024-04-08", 100.0, 10.0, 5.0, 5.0, 0.0, "SGST"},
+        {5, "N1", "2024-04-09", 10.0, 0.0, 0.0, 0.0, 0.0, QVariant()},
+        {6, "X9", "2024-04-10", 50.0, 18.0, 4.5, 4.5, 0.0, "SGST"}}; // no header at all
+    for (const auto &l : lines)
+        db.exec("INSERT INTO Purchase (GrnNo, BillNo, BillDate, Amount, iIGst, iCGstAmt, iSGstAmt, iIGstAmt, TaxType) "
+                "VALUES (?,?,?,?,?,?,?,?,?)",
+                l);
+}
+
+using Texts = QMap<QString, QString>;
+
+struct WindowCase
+{
+    const char *window;
+    QList<QStringList> rows; // grid rows from 1
+    Texts boxes;
+};
+
+class GstRegisters : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Module2::ShopTitle = QStringLiteral("VEMO TEST SHOP");
+        Module2::ShopPlaceOfSupply = QStringLiteral("32-Kerala");
+        Module2::InstallFolder = db.folder();
+        b2bFixture(db);
+        purchaseFixture(db);
+    }
+    void TearDown() override { closeEverything(); }
+
+    gst::GstWindow *view(const char *name, const QString &from = "2024-04-01", const QString &to = "2024-04-30")
+    {
+        auto *w = qobject_cast<gst::GstWindow *>(shell::OpenWindow(QString::fromLatin1(name)));
+        if (!w)
+            return nullptr;
+        w->DTP1->setDate(QDate::fromString(from, Qt::ISODate));
+        w->DTP2->setDate(QDate::fromString(to, Qt::ISODate));
+        w->cmdView_Click();
+        return w;
+    }
+
+    TestDatabase db;
+    ScriptedMessages messages;
+};
+
+QList<QStringList> dataRows(const FlexGrid *grid)
+{
+    QList<QStringList> rows;
+    for (int r = 1; r < grid->rows(); ++r)
+        rows << gridRow(grid, r);
+    return rows;
+}
+
+} // namespace
+
+TEST_F(GstRegisters, EachWindowListsItsRowsAndTotals)
+{
+    const WindowCase cases[] = {
+        {"frmBtoB",
+         {{"1", "32ABCDE1234F1Z5", "1045", "02/04/2024", "1180.00", "5", "500.00", "25.00", "KAYES TRADERS"},
+          {"2", "32ABCDE1234F1Z5", "1045", "02/04/2024", "1180.00", "18", "500.00", "90.00", "KAYES TRADERS"},
+          {"3", "", "1046", "03/04/2024", "105.00", "0", "105.00", "0.00", "CASH PARTY"},
+          {"4", "29AAAAA1234F1Z5", "1048", "30/04/2024", "112.00", "12", "100.00", "12.00", "KARNATAKA CO"}},
+         {{"tIgst", "1205.00"}, {"tCgst", "127.00"}}},
+        // Lines of one bill differing in case and a trailing blank are one row; a NULL
+        // tax leaves its line's tax out; TOT and NULL tax types are not listed; a line
+        // without a header is listed with empty header cells.
+        {"frmPurchaseReport",
+         {{"1", "32FFFFF1234F1Z5", "A12", "05/04/2024", "1000.00", "5", "600.00", "30.00", "FRESH FARMS"},
+          {"2", "32FFFFF1234F1Z5", "A12", "05/04/2024", "1000.00", "12", "400.00", "48.00", "FRESH FARMS"},
+          {"3", "07DDDDD1234F1Z5", "B7", "06/04/2024", "200.00", "12", "200.00", "24.00", "DELHI FOODS"},
+          {"4", "", "C3", "08/04/2024", "100.00", "10", "100.00", "10.00", "NO GSTIN"},
+          {"5", "", "X9", "10/04/2024", "", "18", "50.00", "9.00", ""}},
+         {{"tIgst", "1350.00"}, {"tCgst", "121.00"}}},
+        {"frmSgstPurchase",
+         {{"1", "32FFFFF1234F1Z5", "A12", "05/04/2024", "1157.00", "1000.00", "78.50", "78.50", "FRESH FARMS"},
+          {"2", "", "C3", "08/04/2024", "110.00", "100.00", "5.00", "5.00", "NO GSTIN"}},
+         {{"tTotal", "1267.00"}, {"tBasicAmount", "1100.00"}, {"tCgst", "83.50"}, {"tSgst", "83.50"}}},
+        {"frmIgstPurchase",
+         {{"1", "07DDDDD1234F1Z5", "B7", "06/04/2024", "224.00", "200.00", "24.00", "DELHI FOODS"}},
+         {{"tTotal", "224.00"}, {"tBasicAmount", "200.00"}, {"tCgst", "24.00"}}},
+        // Rate 0 first with TAXABLE 0.00; "1006 " and "1006" are one code; the TOT line
+        // with an empty code is its own row.
+        {"frmHsnB2B",
+         {{"1", "", "1.00", "5.00", "0.00", "0.00", "0.00", "0.00"},
+          {"2", "0401", "1.00", "100.00", "0.00", "0.00", "0.00", "0.00"},
+          {"3", "1006", "4.00", "500.00", "500.00", "0.00", "12.50", "12.50"},
+          {"4", "2201", "1.00", "100.00", "100.00", "12.00", "0.00", "0.00"},
+          {"5", "0401", "2.00", "500.00", "500.00", "0.00", "45.00", "45.00"}},
+         {{"tBasicAmount", "1100.00"}, {"tIgst", "12.00"}, {"tCgst", "57.50"}, {"tSgst", "57.50"}}},
+        {"frmRateOfGstI", {{"1", "200.00", "12.00", "24.00"}, {"", "", "", ""}},
+         {{"tTotalPurchase", "200.00"}, {"tTotalPurGst", "24.00"}}},
+        {"frmRateOfGstB2B", {{"1", "100.00", "0.00", "0.00"}, {"2", "500.00", "5.00", "25.00"}, {"3", "500.00", "18.00", "90.00"}},
+         {{"tTotalSales", "1100.00"}, {"tTotalSalesGst", "115.00"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        auto *w = view(c.window);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(dataRows(w->MSHF()), c.rows);
+        EXPECT_EQ(w->MSHF()->gridModel()->backColour(2, 1), FlexGridModel::NoColour); // not striped
+        for (auto it = c.boxes.begin(); it != c.boxes.end(); ++it)
+            EXPECT_EQ(boxText(w, qPrintable(it.key())), it.value()) << it.key().toStdString();
+        w->cmdClose_Click();
+    }
+    EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
+}
+
+TEST_F(GstRegisters, EmptyPeriodLeavesHeadingsAndZeroBoxes)
+{
+    auto *b2b = view("frmBtoB", "2024-06-01", "2024-06-30");
+    EXPECT_EQ(b2b->MSHF()->rows(), 1);
+    EXPECT_EQ(boxText(b2b, "tIgst"), "0");
+    auto *rate = view("frmRateOfGstI", "2024-06-01", "2024-06-30");
+    EXPECT_EQ(rate->MSHF()->rows(), 2);
+    EXPECT_EQ(rate->MSHF()->textMatrix(1, 1), "");
+    EXPECT_EQ(boxText(rate, "tTotalPurchase"), "0"); // the empty foot row adds nothing
+}
+
+TEST_F(GstRegisters, B2BExportRefusesWithoutPlaceOfSupply)
+{
+    Module2::ShopPlaceOfSupply.clear();
+    auto *w = view("frmBtoB");
+    w->cmdprint_Click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.prompts().at(0).contains("ShopPlaceOfSupply"));
+}
+
+TEST_F(GstRegisters, ExportsReadBackFromTheWorkbooks)
+{
+    TestOffice office;
+    ASSERT_TRUE(office.ready());
+    for (const char *file : {"Gst.xls", "SGST.xls", "GSTR3.xls"})
+        platform::OfficeWorkbook::createEmpty(db.folder() + "/" + file, office.options());
+
+    view("frmBtoB")->cmdprint_Click();
+    view("frmSgstPurchase")->cmdprint_Click();
+    auto *rate = qobject_cast<gst::GstWindow *>(shell::OpenWindow("frmRateOfGstB2B"));
+    rate->cmdprint_Click(); // before any View: both blocks' headers alone
+    view("frmRateOfGstB2B")->cmdprint_Click();
+    EXPECT_EQ(messages.prompts(), QStringList(4, "Exported to Excell Sucessfully"));
+
+    auto gst = platform::OfficeWorkbook::bind(db.folder() + "/Gst.xls", office.options());
+    const int b2b = gst->sheetCount() - 1;
+    EXPECT_EQ(sheetCells(*gst, b2b, 1, 12).at(0).at(11).toString(), "Tax Amount");
+    const auto rows = sheetCells(*gst, b2b, 5, 12);
+    EXPECT_EQ(rows[1], (QVariantList{"32ABCDE1234F1Z5", "KAYES TRADERS", "1045A", "02/Apr/2024", 1180.0, "32-Kerala", "N",
+                                     "Regular", {}, 5.0, 500.0, 25.0}));
+    EXPECT_EQ(rows[3].at(0).toString(), "29AAAAA1234F1Z5"); // the invoice without GSTIN left out
+    EXPECT_EQ(rows[4], QVariantList(12));
+
+    auto sgst = platform::OfficeWorkbook::bind(db.folder() + "/SGST.xls", office.options());
+    const auto srows = sheetCells(*sgst, sgst->sheetCount() - 1, 3, 9);
+    EXPECT_EQ(srows[0].at(0).toString(), "S.No.");
+    EXPECT_EQ(srows[1], (QVariantList{"1", "32FFFFF1234F1Z5", "A12", "05/Apr/2024", 1157.0, 1000.0, 78.5, 78.5,
+                                      "FRESH FARMS"}));
+    EXPECT_EQ(srows[2], QVariantList(9)); // "C3" has no GSTIN
+
+    auto gstr3 = platform::OfficeWorkbook::bind(db.folder() + "/GSTR3.xls", office.options());
+    const int last = gstr3->sheetCount() - 1;
+    auto column1 = [&](int sheet, int rowsWanted) {
+        QVariantList out;
+        for (const auto &r : sheetCells(*gstr3, sheet, rowsWanted, 1))
+            out << r.at(0);
+        return out;
+    };
+    EXPECT_EQ(column1(last - 1, 6), (QVariantList{"SALES", "S.No.", {}, "PURCHAE", "S.No.", {}}));
+    EXPECT_EQ(column1(last, 9), (QVariantList{"SALES", "S.No.", "1", "2", "3", {}, "PURCHAE", "S.No.", {}}));
+    EXPECT_EQ(gstr3->cell(last, 4, 2).toDouble(), 18.0);
+    EXPECT_EQ(gstr3->numberFormat(last, 4, 2), "0.00");
+    gst->close();
+    sgst->close();
+    gstr3->close();
+}

@@ -1,0 +1,312 @@
+// The day-wise GST slabs on sales at every rate, and the GST rate correction of sales
+// with its rollback.
+#include "../sales/SalesTestSupport.h"
+
+#include "GstTestSupport.h"
+#include "gst/frmDateWiseGst.h"
+#include "gst/frmGstModifySales.h"
+
+namespace {
+
+struct Line
+{
+    int bill;
+    const char *date;
+    double amount;
+    double rate;
+    double cess = 0;
+    int code = 1;
+};
+
+void addLines(TestDatabase &db, std::initializer_list<Line> lines)
+{
+    for (const Line &l : lines)
+        db.exec("INSERT INTO sales (BillNo, BillDate, iCode, iName, Mrp, SaleRate, Qty, Amount, Counter, iCGst, iSGst, "
+                "iIGst, iHSNcode, CessPercent) VALUES (?,?,?,?,?,?,1,?,1,?,?,?,'0401',?)",
+                {l.bill, l.date, l.code, QStringLiteral(" ITEM %1 ").arg(l.code), l.amount, l.amount, l.amount,
+                 l.rate / 2, l.rate / 2, l.rate, l.cess});
+}
+
+class GstSales : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Module2::ShopTitle = QStringLiteral("VEMO TEST SHOP");
+        Module2::InstallFolder = db.folder();
+    }
+    void TearDown() override { closeEverything(); }
+
+    template <typename W>
+    W *open(const char *name)
+    {
+        return qobject_cast<W *>(shell::OpenWindow(QString::fromLatin1(name)));
+    }
+
+    TestDatabase db;
+    ScriptedMessages messages;
+};
+
+} // namespace
+
+TEST_F(GstSales, DayWiseSlabsTakeEachRateAndTellOtherRates)
+{
+    addLines(db, {{10, "2024-04-01", 105.0, 5}, {10, "2024-04-01", 118.0, 18, 1}, {10, "2024-04-01", 100.0, 0},
+                  {11, "2024-04-01", 112.0, 12}, {11, "2024-04-01", 128.0, 28}, {11, "2024-04-01", 103.0, 3},
+                  {12, "2024-04-02", 40.0, 40}, {13, "2024-04-02", 52.5, 5}, {13, "2024-04-02", 52.5, 5},
+                  {14, "2024-04-03", 1.0, 5}});
+    auto *w = open<gst::frmDateWiseGst>("frmDateWiseGst");
+    w->DTP1->setDate({2024, 4, 1});
+    w->DTP2->setDate({2024, 4, 2});
+    w->cmdView_Click();
+    const FlexGrid *g = w->MSHF();
+    ASSERT_EQ(g->rows(), 4);
+    EXPECT_EQ(gridRow(g, 1), (QStringList{"1", "10", "11", "01/04/2024", "100.00", "100.00", "5.00", "100.00", "12.00",
+                                          "100.00", "18.00", "100.00", "28.00"}));
+    // A day whose only line is at an unlisted rate keeps its row with zeros.
+    EXPECT_EQ(gridRow(g, 2), (QStringList{"2", "12", "13", "02/04/2024", "0.00", "100.00", "5.00", "0.00", "0.00",
+                                          "0.00", "0.00", "0.00", "0.00"}));
+    EXPECT_EQ(gridRow(g, 3), QStringList(13));
+    EXPECT_EQ(labelText(w, "lOtherRates"), "2 LINES AT OTHER GST RATES, VALUE 143.00 (IN NO COLUMN)");
+    EXPECT_EQ(db.count("SalesGst"), 8);
+
+    // A period with only listed rates says nothing of other rates.
+    w->DTP1->setDate({2024, 4, 3});
+    w->DTP2->setDate({2024, 4, 3});
+    w->cmdView_Click();
+    EXPECT_EQ(labelText(w, "lOtherRates"), "");
+    EXPECT_EQ(g->textMatrix(1, 5), "0.95");
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(GstSales, DayWiseSlabsExportSkipsTheFootRow)
+{
+    addLines(db, {{10, "2024-04-01", 105.0, 5}});
+    auto *w = open<gst::frmDateWiseGst>("frmDateWiseGst");
+    w->DTP1->setDate({2024, 4, 1});
+    w->DTP2->setDate({2024, 4, 1});
+    w->cmdView_Click();
+    const shell::SheetContent sheet = shell::sheetContent(w->workbookLayout());
+    ASSERT_EQ(sheet.rows.size(), 2);
+    EXPECT_EQ(sheet.rows[0].first().toString(), "S.No");
+    EXPECT_EQ(sheet.rows[1].mid(0, 7), (QVariantList{"1", "10", "10", "01/Apr/2024", 0.0, 100.0, 5.0}));
+}
+
+TEST_F(GstSales, RateCorrectionChangesThePeriodsLinesAtTheOldRate)
+{
+    struct Case
+    {
+        double from, to;
+        QList<QVariantList> after; // BillNo, iIGst, iCGst, iSGst, Amount by rowid
+        int previewRows;           // data rows of the preview after the update (with its empty foot row)
+    };
+    const Case cases[] = {
+        {12, 18, {{1, 18.0, 9.0, 9.0, 112.0}, {2, 18.0, 9.0, 9.0, 224.0}, {3, 5.0, 2.5, 2.5, 105.0}, {4, 12.0, 6.0, 6.0, 112.0}}, 1},
+        {5, 5, {{1, 12.0, 6.0, 6.0, 112.0}, {2, 12.0, 6.0, 6.0, 224.0}, {3, 5.0, 2.5, 2.5, 105.0}, {4, 12.0, 6.0, 6.0, 112.0}}, 2},
+        {12, 5, {{1, 5.0, 2.5, 2.5, 112.0}, {2, 5.0, 2.5, 2.5, 224.0}, {3, 5.0, 2.5, 2.5, 105.0}, {4, 12.0, 6.0, 6.0, 112.0}}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from);
+        db.exec("DELETE FROM sales");
+        addLines(db, {{1, "2024-04-01", 112.0, 12}, {2, "2024-04-30", 224.0, 12, 0, 2}, {3, "2024-04-15", 105.0, 5, 0, 3},
+                      {4, "2024-05-01", 112.0, 12}});
+        auto *w = open<gst::frmGstModifySales>("frmGstModifySales");
+        w->DTP1->setDate({2024, 4, 1});
+        w->DTP2->setDate({2024, 4, 30});
+        w->Combo1->setEditText(QString::number(c.from));
+        w->Combo2->setEditText(QString::number(c.to));
+        w->cmdView_Click();
+        w->Command1_Click();
+        QList<QVariantList> after;
+        db::Recordset rs;
+        rs.Open("SELECT BillNo, iIGst, iCGst, iSGst, Amount FROM sales ORDER BY rowid", Module2::DbConnection);
+        for (; !rs.atEOF(); rs.MoveNext())
+            after << QVariantList{rs.Fields(0).toInt(), rs.Fields(1).toDouble(), rs.Fields(2).toDouble(),
+                                  rs.Fields(3).toDouble(), rs.Fields(4).toDouble()};
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(w->MSHF()->rows() - 1, c.previewRows);
+        EXPECT_EQ(messages.prompts().last(), "IGST Tax in Sales - Records Updated");
+        w->cmdClose_Click();
+        closeEverything();
+    }
+}
+
+TEST_F(GstSales, RateCorrectionRefusesEmptyRatesAndRollsBackAFailure)
+{
+    addLines(db, {{1, "2024-04-01", 112.0, 12}, {99, "2024-04-02", 112.0, 12}});
+    auto *w = open<gst::frmGstModifySales>("frmGstModifySales");
+    w->DTP1->setDate({2024, 4, 1});
+    w->DTP2->setDate({2024, 4, 30});
+    w->Combo1->setEditText("x"); // not a number: emptied
+    EXPECT_EQ(w->Combo1->currentText(), "");
+    w->Command1_Click();
+    w->Combo1->setEditText("12");
+    w->Command1_Click();
+    EXPECT_EQ(messages.prompts(), (QStringList{"Please Enter The Tax %", "Please Emter the To Tax %"}));
+
+    db.exec("CREATE TRIGGER refuse BEFORE UPDATE ON sales WHEN NEW.BillNo = 99 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    w->Combo2->setEditText("18");
+    w->Command1_Click();
+    EXPECT_EQ(messages.count(), 3);
+    EXPECT_NE(messages.prompts().last(), "IGST Tax in Sales - Records Updated");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM sales WHERE iIGst = 12").toInt(), 2);
+}
+
+#include "gst/frmHsnSalesReport.h"
+
+TEST_F(GstSales, HsnSummaryAddsEachRatePairAndPrintsPositiveQuantities)
+{
+    // Code 0401 at 5 % and 12 %; 1006 returned to a zero quantity; cess plays no part here.
+    db.exec("INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iCGst, iSGst, iIGst, iHSNcode, CessPercent) VALUES "
+            "(1,'2024-04-01',1,2,210,2.5,2.5,5,'0401',0),(2,'2024-04-01',2,1,112,6,6,12,'0401',1),"
+            "(3,'2024-04-02',3,1,118,9,9,18,'1006',0),(4,'2024-04-02',3,-1,-118,9,9,18,'1006',0),"
+            "(5,'2024-05-01',1,9,999,2.5,2.5,5,'0401',0)");
+    auto *w = open<gst::frmHsnSalesReport>("frmHsnSalesReport");
+    w->DTP1->setDate({2024, 4, 1});
+    w->DTP2->setDate({2024, 4, 30});
+    w->cmdView_Click();
+    EXPECT_EQ(gridRow(w->MSHF(), 1), (QStringList{"1", "0401", "3.00", "322.00", "300.00", "0.00", "11.00", "11.00"}));
+    EXPECT_EQ(gridRow(w->MSHF(), 2), (QStringList{"2", "1006", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"}));
+    EXPECT_EQ(boxText(w, "tBasicAmount"), "300.00");
+    EXPECT_EQ(boxText(w, "tCgst"), "11.00");
+    w->cmdprint_Click();
+    EXPECT_EQ(tableRows("HSNSalesPrint"),
+              (QList<QStringList>{{"1", "0401", "3", "322", "300", "0", "11", "11"}}));
+    EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
+}
+
+TEST_F(GstSales, HsnCorrectionCopiesItemCodesInOneTransaction)
+{
+    db.exec("INSERT INTO items (iCode, iName, iHSNcode) VALUES (1, 'MILK', '0401'), (2, 'RICE', '1006')");
+    db.exec("INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iHSNcode) VALUES "
+            "(1,'2020-01-01',1,1,10,0,'9999'),(2,'2024-04-01',2,1,10,5,NULL),(3,'2024-04-01',7,1,10,5,'7777')");
+    auto *w = open<gst::frmHsnSalesReport>("frmHsnSalesReport");
+    auto codes = [&] {
+        QStringList out;
+        for (const auto &r : tableRows("sales"))
+            out << r.at(13);
+        return out;
+    };
+    MsgBoxScript::answer(vbCancel);
+    w->cmdUpdate_Click();
+    EXPECT_EQ(codes(), (QStringList{"9999", "NULL", "7777"}));
+
+    db.exec("CREATE TRIGGER refuse BEFORE UPDATE ON sales WHEN NEW.BillNo = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    MsgBoxScript::answer(vbOK);
+    w->cmdUpdate_Click();
+    EXPECT_EQ(codes(), (QStringList{"9999", "NULL", "7777"})); // rolled back
+    db.exec("DROP TRIGGER refuse");
+    MsgBoxScript::answer(vbOK);
+    w->cmdUpdate_Click();
+    EXPECT_EQ(codes(), (QStringList{"0401", "1006", "7777"})); // every date; unknown items keep theirs
+    EXPECT_EQ(messages.prompts().last(), "Records In Sales HSN Code Updated");
+    EXPECT_EQ(messages.count(), 5);
+}
+
+#include "gst/frmRateOfTax.h"
+
+TEST_F(GstSales, GstTableRoundsEachPairAsTheServersStr)
+{
+    addLines(db, {{1, "2024-04-01", 100.0, 5}, {2, "2024-04-01", 100.0, 5, 1}, {3, "2024-04-01", 1234567.89, 18}});
+    db.exec("CREATE TABLE GstCheck " + gst::GstTableColumns());
+    const db::Query fill = gst::GstTableFill("GstCheck", {{2024, 4, 1}, {2024, 4, 30}});
+    db.exec(fill.sql, fill.params);
+    EXPECT_EQ(tableRows("GstCheck").size(), 3);
+    EXPECT_DOUBLE_EQ(db.scalar("SELECT TaxAmount FROM GstCheck WHERE CessPercent = 0 AND iIgst = 5").toDouble(), 4.7619);
+    EXPECT_DOUBLE_EQ(db.scalar("SELECT TaxAmount FROM GstCheck WHERE CessPercent = 1").toDouble(), 4.717);
+    // Six digits before the point leave three after it in ten characters.
+    EXPECT_DOUBLE_EQ(db.scalar("SELECT TaxAmount FROM GstCheck WHERE iIgst = 18").toDouble(), 188323.915);
+}
+
+TEST_F(GstSales, RateOfTaxSumsRatesCessAndSgstPurchases)
+{
+    addLines(db, {{1, "2024-04-01", 112.0, 12}, {2, "2024-04-01", 113.0, 12, 1}, {3, "2024-04-02", 50.0, 0},
+                  {4, "2024-04-02", 100.0, 5}, {5, "2024-04-30", 140.0, 28, 12}, {6, "2024-05-01", 999.0, 5}});
+    db.exec("INSERT INTO Purchase (GrnNo, BillDate, Amount, iIGst, iCGstAmt, iSGstAmt, iIGstAmt, TaxType) VALUES "
+            "(1,'2024-04-03',200,5,5,5,0,'SGST'),(2,'2024-04-03',100,12,0,0,12,'IGST'),(3,'2024-04-03',80,0,0,0,0,'TOT')");
+    db.exec("INSERT INTO PurchaseTemp (GrnNo, BillDate, CessAmount, TaxType) VALUES "
+            "(1,'2024-04-03',5,'SGST'),(2,'2024-04-03',2,'IGST')");
+    // A table left behind by a View that died half-way does not stop this one.
+    db.exec("CREATE TEMP TABLE GstTable (x)");
+    auto *w = open<gst::frmRateOfTax>("frmRateOfTax");
+    w->DTP1->setDate({2024, 4, 1});
+    w->DTP2->setDate({2024, 4, 30});
+    w->cmdView_Click();
+    EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
+    const FlexGrid *g = w->MSHF();
+    ASSERT_EQ(g->rows(), 6);
+    EXPECT_EQ(gridRow(g, 1), (QStringList{"1", "50.00", "0.00", "50.00", "0.00"}));
+    EXPECT_EQ(gridRow(g, 2), (QStringList{"2", "100.00", "5.00", "95.24", "4.76"}));
+    EXPECT_EQ(gridRow(g, 3), (QStringList{"3", "225.00", "12.00", "200.00", "24.00"}));
+    EXPECT_EQ(gridRow(g, 4), (QStringList{"4", "140.00", "28.00", "100.00", "28.00"}));
+    EXPECT_EQ(boxText(w, "tTotalSales"), "445.24");
+    EXPECT_EQ(boxText(w, "tTotalSalesGst"), "56.76");
+    EXPECT_EQ(labelText(w, "tCess"), "13.00");
+    EXPECT_EQ(gridRow(w->MSHF1, 1), (QStringList{"1", "200.00", "5.00", "10.00"}));
+    EXPECT_EQ(w->MSHF1->rows(), 3);
+    EXPECT_EQ(boxText(w, "tTotalPurchase"), "200.00");
+    EXPECT_EQ(labelText(w, "tCessAmount"), "7.00");
+    EXPECT_FALSE(db.scalar("SELECT count(*) FROM temp.sqlite_master WHERE name = 'GstTable'").toBool());
+
+    // A View that fails half-way is told and leaves no table behind; the next one works.
+    db.exec("ALTER TABLE sales RENAME TO sales_away");
+    w->cmdView_Click();
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_FALSE(db.scalar("SELECT count(*) FROM temp.sqlite_master WHERE name = 'GstTable'").toBool());
+    db.exec("ALTER TABLE sales_away RENAME TO sales");
+    w->cmdView_Click();
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(g->rows(), 6);
+
+    const shell::SheetContent sheet = shell::sheetContent(w->workbookLayout());
+    QVariantList column1;
+    for (const auto &r : sheet.rows)
+        column1 << (r.isEmpty() ? QVariant() : r.first());
+    EXPECT_EQ(column1, (QVariantList{"S.No", "1", "2", "3", "4", {}, {}, "S.No", "1"}));
+}
+
+#include "gst/frmDateWise.h"
+
+TEST_F(GstSales, DayWiseSummaryWorksPerBillRatePairAndPrints)
+{
+    addLines(db, {{10, "2024-04-01", 105.0, 5}, {10, "2024-04-01", 118.0, 18}, {12, "2024-04-01", 50.0, 0},
+                  {11, "2024-04-02", 112.0, 12}, {13, "2024-05-01", 9.0, 5}});
+    auto *w = open<gst::frmDateWise>("frmDateWise");
+    w->DTP1->setDate({2024, 4, 1});
+    w->DTP2->setDate({2024, 4, 30});
+    w->cmdView_Click();
+    const FlexGrid *g = w->MSHF();
+    ASSERT_EQ(g->rows(), 4);
+    EXPECT_EQ(gridRow(g, 1), (QStringList{"1", "10", "12", "01/04/2024", "273.00", "250.00", "11.50", "11.50"}));
+    EXPECT_EQ(gridRow(g, 2), (QStringList{"2", "11", "11", "02/04/2024", "112.00", "100.00", "6.00", "6.00"}));
+    EXPECT_EQ(boxText(w, "Text2"), "385.00");
+    EXPECT_EQ(boxText(w, "Text4"), "17.50");
+    const FlexGrid *rates = w->MSHFlexGrid1;
+    ASSERT_EQ(rates->rows(), 5);
+    EXPECT_EQ(gridRow(rates, 1), (QStringList{"1", "50.00", "0.00", "50.00", "0.00"}));
+    EXPECT_EQ(gridRow(rates, 2), (QStringList{"2", "105.00", "5.00", "100.00", "5.00"}));
+    EXPECT_EQ(gridRow(rates, 4), (QStringList{"4", "118.00", "18.00", "100.00", "18.00"}));
+
+    w->cmdprint_Click();
+    EXPECT_EQ(tableRows("GstDateWisePrint"),
+              (QList<QStringList>{{"1", "10", "12", "01/Apr/2024", "273", "250", "11.5", "11.5"},
+                                  {"2", "11", "11", "02/Apr/2024", "112", "100", "6", "6"}}));
+    EXPECT_EQ(messages.prompts(), QStringList{"Records Saved"});
+
+    // A failing View is told and leaves both grids without rows, never "nothing sold".
+    db.exec("ALTER TABLE sales RENAME TO sales_away");
+    w->cmdView_Click();
+    EXPECT_EQ(messages.count(), 2);
+    EXPECT_EQ(w->MSHFlexGrid1->rows(), 1);
+    db.exec("ALTER TABLE sales_away RENAME TO sales");
+}
+
+TEST(GstDialect, HsnCopyIsWrittenForEachEngine)
+{
+    const auto sql = [](db::Engine e) {
+        return db::SqlDialect(e).updateJoin("sales", "iHSNcode", "items.iHSNcode", "items", "sales.iCode = items.iCode");
+    };
+    EXPECT_EQ(sql(db::Engine::SqlServer),
+              "UPDATE sales SET sales.iHSNcode = items.iHSNcode FROM sales JOIN items ON sales.iCode = items.iCode");
+    EXPECT_EQ(sql(db::Engine::Sqlite), "UPDATE sales SET iHSNcode = items.iHSNcode FROM items WHERE sales.iCode = items.iCode");
+}

@@ -1,0 +1,181 @@
+// The workbook export: the sheet it builds from a grid, and the same sheet read back
+// from a real headless LibreOffice.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "GstTestSupport.h"
+#include "TestSupport.h"
+#include "platform/FlexGrid.h"
+#include "platform/MsgBox.h"
+#include "shell/Module2.h"
+
+using shell::SheetCell;
+
+namespace {
+
+// A register grid: serial, GSTIN, bill number, date, amount, name; row 2 has no GSTIN.
+void fillRegister(FlexGrid &grid, int rows = 3)
+{
+    grid.setCols(6);
+    grid.setColumnType(0, CellType::number());
+    grid.setColumnType(3, CellType::moment(QStringLiteral("DD/MM/YYYY")));
+    grid.setColumnType(4, CellType::number(QStringLiteral("######0.00")));
+    grid.setRows(rows + 1);
+    const QStringList headings{"S. No", "GST No", "Bill No", "Bill Date", "VALUE", "NAME"};
+    for (int c = 0; c < 6; ++c)
+        grid.setTextMatrix(0, c, headings[c]);
+    for (int r = 1; r <= rows; ++r) {
+        grid.setTextMatrix(r, 0, QString::number(r));
+        grid.setTextMatrix(r, 1, r == 2 ? QString() : QStringLiteral("0%1ABCDE1234F1Z5").arg(r));
+        grid.setTextMatrix(r, 2, QStringLiteral("00%1").arg(40 + r));
+        grid.setTextMatrix(r, 3, QStringLiteral("0%1/01/2024").arg(r));
+        grid.setTextMatrix(r, 4, QStringLiteral("%1.675").arg(1000 * r));
+        grid.setTextMatrix(r, 5, QStringLiteral("  TRADER %1  ").arg(r));
+    }
+}
+
+shell::WorkbookLayout registerLayout(const FlexGrid &grid, const QString &workbook = QStringLiteral("Gst.xls"))
+{
+    shell::SheetBlock block;
+    block.grid = &grid;
+    block.headers = {"GSTIN", "Name", "Invoice", "Date", "Value", "Type"};
+    block.cells = {SheetCell::textOf(1), SheetCell::nameOf(5), SheetCell::textOf(2, "A"), SheetCell::dateOf(3),
+                   SheetCell::amountOf(4), SheetCell::constant("Regular")};
+    return {workbook, {block}};
+}
+
+} // namespace
+
+TEST(WorkbookExportTest, SheetContentSkipsRowsWithoutKeyAndKeepsKinds)
+{
+    FlexGrid grid;
+    fillRegister(grid);
+    shell::WorkbookLayout layout = registerLayout(grid);
+    // A second block two rows lower, under a title.
+    shell::SheetBlock second;
+    second.grid = &grid;
+    second.title = QStringLiteral("PURCHAE");
+    second.headers = {"RATE"};
+    second.cells = {SheetCell::amountOf(4)};
+    second.gapBefore = 1;
+    layout.blocks << second;
+
+    const shell::SheetContent sheet = shell::sheetContent(layout);
+    ASSERT_EQ(sheet.rows.size(), 1 + 2 + 1 + 1 + 1 + 2);
+    EXPECT_EQ(sheet.rows[0].first().toString(), "GSTIN");
+    EXPECT_EQ(sheet.rows[1], (QVariantList{"01ABCDE1234F1Z5", "TRADER 1", "0041A", "01/Jan/2024", 1000.68, "Regular"}));
+    EXPECT_EQ(sheet.rows[2][0].toString(), "03ABCDE1234F1Z5"); // row 2 (no GSTIN) left out, no gap
+    EXPECT_EQ(sheet.rows[2][4].toDouble(), 3000.68);
+    EXPECT_TRUE(sheet.rows[3].isEmpty());                        // the gap
+    EXPECT_EQ(sheet.rows[4], QVariantList{"PURCHAE"});
+    EXPECT_EQ(sheet.rows[5], QVariantList{"RATE"});
+    ASSERT_EQ(sheet.amountRanges.size(), 2);
+    EXPECT_EQ(sheet.amountRanges[0].row1, 1);
+    EXPECT_EQ(sheet.amountRanges[0].row2, 2);
+    EXPECT_EQ(sheet.amountRanges[0].column1, 4);
+    EXPECT_EQ(sheet.amountRanges[1].row1, 6);
+}
+
+TEST(WorkbookExportTest, MissingWorkbookIsNamedAndNotCreated)
+{
+    TestDatabase db;
+    Module2::InstallFolder = db.folder();
+    FlexGrid grid;
+    fillRegister(grid);
+    MsgBoxScript::start();
+    EXPECT_FALSE(shell::exportWorkbook(registerLayout(grid, QStringLiteral("IGST.xls"))));
+    const auto records = MsgBoxScript::records();
+    MsgBoxScript::stop();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].prompt, "PLEASE CREATE " + db.folder() + "/IGST.xls");
+    EXPECT_EQ(records[0].icon(), vbInformation);
+    EXPECT_FALSE(QFileInfo::exists(db.folder() + "/IGST.xls"));
+}
+
+TEST(WorkbookExportTest, OfficeThatCannotStartIsToldAsSuch)
+{
+    TestDatabase db;
+    Module2::InstallFolder = db.folder();
+    QFile(db.folder() + "/Gst.xls").open(QIODevice::WriteOnly); // exists (content does not matter here)
+    const platform::OfficeOptions saved = shell::officeOptions();
+    shell::officeOptions().pipeName = QStringLiteral("vemo_nobody_listens");
+    shell::officeOptions().program = db.folder() + "/no-such-office";
+    FlexGrid grid;
+    fillRegister(grid);
+    MsgBoxScript::start();
+    EXPECT_FALSE(shell::exportWorkbook(registerLayout(grid)));
+    const auto records = MsgBoxScript::records();
+    MsgBoxScript::stop();
+    shell::officeOptions() = saved;
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_FALSE(records[0].prompt.startsWith("PLEASE CREATE"));
+    EXPECT_TRUE(records[0].prompt.contains("could not be started")) << records[0].prompt.toStdString();
+}
+
+TEST(WorkbookExportTest, ExportsIntoRealWorkbookOneSheetEachTimeUnsaved)
+{
+    TestOffice office;
+    ASSERT_TRUE(office.ready());
+    TestDatabase db;
+    Module2::InstallFolder = db.folder();
+    const QString path = db.folder() + "/Gst.xls";
+    platform::OfficeWorkbook::createEmpty(path, office.options());
+    const qint64 size = QFileInfo(path).size();
+
+    FlexGrid grid;
+    fillRegister(grid);
+    MsgBoxScript::start();
+    EXPECT_TRUE(shell::exportWorkbook(registerLayout(grid)));
+    // The second export finds the workbook open (with the first sheet) and adds to it.
+    EXPECT_TRUE(shell::exportWorkbook(registerLayout(grid)));
+    const auto records = MsgBoxScript::records();
+    MsgBoxScript::stop();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].prompt, "Exported to Excell Sucessfully");
+    EXPECT_EQ(records[0].icon(), vbInformation);
+
+    auto book = platform::OfficeWorkbook::bind(path, office.options());
+    const int sheets = book->sheetCount();
+    ASSERT_GE(sheets, 3);
+    for (int s : {sheets - 2, sheets - 1}) {
+        const auto cells = sheetCells(*book, s, 4, 7);
+        EXPECT_EQ(cells[0], (QVariantList{"GSTIN", "Name", "Invoice", "Date", "Value", "Type", {}}));
+        EXPECT_EQ(cells[1], (QVariantList{"01ABCDE1234F1Z5", "TRADER 1", "0041A", "01/Jan/2024", 1000.68, "Regular", {}}));
+        EXPECT_EQ(cells[2][0].toString(), "03ABCDE1234F1Z5");
+        EXPECT_EQ(cells[3], (QVariantList{{}, {}, {}, {}, {}, {}, {}}));
+        EXPECT_EQ(book->numberFormat(s, 1, 4), "0.00");
+    }
+    book->close();
+    EXPECT_EQ(QFileInfo(path).size(), size); // never stored
+}
+
+TEST(WorkbookExportTest, HeaderAloneBeforeAnyViewAndLeadingZerosStayText)
+{
+    TestOffice office;
+    ASSERT_TRUE(office.ready());
+    TestDatabase db;
+    Module2::InstallFolder = db.folder();
+    const QString path = db.folder() + "/HSN.xls";
+    platform::OfficeWorkbook::createEmpty(path, office.options());
+
+    FlexGrid empty; // a grid holding its heading row and one empty row
+    FlexGrid hsn;
+    hsn.setCols(2);
+    hsn.setRows(2);
+    hsn.setTextMatrix(1, 1, QStringLiteral("0401"));
+    shell::SheetBlock a{&empty, {"HSN"}, {SheetCell::textOf(1)}};
+    shell::SheetBlock b{&hsn, {"HSN"}, {SheetCell::textOf(1)}};
+    MsgBoxScript::start();
+    EXPECT_TRUE(shell::exportWorkbook({"HSN.xls", {a}}));
+    EXPECT_TRUE(shell::exportWorkbook({"HSN.xls", {b}, "Records Exported Sucessfully"}));
+    const auto records = MsgBoxScript::records();
+    MsgBoxScript::stop();
+    EXPECT_EQ(records.at(1).prompt, "Records Exported Sucessfully");
+    auto book = platform::OfficeWorkbook::bind(path, office.options());
+    const int last = book->sheetCount() - 1;
+    EXPECT_EQ(sheetCells(*book, last - 1, 2, 1), (QList<QVariantList>{{"HSN"}, {QVariant()}}));
+    EXPECT_EQ(sheetCells(*book, last, 2, 1), (QList<QVariantList>{{"HSN"}, {"0401"}}));
+    book->close();
+}
