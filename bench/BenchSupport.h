@@ -8,8 +8,17 @@
 #include <string>
 #include <vector>
 
+#include <cstdio>
+
+#include <sqlite3.h>
+
 #include <QDate>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QStringList>
+#include <QVariantList>
+
+#include "db/Query.h"
 
 #include "db/Recordset.h"
 #include "shell/Module2.h"
@@ -82,6 +91,138 @@ inline BusyPeriod busiestPeriod(int maxBills, const QDate &limit)
         p.to = p.to.addDays(1);
     }
     return p;
+}
+
+// The bare road: the same statements through the SQLite C library on a connection of
+// its own: prepare, bind, step through every row and read every column natively.
+class Bare
+{
+public:
+    explicit Bare(const QString &file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+        sqlite3_busy_timeout(m_db, 5000);
+    }
+    ~Bare() { sqlite3_close(m_db); }
+    Bare(const Bare &) = delete;
+    Bare &operator=(const Bare &) = delete;
+
+    // Every row read; the number of rows.
+    int query(const db::Query &q)
+    {
+        sqlite3_stmt *stmt = prepare(q.sql, q.params);
+        int rows = 0;
+        double sum = 0;
+        const int cols = sqlite3_column_count(stmt);
+        int rc = 0;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < cols; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER: sum += double(sqlite3_column_int64(stmt, c)); break;
+                case SQLITE_FLOAT: sum += sqlite3_column_double(stmt, c); break;
+                case SQLITE_TEXT: sum += sqlite3_column_text(stmt, c)[0] + sqlite3_column_bytes(stmt, c); break;
+                default: break;
+                }
+            }
+        }
+        if (rc != SQLITE_DONE)
+            std::fprintf(stderr, "step failed: %s\n", sqlite3_errmsg(m_db));
+        sqlite3_finalize(stmt);
+        if (sum < -1e300)
+            std::puts("");
+        return rows;
+    }
+    int query(const QString &sql, const QVariantList &params) { return query(db::Query{sql, params}); }
+    int run(const db::Query &q) { return query(q); }
+    // Several statements in turn (a View of several steps); the rows of all.
+    int run(const std::vector<db::Query> &statements)
+    {
+        int rows = 0;
+        for (const db::Query &q : statements)
+            rows += query(q);
+        return rows;
+    }
+    void exec(const QString &sql) { sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
+    void exec(const db::Query &q) { query(q); }
+
+    // Empties the table and inserts the rows in one transaction.
+    void refill(const QString &table, const std::vector<QVariantList> &rows)
+    {
+        exec(QStringLiteral("BEGIN"));
+        exec(QStringLiteral("DELETE FROM ") + table);
+        if (!rows.empty()) {
+            QStringList marks;
+            for (qsizetype i = 0; i < rows.front().size(); ++i)
+                marks << QStringLiteral("?");
+            sqlite3_stmt *stmt = prepare(
+                QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QLatin1Char(','))), {});
+            for (const QVariantList &row : rows) {
+                sqlite3_reset(stmt);
+                bind(stmt, row);
+                sqlite3_step(stmt);
+            }
+            sqlite3_finalize(stmt);
+        }
+        exec(QStringLiteral("COMMIT"));
+    }
+
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    sqlite3_stmt *prepare(const QString &sql, const QVariantList &params)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "prepare failed: %s\n", sqlite3_errmsg(m_db));
+        bind(stmt, params);
+        return stmt;
+    }
+
+    // Values as the program binds them: dates as ISO text.
+    static void bind(sqlite3_stmt *stmt, const QVariantList &params)
+    {
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant &v = params[i];
+            if (v.isNull()) {
+                sqlite3_bind_null(stmt, i + 1);
+                continue;
+            }
+            switch (v.typeId()) {
+            case QMetaType::QDate: {
+                const QByteArray iso = v.toDate().toString(Qt::ISODate).toUtf8();
+                sqlite3_bind_text(stmt, i + 1, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDateTime: {
+                const QByteArray iso = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+                sqlite3_bind_text(stmt, i + 1, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::Bool: sqlite3_bind_int64(stmt, i + 1, v.toLongLong()); break;
+            case QMetaType::Double: sqlite3_bind_double(stmt, i + 1, v.toDouble()); break;
+            default: {
+                const QByteArray text = v.toString().toUtf8();
+                sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+    }
+
+    sqlite3 *m_db = nullptr;
+};
+
+// A query's plan, through the program's own connection.
+inline void printPlan(const char *name, const db::Query &q)
+{
+    db::Recordset plan;
+    plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, Module2::DbConnection, q.params);
+    std::printf("%s\n  %s\n", name, qPrintable(q.sql.left(400)));
+    for (; !plan.atEOF(); plan.MoveNext())
+        std::printf("    plan: %s\n", qPrintable(plan.text(3)));
 }
 
 } // namespace bench

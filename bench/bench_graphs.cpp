@@ -39,58 +39,6 @@ namespace {
 
 constexpr int Rounds = 5;
 
-// The bare road: prepare, bind, step through every row and read every column natively.
-class Bare
-{
-public:
-    explicit Bare(const QString &file)
-    {
-        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
-        // The SQL Server functions the statements call, as the program's connection has them.
-        db::registerSqlServerFunctions(m_db);
-    }
-    ~Bare() { sqlite3_close(m_db); }
-
-    int run(const db::Query &q)
-    {
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(m_db, q.sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "prepare failed: %s\n", sqlite3_errmsg(m_db));
-            return -1;
-        }
-        for (int i = 0; i < q.params.size(); ++i) {
-            const QVariant &v = q.params[i];
-            if (v.typeId() == QMetaType::QDate) {
-                const QByteArray iso = v.toDate().toString(Qt::ISODate).toUtf8();
-                sqlite3_bind_text(stmt, i + 1, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
-            } else {
-                sqlite3_bind_double(stmt, i + 1, v.toDouble());
-            }
-        }
-        int rows = 0;
-        double sum = 0;
-        const int cols = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < cols; ++c) {
-                if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
-                    sum += sqlite3_column_bytes(stmt, c);
-                else
-                    sum += sqlite3_column_double(stmt, c);
-            }
-        }
-        sqlite3_finalize(stmt);
-        if (sum < -1e300)
-            std::puts("");
-        return rows;
-    }
-    void exec(const QString &sql) { sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
-
-private:
-    sqlite3 *m_db = nullptr;
-};
-
 struct Case
 {
     const char *name;
@@ -125,15 +73,6 @@ void compare(Bare &bare, const Case &c)
                 v, b, v / b);
     if (rows != c.window->MSChart1->seriesCount())
         std::printf("  (bare query found %d rows)\n", rows);
-}
-
-void printPlan(const char *name, const db::Query &q)
-{
-    db::Recordset plan;
-    plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, Module2::DbConnection, q.params);
-    std::printf("%s\n  %s\n", name, qPrintable(q.sql));
-    for (; !plan.atEOF(); plan.MoveNext())
-        std::printf("    plan: %s\n", qPrintable(plan.text(3)));
 }
 
 } // namespace

@@ -41,66 +41,6 @@ namespace {
 
 constexpr int Rounds = 5;
 
-// Statements run bare: prepare, bind, step every row, read every column natively.
-class Bare
-{
-public:
-    // With the SQL Server functions the program registers (STR), so both run one text.
-    explicit Bare(const QString &file)
-    {
-        sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        db::registerSqlServerFunctions(m_db);
-    }
-    ~Bare() { sqlite3_close(m_db); }
-
-    int run(const db::Query &q)
-    {
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(m_db, q.sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "prepare failed: %s\n", sqlite3_errmsg(m_db));
-            return -1;
-        }
-        for (int i = 0; i < q.params.size(); ++i) {
-            const QVariant &v = q.params[i];
-            if (v.typeId() == QMetaType::QDate) {
-                const QByteArray iso = v.toDate().toString(Qt::ISODate).toUtf8();
-                sqlite3_bind_text(stmt, i + 1, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
-            } else if (v.typeId() == QMetaType::Double) {
-                sqlite3_bind_double(stmt, i + 1, v.toDouble());
-            } else {
-                const QByteArray text = v.toString().toUtf8();
-                sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-            }
-        }
-        int rows = 0;
-        double sum = 0;
-        const int cols = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < cols; ++c)
-                sum += sqlite3_column_type(stmt, c) == SQLITE_TEXT ? sqlite3_column_bytes(stmt, c)
-                                                                   : sqlite3_column_double(stmt, c);
-        }
-        sqlite3_finalize(stmt);
-        if (sum < -1e300)
-            std::puts("");
-        return rows;
-    }
-    void exec(const char *sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
-
-private:
-    sqlite3 *m_db = nullptr;
-};
-
-void printPlan(const char *name, const db::Query &q)
-{
-    db::Recordset plan;
-    plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, Module2::DbConnection, q.params);
-    std::printf("  plan of %s:\n", name);
-    for (; !plan.atEOF(); plan.MoveNext())
-        std::printf("    %s\n", qPrintable(plan.text(3)));
-}
-
 void report(const char *what, const std::vector<double> &view, const std::vector<double> &bare, int rows)
 {
     const double v = median(view), b = median(bare);

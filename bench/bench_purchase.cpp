@@ -37,60 +37,6 @@ namespace {
 
 constexpr int Rounds = 5;
 
-// The bare road: prepare, bind, step through every row and read every column natively.
-class Bare
-{
-public:
-    explicit Bare(const QString &file)
-    {
-        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
-    }
-    ~Bare() { sqlite3_close(m_db); }
-
-    int query(const QString &sql, const QVariantList &params)
-    {
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "prepare failed: %s\n", sqlite3_errmsg(m_db));
-            return -1;
-        }
-        for (int i = 0; i < params.size(); ++i) {
-            const QVariant &v = params[i];
-            QByteArray text;
-            switch (v.typeId()) {
-            case QMetaType::QDate: text = v.toDate().toString(Qt::ISODate).toUtf8(); break;
-            case QMetaType::Int:
-            case QMetaType::LongLong: sqlite3_bind_int64(stmt, i + 1, v.toLongLong()); continue;
-            case QMetaType::Double: sqlite3_bind_double(stmt, i + 1, v.toDouble()); continue;
-            default: text = v.toString().toUtf8(); break;
-            }
-            sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        }
-        int rows = 0;
-        double sum = 0;
-        const int cols = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < cols; ++c) {
-                switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER: sum += double(sqlite3_column_int64(stmt, c)); break;
-                case SQLITE_FLOAT: sum += sqlite3_column_double(stmt, c); break;
-                case SQLITE_TEXT: sum += sqlite3_column_text(stmt, c)[0] + sqlite3_column_bytes(stmt, c); break;
-                default: break;
-                }
-            }
-        }
-        sqlite3_finalize(stmt);
-        if (sum < -1e300)
-            std::puts("");
-        return rows;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-};
-
 struct Case
 {
     const char *name;
@@ -133,15 +79,6 @@ void compare(Bare &bare, const Case &c)
                 gridRows, v, b, v / b, median(paintMs));
     if (rows != gridRows)
         std::printf("  (bare query found %d rows)\n", rows);
-}
-
-void printPlan(const char *name, const shell::ReportWindow::Query &q)
-{
-    db::Recordset plan;
-    plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, Module2::DbConnection, q.params);
-    std::printf("%s\n  %s\n", name, qPrintable(q.sql));
-    for (; !plan.atEOF(); plan.MoveNext())
-        std::printf("    plan: %s\n", qPrintable(plan.text(3)));
 }
 
 } // namespace

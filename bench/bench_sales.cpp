@@ -53,101 +53,6 @@ namespace {
 
 constexpr int Rounds = 5;
 
-// The bare road: prepare, bind, step through every row and read every column natively.
-class Bare
-{
-public:
-    explicit Bare(const QString &file)
-    {
-        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
-    }
-    ~Bare() { sqlite3_close(m_db); }
-
-    int query(const QString &sql, const QVariantList &params)
-    {
-        sqlite3_stmt *stmt = prepare(sql, params);
-        int rows = 0;
-        double sum = 0;
-        const int cols = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < cols; ++c) {
-                switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER: sum += double(sqlite3_column_int64(stmt, c)); break;
-                case SQLITE_FLOAT: sum += sqlite3_column_double(stmt, c); break;
-                case SQLITE_TEXT: sum += sqlite3_column_text(stmt, c)[0] + sqlite3_column_bytes(stmt, c); break;
-                default: break;
-                }
-            }
-        }
-        sqlite3_finalize(stmt);
-        if (sum < -1e300)
-            std::puts("");
-        return rows;
-    }
-
-    // Empties the table and inserts the rows in one transaction.
-    void refill(const QString &table, const std::vector<QVariantList> &rows)
-    {
-        exec("BEGIN");
-        exec(QStringLiteral("DELETE FROM ") + table);
-        if (!rows.empty()) {
-            QStringList marks;
-            for (qsizetype i = 0; i < rows.front().size(); ++i)
-                marks << QStringLiteral("?");
-            sqlite3_stmt *stmt = prepare(
-                QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QLatin1Char(','))), {});
-            for (const QVariantList &row : rows) {
-                sqlite3_reset(stmt);
-                bind(stmt, row);
-                sqlite3_step(stmt);
-            }
-            sqlite3_finalize(stmt);
-        }
-        exec("COMMIT");
-    }
-
-private:
-    void exec(const QString &sql) { sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
-
-    sqlite3_stmt *prepare(const QString &sql, const QVariantList &params)
-    {
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "prepare failed: %s\n", sqlite3_errmsg(m_db));
-        bind(stmt, params);
-        return stmt;
-    }
-
-    static void bind(sqlite3_stmt *stmt, const QVariantList &params)
-    {
-        for (int i = 0; i < params.size(); ++i) {
-            const QVariant &v = params[i];
-            switch (v.typeId()) {
-            case QMetaType::QDate: {
-                const QByteArray iso = v.toDate().toString(Qt::ISODate).toUtf8();
-                sqlite3_bind_text(stmt, i + 1, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            case QMetaType::Int:
-            case QMetaType::LongLong: sqlite3_bind_int64(stmt, i + 1, v.toLongLong()); break;
-            case QMetaType::Double: sqlite3_bind_double(stmt, i + 1, v.toDouble()); break;
-            default: {
-                if (v.isNull()) {
-                    sqlite3_bind_null(stmt, i + 1);
-                    break;
-                }
-                const QByteArray text = v.toString().toUtf8();
-                sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-            }
-            }
-        }
-    }
-
-    sqlite3 *m_db = nullptr;
-};
-
 struct Case
 {
     const char *name;
@@ -184,16 +89,6 @@ void compare(Bare &bare, const Case &c)
                 grid->rows() - 1, v, b, v / b, double(grid->table().bytes()) / std::max(grid->rows() - 1, 1));
     if (rows != c.window->MSHF()->rows() - 1)
         std::printf("  (bare query found %d rows)\n", rows);
-}
-
-// Query plans are printed through the program's own connection.
-void printPlan(const char *name, const shell::ReportWindow::Query &q)
-{
-    db::Recordset plan;
-    plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, Module2::DbConnection, q.params);
-    std::printf("%s\n  %s\n", name, qPrintable(q.sql));
-    for (; !plan.atEOF(); plan.MoveNext())
-        std::printf("    plan: %s\n", qPrintable(plan.text(3)));
 }
 
 // Until the viewer has painted its first page; its page count.
