@@ -10,14 +10,18 @@
 
 #include <cstdio>
 
+#include <malloc.h>
+
 #include <sqlite3.h>
 
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariantList>
 
+#include "db/DemoData.h"
 #include "db/Query.h"
 
 #include "db/Recordset.h"
@@ -66,6 +70,38 @@ inline double timeMs(const std::function<void()> &work)
     timer.start();
     work();
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Freed memory stays with the process for both sides of every comparison: on this
+// kind of machine the first touch of a fresh page costs about 15 us.
+inline void keepFreedMemory()
+{
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+}
+
+// The demo year: the file named first on the command line when it holds bills, else a
+// year of 400 bills a day generated in `dir`; opened as the program's connection, the
+// installation folder `dir`, the templates those of the source tree. "" on failure.
+inline QString openDemoYear(int argc, char **argv, const QTemporaryDir &dir)
+{
+    const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("demo-year.db"));
+    if (!db::databaseHoldsBills(file)) {
+        db::DemoOptions options;
+        options.days = 365;
+        options.billsPerDay = 400;
+        std::printf("generating the demo year into %s ...\n", qPrintable(file));
+        std::fflush(stdout);
+        const double ms = timeMs([&] { db::generateDemoData(file, options); });
+        std::printf("generated in %.1f s\n", ms / 1000);
+    }
+    Module2::InstallFolder = dir.path();
+    Module2::AppFolder = QStringLiteral(VEMO_SOURCE_DIR "/reports");
+    if (!Module2::DbConnection.openSqliteFile(file, false)) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+        return {};
+    }
+    return file;
 }
 
 // The demo year's busiest day, and the longest period from the first of its month

@@ -80,28 +80,15 @@ void compare(Bare &bare, const Case &c)
 
 int main(int argc, char **argv)
 {
-    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    keepFreedMemory();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     MsgBoxScript::start(); // no box may stop the run
 
     QTemporaryDir dir;
-    QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("demo-year.db"));
-    if (!db::databaseHoldsBills(file)) {
-        db::DemoOptions options;
-        options.days = 365;
-        options.billsPerDay = 400;
-        std::printf("generating the demo year into %s ...\n", qPrintable(file));
-        std::fflush(stdout);
-        db::generateDemoData(file, options);
-    }
-    Module2::InstallFolder = dir.path();
-    Module2::AppFolder = QStringLiteral(VEMO_SOURCE_DIR "/reports");
-    if (!Module2::DbConnection.openSqliteFile(file, false)) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+    const QString file = openDemoYear(argc, argv, dir);
+    if (file.isEmpty())
         return 1;
-    }
 
     db::Recordset info;
     info.Open(QStringLiteral("SELECT count(*), min(BillDate), max(BillDate) FROM salestemp"), Module2::DbConnection);

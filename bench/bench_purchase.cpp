@@ -85,8 +85,7 @@ void compare(Bare &bare, const Case &c)
 
 int main(int argc, char **argv)
 {
-    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    keepFreedMemory();
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
