@@ -21,8 +21,7 @@ frmStockZero::frmStockZero()
     addButton(QStringLiteral("Command1"), QStringLiteral("By Asc"), [this] { Command1_Click(); });
     addButton(QStringLiteral("Command2"), QStringLiteral("By Dec"), [this] { Command2_Click(); });
     cmdUpdate = addButton(QStringLiteral("cmdUpdate"), QStringLiteral("&Update to 0"), [this] { cmdUpdate_Click(); });
-    // The workbook export is not part of this build yet: the button stands, switched off.
-    addPrintButton(QStringLiteral("cmdprint"), QStringLiteral("&Excel Export"))->setEnabled(false);
+    addPrintButton(QStringLiteral("cmdprint"), QStringLiteral("&Excel Export"));
     addRefreshButton();
     addCloseButton(QStringLiteral("cmdClose"), QStringLiteral("E&xit"));
     setColumns({
@@ -63,6 +62,29 @@ void frmStockZero::cmdUpdate_Click()
         return;
     MsgBox(QStringLiteral("Stock Less than 0 Updated"), vbInformation, Module2::ShopTitle);
     listIn(ZeroStockOrder::Name);
+}
+
+void frmStockZero::cmdprint_Click()
+{
+    Module2::PrintAnswer = MsgBox(QStringLiteral("EXPORT TO EXCEL THIS LIST  - (OK To EXPORT, Cancel To EXIT) "),
+                                  vbOKCancel, Module2::ShopTitle);
+    if (Module2::PrintAnswer != vbOK)
+        return;
+    shell::exportWorkbook(workbookLayout());
+}
+
+shell::WorkbookLayout frmStockZero::workbookLayout() const
+{
+    using shell::SheetCell;
+    shell::SheetBlock block;
+    block.grid = MSHF();
+    block.headers = {QStringLiteral("Code"), QStringLiteral("Product Name"), QStringLiteral("MRP"),
+                     QStringLiteral("Sale Rate"), QStringLiteral("Optimum"), QStringLiteral("Minimum"),
+                     QStringLiteral("Stock")};
+    block.cells = {SheetCell::textOf(0),   SheetCell::nameOf(1),   SheetCell::amountOf(2), SheetCell::amountOf(3),
+                   SheetCell::amountOf(4), SheetCell::amountOf(5), SheetCell::amountOf(6)};
+    block.keyColumn = 1; // an item whose name is blank is listed but not exported
+    return {QStringLiteral("Products.xls"), {block}, QStringLiteral("Records Exported Sucessfully")};
 }
 
 REGISTER_WINDOW(frmStockZero)

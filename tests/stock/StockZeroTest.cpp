@@ -1,7 +1,9 @@
 #include "StockTestSupport.h"
 
+#include <QFileInfo>
 #include <QPushButton>
 
+#include "../gst/GstTestSupport.h"
 #include "stock/frmStockZero.h"
 
 using namespace stock;
@@ -47,11 +49,10 @@ TEST_F(StockZeroTest, ListsZeroAndNegativeStockAtOpenWithItsValue)
         EXPECT_EQ(gridColumn(w->MSHF(), 0), c.codes);
         EXPECT_EQ(w->tTotal->text(), QStringLiteral("-25.25"));
     }
-    // The export waits for the workbook export: present, switched off.
     auto *exportButton = child<QPushButton>(w, "cmdprint");
     ASSERT_TRUE(exportButton);
     EXPECT_EQ(exportButton->text(), QStringLiteral("&Excel Export"));
-    EXPECT_FALSE(exportButton->isEnabled());
+    EXPECT_TRUE(exportButton->isEnabled());
     EXPECT_EQ(messages.count(), 0);
 }
 
@@ -75,6 +76,72 @@ TEST_F(StockZeroTest, NoItemAtZeroShowsHeadingsAndZeroValue)
     ASSERT_TRUE(w);
     EXPECT_EQ(w->MSHF()->rows(), 1);
     EXPECT_EQ(w->tTotal->text(), QStringLiteral("0"));
+}
+
+TEST_F(StockZeroTest, ExportAddsASheetOfTheNamedItemsToProductsWorkbook)
+{
+    fixture();
+    item(5, QStringLiteral("   "), 0, {}, -3, 2); // listed first, by its blank name, but not exported
+    Module2::InstallFolder = db.folder();
+    const QString workbook = db.folder() + QStringLiteral("/Products.xls");
+    TestOffice office;
+    ASSERT_TRUE(office.ready());
+    platform::OfficeWorkbook::createEmpty(workbook, office.options());
+    const int sheetsBefore = platform::OfficeWorkbook::bind(workbook, office.options())->sheetCount();
+
+    auto *w = open<frmStockZero>("frmStockZero");
+    ASSERT_TRUE(w);
+    ASSERT_EQ(gridColumn(w->MSHF(), 1), QStringList({"", "APPLE", "CANDLE", "SUGAR"}));
+    w->cmdprint_Click();
+    w->cmdprint_Click(); // every export adds a sheet of its own
+    ASSERT_EQ(messages.prompts(),
+              QStringList({"EXPORT TO EXCEL THIS LIST  - (OK To EXPORT, Cancel To EXIT) ",
+                           "Records Exported Sucessfully",
+                           "EXPORT TO EXCEL THIS LIST  - (OK To EXPORT, Cancel To EXIT) ",
+                           "Records Exported Sucessfully"}));
+    EXPECT_EQ(MsgBoxScript::records().at(0).buttons, vbOKCancel);
+    EXPECT_EQ(MsgBoxScript::records().at(0).title, QStringLiteral("VEMO TEST SHOP"));
+    EXPECT_EQ(messages.icon(1), vbInformation);
+
+    auto book = platform::OfficeWorkbook::bind(workbook, office.options());
+    ASSERT_EQ(book->sheetCount(), sheetsBefore + 2);
+    const int sheet = book->sheetCount() - 1;
+    // Codes and names as text, the five quantities as numbers; no gap for the blank name.
+    const QList<QVariantList> expected = {
+        {"Code", "Product Name", "MRP", "Sale Rate", "Optimum", "Minimum", "Stock"},
+        {"2", "APPLE", 6.25, 4.25, 0.0, 5.0, -1.0},
+        {"3", "CANDLE", 9.0, 7.0, 0.0, 5.0, 0.0},
+        {"1", "SUGAR", 12.5, 10.5, 3.0, 5.0, -2.0},
+        QVariantList(7),
+    };
+    const QList<QVariantList> cells = sheetCells(*book, sheet, 5, 7);
+    for (int r = 0; r < expected.size(); ++r)
+        for (int c = 0; c < 7; ++c) {
+            EXPECT_EQ(cells[r][c], expected[r][c]) << "row " << r << " column " << c;
+            EXPECT_EQ(cells[r][c].typeId(), expected[r][c].typeId()) << "row " << r << " column " << c;
+        }
+    EXPECT_EQ(book->numberFormat(sheet, 3, 6), QStringLiteral("0.00"));
+    EXPECT_EQ(sheetCells(*book, sheet - 1, 5, 7), cells);
+    book->close();
+}
+
+TEST_F(StockZeroTest, ExportIsCancelledOrToldTheWorkbookIsMissing)
+{
+    fixture();
+    Module2::InstallFolder = db.folder();
+    auto *w = open<frmStockZero>("frmStockZero");
+    ASSERT_TRUE(w);
+
+    MsgBoxScript::answer(vbCancel); // Cancel: nothing is tried, so nothing is missed
+    w->cmdprint_Click();
+    ASSERT_EQ(messages.count(), 1);
+
+    w->cmdprint_Click();
+    ASSERT_EQ(messages.count(), 3);
+    EXPECT_EQ(messages.prompts().at(2), "PLEASE CREATE " + db.folder() + "/Products.xls");
+    EXPECT_EQ(messages.icon(2), vbInformation);
+    EXPECT_FALSE(QFileInfo::exists(db.folder() + "/Products.xls"));
+    EXPECT_EQ(gridColumn(w->MSHF(), 1), QStringList({"APPLE", "CANDLE", "SUGAR"}));
 }
 
 } // namespace
