@@ -117,7 +117,8 @@ TEST_F(StockZeroTest, ExportAddsASheetOfTheNamedItemsToProductsWorkbook)
     const QList<QVariantList> cells = sheetCells(*book, sheet, 5, 7);
     for (int r = 0; r < expected.size(); ++r)
         for (int c = 0; c < 7; ++c) {
-            EXPECT_EQ(cells[r][c], expected[r][c]) << "row " << r << " column " << c;
+            EXPECT_EQ(cells[r][c], expected[r][c]) << "row " << r << " column " << c << ": "
+                                                   << cells[r][c].toString().toStdString();
             EXPECT_EQ(cells[r][c].typeId(), expected[r][c].typeId()) << "row " << r << " column " << c;
         }
     EXPECT_EQ(book->numberFormat(sheet, 3, 6), QStringLiteral("0.00"));
