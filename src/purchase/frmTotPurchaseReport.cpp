@@ -29,9 +29,7 @@ frmTotPurchaseReport::frmTotPurchaseReport()
     addViewButton(QStringLiteral("cmdView"), QStringLiteral("&VIEW"));
     addRefreshButton(QStringLiteral("cmdRefresh"), QStringLiteral("&REFRESH"));
     addCloseButton(QStringLiteral("cmdClose"), QStringLiteral("&CLOSE"));
-    // The export to SGST.xls goes through the workbook export, which this build does
-    // not have yet: the button is there and does nothing.
-    addPrintButton(QStringLiteral("cmdprint"), QStringLiteral("&EXCEL"))->setEnabled(false);
+    addPrintButton(QStringLiteral("cmdprint"), QStringLiteral("&EXCEL"));
     setPeriod(DTP1, DTP2);
 
     newInputRow();
@@ -73,6 +71,27 @@ shell::ReportWindow::Query frmTotPurchaseReport::viewQuery()
 {
     m_lastQuery = TotPurchaseQuery(fromDate(), toDate());
     return m_lastQuery;
+}
+
+void frmTotPurchaseReport::cmdprint_Click()
+{
+    shell::exportWorkbook(workbookLayout());
+}
+
+shell::WorkbookLayout frmTotPurchaseReport::workbookLayout() const
+{
+    using shell::SheetCell;
+    // The TOT bills go into the workbook of the SGST purchase register, as sheets of
+    // their own. Rows without a GRN number are left out; the serial stays the grid's.
+    shell::SheetBlock block;
+    block.grid = MSHF();
+    block.keyColumn = 1;
+    block.headers = {"S.No.", "GRN No", "GST No", "Bill No", "Bill Date", "VALUE", "TAXABLE", "CGST", "SGST",
+                     "SUPPLIER NAME"};
+    block.cells = {SheetCell::textOf(0),   SheetCell::textOf(1),   SheetCell::textOf(2),   SheetCell::textOf(3),
+                   SheetCell::dateOf(4),   SheetCell::amountOf(5), SheetCell::amountOf(6), SheetCell::amountOf(7),
+                   SheetCell::amountOf(8), SheetCell::nameOf(9)};
+    return {QStringLiteral("SGST.xls"), {block}, QStringLiteral("Exported to Excell Sucessfully")};
 }
 
 void frmTotPurchaseReport::MSHF_DblClick()

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "shell/ReportWindow.h"
+#include "shell/WorkbookExport.h"
 
 namespace purchase {
 
 // The purchase bills of a period whose tax type is TOT, with their four amount
 // totals, and the delete panel that removes one purchase bill (any tax type) by its
-// GRN number. The export to the tax workbook is not part of this build: its button
-// stays disabled.
+// GRN number. EXCEL adds a sheet of the listed bills to the SGST purchase workbook.
 class frmTotPurchaseReport : public shell::ReportWindow
 {
     Q_OBJECT
@@ -16,6 +16,9 @@ public:
     frmTotPurchaseReport();
 
     void MSHF_DblClick() override;
+    // The export of the grid as it stands (the last View's rows), with no question.
+    void cmdprint_Click() override;
+    shell::WorkbookLayout workbookLayout() const;
     void cmdDelete_Click();
 
     QDateEdit *DTP1 = nullptr;

@@ -1,8 +1,10 @@
 #include "PurchaseTestSupport.h"
 
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 
+#include "../gst/GstTestSupport.h"
 #include "purchase/PurchaseQueries.h"
 #include "purchase/frmIWPurRep.h"
 #include "purchase/frmItemPurchaseReport.h"
@@ -286,7 +288,7 @@ TEST_F(PurchaseRegisterTest, TotRegisterListsOnlyTotBillsWithTheirTotals)
 {
     auto *w = open<frmTotPurchaseReport>("frmTotPurchaseReport");
     ASSERT_TRUE(w);
-    EXPECT_FALSE(w->printButton()->isEnabled()) << "the export is not built";
+    EXPECT_TRUE(w->printButton()->isEnabled());
     period(w);
     w->cmdView_Click();
     FlexGrid *g = w->MSHF();
@@ -302,6 +304,75 @@ TEST_F(PurchaseRegisterTest, TotRegisterListsOnlyTotBillsWithTheirTotals)
     w->cmdView_Click();
     EXPECT_EQ(g->rows(), 1);
     EXPECT_EQ(w->tTotal->text(), QStringLiteral("0"));
+}
+
+TEST_F(PurchaseRegisterTest, TotExportWithoutTheWorkbookNamesItAndCreatesNothing)
+{
+    auto *w = open<frmTotPurchaseReport>("frmTotPurchaseReport");
+    ASSERT_TRUE(w);
+    period(w);
+    w->cmdView_Click();
+    w->cmdprint_Click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.prompts().at(0), "PLEASE CREATE " + QDir::toNativeSeparators(db.folder() + "/SGST.xls"));
+    EXPECT_EQ(messages.icon(0), vbInformation);
+    EXPECT_FALSE(QFileInfo::exists(db.folder() + "/SGST.xls"));
+    EXPECT_EQ(gridColumn(w->MSHF(), 1), QStringList({"703", "704"})); // the grid is left as it was
+}
+
+TEST_F(PurchaseRegisterTest, TotExportAddsASheetPerClickToTheSgstWorkbook)
+{
+    TestOffice office;
+    ASSERT_TRUE(office.ready());
+    const QString path = db.folder() + "/SGST.xls";
+    platform::OfficeWorkbook::createEmpty(path, office.options());
+    // A TOT bill without a GRN number (listed first, left out of the sheet) and one
+    // whose bill number has leading zeros and whose date a single-digit day.
+    db.exec(QStringLiteral("INSERT INTO PurchaseTemp (GrnNo, BillNo, BillDate, NetAmount, TotalValue, TotalCGST, "
+                           "TotalSGST, Sname, GstNo, TaxType) VALUES "
+                           "(NULL, 'NG1', '2024-06-03', 5, 5, 0, 0, 'NO GRN', 'GSTX', 'TOT'),"
+                           "(707, '0042', '2024-06-05', 12.4, 10, 1.17, 1.17, '  SMALL TOT  ', '32TTTTT1234F1Z5', "
+                           "'TOT')"));
+
+    auto *w = open<frmTotPurchaseReport>("frmTotPurchaseReport");
+    ASSERT_TRUE(w);
+    period(w);
+    w->cmdView_Click();
+    ASSERT_EQ(gridColumn(w->MSHF(), 1), QStringList({"", "703", "704", "707"}));
+    w->cmdprint_Click();
+    period(w, kFrom, kFrom); // no TOT bill that day: a sheet with the heading row alone
+    w->cmdView_Click();
+    w->cmdprint_Click();
+    EXPECT_EQ(messages.prompts(), QStringList(2, "Exported to Excell Sucessfully"));
+    EXPECT_EQ(messages.icon(0), vbInformation);
+
+    auto book = platform::OfficeWorkbook::bind(path, office.options());
+    const int sheets = book->sheetCount();
+    ASSERT_GE(sheets, 3); // the empty workbook's own sheet and one per export
+    const QVariantList header{"S.No.", "GRN No", "GST No", "Bill No", "Bill Date", "VALUE", "TAXABLE", "CGST",
+                              "SGST", "SUPPLIER NAME", {}};
+    const auto full = sheetCells(*book, sheets - 2, 5, 11);
+    EXPECT_EQ(full[0], header);
+    // The serial numbers are the grid's: the row without a GRN took number 1.
+    EXPECT_EQ(full[1], (QVariantList{"2", "703", "GST3", "B703", "10/Jun/2024", 1000.5, 90.0, 2.25, 2.25,
+                                     "TOT TRADERS", {}}));
+    EXPECT_EQ(full[2].mid(0, 5), (QVariantList{"3", "704", "GST3", "B704", "09/Jun/2024"}));
+    EXPECT_EQ(full[2].at(5), QVariant(250.25));
+    EXPECT_EQ(full[3], (QVariantList{"4", "707", "32TTTTT1234F1Z5", "0042", "05/Jun/2024", 12.4, 10.0, 1.17, 1.17,
+                                     "SMALL TOT", {}}));
+    EXPECT_EQ(full[4], QVariantList(11));
+    // Identifiers stay text, amounts are numbers shown to two decimals.
+    for (int c : {0, 1, 2, 3, 4, 9})
+        EXPECT_EQ(full[3].at(c).typeId(), QMetaType::QString) << "column " << c;
+    for (int c : {5, 6, 7, 8}) {
+        EXPECT_EQ(full[3].at(c).typeId(), QMetaType::Double) << "column " << c;
+        EXPECT_EQ(book->numberFormat(sheets - 2, 3, c), "0.00") << "column " << c;
+    }
+
+    const auto empty = sheetCells(*book, sheets - 1, 2, 11);
+    EXPECT_EQ(empty[0], header);
+    EXPECT_EQ(empty[1], QVariantList(11));
+    book->close();
 }
 
 TEST_F(PurchaseRegisterTest, OlderItemWiseRegisterReportsAFailedViewAndShowsNoStaleRows)
