@@ -77,20 +77,9 @@ int main(int argc, char **argv)
     MsgBoxScript::start(); // no box may stop the run
 
     QTemporaryDir dir;
-    QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("demo-year.db"));
-    if (!db::databaseHoldsBills(file)) {
-        db::DemoOptions options;
-        options.days = 365;
-        options.billsPerDay = 400;
-        std::printf("generating the demo year into %s ...\n", qPrintable(file));
-        std::fflush(stdout);
-        db::generateDemoData(file, options);
-    }
-    Module2::InstallFolder = dir.path();
-    if (!Module2::DbConnection.openSqliteFile(file, false)) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+    const QString file = openDemoYear(argc, argv, dir);
+    if (file.isEmpty())
         return 1;
-    }
     db::Recordset info;
     info.Open(QStringLiteral("SELECT (SELECT count(*) FROM items), (SELECT count(*) FROM sales), "
                              "(SELECT count(*) FROM Purchase), (SELECT count(*) FROM StockAdjust), "
