@@ -1,5 +1,7 @@
 #include "platform/OfficeWorkbook.h"
 
+#include <csignal>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -76,6 +78,9 @@ QString describe(const uno::Exception &e)
 Reference<uno::XComponentContext> localContext()
 {
     static Reference<uno::XComponentContext> context = [] {
+        // An office that dies while the bridge writes to its pipe must end the export
+        // with an error, not end the program with SIGPIPE.
+        std::signal(SIGPIPE, SIG_IGN);
         if (qEnvironmentVariableIsEmpty("URE_BOOTSTRAP"))
             qputenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:" VEMO_OFFICE_PROGRAM "/fundamentalrc");
         return cppu::defaultBootstrap_InitialComponentContext(OUString("file://" VEMO_OFFICE_PROGRAM "/unorc"));
