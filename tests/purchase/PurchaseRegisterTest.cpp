@@ -21,12 +21,12 @@ namespace {
 const QDate kFrom(2024, 6, 1);
 const QDate kTo(2024, 6, 10);
 
-class PurchaseRegisterTest : public ::testing::Test
+class PurchaseRegisterTest : public WindowTest
 {
 protected:
     void SetUp() override
     {
-        Module2::ShopTitle = QStringLiteral("VEMO TEST SHOP");
+        WindowTest::SetUp();
         addSuppliers(db);
         // 701: three lines, margins 10, 20, 30; 702: one line, margin 40; 706: one line
         // of a supplier without a tax type; 703: a TOT bill whose line has no margin;
@@ -55,20 +55,10 @@ protected:
     }
     void TearDown() override
     {
-        for (const QString &name : std::as_const(opened))
-            shell::CloseWindow(name);
         shell::CloseWindow(QStringLiteral("frmPurBillView"));
-        closeEverything();
+        WindowTest::TearDown();
     }
 
-    template <typename T>
-    T *open(const char *className)
-    {
-        opened << QString::fromLatin1(className);
-        auto *w = qobject_cast<T *>(shell::OpenWindow(QString::fromLatin1(className)));
-        EXPECT_NE(w, nullptr) << className << " is not registered";
-        return w;
-    }
     template <typename T>
     void period(T *w, QDate from = kFrom, QDate to = kTo)
     {
@@ -76,9 +66,6 @@ protected:
         w->DTP2->setDate(to);
     }
 
-    TestDatabase db;
-    ScriptedMessages messages;
-    QStringList opened;
 };
 
 TEST_F(PurchaseRegisterTest, MonthlyRegisterListsGrnsWithLinesAndTheMeanOfTheirMargins)

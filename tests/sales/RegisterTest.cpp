@@ -19,25 +19,10 @@ namespace {
 
 const QDate kDay(2024, 3, 10);
 
-class RegisterTest : public ::testing::Test
+class RegisterTest : public WindowTest
 {
 protected:
-    void SetUp() override { Module2::ShopTitle = QStringLiteral("VEMO TEST SHOP"); }
-    void TearDown() override
-    {
-        for (const QString &name : std::as_const(opened))
-            shell::CloseWindow(name);
-        closeEverything();
-    }
 
-    template <typename T>
-    T *open(const char *className)
-    {
-        opened << QString::fromLatin1(className);
-        auto *w = qobject_cast<T *>(shell::OpenWindow(QString::fromLatin1(className)));
-        EXPECT_NE(w, nullptr) << className << " is not registered";
-        return w;
-    }
 
     // The day's fixture of the daily registers: one bill the day before and one the day
     // after, three on the day on counters 1 and 3.
@@ -54,9 +39,6 @@ protected:
         addBill(db, {.no = 104, .date = QStringLiteral("2024-03-11"), .time = QStringLiteral("00:00:00")});
     }
 
-    TestDatabase db;
-    ScriptedMessages messages;
-    QStringList opened;
 };
 
 TEST_F(RegisterTest, DailyRegisterListsTheDayWithItsPaymentSplitAndTotals)

@@ -117,3 +117,30 @@ inline void closeEverything()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
+
+// Windows opened as the main window opens them, on a fresh database with scripted
+// message boxes, and closed again at the end of the test.
+class WindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Module2::ShopTitle = QStringLiteral("VEMO TEST SHOP"); }
+    void TearDown() override
+    {
+        for (const QString &name : std::as_const(opened))
+            shell::CloseWindow(name);
+        closeEverything();
+    }
+
+    template <typename T>
+    T *open(const char *className)
+    {
+        opened << QString::fromLatin1(className);
+        auto *w = qobject_cast<T *>(shell::OpenWindow(QString::fromLatin1(className)));
+        EXPECT_NE(w, nullptr) << className << " is not registered";
+        return w;
+    }
+
+    TestDatabase db;
+    ScriptedMessages messages;
+    QStringList opened;
+};

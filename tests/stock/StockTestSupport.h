@@ -7,25 +7,10 @@
 #include "shell/ReportWindow.h"
 
 // A window of the stock menu opened as the menu opens it, closed at the end.
-class StockWindowTest : public ::testing::Test
+class StockWindowTest : public WindowTest
 {
 protected:
-    void SetUp() override { Module2::ShopTitle = QStringLiteral("VEMO TEST SHOP"); }
-    void TearDown() override
-    {
-        for (const QString &name : std::as_const(opened))
-            shell::CloseWindow(name);
-        closeEverything();
-    }
 
-    template <typename T>
-    T *open(const char *className)
-    {
-        opened << QString::fromLatin1(className);
-        auto *w = qobject_cast<T *>(shell::OpenWindow(QString::fromLatin1(className)));
-        EXPECT_NE(w, nullptr) << className << " is not registered";
-        return w;
-    }
 
     void item(int code, const QString &name, double opstock, const QVariant &created = QStringLiteral("2019-01-01"),
               double stock = 0, double saleRate = 10, const QString &supplier = QStringLiteral("ABC TRADERS"))
@@ -57,7 +42,4 @@ protected:
         w->findChild<QDateEdit *>(QStringLiteral("DTP2"))->setDate(to);
     }
 
-    TestDatabase db;
-    ScriptedMessages messages;
-    QStringList opened;
 };
