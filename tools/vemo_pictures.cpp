@@ -1,0 +1,242 @@
+// Renders the whole program offscreen into one folder of PNG files, so that anyone
+// can look at every window and report at once: the sign-in, the main window with
+// each button panel, every window after its View on a demo database, and the first
+// page of every report its print buttons open. Message boxes are not shown; what
+// they said is listed in messages.txt beside the pictures.
+//
+//     vemo-pictures --out DIR [--db DEMO.db] [--templates DIR]
+//
+// Without --db a month of a busy shop is generated in a temporary folder. The View
+// covers the last 30 days up to the last day of trade. Export buttons are left alone
+// (they need an office); everything else prints into the viewer only.
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "db/DemoData.h"
+#include "db/Recordset.h"
+#include "platform/MsgBox.h"
+#include "report/ReportViewer.h"
+#include "report/form1.h"
+#include "shell/MDIReport.h"
+#include "shell/Module2.h"
+#include "shell/WindowRegistry.h"
+#include "shell/frmownerpassword.h"
+#include "tour/WindowTour.h"
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+bool save(QWidget *w, const QString &file)
+{
+    settle();
+    if (w->grab().save(file))
+        return true;
+    std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+    return false;
+}
+
+QDate lastDayOfTrade()
+{
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT max(BillDate) FROM salestemp"), Module2::DbConnection);
+    const QDate last = rs.atEOF() ? QDate() : QDate::fromString(rs.text(0).left(10), Qt::ISODate);
+    return last.isValid() ? last : QDate::currentDate();
+}
+
+bool copyTemplates(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    const QStringList files = source.entryList({QStringLiteral("*.rpt")}, QDir::Files);
+    for (const QString &name : files) {
+        QFile::remove(QDir(to).filePath(name));
+        if (!QFile::copy(source.filePath(name), QDir(to).filePath(name)))
+            return false;
+    }
+    return !files.isEmpty();
+}
+
+bool isExport(const QPushButton *b)
+{
+    return b->text().contains(QLatin1String("excel"), Qt::CaseInsensitive);
+}
+
+QString buttonLabel(const QPushButton *b)
+{
+    QString text = b->text();
+    text.remove(QLatin1Char('&'));
+    return text.simplified();
+}
+
+// The offscreen platform notes every raise and size hint it cannot honour.
+void quietOffscreenNotes(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (text.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    if (type == QtFatalMsg)
+        std::abort();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietOffscreenNotes);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vemo-pictures"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Pictures of every window and report of the program."));
+    parser.addHelpOption();
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Folder for the pictures."),
+                                       QStringLiteral("DIR"));
+    const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("Demo database (SQLite), not changed."),
+                                      QStringLiteral("FILE"));
+    const QCommandLineOption templatesOption(QStringLiteral("templates"), QStringLiteral("Report templates folder."),
+                                             QStringLiteral("DIR"), QStringLiteral(VEMO_SOURCE_DIR "/reports"));
+    parser.addOptions({outOption, dbOption, templatesOption});
+    parser.process(app);
+    if (!parser.isSet(outOption)) {
+        std::fprintf(stderr, "vemo-pictures: --out DIR is needed\n");
+        return 2;
+    }
+    const QString out = QDir(parser.value(outOption)).absolutePath();
+    if (!QDir().mkpath(out)) {
+        std::fprintf(stderr, "vemo-pictures: cannot make %s\n", qPrintable(out));
+        return 1;
+    }
+
+    // A scratch installation folder: a copy of the database (print tables are written
+    // into it), the templates, and a receipt port that is a plain file.
+    QTemporaryDir install;
+    Module2::InstallFolder = install.path();
+    Module2::AppFolder = install.filePath(QStringLiteral("Report"));
+    if (!copyTemplates(parser.value(templatesOption), Module2::AppFolder)) {
+        std::fprintf(stderr, "vemo-pictures: no templates in %s\n", qPrintable(parser.value(templatesOption)));
+        return 1;
+    }
+    const QString dbFile = install.filePath(QStringLiteral("VemoData.db"));
+    try {
+        if (parser.isSet(dbOption)) {
+            if (!QFile::copy(parser.value(dbOption), dbFile)) {
+                std::fprintf(stderr, "vemo-pictures: cannot read %s\n", qPrintable(parser.value(dbOption)));
+                return 1;
+            }
+        } else {
+            db::DemoOptions month;
+            month.days = 30;
+            month.billsPerDay = 200;
+            db::generateDemoData(dbFile, month);
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "vemo-pictures: %s\n", e.what());
+        return 1;
+    }
+    if (!Module2::DbConnection.openSqliteFile(dbFile, false)) {
+        std::fprintf(stderr, "vemo-pictures: cannot open the database\n");
+        return 1;
+    }
+    Module2::ShopTitle = QStringLiteral("VEMO SUPERMARKET");
+    Module2::ReportTitle = QStringLiteral("VEMO SUPERMARKET");
+    Module2::ShopAddress = QStringLiteral("MAIN ROAD, THRISSUR - 680001");
+    Module2::ShopPhone = QStringLiteral("0487 2420000");
+    Module2::ShopPlaceOfSupply = QStringLiteral("32-Kerala");
+
+    QFile messagesFile(QDir(out).filePath(QStringLiteral("messages.txt")));
+    if (!messagesFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return 1;
+    QTextStream messages(&messagesFile);
+    int failures = 0;
+    auto told = [&](const QString &where) {
+        for (const auto &record : MsgBoxScript::records())
+            messages << where << ": " << record.prompt.simplified() << '\n';
+        MsgBoxScript::start();
+    };
+    MsgBoxScript::start();
+
+    {
+        shell::frmownerpassword signIn;
+        signIn.show();
+        failures += !save(&signIn, QDir(out).filePath(QStringLiteral("00-sign-in.png")));
+    }
+
+    shell::MDIReport main;
+    main.resize(1366, 768);
+    main.show();
+    told(QStringLiteral("main window"));
+    const QStringList panels = {QStringLiteral("sales"), QStringLiteral("purchase"), QStringLiteral("tax")};
+    for (int i = 0; i < panels.size(); ++i) {
+        main.Toolbar1_ButtonClick(panels[i]);
+        failures += !save(&main, QDir(out).filePath(QStringLiteral("01-main-%1-%2.png").arg(i + 1).arg(panels[i])));
+    }
+
+    const QDate to = lastDayOfTrade();
+    const QDate from = to.addDays(-29);
+    Module2::ViewGrnNo = tour::firstGrn();
+    int shown = 0, reports = 0;
+    for (const QString &name : shell::WindowRegistry::classNames()) {
+        QWidget *w = shell::OpenWindow(name);
+        if (!w) {
+            messages << name << ": does not open\n";
+            ++failures;
+            continue;
+        }
+        tour::fillInputs(w, from, to);
+        if (QPushButton *view = tour::viewButton(w))
+            view->click();
+        told(name);
+        QWidget *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        failures += !save(frame ? frame : w, QDir(out).filePath(name + QStringLiteral(".png")));
+        ++shown;
+
+        for (QPushButton *print : tour::printButtons(w)) {
+            if (isExport(print) || !print->isEnabled())
+                continue;
+            print->click();
+            const QString where = name + QStringLiteral(" [") + buttonLabel(print) + QStringLiteral("]");
+            if (report::ViewerIsOpen()) {
+                form1 *viewer = report::OpenViewer();
+                viewer->showNormal();
+                viewer->resize(1100, 900);
+                viewer->fitPage();
+                if (!viewer->waitForFirstPage())
+                    messages << where << ": the first page was not painted\n";
+                if (!viewer->failureText().isEmpty())
+                    messages << where << ": " << viewer->failureText() << '\n';
+                const QString file = QStringLiteral("%1-report-%2.png")
+                                         .arg(name, QFileInfo(viewer->reportFile()).completeBaseName());
+                failures += !save(viewer, QDir(out).filePath(file));
+                ++reports;
+                report::CloseViewer();
+            }
+            told(where);
+        }
+        shell::CloseWindow(name);
+        settle();
+    }
+    messagesFile.close();
+    Module2::DbConnection.close();
+    std::printf("%d windows and %d reports in %s (messages.txt lists what they said)\n", shown, reports,
+                qPrintable(out));
+    return failures == 0 ? 0 : 1;
+}
