@@ -137,6 +137,33 @@ QString FlexGridModel::text(int row, int col) const
     return m_table.text(row - 1, col);
 }
 
+QString FlexGridModel::widestFigure(int col) const
+{
+    if (unsigned(col) >= unsigned(m_cols))
+        return {};
+    const GridColumn &column = m_table.column(col);
+    const int rows = std::min(m_table.rows(), column.size());
+    int top = -1, bottom = -1;
+    for (int r = 0; r < rows; ++r) {
+        if (column.isNull(r))
+            continue;
+        if (column.kind() == CellKind::Moment)
+            return m_table.text(r, col);
+        if (column.kind() != CellKind::Number)
+            return {};
+        const double v = column.number(r);
+        if (top < 0 || v > column.number(top))
+            top = r;
+        if (bottom < 0 || v < column.number(bottom))
+            bottom = r;
+    }
+    if (top < 0)
+        return {};
+    const QString high = m_table.text(top, col);
+    const QString low = m_table.text(bottom, col);
+    return low.size() > high.size() ? low : high;
+}
+
 bool FlexGridModel::isEmpty(int row, int col) const
 {
     if (!contains(row, col))
@@ -380,6 +407,7 @@ void FlexGridModel::publish()
     m_scheduled = false;
     const int dataRows = std::max(m_rows - 1, 0);
     const bool reset = m_needReset || m_cols != m_publishedCols;
+    bool headingsChanged = false;
     if (reset) {
         beginResetModel();
         m_publishedRows = dataRows;
@@ -400,15 +428,15 @@ void FlexGridModel::publish()
         const int right = std::min(m_dirtyRight, m_publishedCols - 1);
         if (m_dirtyTop <= bottom && m_dirtyLeft <= right)
             emit dataChanged(index(m_dirtyTop - 1, m_dirtyLeft), index(bottom - 1, right));
-        const int headerRight = std::min(m_headerRight, m_publishedCols - 1);
-        if (m_headerLeft <= headerRight)
-            emit headerDataChanged(Qt::Horizontal, m_headerLeft, headerRight);
+        headingsChanged = m_headerLeft <= std::min(m_headerRight, m_publishedCols - 1);
+        if (headingsChanged)
+            emit headerDataChanged(Qt::Horizontal, m_headerLeft, std::min(m_headerRight, m_publishedCols - 1));
     }
     m_dirtyTop = 1;
     m_dirtyBottom = 0;
     m_headerLeft = 0;
     m_headerRight = -1;
-    emit published(reset);
+    emit published(reset, reset || headingsChanged);
 }
 
 int FlexGridModel::rowCount(const QModelIndex &parent) const
@@ -550,8 +578,8 @@ FlexGrid::FlexGrid(QWidget *parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
-    connect(m_model, &FlexGridModel::published, this, [this](bool reset) {
-        if (reset)
+    connect(m_model, &FlexGridModel::published, this, [this](bool, bool widths) {
+        if (widths)
             applyColWidths();
     });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -614,10 +642,17 @@ int FlexGrid::colWidth(int col) const
 
 void FlexGrid::applyColWidths()
 {
+    const QFontMetrics body(font());
+    const QFontMetrics heading(m_model->headerFont());
     const int count = std::min<int>(int(m_colTwips.size()), m_model->columnCount());
     for (int c = 0; c < count; ++c) {
-        if (m_colTwips[std::size_t(c)] >= 0)
-            setColumnWidth(c, twipsToPixels(m_colTwips[std::size_t(c)]));
+        const int twips = m_colTwips[std::size_t(c)];
+        if (twips == 0)
+            continue;
+        const int set = twips > 0 ? twipsToPixels(twips) : horizontalHeader()->defaultSectionSize();
+        const int needed = std::max(heading.horizontalAdvance(m_model->text(0, c)) + 10,
+                                    body.horizontalAdvance(m_model->widestFigure(c)) + 8);
+        setColumnWidth(c, std::max(set, needed));
     }
 }
 

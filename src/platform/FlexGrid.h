@@ -43,6 +43,10 @@ public:
     }
     // What the cell shows; empty outside the grid.
     QString text(int row, int col) const;
+    // Of a column of numbers, the text of its largest or smallest figure, whichever
+    // is longer; of a column of moments, its first; of a column of texts, nothing.
+    QString widestFigure(int col) const;
+    const QFont &headerFont() const { return m_headerFont; }
     void setText(int row, int col, const QString &text);
     bool isEmpty(int row, int col) const;
     // texts[k] goes into column firstCol + k; texts beyond the last column are ignored.
@@ -90,7 +94,9 @@ public:
 
 signals:
     // After publish(); `reset` when the views were reset (column widths are lost).
-    void published(bool reset);
+    // reset: the rows were replaced; widths: the headings or the figures may need
+    // other column widths.
+    void published(bool reset, bool widths);
 
 private:
     std::size_t at(int row, int col) const { return std::size_t(row) * std::size_t(m_cols) + std::size_t(col); }
@@ -234,6 +240,8 @@ protected:
 
 private:
     void clampCurrent();
+    // Sets the columns' widths from their twips, widened on screen where a heading or
+    // a figure would be clipped (a width of 0 hides the column and stays).
     void applyColWidths();
     void onCurrentChanged(const QModelIndex &current);
 

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
@@ -146,7 +147,23 @@ void ReportWindow::setDesignSize(int widthTwips, int heightTwips)
 
 QSize ReportWindow::sizeHint() const
 {
-    return m_designSize.isValid() ? m_designSize : QWidget::sizeHint();
+    if (m_designSize.isValid())
+        return m_designSize;
+    // A window without a size of its own opens wide enough for its grids' columns
+    // (within a screen's width) and tall enough for a page of rows.
+    const QSize laidOut = QWidget::sizeHint();
+    int widest = 0;
+    for (const FlexGrid *grid : findChildren<FlexGrid *>()) {
+        if (!grid->isVisibleTo(this))
+            continue;
+        int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < grid->cols(); ++c)
+            width += twipsToPixels(grid->colWidth(c));
+        widest = std::max(widest, width);
+    }
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int width = std::max(laidOut.width(), std::min(widest + margins.left() + margins.right(), 1100));
+    return {width, std::max(laidOut.height(), twipsToPixels(8000))};
 }
 
 void ReportWindow::setEnterRunsView(QWidget *input)
