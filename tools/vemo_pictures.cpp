@@ -31,6 +31,7 @@
 #include "report/form1.h"
 #include "shell/MDIReport.h"
 #include "shell/Module2.h"
+#include "shell/UtilityWindows.h"
 #include "shell/WindowRegistry.h"
 #include "shell/frmownerpassword.h"
 #include "tour/WindowTour.h"
@@ -104,6 +105,7 @@ int main(int argc, char **argv)
     qInstallMessageHandler(quietOffscreenNotes);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vemo-pictures"));
+    QApplication::setWindowIcon(shell::frmIcon1::programIcon());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Pictures of every window and report of the program."));
@@ -193,8 +195,11 @@ int main(int argc, char **argv)
     const QDate to = lastDayOfTrade();
     const QDate from = to.addDays(-29);
     Module2::ViewGrnNo = tour::firstGrn();
+    const qint32 firstBill = tour::firstBill();
     int shown = 0, reports = 0;
     for (const QString &name : shell::WindowRegistry::classNames()) {
+        // The bill viewers show the bill a register hands them.
+        Module2::ViewBillNo = firstBill;
         QWidget *w = shell::OpenWindow(name);
         if (!w) {
             messages << name << ": does not open\n";

@@ -629,7 +629,7 @@ void FlexGrid::setColWidth(int col, int twips)
         return;
     m_colTwips[std::size_t(col)] = twips;
     if (col < m_model->columnCount())
-        setColumnWidth(col, twips < 0 ? horizontalHeader()->defaultSectionSize() : twipsToPixels(twips));
+        applyColWidth(col);
 }
 
 int FlexGrid::colWidth(int col) const
@@ -642,18 +642,22 @@ int FlexGrid::colWidth(int col) const
 
 void FlexGrid::applyColWidths()
 {
-    const QFontMetrics body(font());
-    const QFontMetrics heading(m_model->headerFont());
     const int count = std::min<int>(int(m_colTwips.size()), m_model->columnCount());
-    for (int c = 0; c < count; ++c) {
-        const int twips = m_colTwips[std::size_t(c)];
-        if (twips == 0)
-            continue;
-        const int set = twips > 0 ? twipsToPixels(twips) : horizontalHeader()->defaultSectionSize();
-        const int needed = std::max(heading.horizontalAdvance(m_model->text(0, c)) + 10,
-                                    body.horizontalAdvance(m_model->widestFigure(c)) + 8);
-        setColumnWidth(c, std::max(set, needed));
+    for (int c = 0; c < count; ++c)
+        applyColWidth(c);
+}
+
+void FlexGrid::applyColWidth(int c)
+{
+    const int twips = m_colTwips[std::size_t(c)];
+    const int set = twips >= 0 ? twipsToPixels(twips) : horizontalHeader()->defaultSectionSize();
+    if (twips == 0) {
+        setColumnWidth(c, 0);
+        return;
     }
+    const int needed = std::max(QFontMetrics(m_model->headerFont()).horizontalAdvance(m_model->text(0, c)) + 10,
+                                fontMetrics().horizontalAdvance(m_model->widestFigure(c)) + 8);
+    setColumnWidth(c, std::max(set, needed));
 }
 
 void FlexGrid::setColAlignment(int col, Qt::Alignment alignment)

@@ -243,6 +243,7 @@ private:
     // Sets the columns' widths from their twips, widened on screen where a heading or
     // a figure would be clipped (a width of 0 hides the column and stays).
     void applyColWidths();
+    void applyColWidth(int col);
     void onCurrentChanged(const QModelIndex &current);
 
     FlexGridModel *m_model;

@@ -284,6 +284,38 @@ TEST_F(FlexGridTest, ColumnsResizeAndKeepTheirTextsAndWidths)
     EXPECT_EQ(grid.columnWidth(0), twipsToPixels(900));
 }
 
+// A column narrower than its heading or its widest figure widens on screen; the
+// width it was given stays readable as given, and a hidden column stays hidden.
+TEST_F(FlexGridTest, NarrowColumnsWidenToTheirHeadingAndWidestFigure)
+{
+    grid.setCols(4);
+    grid.setRows(4);
+    grid.setColumnType(1, CellType::number(QStringLiteral("########0.00")));
+    grid.setColumnType(2, CellType::number(QStringLiteral("########0.00")));
+    const QStringList headings = {QStringLiteral("A"), QStringLiteral("N"),
+                                  QStringLiteral("TOTAL PURCHASE RATE"), QStringLiteral("HIDDEN")};
+    for (int c = 0; c < 4; ++c)
+        grid.setTextMatrix(0, c, headings[c]);
+    grid.setTextMatrix(1, 1, QStringLiteral("5"));
+    grid.setTextMatrix(2, 1, QStringLiteral("-123456789.50"));
+    grid.setTextMatrix(3, 1, QStringLiteral("42"));
+    grid.setColWidth(0, 900);
+    grid.setColWidth(1, 300);
+    grid.setColWidth(2, 300);
+    grid.setColWidth(3, 0);
+    grid.refresh();
+    QCoreApplication::processEvents();
+
+    const QFontMetrics body(grid.font());
+    EXPECT_EQ(grid.columnWidth(0), twipsToPixels(900));
+    EXPECT_GT(grid.columnWidth(1), body.horizontalAdvance(QStringLiteral("-123456789.50")));
+    QFont bold = grid.font();
+    bold.setBold(true);
+    EXPECT_GT(grid.columnWidth(2), QFontMetrics(bold).horizontalAdvance(headings[2]));
+    EXPECT_EQ(grid.columnWidth(3), 0);
+    EXPECT_EQ(grid.colWidth(1), 300);
+}
+
 TEST_F(FlexGridTest, FortyThousandRowsFillStripeAndClick)
 {
     const int records = 40000;

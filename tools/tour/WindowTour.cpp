@@ -75,11 +75,25 @@ QList<QPushButton *> printButtons(QWidget *w)
     return buttons;
 }
 
-qint32 firstGrn()
+namespace {
+
+qint32 smallest(const QString &sql)
 {
     db::Recordset first;
-    first.Open(QStringLiteral("SELECT MIN(GrnNo) FROM PurchaseTemp"), Module2::DbConnection);
+    first.Open(sql, Module2::DbConnection);
     return first.atEOF() || first.isNull(0) ? 0 : qint32(first.number(0));
+}
+
+} // namespace
+
+qint32 firstGrn()
+{
+    return smallest(QStringLiteral("SELECT MIN(GrnNo) FROM PurchaseTemp"));
+}
+
+qint32 firstBill()
+{
+    return smallest(QStringLiteral("SELECT MIN(BillNo) FROM salestemp"));
 }
 
 } // namespace tour

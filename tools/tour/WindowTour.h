@@ -30,7 +30,9 @@ QPushButton *viewButton(QWidget *window);
 // The buttons that print a report or export a workbook, in screen order.
 QList<QPushButton *> printButtons(QWidget *window);
 
-// The first GRN of the database, which the GRN viewers show at load (0: none).
+// The first GRN and the first bill of the database (0: none): what the GRN viewers
+// and the bill viewers show at load when a register hands them over.
 qint32 firstGrn();
+qint32 firstBill();
 
 } // namespace tour
