@@ -649,15 +649,20 @@ void FlexGrid::applyColWidths()
 
 void FlexGrid::applyColWidth(int c)
 {
-    const int twips = m_colTwips[std::size_t(c)];
-    const int set = twips >= 0 ? twipsToPixels(twips) : horizontalHeader()->defaultSectionSize();
-    if (twips == 0) {
-        setColumnWidth(c, 0);
-        return;
-    }
-    const int needed = std::max(QFontMetrics(m_model->headerFont()).horizontalAdvance(m_model->text(0, c)) + 10,
-                                fontMetrics().horizontalAdvance(m_model->widestFigure(c)) + 8);
-    setColumnWidth(c, std::max(set, needed));
+    setColumnWidth(c, shownWidth(c));
+}
+
+int FlexGrid::shownWidth(int col) const
+{
+    if (unsigned(col) >= unsigned(cols()))
+        return 0;
+    const int twips = m_colTwips[std::size_t(col)];
+    if (twips == 0)
+        return 0;
+    const int set = twips > 0 ? twipsToPixels(twips) : horizontalHeader()->defaultSectionSize();
+    const int needed = std::max(QFontMetrics(m_model->headerFont()).horizontalAdvance(m_model->text(0, col)) + 10,
+                                fontMetrics().horizontalAdvance(m_model->widestFigure(col)) + 8);
+    return std::max(set, needed);
 }
 
 void FlexGrid::setColAlignment(int col, Qt::Alignment alignment)

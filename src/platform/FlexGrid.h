@@ -185,6 +185,9 @@ public:
 
     void setColWidth(int col, int twips);
     int colWidth(int col) const;
+    // The width a column takes on screen, in pixels: its set width, widened where its
+    // heading or its widest figure would be clipped; 0 for a hidden column.
+    int shownWidth(int col) const;
     // 0 = general (numbers right, text left).
     void setColAlignment(int col, Qt::Alignment alignment);
     void setFixedCols(int count);

@@ -147,23 +147,22 @@ void ReportWindow::setDesignSize(int widthTwips, int heightTwips)
 
 QSize ReportWindow::sizeHint() const
 {
-    if (m_designSize.isValid())
-        return m_designSize;
-    // A window without a size of its own opens wide enough for its grids' columns
-    // (within a screen's width) and tall enough for a page of rows.
-    const QSize laidOut = QWidget::sizeHint();
+    // A window opens wide enough for its grids' columns (within a screen's width); a
+    // window without a size of its own, tall enough for a page of rows.
+    const QSize base = m_designSize.isValid()
+                           ? m_designSize
+                           : QSize(QWidget::sizeHint().width(), std::max(QWidget::sizeHint().height(), twipsToPixels(8000)));
     int widest = 0;
     for (const FlexGrid *grid : findChildren<FlexGrid *>()) {
         if (!grid->isVisibleTo(this))
             continue;
         int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
         for (int c = 0; c < grid->cols(); ++c)
-            width += twipsToPixels(grid->colWidth(c));
+            width += grid->shownWidth(c);
         widest = std::max(widest, width);
     }
     const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
-    const int width = std::max(laidOut.width(), std::min(widest + margins.left() + margins.right(), 1100));
-    return {width, std::max(laidOut.height(), twipsToPixels(8000))};
+    return {std::max(base.width(), std::min(widest + margins.left() + margins.right(), 1150)), base.height()};
 }
 
 void ReportWindow::setEnterRunsView(QWidget *input)
