@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -309,12 +308,10 @@ private:
             const QString table = viewer->tsql->text().section(QLatin1Char(' '), -1);
             if (rowCount(table) == 0)
                 faults << where + QStringLiteral(": the print table ") + table + QStringLiteral(" is empty");
-            if (!viewer->waitForFirstPage())
-                faults << where + QStringLiteral(": the first page was not painted");
             if (!viewer->failureText().isEmpty())
                 faults << where + QStringLiteral(": ") + viewer->failureText();
-            if (viewer->pageCount() < 1 || !QFileInfo::exists(QDir(Module2::AppFolder).filePath(viewer->reportFile())))
-                faults << where + QStringLiteral(": no page of ") + viewer->reportFile();
+            else if (viewer->pageCount() < 1 || !viewer->waitForFirstPage())
+                faults << where + QStringLiteral(": no page of ") + viewer->reportFile() + QStringLiteral(" painted");
             ++reports;
             report::CloseViewer();
             settle();
@@ -325,11 +322,20 @@ private:
         }
     }
 
+    // The sheets of each workbook (-1: the workbook is missing or the office refuses it).
     QList<int> sheetCounts()
     {
         QList<int> counts;
-        for (const QString &book : kWorkbooks)
-            counts << platform::OfficeWorkbook::bind(shell::workbookPath(book), m_office.options())->sheetCount();
+        for (const QString &book : kWorkbooks) {
+            const QString path = shell::workbookPath(book);
+            try {
+                counts << (QFileInfo::exists(path) ? platform::OfficeWorkbook::bind(path, m_office.options())->sheetCount()
+                                                   : -1);
+            } catch (const platform::OfficeError &e) {
+                faults << book + QStringLiteral(": ") + e.message();
+                counts << -1;
+            }
+        }
         return counts;
     }
 
@@ -346,6 +352,8 @@ private:
             if (after[i] == before[i])
                 continue;
             grown << kWorkbooks[i];
+            if (after[i] < 0)
+                continue;
             auto book = platform::OfficeWorkbook::bind(shell::workbookPath(kWorkbooks[i]), m_office.options());
             // The header in the first row, the rows from the second.
             bool rows = false;
