@@ -316,6 +316,11 @@ private:
             report::CloseViewer();
             settle();
         } else if (QFileInfo(m_port).size() > 0) {
+            // The reprint is of the bill handed over.
+            QFile port(m_port);
+            port.open(QIODevice::ReadOnly);
+            if (!port.readAll().contains("Bill No.: " + QByteArray::number(Module2::ViewBillNo)))
+                faults << where + QStringLiteral(": the receipt is not of bill ") + QString::number(Module2::ViewBillNo);
             ++receipts;
         } else if (!said(kToldOnSuccess.at(3)) && !said(kToldOnSuccess.at(4))) {
             faults << where + QStringLiteral(": shows no report");
