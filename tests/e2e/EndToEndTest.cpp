@@ -63,10 +63,11 @@ const QStringList kDestructiveItems = {"StartDeleteBills"};
 const QStringList kNoRoad = {"frmBarChartCost", "frmCatSaleDelete", "frmCatWSaleDelete",
                              "frmIWPurRep",     "frmPurchaseView",  "frmmonthlyPR"};
 
-// What a print or export rightly says besides its questions (two windows have no
-// report, and say so in two spellings).
-const QStringList kToldOnSuccess = {"Records Saved", "Exported to Excell Sucessfully", "Records Exported Sucessfully",
-                                    "No Print or Preview Available Now", "No Print Or Preview Available Now"};
+// The answer of a print button of a window that has no report (two windows spell it
+// differently), and what a print or export rightly says besides its questions.
+const QStringList kNoReport = {"No Print or Preview Available Now", "No Print Or Preview Available Now"};
+const QStringList kToldOnSuccess = QStringList{"Records Saved", "Exported to Excell Sucessfully",
+                                               "Records Exported Sucessfully"} + kNoReport;
 
 void settle()
 {
@@ -297,9 +298,9 @@ private:
         b->click();
         settle();
         unexpected(where, {});
-        const auto said = [](const QString &text) {
+        const auto saidNoReport = [] {
             for (const auto &r : MsgBoxScript::records())
-                if (r.prompt == text)
+                if (kNoReport.contains(r.prompt))
                     return true;
             return false;
         };
@@ -322,7 +323,7 @@ private:
             if (!port.readAll().contains("Bill No.: " + QByteArray::number(Module2::ViewBillNo)))
                 faults << where + QStringLiteral(": the receipt is not of bill ") + QString::number(Module2::ViewBillNo);
             ++receipts;
-        } else if (!said(kToldOnSuccess.at(3)) && !said(kToldOnSuccess.at(4))) {
+        } else if (!saidNoReport()) {
             faults << where + QStringLiteral(": shows no report");
         }
     }
