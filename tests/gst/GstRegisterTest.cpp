@@ -5,7 +5,7 @@
 
 #include <QMap>
 
-#include "GstTestSupport.h"
+#include "TestOffice.h"
 #include "gst/GstWindow.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // with its rollback.
 #include "../sales/SalesTestSupport.h"
 
-#include "GstTestSupport.h"
+#include "TestOffice.h"
 #include "gst/frmDateWiseGst.h"
 #include "gst/frmGstModifySales.h"
 

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "GstTestSupport.h"
+#include "TestOffice.h"
 #include "TestSupport.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"

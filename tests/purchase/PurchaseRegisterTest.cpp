@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "../gst/GstTestSupport.h"
+#include "TestOffice.h"
 #include "purchase/PurchaseQueries.h"
 #include "purchase/frmIWPurRep.h"
 #include "purchase/frmItemPurchaseReport.h"

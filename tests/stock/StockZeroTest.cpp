@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 
-#include "../gst/GstTestSupport.h"
+#include "TestOffice.h"
 #include "stock/frmStockZero.h"
 
 using namespace stock;
