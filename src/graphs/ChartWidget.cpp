@@ -122,6 +122,9 @@ struct Geometry
     int legendColumns = 1;
     int legendRows = 0;
     double legendColumnWidth = 0;
+    int legendPixels = 12;    // the legend's font size
+    double legendRowHeight = 0;
+    double legendSwatch = 12;
     QRectF plot;     // the whole plot: axes frame (front plane) or the pie's square
     QPointF depth;   // oblique offset of the back plane; null for flat types
     double topReserve = 0;    // room above the data for value labels
@@ -224,19 +227,50 @@ Geometry layOut(const QRectF &area, ChartType type, const QList<ChartPoint> &poi
     const QFontMetricsF valueFm(chartFont(11));
     const int n = int(points.size());
 
-    // The legend: at the right, in as many columns as its entries need.
+    // The legend: at the right, at most a share of the width. Many entries (a month of
+    // days, every category) first shrink the font step by step to stay in one column
+    // over the full height; only when even the smallest font does not hold them all is
+    // a column added. Labels too long for the share are cut short, never left out.
     if (n > 0) {
-        const double rowHeight = fm.height() + 4;
-        double widest = 0;
-        for (const ChartPoint &pt : points)
-            widest = std::max(widest, fm.horizontalAdvance(pt.label));
-        g.legendColumnWidth = std::min(widest, area.width() * 0.22) + 12 + 6 + 10;
         const double usable = area.height() - 2 * kMargin - 12;
-        g.legendRows = std::max(1, std::min(n, int(usable / rowHeight)));
-        g.legendColumns = (n + g.legendRows - 1) / g.legendRows;
+        const double share = area.width() * 0.30;
+        constexpr int kLargest = 12, kSmallest = 9;
+        // Row height and column width at each font size.
+        double rowHeightAt[kLargest + 1] = {};
+        double columnWidthAt[kLargest + 1] = {};
+        for (int px = kSmallest; px <= kLargest; ++px) {
+            const QFontMetricsF m(chartFont(px));
+            double widest = 0;
+            for (const ChartPoint &pt : points)
+                widest = std::max(widest, m.horizontalAdvance(pt.label));
+            rowHeightAt[px] = m.height() + (px >= 12 ? 4 : 3);
+            columnWidthAt[px] = widest + std::min(12, px + 1) + 6 + 10;
+        }
+        bool placed = false;
+        for (int columns = 1; columns <= n && !placed; ++columns) {
+            const int rows = (n + columns - 1) / columns;
+            if (rows * rowHeightAt[kSmallest] > usable)
+                continue;
+            // The smallest font takes the rows even beyond the share (cut short below).
+            for (int px = kLargest; px >= kSmallest && !placed; --px) {
+                if (rows * rowHeightAt[px] <= usable
+                    && (columns * columnWidthAt[px] + 12 <= share || px == kSmallest)) {
+                    g.legendPixels = px;
+                    g.legendColumns = columns;
+                    placed = true;
+                }
+            }
+        }
+        if (!placed) { // not even one row fits: one row across, cut to the share
+            g.legendPixels = kSmallest;
+            g.legendColumns = n;
+        }
+        g.legendRowHeight = rowHeightAt[g.legendPixels];
+        g.legendSwatch = std::min(12, g.legendPixels + 1);
         g.legendRows = (n + g.legendColumns - 1) / g.legendColumns;
+        g.legendColumnWidth = std::min(columnWidthAt[g.legendPixels], (share - 12) / g.legendColumns);
         const double w = g.legendColumns * g.legendColumnWidth + 12;
-        const double h = g.legendRows * rowHeight + 12;
+        const double h = g.legendRows * g.legendRowHeight + 12;
         g.legend = QRectF(area.right() - kMargin - w, area.center().y() - h / 2, w, h);
     }
 
@@ -368,10 +402,12 @@ void drawLegend(QPainter &p, const Geometry &g, const QList<ChartPoint> &points)
     p.setPen(QPen(QColor(200, 200, 200), 1));
     p.setBrush(Qt::white);
     p.drawRect(g.legend);
-    const QFont f = chartFont(12);
+    const QFont f = chartFont(g.legendPixels);
     const QFontMetricsF fm(f);
     p.setFont(f);
-    const double rowHeight = fm.height() + 4;
+    const double rowHeight = g.legendRowHeight;
+    const double swatch = g.legendSwatch;
+    const double textWidth = g.legendColumnWidth - swatch - 6 - 10;
     for (int i = 0; i < points.size(); ++i) {
         const int col = i / g.legendRows;
         const int row = i % g.legendRows;
@@ -379,9 +415,8 @@ void drawLegend(QPainter &p, const Geometry &g, const QList<ChartPoint> &points)
         const double y = g.legend.top() + 6 + row * rowHeight;
         p.setPen(QPen(ChartWidget::seriesColour(i).darker(130), 0.8));
         p.setBrush(ChartWidget::seriesColour(i));
-        p.drawRect(QRectF(x, y + (rowHeight - 12) / 2, 12, 12));
-        const double textWidth = g.legendColumnWidth - 12 - 6 - 10;
-        drawText(p, QRectF(x + 18, y, textWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        p.drawRect(QRectF(x, y + (rowHeight - swatch) / 2, swatch, swatch));
+        drawText(p, QRectF(x + swatch + 6, y, textWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
                  fm.elidedText(points[i].label, Qt::ElideRight, textWidth));
     }
 }

@@ -94,6 +94,9 @@ PurchaseBill::PurchaseBill(const QString &className, const QString &caption, boo
     MSHF->setColumnType(17, CellType::number(kAmount));
     MSHF->setFixedCols(1);
     MSHF->setRows(2);
+    // The HSN column is carried, not shown (its design width of 10 twips). A refilled grid
+    // resets its model, and with it the header's hidden sections: hide it again each time.
+    connect(MSHF->model(), &QAbstractItemModel::modelReset, this, [this] { MSHF->setColumnHidden(18, true); });
 
     lblTotalQty = label("lblTotalQty", "0.00");
     tSaleValue = box("tSaleValue", true);
@@ -231,7 +234,6 @@ void PurchaseBill::Form_Load()
 {
     for (int c = 0; c < 19; ++c)
         MSHF->setColWidth(c, kWidths[c]);
-    // The HSN column is carried, not shown (its design width of 10 twips).
     MSHF->setColumnHidden(18, true);
     RowHeading();
     tGrnNo->setText(QString::number(Module2::ViewGrnNo));

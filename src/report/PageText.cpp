@@ -18,6 +18,7 @@ namespace {
 struct Piece
 {
     double x;
+    double width;
     double middle;  // of the text's height, so that sizes on one line group together
     QString text;
 };
@@ -42,7 +43,7 @@ public:
             return;
         const QFontMetricsF fm(item.font(), paintDevice());
         const QPointF at = m_transform.map(p);
-        pieces.push_back({at.x(), at.y() - (fm.ascent() - fm.descent()) / 2, text});
+        pieces.push_back({at.x(), item.width() * m_transform.m11(), at.y() - (fm.ascent() - fm.descent()) / 2, text});
     }
     void drawRects(const QRectF *, int) override {}
     void drawLines(const QLineF *, int) override {}
@@ -89,9 +90,8 @@ private:
     mutable TextEngine m_engine;
 };
 
-} // namespace
-
-QStringList pageTextLines(const ReportDocument &document, int page)
+// The texts of a page in lines: top to bottom, each line's pieces left to right.
+std::vector<std::vector<Piece>> pageLines(const ReportDocument &document, int page)
 {
     TextDevice device(document.pageLayout().paintRectPixels(ReportDocument::previewResolution).size());
     {
@@ -102,20 +102,42 @@ QStringList pageTextLines(const ReportDocument &document, int page)
     std::stable_sort(pieces.begin(), pieces.end(), [](const Piece &a, const Piece &b) { return a.middle < b.middle; });
     // Pieces whose middles lie within a millimetre share a line.
     const double tolerance = ReportDocument::previewResolution / 25.4;
-    QStringList lines;
+    std::vector<std::vector<Piece>> lines;
     for (size_t i = 0; i < pieces.size();) {
         size_t j = i + 1;
         while (j < pieces.size() && pieces[j].middle - pieces[i].middle < tolerance)
             ++j;
-        std::stable_sort(pieces.begin() + qsizetype(i), pieces.begin() + qsizetype(j),
-                         [](const Piece &a, const Piece &b) { return a.x < b.x; });
-        QStringList parts;
-        for (size_t k = i; k < j; ++k)
-            parts << pieces[k].text;
-        lines << parts.join(QStringLiteral(" | "));
+        std::vector<Piece> line(pieces.begin() + qsizetype(i), pieces.begin() + qsizetype(j));
+        std::stable_sort(line.begin(), line.end(), [](const Piece &a, const Piece &b) { return a.x < b.x; });
+        lines.push_back(std::move(line));
         i = j;
     }
     return lines;
+}
+
+} // namespace
+
+QStringList pageTextLines(const ReportDocument &document, int page)
+{
+    QStringList lines;
+    for (const std::vector<Piece> &line : pageLines(document, page)) {
+        QStringList parts;
+        for (const Piece &piece : line)
+            parts << piece.text;
+        lines << parts.join(QStringLiteral(" | "));
+    }
+    return lines;
+}
+
+QStringList overlappingTexts(const ReportDocument &document, int page)
+{
+    QStringList overlaps;
+    for (const std::vector<Piece> &line : pageLines(document, page))
+        for (size_t i = 0; i + 1 < line.size(); ++i)
+            for (size_t k = i + 1; k < line.size(); ++k)
+                if (line[k].x < line[i].x + line[i].width - 0.5)
+                    overlaps << line[i].text + QStringLiteral(" / ") + line[k].text;
+    return overlaps;
 }
 
 } // namespace report

@@ -12,4 +12,8 @@ class ReportDocument;
 // Throws ReportError as painting the page would.
 QStringList pageTextLines(const ReportDocument &document, int page);
 
+// The texts of one page that are drawn over one another on a line (a title running into
+// the period beside it), each pair as "first / second". Empty when every text stands clear.
+QStringList overlappingTexts(const ReportDocument &document, int page);
+
 } // namespace report

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QDate>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -132,6 +133,56 @@ TEST(ChartRendering, EveryTypeDrawsEachSeriesInItsColourWithTheLegend)
                 EXPECT_GE(pixelsNear(image, layout.plot.adjusted(-30, -30, 30, 30), colour), 6)
                     << what << ": series " << i << " in the plot";
             }
+        }
+    }
+}
+
+// A month of days or every category in a chart of a window's size: the legend keeps to
+// about a third of the width (the font shrinks, a column is added only when the
+// height is full), and every entry still shows its swatch with its text beside it.
+TEST(ChartRendering, ManyEntriesKeepTheLegendToItsShareAndDrawEveryEntry)
+{
+    const QStringList categories = {
+        "FRUITS & VEGETABLES", "BISCUITS", "SNACKS & NAMKEEN", "BATH & BODY", "RICE", "PULSES", "MASALA MIX",
+        "CHOCOLATES", "MILK & CURD", "TEA & COFFEE", "NOODLES & PASTA", "BAKERY", "SPICES", "ATTA & FLOUR",
+        "SOFT DRINKS", "ORAL CARE", "DETERGENTS", "HAIR CARE", "EDIBLE OIL", "POOJA ITEMS", "JUICES", "HOUSEHOLD",
+        "SUGAR", "BUTTER & GHEE", "ICE CREAMS", "PICKLES & SAUCES", "LOOSE GRAINS", "CLEANERS"};
+    struct Case
+    {
+        const char *what;
+        int entries;
+        QSize size;
+    };
+    const Case cases[] = {{"a month of days", 30, {760, 450}},
+                          {"every category", 28, {760, 450}},
+                          {"two months of days", 60, {760, 450}},
+                          {"a month of days, small", 30, {560, 300}}};
+    for (const Case &c : cases) {
+        QList<ChartPoint> points;
+        for (int i = 0; i < c.entries; ++i) {
+            const QString label = c.entries == 28 ? categories[i]
+                                                  : QDate(2026, 11, 1).addDays(i).toString(QStringLiteral("dd/MM/yyyy"));
+            points << ChartPoint{label, 250000.0 + i * 1234.5, QString::number(250000.0 + i * 1234.5, 'f', 2)};
+        }
+        ChartWidget chart;
+        chart.setChartType(ChartType::Bar3d);
+        chart.setData(QStringLiteral("Sales for a Period"), points, true);
+        const QImage image = chart.picture(c.size);
+        const ChartWidget::Layout layout = chart.layoutFor(c.size);
+        EXPECT_LE(layout.legend.width(), c.size.width() / 3.0) << c.what;
+        ASSERT_TRUE(image.rect().contains(layout.legend.toAlignedRect())) << c.what;
+        for (int i = 0; i < c.entries; ++i) {
+            // The swatch: the entry's colour inside the legend; its text: ink just right of it.
+            const QRect legend = layout.legend.toAlignedRect();
+            QRect swatch;
+            for (int y = legend.top(); y <= legend.bottom(); ++y)
+                for (int x = legend.left(); x <= legend.right(); ++x)
+                    if (pixelsNear(image, QRectF(x, y, 1, 1), ChartWidget::seriesColour(i), 3) > 0)
+                        swatch |= QRect(x, y, 1, 1);
+            ASSERT_GE(swatch.width() * swatch.height(), 36) << c.what << ": swatch of entry " << i;
+            ASSERT_LE(swatch.height(), 14) << c.what << ": entry " << i << " drawn once";
+            const QRectF text(swatch.right() + 3, swatch.top(), 40, swatch.height());
+            EXPECT_GT(inkPixels(image, text), 10) << c.what << ": text of entry " << i;
         }
     }
 }

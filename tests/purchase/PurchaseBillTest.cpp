@@ -106,6 +106,32 @@ TEST_F(PurchaseBillTest, ViewerShowsTheHandedGrnWithItsSupplierLinesAndMeanMargi
     EXPECT_EQ(messages.count(), 3);
 }
 
+// The HSN code rides in column 18 without a heading: it stays hidden however the grid
+// is filled again (a view, the next bill, a deleted line), never a narrow headless strip.
+TEST_F(PurchaseBillTest, BothViewersKeepTheHsnColumnHiddenThroughEveryFill)
+{
+    auto *bill = openOn<frmPurBillView>("frmPurBillView", 1);
+    auto *view = openOn<frmPurchaseView>("frmPurchaseView", 1);
+    ASSERT_TRUE(bill && view);
+    const auto hidden = [](FlexGrid *g, const char *when) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(g->isColumnHidden(18)) << when;
+        for (int c = 0; c < 18; ++c)
+            EXPECT_FALSE(g->isColumnHidden(c)) << when << ": column " << c;
+    };
+    hidden(bill->MSHF, "bill viewer opened");
+    bill->cmdNext_Click();
+    hidden(bill->MSHF, "bill viewer on a bill without lines");
+    bill->cmdNext_Click(); // a gap: the failure empties the grid
+    bill->cmdNext_Click();
+    hidden(bill->MSHF, "bill viewer after a missing bill");
+    hidden(view->MSHF, "purchase view opened");
+    view->DeleteLine(1);
+    hidden(view->MSHF, "purchase view after a deleted line");
+    view->cmdNext_Click();
+    hidden(view->MSHF, "purchase view on the next bill");
+}
+
 TEST_F(PurchaseBillTest, ViewerSupplierLookUpFollowsTheTypedCode)
 {
     auto *w = openOn<frmPurBillView>("frmPurBillView", 1);

@@ -1,5 +1,6 @@
 // The first page of every template in reports/, laid out over a small fixture, against
-// the text checked in under tests/report/expected/<template>.txt.
+// the text checked in under tests/report/expected/<template>.txt, with no text drawn
+// over another.
 //
 // When a template or the layout changes on purpose, write the expected files anew:
 //   VEMO_UPDATE_GOLDEN=1 ./tests/test_report --gtest_filter='ReportGolden.*'
@@ -115,6 +116,8 @@ TEST(ReportGolden, FirstPageOfEveryTemplateMatchesItsExpectedText)
         doc.setPrintMoment(QDateTime(QDate(2024, 6, 1), QTime(14, 5)));
         doc.load(Module2::DbConnection);
         const QString text = report::pageTextLines(doc, 1).join(QLatin1Char('\n')) + QLatin1Char('\n');
+        // The text above does not show a title run into the period beside it: look at the places.
+        EXPECT_EQ(report::overlappingTexts(doc, 1).join(QStringLiteral("; ")).toStdString(), "");
 
         QFile file(expected.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".txt")));
         if (update) {

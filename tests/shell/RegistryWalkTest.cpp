@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -48,6 +49,13 @@ QStringList walk(QDate from, QDate to, bool emptyDatabase)
         if (auto *report = qobject_cast<shell::ReportWindow *>(w); report && report->MSHF()->isVisibleTo(report)) {
             if (report->MSHF()->textMatrix(0, 0).isEmpty() && !refusalExpected)
                 faults << name + QStringLiteral(": no headings after View");
+        }
+        // A framed box that a View of a month leaves empty and unnamed is a blemish: a
+        // count or note without its text, or a box without its caption.
+        if (!emptyDatabase) {
+            for (const QLabel *box : w->findChildren<QLabel *>())
+                if (box->isVisibleTo(w) && box->frameShape() != QFrame::NoFrame && box->text().trimmed().isEmpty())
+                    faults << name + QStringLiteral(": an empty box ") + box->objectName();
         }
         if (!refusalExpected) {
             for (const auto &record : boxes.records())
