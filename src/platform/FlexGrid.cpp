@@ -657,9 +657,10 @@ int FlexGrid::shownWidth(int col) const
     if (unsigned(col) >= unsigned(cols()))
         return 0;
     const int twips = m_colTwips[std::size_t(col)];
-    if (twips == 0)
-        return 0;
-    const int set = twips > 0 ? twipsToPixels(twips) : horizontalHeader()->defaultSectionSize();
+    const int set = twips >= 0 ? twipsToPixels(twips) : horizontalHeader()->defaultSectionSize();
+    // A column set a few pixels wide is carried, not meant to be read: it stays so.
+    if (set < 5)
+        return set;
     const int needed = std::max(QFontMetrics(m_model->headerFont()).horizontalAdvance(m_model->text(0, col)) + 10,
                                 fontMetrics().horizontalAdvance(m_model->widestFigure(col)) + 8);
     return std::max(set, needed);

@@ -534,10 +534,39 @@ private:
             m_p->drawLine(QPointF(0, m_y), QPointF(m_width, m_y));
             m_p->drawLine(QPointF(0, m_y + m_rowHeight), QPointF(m_width, m_y + m_rowHeight));
             for (size_t c = 0; c < m_cellX.size(); ++c)
-                drawCell(c, m_t.columns[int(c)].heading, true);
+                drawHeading(c, m_t.columns[int(c)].heading);
             flushRuns();
         }
         m_y += m_rowHeight;
+    }
+
+    // A heading wider than its column is set a little smaller, down to seven tenths of
+    // its size, so that it reads whole; only a heading still too wide is cut short.
+    void drawHeading(size_t c, const QString &text)
+    {
+        const double w = m_cellW[c] - 2 * m_pad;
+        const double advance = m_boldCells->advance(text);
+        if (text.isEmpty() || advance <= w || w < 0.7 * advance) {
+            drawCell(c, text, true);
+            return;
+        }
+        QFont small = m_bold;
+        if (small.pointSizeF() > 0)
+            small.setPointSizeF(small.pointSizeF() * w / advance * 0.98);
+        else
+            small.setPixelSize(std::max(1, int(small.pixelSize() * w / advance)));
+        const QFontMetricsF metrics(small, m_device);
+        const double shrunk = metrics.horizontalAdvance(text);
+        double x = m_cellX[c] + m_pad;
+        const Qt::Alignment align = m_t.columns[int(c)].align;
+        if (align & Qt::AlignRight)
+            x += w - shrunk;
+        else if (align & Qt::AlignHCenter)
+            x += (w - shrunk) / 2;
+        flushRuns();
+        m_p->setFont(small);
+        m_font = nullptr;
+        m_p->drawText(QPointF(x, m_y + (m_rowHeight - metrics.height()) / 2 + metrics.ascent()), text);
     }
 
     // Cells are drawn at a point rather than in a box: boxed text goes through a
