@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QVariantList>
 
+#include "db/Connection.h"
 #include "db/DemoData.h"
 #include "db/Query.h"
 
@@ -139,6 +140,8 @@ public:
         if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
         sqlite3_busy_timeout(m_db, 5000);
+        // The program's own SQL functions (str, datepart ...) are part of its queries.
+        db::registerSqlServerFunctions(m_db);
     }
     ~Bare() { sqlite3_close(m_db); }
     Bare(const Bare &) = delete;
