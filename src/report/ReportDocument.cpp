@@ -556,17 +556,24 @@ private:
         else
             small.setPixelSize(std::max(1, int(small.pixelSize() * w / advance)));
         const QFontMetricsF metrics(small, m_device);
-        const double shrunk = metrics.horizontalAdvance(text);
-        double x = m_cellX[c] + m_pad;
-        const Qt::Alignment align = m_t.columns[int(c)].align;
-        if (align & Qt::AlignRight)
-            x += w - shrunk;
-        else if (align & Qt::AlignHCenter)
-            x += (w - shrunk) / 2;
+        const double x = cellTextX(c, metrics.horizontalAdvance(text));
         flushRuns();
         m_p->setFont(small);
         m_font = nullptr;
         m_p->drawText(QPointF(x, m_y + (m_rowHeight - metrics.height()) / 2 + metrics.ascent()), text);
+    }
+
+    // Where a text of the given advance starts in its cell, by the column's alignment.
+    double cellTextX(size_t c, double advance) const
+    {
+        const double w = m_cellW[c] - 2 * m_pad;
+        const double x = m_cellX[c] + m_pad;
+        const Qt::Alignment align = m_t.columns[int(c)].align;
+        if (align & Qt::AlignRight)
+            return x + w - advance;
+        if (align & Qt::AlignHCenter)
+            return x + (w - advance) / 2;
+        return x;
     }
 
     // Cells are drawn at a point rather than in a box: boxed text goes through a
@@ -587,12 +594,7 @@ private:
         const GlyphRuns::Run *run = f.runs ? &f.runs->get(shown) : nullptr;
         if (run && run->usable)
             advance = run->advance;
-        double x = m_cellX[c] + m_pad;
-        const Qt::Alignment align = m_t.columns[int(c)].align;
-        if (align & Qt::AlignRight)
-            x += w - advance;
-        else if (align & Qt::AlignHCenter)
-            x += (w - advance) / 2;
+        const double x = cellTextX(c, advance);
         const double baseline = m_y + (m_rowHeight - f.metrics.height()) / 2 + f.metrics.ascent();
         if (run && run->usable) {
             queueRun(*f.runs, *run, QPointF(x, baseline));
