@@ -8,7 +8,8 @@
 //
 // Without --db a month of a busy shop is generated in a temporary folder. The View
 // covers the last 30 days up to the last day of trade. Export buttons are left alone
-// (they need an office); everything else prints into the viewer only.
+// (they need an office); everything else prints into the viewer, and a reprinted
+// receipt into a scratch file.
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -156,6 +157,15 @@ int main(int argc, char **argv)
     }
     if (!Module2::DbConnection.openSqliteFile(dbFile, false)) {
         std::fprintf(stderr, "vemo-pictures: cannot open the database\n");
+        return 1;
+    }
+    // A reprinted receipt goes into a file of the scratch folder, never to the shop's
+    // receipt printer that the database names.
+    try {
+        Module2::DbConnection.execute(QStringLiteral("UPDATE PrinterSet SET PortNo = ?"),
+                                      {install.filePath(QStringLiteral("receipt-port"))});
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "vemo-pictures: %s\n", e.what());
         return 1;
     }
     Module2::ShopTitle = QStringLiteral("VEMO SUPERMARKET");
