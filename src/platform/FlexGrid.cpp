@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 
 #include "platform/Format.h"
@@ -162,6 +163,23 @@ QString FlexGridModel::widestFigure(int col) const
     const QString high = m_table.text(top, col);
     const QString low = m_table.text(bottom, col);
     return low.size() > high.size() ? low : high;
+}
+
+QString FlexGridModel::longestText(int col) const
+{
+    if (unsigned(col) >= unsigned(m_cols) || m_table.column(col).kind() != CellKind::Text)
+        return {};
+    const int rows = std::min(m_table.rows(), m_table.column(col).size());
+    int longest = -1;
+    qsizetype size = 0;
+    for (int r = 0; r < rows; ++r) {
+        const qsizetype n = m_table.column(col).text(r).size();
+        if (n > size) {
+            size = n;
+            longest = r;
+        }
+    }
+    return longest < 0 ? QString() : m_table.text(longest, col);
 }
 
 bool FlexGridModel::isEmpty(int row, int col) const
@@ -408,6 +426,7 @@ void FlexGridModel::publish()
     const int dataRows = std::max(m_rows - 1, 0);
     const bool reset = m_needReset || m_cols != m_publishedCols;
     bool headingsChanged = false;
+    bool cellsChanged = false;
     if (reset) {
         beginResetModel();
         m_publishedRows = dataRows;
@@ -426,7 +445,8 @@ void FlexGridModel::publish()
         }
         const int bottom = std::min(m_dirtyBottom, m_publishedRows);
         const int right = std::min(m_dirtyRight, m_publishedCols - 1);
-        if (m_dirtyTop <= bottom && m_dirtyLeft <= right)
+        cellsChanged = m_dirtyTop <= bottom && m_dirtyLeft <= right;
+        if (cellsChanged)
             emit dataChanged(index(m_dirtyTop - 1, m_dirtyLeft), index(bottom - 1, right));
         headingsChanged = m_headerLeft <= std::min(m_headerRight, m_publishedCols - 1);
         if (headingsChanged)
@@ -436,7 +456,7 @@ void FlexGridModel::publish()
     m_dirtyBottom = 0;
     m_headerLeft = 0;
     m_headerRight = -1;
-    emit published(reset, reset || headingsChanged);
+    emit published(reset, reset || headingsChanged || cellsChanged);
 }
 
 int FlexGridModel::rowCount(const QModelIndex &parent) const
@@ -508,7 +528,7 @@ Qt::ItemFlags FlexGridModel::flags(const QModelIndex &index) const
 namespace {
 
 // Paints a cell straight from the model: its colour, its text in its alignment,
-// clipped to the cell, and the selection. The general item delegate asks the model
+// cut short with an ellipsis where the cell is too narrow, and the selection. The general item delegate asks the model
 // for a dozen roles and lays every text out anew, several times the cost of the
 // cell's own work on a grid that is repainted as it scrolls.
 class CellPainter : public QStyledItemDelegate
@@ -533,11 +553,16 @@ public:
             if (background.isValid())
                 painter->fillRect(option.rect, qvariant_cast<QBrush>(background));
         }
-        const QString text = m_model->text(row, col);
+        QString text = m_model->text(row, col);
         if (!text.isEmpty()) {
             const auto alignment = Qt::Alignment(m_model->data(index, Qt::TextAlignmentRole).toInt());
+            const QRect box = option.rect.adjusted(3, 0, -3, 0);
+            // A text cut short shows that it was cut.
+            const QFontMetrics metrics = painter->fontMetrics();
+            if (metrics.horizontalAdvance(text) > box.width())
+                text = metrics.elidedText(text, Qt::ElideRight, box.width());
             painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-            painter->drawText(option.rect.adjusted(3, 0, -3, 0), int(alignment | Qt::TextSingleLine), text);
+            painter->drawText(box, int(alignment | Qt::TextSingleLine), text);
         }
         if (option.state & QStyle::State_HasFocus) {
             QPen pen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text), 1, Qt::DotLine);
@@ -643,8 +668,39 @@ int FlexGrid::colWidth(int col) const
 void FlexGrid::applyColWidths()
 {
     const int count = std::min<int>(int(m_colTwips.size()), m_model->columnCount());
+    std::vector<int> widths(std::size_t(std::max(count, 0)));
+    int total = 0;
     for (int c = 0; c < count; ++c)
-        applyColWidth(c);
+        total += widths[std::size_t(c)] = shownWidth(c);
+    // Room the columns leave in the grid goes to the text columns that cut their
+    // texts short, up to their longest text: names read whole where there is room.
+    const int spare = viewport()->width() - total;
+    if (spare > 0) {
+        std::vector<int> wanted(widths.size(), 0);
+        int allWanted = 0;
+        for (int c = 0; c < count; ++c) {
+            if (widths[std::size_t(c)] < 5)
+                continue;
+            const int need = fontMetrics().horizontalAdvance(m_model->longestText(c)) + 8 - widths[std::size_t(c)];
+            if (need > 0) {
+                wanted[std::size_t(c)] = need;
+                allWanted += need;
+            }
+        }
+        for (int c = 0; c < count; ++c)
+            if (wanted[std::size_t(c)] > 0)
+                widths[std::size_t(c)] += allWanted <= spare ? wanted[std::size_t(c)]
+                                                             : int(qint64(wanted[std::size_t(c)]) * spare / allWanted);
+    }
+    for (int c = 0; c < count; ++c)
+        setColumnWidth(c, widths[std::size_t(c)]);
+}
+
+void FlexGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        applyColWidths();
 }
 
 void FlexGrid::applyColWidth(int c)

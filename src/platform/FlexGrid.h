@@ -46,6 +46,8 @@ public:
     // Of a column of numbers, the text of its largest or smallest figure, whichever
     // is longer; of a column of moments, its first; of a column of texts, nothing.
     QString widestFigure(int col) const;
+    // Of a column of texts, its longest text (by characters); else nothing.
+    QString longestText(int col) const;
     const QFont &headerFont() const { return m_headerFont; }
     void setText(int row, int col, const QString &text);
     bool isEmpty(int row, int col) const;
@@ -94,7 +96,7 @@ public:
 
 signals:
     // After publish(); `reset` when the views were reset (column widths are lost).
-    // reset: the rows were replaced; widths: the headings or the figures may need
+    // reset: the rows were replaced; widths: headings or cells changed, which may need
     // other column widths.
     void published(bool reset, bool widths);
 
@@ -247,6 +249,7 @@ private:
     // a figure would be clipped (a width of 0 hides the column and stays).
     void applyColWidths();
     void applyColWidth(int col);
+    void resizeEvent(QResizeEvent *event) override;
     void onCurrentChanged(const QModelIndex &current);
 
     FlexGridModel *m_model;

@@ -316,6 +316,28 @@ TEST_F(FlexGridTest, NarrowColumnsWidenToTheirHeadingAndWidestFigure)
     EXPECT_EQ(grid.colWidth(1), 300);
 }
 
+// Room the columns leave in the grid goes to a text column that cuts its texts short,
+// up to its longest text; with no room left, the column keeps its width.
+TEST_F(FlexGridTest, ATextColumnCutShortTakesTheRoomLeftInTheGrid)
+{
+    const QString name = QStringLiteral("NILGIRI VALLEY PREMIUM MATTA RICE 1KG");
+    grid.setCols(2);
+    grid.setRows(3);
+    grid.setTextMatrix(1, 1, name);
+    grid.setTextMatrix(2, 1, QStringLiteral("SALT"));
+    grid.setColWidth(0, 600);
+    grid.setColWidth(1, 900);
+    grid.refresh();
+    QCoreApplication::processEvents();
+    const int whole = grid.fontMetrics().horizontalAdvance(name);
+    EXPECT_GT(grid.columnWidth(1), whole);
+
+    grid.resize(twipsToPixels(1500) + 40, 300);
+    QCoreApplication::processEvents();
+    EXPECT_LT(grid.columnWidth(1), whole);
+    EXPECT_GE(grid.columnWidth(1), twipsToPixels(900));
+}
+
 TEST_F(FlexGridTest, FortyThousandRowsFillStripeAndClick)
 {
     const int records = 40000;
