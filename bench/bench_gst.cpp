@@ -169,6 +169,7 @@ int main(int argc, char **argv)
             bare.exec("BEGIN");
             bare.run(gst::SalesGstFill(p));
             bare.exec("COMMIT");
+            bare.run(gst::OtherRateLines(p));
             return bare.run(gst::SalesGstDays());
         });
     }
@@ -235,6 +236,7 @@ int main(int argc, char **argv)
     printPlan("the sales cess", gst::SalesCess(year));
     printPlan("the SalesGst fill", gst::SalesGstFill(year));
     printPlan("the SalesGst days", gst::SalesGstDays());
+    printPlan("the lines at other rates", gst::OtherRateLines(year));
     printPlan("the HSN summary of B2B sales", gst::HsnB2BQuery(year));
     printPlan("the rate of GST of B2B sales", gst::RateOfGstQuery(year, gst::RateSource::B2BSales));
     printPlan("the B2B register", gst::B2BRegisterQuery(year));

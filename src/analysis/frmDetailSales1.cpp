@@ -105,10 +105,7 @@ frmDetailSales1::frmDetailSales1()
     }
     boxes->addStretch(1);
     lowerLayout->addLayout(boxes);
-    lOtherTypes = new QLabel;
-    lOtherTypes->setObjectName(QStringLiteral("lOtherTypes"));
-    lOtherTypes->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold"));
-    lOtherTypes->setWordWrap(true);
+    lOtherTypes = noteLabel(QStringLiteral("lOtherTypes"));
     lowerLayout->addWidget(lOtherTypes);
     addBelowFooter(lower, 1);
 

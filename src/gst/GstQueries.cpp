@@ -97,6 +97,14 @@ db::Query SalesGstDays()
             {}};
 }
 
+db::Query OtherRateLines(const Period &p)
+{
+    return {QStringLiteral("SELECT COUNT(*), SUM(Amount) FROM sales WHERE %1 "
+                           "AND (iIGst IS NULL OR iIGst NOT IN (0, 5, 12, 18, 28))")
+                .arg(db::periodFilter("BillDate")),
+            db::periodParams(p.from, p.to)};
+}
+
 } // namespace gst
 
 namespace gst {

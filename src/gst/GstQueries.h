@@ -47,6 +47,8 @@ db::Query SalesGstFill(const Period &p);
 // The days of SalesGst: first and last bill, day, then per slab the taxable value and
 // (for 5 to 28) the tax of the day's sum.
 db::Query SalesGstDays();
+// Sales lines at a rate other than 0, 5, 12, 18, 28 (or none): count and value.
+db::Query OtherRateLines(const Period &p);
 
 } // namespace gst
 

@@ -1,7 +1,9 @@
 #include "gst/frmDateWiseGst.h"
 
 #include "db/Connection.h"
+#include "db/Recordset.h"
 #include "platform/FlexGrid.h"
+#include "platform/Format.h"
 #include "shell/LongWork.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
@@ -9,6 +11,25 @@
 namespace gst {
 
 using shell::SheetCell;
+
+QString otherRatesText(int lines, double value)
+{
+    if (lines == 0)
+        return {};
+    return QStringLiteral("Note: %1 LINES AT OTHER GST RATES, VALUE %2, ARE IN NO COLUMN.")
+        .arg(lines)
+        .arg(Format(value, QStringLiteral("#########0.00")));
+}
+
+QString readOtherRates(const Period &p)
+{
+    const db::Query q = OtherRateLines(p);
+    db::Recordset rs;
+    rs.Open(q.sql, Module2::DbConnection, q.params);
+    if (rs.atEOF())
+        return {};
+    return otherRatesText(rs.Fields(0).toInt(), rs.Fields(1).toDouble());
+}
 
 frmDateWiseGst::frmDateWiseGst() : GstWindow(QStringLiteral("frmDateWiseGst"), QStringLiteral("DATE WISE GST REPORT"))
 {
@@ -33,6 +54,8 @@ frmDateWiseGst::frmDateWiseGst() : GstWindow(QStringLiteral("frmDateWiseGst"), Q
     setFillMode(FillMode::Append);
     setStripes(1, 12);
     MSHF()->setFixedCols(1);
+    lOtherRates = noteLabel(QStringLiteral("lOtherRates"));
+    addBelowFooter(lOtherRates);
 }
 
 shell::ViewData frmDateWiseGst::runQueries(shell::LongWork &work)
@@ -51,7 +74,19 @@ shell::ViewData frmDateWiseGst::runQueries(shell::LongWork &work)
     }
     shell::ViewData data = newData();
     readInto(SalesGstDays(), data, work);
+    m_otherRates = readOtherRates(period);
     return data;
+}
+
+void frmDateWiseGst::afterFill(const shell::ViewData &)
+{
+    lOtherRates->setText(m_otherRates);
+}
+
+void frmDateWiseGst::queryFailed(const db::DbError &error)
+{
+    lOtherRates->clear();
+    GstWindow::queryFailed(error);
 }
 
 shell::WorkbookLayout frmDateWiseGst::workbookLayout() const

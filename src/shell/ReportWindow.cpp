@@ -239,6 +239,15 @@ void ReportWindow::addBelowFooter(QWidget *widget, int stretch)
     static_cast<QVBoxLayout *>(layout())->addWidget(widget, stretch);
 }
 
+QLabel *ReportWindow::noteLabel(const QString &name)
+{
+    auto *note = new QLabel;
+    note->setObjectName(name);
+    note->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold"));
+    note->setWordWrap(true);
+    return note;
+}
+
 bool ReportWindow::checkDateOrder(const QString &message)
 {
     if (fromDate() > toDate())

@@ -292,6 +292,9 @@ protected:
     // A widget of the window's own below the footer panel (a second grid and its
     // boxes), in the order added.
     void addBelowFooter(QWidget *widget, int stretch = 0);
+    // A note in dark red under everything, empty (and so unseen) until a View has
+    // something to tell beside the grid, such as rows that no column counts.
+    static QLabel *noteLabel(const QString &name);
 
     void showEvent(QShowEvent *event) override;
 

@@ -49,7 +49,7 @@ protected:
 
 } // namespace
 
-TEST_F(GstSales, DayWiseSlabsTakeEachRateAndLeaveOtherRatesOut)
+TEST_F(GstSales, DayWiseSlabsTakeEachRateAndTellOtherRates)
 {
     addLines(db, {{10, "2024-04-01", 105.0, 5}, {10, "2024-04-01", 118.0, 18, 1}, {10, "2024-04-01", 100.0, 0},
                   {11, "2024-04-01", 112.0, 12}, {11, "2024-04-01", 128.0, 28}, {11, "2024-04-01", 103.0, 3},
@@ -67,12 +67,14 @@ TEST_F(GstSales, DayWiseSlabsTakeEachRateAndLeaveOtherRatesOut)
     EXPECT_EQ(gridRow(g, 2), (QStringList{"2", "12", "13", "02/04/2024", "0.00", "100.00", "5.00", "0.00", "0.00",
                                           "0.00", "0.00", "0.00", "0.00"}));
     EXPECT_EQ(gridRow(g, 3), QStringList(13));
+    EXPECT_EQ(labelText(w, "lOtherRates"), "Note: 2 LINES AT OTHER GST RATES, VALUE 143.00, ARE IN NO COLUMN.");
     EXPECT_EQ(db.count("SalesGst"), 8);
 
-    // Lines at other rates, 3 % and 40 %, are in no column.
+    // A period with only listed rates says nothing of other rates.
     w->DTP1->setDate({2024, 4, 3});
     w->DTP2->setDate({2024, 4, 3});
     w->cmdView_Click();
+    EXPECT_EQ(labelText(w, "lOtherRates"), "");
     EXPECT_EQ(g->textMatrix(1, 5), "0.95");
     EXPECT_EQ(messages.count(), 0);
 }
