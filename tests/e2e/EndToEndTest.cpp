@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,6 +85,24 @@ QString plain(QString text)
 bool isExport(const QPushButton *b)
 {
     return b->text().contains(QLatin1String("excel"), Qt::CaseInsensitive);
+}
+
+// The pages of the whole report, rendered as the viewer saves it (-1: not saved).
+int pdfPages(form1 *viewer)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("report.pdf"));
+    if (!viewer->saveAsPdf(file))
+        return -1;
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return -1;
+    // Every page is an object of type /Page (the page tree is /Pages).
+    const QString text = QString::fromLatin1(pdf.readAll());
+    int pages = 0;
+    for (auto it = QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")).globalMatch(text); it.hasNext(); it.next())
+        ++pages;
+    return pages;
 }
 
 // The class a window was opened as (its registry slot).
@@ -313,6 +332,8 @@ private:
                 faults << where + QStringLiteral(": ") + viewer->failureText();
             else if (viewer->pageCount() < 1 || !viewer->waitForFirstPage())
                 faults << where + QStringLiteral(": no page of ") + viewer->reportFile() + QStringLiteral(" painted");
+            else if (const int pages = pdfPages(viewer); pages != viewer->pageCount())
+                faults << where + QStringLiteral(": the whole report gave %1 of %2 pages").arg(pages).arg(viewer->pageCount());
             ++reports;
             report::CloseViewer();
             settle();
