@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -26,6 +27,7 @@
 #include "db/Query.h"
 
 #include "db/Recordset.h"
+#include "platform/MsgBox.h"
 #include "shell/Module2.h"
 
 namespace bench {
@@ -104,6 +106,32 @@ inline QString openDemoYear(int argc, char **argv, const QTemporaryDir &dir)
     }
     return file;
 }
+
+// What a window benchmark starts with: freed memory kept for reuse, an offscreen
+// application that no message box stops, and the demo year open (openDemoYear).
+class Session
+{
+public:
+    Session(int &argc, char **argv) : m_app(prepared(argc), argv)
+    {
+        MsgBoxScript::start();
+        m_file = openDemoYear(argc, argv, m_dir);
+    }
+    // The demo year's file; "" when it could not be opened.
+    const QString &file() const { return m_file; }
+
+private:
+    static int &prepared(int &argc)
+    {
+        keepFreedMemory();
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+
+    QApplication m_app;
+    QTemporaryDir m_dir;
+    QString m_file;
+};
 
 // The demo year's busiest day, and the longest period from the first of its month
 // that holds at most `maxBills` bills and ends by `limit`.
@@ -254,12 +282,14 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
-// A query's plan, through the program's own connection.
+// A query's plan, through the program's own connection, under its name (if any).
 inline void printPlan(const char *name, const db::Query &q)
 {
     db::Recordset plan;
     plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, Module2::DbConnection, q.params);
-    std::printf("%s\n  %s\n", name, qPrintable(q.sql.left(400)));
+    if (name && *name)
+        std::printf("%s\n", name);
+    std::printf("  %s\n", qPrintable(q.sql.left(400)));
     for (; !plan.atEOF(); plan.MoveNext())
         std::printf("    plan: %s\n", qPrintable(plan.text(3)));
 }

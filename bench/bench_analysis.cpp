@@ -80,13 +80,8 @@ void compare(Bare &bare, const Case &c)
 
 int main(int argc, char **argv)
 {
-    keepFreedMemory();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    MsgBoxScript::start(); // no box may stop the run
-
-    QTemporaryDir dir;
-    const QString file = openDemoYear(argc, argv, dir);
+    Session session(argc, argv);
+    const QString file = session.file();
     if (file.isEmpty())
         return 1;
 

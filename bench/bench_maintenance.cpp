@@ -61,14 +61,6 @@ int bareQuery(sqlite3 *h, const db::Query &q)
     return rows;
 }
 
-void printPlan(const db::Query &q)
-{
-    db::Recordset plan;
-    plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, Module2::DbConnection, q.params);
-    for (; !plan.atEOF(); plan.MoveNext())
-        std::printf("    %s\n", qPrintable(plan.text(3)));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -147,7 +139,7 @@ int main(int argc, char **argv)
         const double v = median(viewMs), b = median(bareMs);
         std::printf("category list, %s: %d rows, View %.1f ms, bare %.1f ms, ratio %.2f, peak +%ld kB\n", p.name, rows, v,
                     b, v / b, peakKb() - before);
-        printPlan(q);
+        printPlan("", q);
     }
 
     // The deletion of the listed pairs with its recomputation, once, for the month.

@@ -79,27 +79,12 @@ void compare(Bare &bare, const Case &c)
                 peakKb() - before);
 }
 
-void printPlan(const QString &sql, const QVariantList &params)
-{
-    db::Recordset plan;
-    plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, Module2::DbConnection, params);
-    std::printf("  %s\n", qPrintable(sql.left(220)));
-    for (; !plan.atEOF(); plan.MoveNext())
-        std::printf("    plan: %s\n", qPrintable(plan.text(3)));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    keepFreedMemory();
-
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    MsgBoxScript::start(); // no box may stop the run
-
-    QTemporaryDir dir;
-    const QString file = openDemoYear(argc, argv, dir);
+    Session session(argc, argv);
+    const QString file = session.file();
     if (file.isEmpty())
         return 1;
 
@@ -205,7 +190,7 @@ int main(int argc, char **argv)
                                FillProfitPercent(dialect, first, last), ProfitBandRows(0, 30, true),
                                SaleAndCostOfLines(first, last), ExpensesOfPeriod(first, last),
                                DiscountAndTotalOfBills(first, last), PurchaseTotalOfPeriod(first, last)})
-        printPlan(q.sql, q.params);
+        printPlan("", q);
     Module2::DbConnection.execute(dropTemp);
     std::printf("\npeak memory %ld kB\n", peakKb());
     Module2::DbConnection.close();

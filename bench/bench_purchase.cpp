@@ -85,27 +85,10 @@ void compare(Bare &bare, const Case &c)
 
 int main(int argc, char **argv)
 {
-    keepFreedMemory();
-
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    MsgBoxScript::start(); // no box may stop the run
-
-    QTemporaryDir dir;
-    QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("demo-year.db"));
-    if (!db::databaseHoldsBills(file)) {
-        db::DemoOptions options;
-        options.days = 365;
-        options.billsPerDay = 400;
-        std::printf("generating the demo year into %s ...\n", qPrintable(file));
-        std::fflush(stdout);
-        const double ms = timeMs([&] { db::generateDemoData(file, options); });
-        std::printf("generated in %.1f s\n", ms / 1000);
-    }
-    if (!Module2::DbConnection.openSqliteFile(file, false)) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+    Session session(argc, argv);
+    const QString file = session.file();
+    if (file.isEmpty())
         return 1;
-    }
     resetPeak();
     const long idleKb = peakKb();
 

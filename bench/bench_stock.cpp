@@ -71,13 +71,8 @@ void compare(const char *name, shell::ReportWindow &w, const std::function<void(
 
 int main(int argc, char **argv)
 {
-    keepFreedMemory();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    MsgBoxScript::start(); // no box may stop the run
-
-    QTemporaryDir dir;
-    const QString file = openDemoYear(argc, argv, dir);
+    Session session(argc, argv);
+    const QString file = session.file();
     if (file.isEmpty())
         return 1;
     db::Recordset info;
