@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QVariantList>
 
 #include "db/Connection.h"
@@ -105,6 +106,32 @@ inline QString openDemoYear(int argc, char **argv, const QTemporaryDir &dir)
         return {};
     }
     return file;
+}
+
+// The medians of `rounds` timings of a View and of its bare road, alternated so that
+// neither side always finds the memory the other freed.
+struct Medians
+{
+    double view = 0, bare = 0;
+};
+inline Medians alternate(int rounds, const std::function<void()> &view, const std::function<void()> &bare)
+{
+    std::vector<double> viewMs, bareMs;
+    for (int i = 0; i < rounds; ++i) {
+        if (i % 2)
+            viewMs.push_back(timeMs(view));
+        bareMs.push_back(timeMs(bare));
+        if (i % 2 == 0)
+            viewMs.push_back(timeMs(view));
+    }
+    return {median(viewMs), median(bareMs)};
+}
+
+// One paint of what the user looks at after a View.
+inline void paintOnce(QWidget *widget)
+{
+    if (widget->grab().isNull())
+        std::puts("(no picture)");
 }
 
 // What a window benchmark starts with: freed memory kept for reuse, an offscreen

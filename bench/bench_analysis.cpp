@@ -49,31 +49,20 @@ struct Case
 void viewAndPaint(const Case &c)
 {
     c.view();
-    if (c.window->MSHF()->grab().isNull())
-        std::puts("(no picture)");
+    paintOnce(c.window->MSHF());
 }
 
 void compare(Bare &bare, const Case &c)
 {
     viewAndPaint(c); // warm-up
-    std::vector<double> viewMs, bareMs;
     int rows = 0;
-    for (int i = 0; i < Rounds; ++i) {
-        // Alternated, so that neither side always finds the memory the other freed.
-        if (i % 2)
-            viewMs.push_back(timeMs([&] { viewAndPaint(c); }));
-        bareMs.push_back(timeMs([&] {
-            rows = 0;
-            for (const db::Query &q : c.queries)
-                rows += bare.query(q.sql, q.params);
-        }));
-        if (i % 2 == 0)
-            viewMs.push_back(timeMs([&] { viewAndPaint(c); }));
-    }
-    const double v = median(viewMs);
-    const double b = median(bareMs);
-    std::printf("%-44s %6d rows  View %8.1f ms  bare %8.1f ms  ratio %5.2f  peak %ld kB\n", c.name, rows, v, b,
-                v / b, peakKb());
+    const Medians m = alternate(Rounds, [&] { viewAndPaint(c); }, [&] {
+        rows = 0;
+        for (const db::Query &q : c.queries)
+            rows += bare.query(q.sql, q.params);
+    });
+    std::printf("%-44s %6d rows  View %8.1f ms  bare %8.1f ms  ratio %5.2f  peak %ld kB\n", c.name, rows, m.view,
+                m.bare, m.view / m.bare, peakKb());
 }
 
 } // namespace

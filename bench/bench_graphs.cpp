@@ -52,25 +52,16 @@ void viewAndPaint(const Case &c)
     c.window->DTP1->setDate(c.from);
     c.window->DTP2->setDate(c.to);
     c.window->cmdView_Click();
-    if (c.window->MSChart1->grab().isNull())
-        std::puts("(no picture)");
+    paintOnce(c.window->MSChart1);
 }
 
 void compare(Bare &bare, const Case &c)
 {
     viewAndPaint(c); // warm-up
-    std::vector<double> viewMs, bareMs;
     int rows = 0;
-    for (int i = 0; i < Rounds; ++i) {
-        if (i % 2)
-            viewMs.push_back(timeMs([&] { viewAndPaint(c); }));
-        bareMs.push_back(timeMs([&] { rows = c.bare(bare); }));
-        if (i % 2 == 0)
-            viewMs.push_back(timeMs([&] { viewAndPaint(c); }));
-    }
-    const double v = median(viewMs), b = median(bareMs);
+    const Medians m = alternate(Rounds, [&] { viewAndPaint(c); }, [&] { rows = c.bare(bare); });
     std::printf("%-44s %3d series  View %7.1f ms  bare %7.1f ms  ratio %5.2f\n", c.name, c.window->MSChart1->seriesCount(),
-                v, b, v / b);
+                m.view, m.bare, m.view / m.bare);
     if (rows != c.window->MSChart1->seriesCount())
         std::printf("  (bare query found %d rows)\n", rows);
 }

@@ -119,24 +119,14 @@ int main(int argc, char **argv)
         const db::Query q = maintenance::CategoryLinesQuery(p.from, p.to, category, maintenance::CategoryOrder::ByCode);
         auto view = [&] {
             list.cmdView_Click();
-            if (list.MSHF()->grab().isNull())
-                std::puts("(no picture)");
+            paintOnce(list.MSHF());
         };
         view();
         resetPeak();
         const long before = rssKb();
-        std::vector<double> viewMs, bareMs;
         int rows = 0;
-        for (int i = 0; i < Rounds; ++i) {
-            if (i % 2) {
-                viewMs.push_back(timeMs(view));
-                bareMs.push_back(timeMs([&] { rows = bareQuery(bare, q); }));
-            } else {
-                bareMs.push_back(timeMs([&] { rows = bareQuery(bare, q); }));
-                viewMs.push_back(timeMs(view));
-            }
-        }
-        const double v = median(viewMs), b = median(bareMs);
+        const Medians m = alternate(Rounds, view, [&] { rows = bareQuery(bare, q); });
+        const double v = m.view, b = m.bare;
         std::printf("category list, %s: %d rows, View %.1f ms, bare %.1f ms, ratio %.2f, peak +%ld kB\n", p.name, rows, v,
                     b, v / b, peakKb() - before);
         printPlan("", q);

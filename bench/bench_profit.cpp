@@ -51,31 +51,20 @@ struct Case
 void viewAndPaint(const Case &c)
 {
     c.view();
-    if (c.window->MSHF()->isVisible() && c.window->MSHF()->grab().isNull())
-        std::puts("(no picture)");
-    else if (c.window->grab().isNull())
-        std::puts("(no picture)");
+    // A window of figures without a grid shows its boxes.
+    paintOnce(c.window->MSHF()->isVisible() ? static_cast<QWidget *>(c.window->MSHF()) : c.window);
 }
 
 void compare(Bare &bare, const Case &c)
 {
     viewAndPaint(c); // warm-up
-    std::vector<double> viewMs, bareMs;
     int rows = 0;
     const std::vector<db::Query> statements = c.statements();
     resetPeak();
     const long before = rssKb();
-    for (int i = 0; i < Rounds; ++i) {
-        if (i % 2)
-            viewMs.push_back(timeMs([&] { viewAndPaint(c); }));
-        bareMs.push_back(timeMs([&] { rows = bare.run(statements); }));
-        if (i % 2 == 0)
-            viewMs.push_back(timeMs([&] { viewAndPaint(c); }));
-    }
-    const double v = median(viewMs);
-    const double b = median(bareMs);
+    const Medians m = alternate(Rounds, [&] { viewAndPaint(c); }, [&] { rows = bare.run(statements); });
     std::printf("%-44s %7d rows  View %8.1f ms  bare %8.1f ms  ratio %5.2f  peak +%ld kB\n", c.name,
-                c.window->MSHF()->isVisible() ? c.window->MSHF()->rows() - 1 : rows, v, b, v / b,
+                c.window->MSHF()->isVisible() ? c.window->MSHF()->rows() - 1 : rows, m.view, m.bare, m.view / m.bare,
                 peakKb() - before);
 }
 

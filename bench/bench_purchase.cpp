@@ -48,35 +48,22 @@ struct Case
 void viewAndPaint(const Case &c)
 {
     c.view();
-    if (c.window->MSHF()->grab().isNull())
-        std::puts("(no picture)");
+    paintOnce(c.window->MSHF());
 }
 
 void compare(Bare &bare, const Case &c)
 {
     viewAndPaint(c); // warm-up, and the query text
-    std::vector<double> viewMs, bareMs;
     int rows = 0;
-    for (int i = 0; i < Rounds; ++i) {
-        const auto q = c.lastQuery();
-        if (i % 2)
-            viewMs.push_back(timeMs([&] { viewAndPaint(c); }));
-        bareMs.push_back(timeMs([&] { rows = bare.query(q.sql, q.params); }));
-        if (i % 2 == 0)
-            viewMs.push_back(timeMs([&] { viewAndPaint(c); }));
-    }
+    const auto q = c.lastQuery();
+    const Medians m = alternate(Rounds, [&] { viewAndPaint(c); }, [&] { rows = bare.query(q.sql, q.params); });
     // The paint alone, the part of a View that does not grow with the rows.
     std::vector<double> paintMs;
     for (int i = 0; i < Rounds; ++i)
-        paintMs.push_back(timeMs([&] {
-            if (c.window->MSHF()->grab().isNull())
-                std::puts("(no picture)");
-        }));
-    const double v = median(viewMs);
-    const double b = median(bareMs);
+        paintMs.push_back(timeMs([&] { paintOnce(c.window->MSHF()); }));
     const int gridRows = c.window->MSHF()->rows() - 1;
     std::printf("%-46s %6d rows  View %7.1f ms  bare query %6.1f ms  ratio %5.2f  (paint %4.1f ms)\n", c.name,
-                gridRows, v, b, v / b, median(paintMs));
+                gridRows, m.view, m.bare, m.view / m.bare, median(paintMs));
     if (rows != gridRows)
         std::printf("  (bare query found %d rows)\n", rows);
 }

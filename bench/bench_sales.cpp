@@ -64,29 +64,19 @@ struct Case
 void viewAndPaint(const Case &c)
 {
     c.view();
-    if (c.window->MSHF()->grab().isNull())
-        std::puts("(no picture)");
+    paintOnce(c.window->MSHF());
 }
 
 void compare(Bare &bare, const Case &c)
 {
     viewAndPaint(c); // warm-up, and the query text
-    std::vector<double> viewMs, bareMs;
     int rows = 0;
-    for (int i = 0; i < Rounds; ++i) {
-        const auto &q = c.window->lastBillQuery();
-        // Alternated, so that neither side always finds the memory the other freed.
-        if (i % 2)
-            viewMs.push_back(timeMs([&] { viewAndPaint(c); }));
-        bareMs.push_back(timeMs([&] { rows = bare.query(q.sql, q.params); }));
-        if (i % 2 == 0)
-            viewMs.push_back(timeMs([&] { viewAndPaint(c); }));
-    }
-    const double v = median(viewMs);
-    const double b = median(bareMs);
+    const auto q = c.window->lastBillQuery();
+    const Medians m = alternate(Rounds, [&] { viewAndPaint(c); }, [&] { rows = bare.query(q.sql, q.params); });
     const FlexGrid *grid = c.window->MSHF();
     std::printf("%-48s %6d bills  View %7.1f ms  bare query %6.1f ms  ratio %5.2f  grid %4.0f B/row\n", c.name,
-                grid->rows() - 1, v, b, v / b, double(grid->table().bytes()) / std::max(grid->rows() - 1, 1));
+                grid->rows() - 1, m.view, m.bare, m.view / m.bare,
+                double(grid->table().bytes()) / std::max(grid->rows() - 1, 1));
     if (rows != c.window->MSHF()->rows() - 1)
         std::printf("  (bare query found %d rows)\n", rows);
 }

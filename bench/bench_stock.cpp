@@ -44,25 +44,15 @@ void compare(const char *name, shell::ReportWindow &w, const std::function<void(
 {
     auto viewAndPaint = [&] {
         view();
-        if (w.MSHF()->grab().isNull())
-            std::puts("(no picture)");
+        paintOnce(w.MSHF());
     };
     viewAndPaint(); // warm-up
-    std::vector<double> viewMs, bareMs;
     int rows = 0;
     resetPeak();
     const long before = rssKb();
-    for (int i = 0; i < Rounds; ++i) {
-        if (i % 2)
-            viewMs.push_back(timeMs(viewAndPaint));
-        bareMs.push_back(timeMs([&] { rows = bare(); }));
-        if (i % 2 == 0)
-            viewMs.push_back(timeMs(viewAndPaint));
-    }
-    const double v = median(viewMs);
-    const double b = median(bareMs);
+    const Medians m = alternate(Rounds, viewAndPaint, [&] { rows = bare(); });
     std::printf("%-44s %6d rows  View %8.1f ms  bare %8.1f ms  ratio %5.2f  peak +%ld kB\n", name,
-                w.MSHF()->rows() - 1, v, b, v / b, peakKb() - before);
+                w.MSHF()->rows() - 1, m.view, m.bare, m.view / m.bare, peakKb() - before);
     if (rows != w.MSHF()->rows() - 1 && rows + 1 != w.MSHF()->rows() - 1)
         std::printf("  (bare read found %d rows)\n", rows);
 }
