@@ -604,8 +604,10 @@ FlexGrid::FlexGrid(QWidget *parent)
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
     connect(m_model, &FlexGridModel::published, this, [this](bool, bool widths) {
-        if (widths)
+        if (widths) {
+            m_fit.clear();
             applyColWidths();
+        }
     });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current, const QModelIndex &) { onCurrentChanged(current); });
@@ -668,10 +670,18 @@ int FlexGrid::colWidth(int col) const
 void FlexGrid::applyColWidths()
 {
     const int count = std::min<int>(int(m_colTwips.size()), m_model->columnCount());
+    // What the contents need is measured once per change of the cells, not at every
+    // resize: measuring reads every row.
+    if (int(m_fit.size()) != count) {
+        m_fit.assign(std::size_t(std::max(count, 0)), ColumnFit{});
+        for (int c = 0; c < count; ++c)
+            m_fit[std::size_t(c)] = {figureWidth(c),
+                                     fontMetrics().horizontalAdvance(m_model->longestText(c)) + 8};
+    }
     std::vector<int> widths(std::size_t(std::max(count, 0)));
     int total = 0;
     for (int c = 0; c < count; ++c)
-        total += widths[std::size_t(c)] = shownWidth(c);
+        total += widths[std::size_t(c)] = widened(setWidth(c), m_fit[std::size_t(c)].figure);
     // Room the columns leave in the grid goes to the text columns that cut their
     // texts short, up to their longest text: names read whole where there is room.
     const int spare = viewport()->width() - total;
@@ -681,7 +691,7 @@ void FlexGrid::applyColWidths()
         for (int c = 0; c < count; ++c) {
             if (widths[std::size_t(c)] < 5)
                 continue;
-            const int need = fontMetrics().horizontalAdvance(m_model->longestText(c)) + 8 - widths[std::size_t(c)];
+            const int need = m_fit[std::size_t(c)].text - widths[std::size_t(c)];
             if (need > 0) {
                 wanted[std::size_t(c)] = need;
                 allWanted += need;
@@ -708,18 +718,29 @@ void FlexGrid::applyColWidth(int c)
     setColumnWidth(c, shownWidth(c));
 }
 
+int FlexGrid::setWidth(int col) const
+{
+    const int twips = m_colTwips[std::size_t(col)];
+    return twips >= 0 ? twipsToPixels(twips) : horizontalHeader()->defaultSectionSize();
+}
+
+int FlexGrid::figureWidth(int col) const
+{
+    return std::max(QFontMetrics(m_model->headerFont()).horizontalAdvance(m_model->text(0, col)) + 10,
+                    fontMetrics().horizontalAdvance(m_model->widestFigure(col)) + 8);
+}
+
+int FlexGrid::widened(int set, int figure)
+{
+    // A column set a few pixels wide is carried, not meant to be read: it stays so.
+    return set < 5 ? set : std::max(set, figure);
+}
+
 int FlexGrid::shownWidth(int col) const
 {
     if (unsigned(col) >= unsigned(cols()))
         return 0;
-    const int twips = m_colTwips[std::size_t(col)];
-    const int set = twips >= 0 ? twipsToPixels(twips) : horizontalHeader()->defaultSectionSize();
-    // A column set a few pixels wide is carried, not meant to be read: it stays so.
-    if (set < 5)
-        return set;
-    const int needed = std::max(QFontMetrics(m_model->headerFont()).horizontalAdvance(m_model->text(0, col)) + 10,
-                                fontMetrics().horizontalAdvance(m_model->widestFigure(col)) + 8);
-    return std::max(set, needed);
+    return widened(setWidth(col), figureWidth(col));
 }
 
 void FlexGrid::setColAlignment(int col, Qt::Alignment alignment)

@@ -249,11 +249,20 @@ private:
     // a figure would be clipped (a width of 0 hides the column and stays).
     void applyColWidths();
     void applyColWidth(int col);
+    int setWidth(int col) const;     // pixels, from the twips set
+    int figureWidth(int col) const;  // what the heading and the widest figure need
+    static int widened(int set, int figure);
     void resizeEvent(QResizeEvent *event) override;
     void onCurrentChanged(const QModelIndex &current);
 
     FlexGridModel *m_model;
     std::vector<int> m_colTwips; // -1: the view's default width
+    // What each column's contents need on screen, measured after the cells changed.
+    struct ColumnFit
+    {
+        int figure = 0, text = 0;
+    };
+    std::vector<ColumnFit> m_fit;
     int m_row = 1;
     int m_col = 0;
     int m_rowSel = 1;
