@@ -193,8 +193,8 @@ QList<ChartPoint> categoryChartPoints(db::Connection &c, const QDate &from, cons
 QList<ChartPoint> counterChartPoints(db::Connection &c, const QDate &from, const QDate &to,
                                      const Progress &progress)
 {
-    const GridTable rows = readChartRows(c, CounterChartQuery(from, to),
-                                         {CellType::number(), CellType::number(QStringLiteral("#########0"))}, progress);
+    const GridTable rows = readChartRows(
+        c, CounterChartQuery(from, to), {CellType::number(), CellType::number(QStringLiteral("#########0"))}, progress);
     QList<ChartPoint> points;
     for (int r = 0; r < rows.rows(); ++r)
         points.append({QStringLiteral("Counter _ ") + rows.text(r, 0), rows.number(r, 1), rows.text(r, 1)});

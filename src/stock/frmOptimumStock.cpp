@@ -128,7 +128,8 @@ void frmOptimumStock::cmdUpdate_Click()
         QList<db::Query> fill;
         for (const auto &[code, sold] : items) {
             if (sold.qty > 0)
-                fill.append({QStringLiteral("INSERT INTO OptimumStockTemp VALUES (?, ?, ?)"), {code, sold.name, sold.qty}});
+                fill.append(
+                    {QStringLiteral("INSERT INTO OptimumStockTemp VALUES (?, ?, ?)"), {code, sold.name, sold.qty}});
         }
         fill.append(OptimumStockUpdate(level));
         db::refillTables(Module2::DbConnection, {QStringLiteral("OptimumStockTemp")}, fill);
