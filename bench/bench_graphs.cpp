@@ -24,11 +24,8 @@
 #include "db/Recordset.h"
 #include "graphs/ChartQueries.h"
 #include "graphs/frmBarChart.h"
-#include "graphs/frmBarChartCatagory.h"
 #include "graphs/frmBarChartCost.h"
-#include "graphs/frmBarChartCounter.h"
-#include "graphs/frmBarChartDay.h"
-#include "graphs/frmBarChartUser.h"
+#include "graphs/PeriodChart.h"
 #include "platform/MsgBox.h"
 #include "shell/Module2.h"
 
@@ -109,10 +106,10 @@ int main(int argc, char **argv)
     Bare bare(file);
     const db::SqlDialect sqlite;
     frmBarChart year;
-    frmBarChartDay day;
-    frmBarChartCatagory category;
-    frmBarChartCounter counter;
-    frmBarChartUser staff;
+    PeriodChart day(QStringLiteral("frmBarChartDay"));
+    PeriodChart category(QStringLiteral("frmBarChartCatagory"));
+    PeriodChart counter(QStringLiteral("frmBarChartCounter"));
+    PeriodChart staff(QStringLiteral("frmBarChartUser"));
     frmBarChartCost cost;
     cost.Text1->setText(busyItem);
     for (ChartWindow *w : std::initializer_list<ChartWindow *>{&year, &day, &category, &counter, &staff, &cost})
@@ -123,7 +120,7 @@ int main(int argc, char **argv)
         {"year chart, 12 month changes", &year, yearFrom, last,
          [&](Bare &b) {
              b.exec(QStringLiteral("BEGIN"));
-             b.run(YearChartClear());
+             b.run({QStringLiteral("DELETE FROM BarChartYear")});
              b.run(YearChartFill(sqlite, yearFrom, last));
              b.exec(QStringLiteral("COMMIT"));
              return b.run(YearChartQuery());

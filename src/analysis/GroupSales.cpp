@@ -63,13 +63,6 @@ void GroupSales::loadLists()
     fillListFromQuery(Combo1, GroupListSql(m_selection.group, Module2::DbConnection.dialect()), true);
 }
 
-void GroupSales::viewInOrder(Order order)
-{
-    m_order = order;
-    cmdView_Click();
-    m_order = Order::Code;
-}
-
 bool GroupSales::checkInputs()
 {
     // Only the empty text is refused: a text of blanks looks for the empty name.

@@ -20,9 +20,9 @@ public:
     using Group = GroupSelection::Group;
     using Order = GroupSelection::Order;
 
-    void cmdName_Click() { viewInOrder(Order::Name); }
-    void cmdAsc_Click() { viewInOrder(Order::QtyAscending); }
-    void cmdDes_Click() { viewInOrder(Order::QtyDescending); }
+    void cmdName_Click() { viewInOrder(m_order, Order::Name); }
+    void cmdAsc_Click() { viewInOrder(m_order, Order::QtyAscending); }
+    void cmdDes_Click() { viewInOrder(m_order, Order::QtyDescending); }
 
     QDateEdit *DTP1 = nullptr;
     QDateEdit *DTP2 = nullptr;
@@ -42,11 +42,9 @@ protected:
     void afterFill(const shell::ViewData &data) override;
 
 private:
-    void viewInOrder(Order order);
-
     Texts m_texts;
     GroupSelection m_selection;
-    Order m_order = Order::Code;
+    shell::ViewOrder<Order> m_order{Order::Code};
 };
 
 // Category-wise item sales.

@@ -1,12 +1,46 @@
 #include "graphs/ChartQueries.h"
 
+#include "db/Connection.h"
+#include "db/Recordset.h"
 #include "db/SqlDialect.h"
+#include "db/TableReader.h"
+#include "db/WorkTable.h"
+#include "platform/Format.h"
 
 namespace graphs {
 
 namespace {
 
 const QString kCostCompare = QStringLiteral("CostCompare");
+
+// Drops the connection's rate table when the reading ends, whichever way it ends, so
+// that the next View can create it again.
+class CostCompareTable
+{
+public:
+    explicit CostCompareTable(db::Connection &c) : m_c(c) {}
+    ~CostCompareTable()
+    {
+        if (!m_dropped) {
+            try {
+                drop();
+            } catch (...) {
+            }
+        }
+    }
+    CostCompareTable(const CostCompareTable &) = delete;
+    CostCompareTable &operator=(const CostCompareTable &) = delete;
+
+    void drop()
+    {
+        m_dropped = true;
+        db::executeAll(m_c, {{CostCompareDrop(m_c.dialect())}});
+    }
+
+private:
+    db::Connection &m_c;
+    bool m_dropped = false;
+};
 
 } // namespace
 
@@ -18,11 +52,6 @@ int MonthChanges(const QDate &from, const QDate &to)
 qint64 DayChanges(const QDate &from, const QDate &to)
 {
     return from.daysTo(to);
-}
-
-db::Query YearChartClear()
-{
-    return {QStringLiteral("delete from BarChartYear")};
 }
 
 db::Query YearChartFill(const db::SqlDialect &dialect, const QDate &from, const QDate &to)
@@ -107,6 +136,106 @@ db::Query CostCompareQuery(const db::SqlDialect &dialect)
 QString CostCompareDrop(const db::SqlDialect &dialect)
 {
     return dialect.dropTempTable(kCostCompare);
+}
+
+GridTable readChartRows(db::Connection &c, const db::Query &query, const std::vector<CellType> &types,
+                        const Progress &progress)
+{
+    GridTable rows(types);
+    db::TableLayout layout;
+    for (int col = 0; col < int(types.size()); ++col)
+        layout.fieldOf.push_back(col);
+    db::ReadTable(c, query, layout, rows, progress);
+    return rows;
+}
+
+QString amountText(double value)
+{
+    return Format(value, QStringLiteral("##########0.00"));
+}
+
+QList<ChartPoint> yearChartPoints(db::Connection &c, const QDate &from, const QDate &to, const Progress &progress)
+{
+    db::refillTables(c, {QStringLiteral("BarChartYear")}, {YearChartFill(c.dialect(), from, to)});
+    const GridTable rows = readChartRows(
+        c, YearChartQuery(), {CellType::text(), CellType::number(), CellType::number(), CellType::number()}, progress);
+    QList<ChartPoint> points;
+    for (int r = 0; r < rows.rows(); ++r) {
+        const double value = rows.column(3).number(r);
+        points.append({rows.text(r, 0).trimmed() + QLatin1Char(' ') + rows.text(r, 2), value, amountText(value)});
+    }
+    return points;
+}
+
+QList<ChartPoint> dayChartPoints(db::Connection &c, const QDate &from, const QDate &to, const Progress &progress)
+{
+    const GridTable rows = readChartRows(
+        c, DayChartQuery(from, to), {CellType::moment(QStringLiteral("DD/MM/YYYY")), CellType::number()}, progress);
+    QList<ChartPoint> points;
+    for (int r = 0; r < rows.rows(); ++r) {
+        const double value = rows.column(1).number(r);
+        points.append({rows.text(r, 0), value, amountText(value)});
+    }
+    return points;
+}
+
+QList<ChartPoint> categoryChartPoints(db::Connection &c, const QDate &from, const QDate &to,
+                                      const Progress &progress)
+{
+    const GridTable rows = readChartRows(c, CategoryChartQuery(c.dialect(), from, to),
+                                         {CellType::number(QStringLiteral("########0")), CellType::text()}, progress);
+    QList<ChartPoint> points;
+    for (int r = 0; r < rows.rows(); ++r)
+        points.append({rows.text(r, 1), rows.number(r, 0), rows.text(r, 0)});
+    return points;
+}
+
+QList<ChartPoint> counterChartPoints(db::Connection &c, const QDate &from, const QDate &to,
+                                     const Progress &progress)
+{
+    const GridTable rows = readChartRows(
+        c, CounterChartQuery(from, to), {CellType::number(), CellType::number(QStringLiteral("#########0"))}, progress);
+    QList<ChartPoint> points;
+    for (int r = 0; r < rows.rows(); ++r)
+        points.append({QStringLiteral("Counter _ ") + rows.text(r, 0), rows.number(r, 1), rows.text(r, 1)});
+    return points;
+}
+
+QList<ChartPoint> staffChartPoints(db::Connection &c, const QDate &from, const QDate &to, const Progress &progress)
+{
+    const GridTable rows = readChartRows(c, StaffChartQuery(from, to),
+                                         {CellType::text(), CellType::number(QStringLiteral("#########0"))}, progress);
+    QList<ChartPoint> points;
+    for (int r = 0; r < rows.rows(); ++r)
+        points.append({rows.text(r, 0).trimmed(), rows.number(r, 1), rows.text(r, 1)});
+    return points;
+}
+
+QString itemLongName(db::Connection &c, double code)
+{
+    const db::Query q = ItemNameQuery(code);
+    db::Recordset rs;
+    rs.Open(q.sql, c, q.params);
+    return rs.atEOF() ? QString() : rs.text(0).trimmed();
+}
+
+QList<ChartPoint> costComparePoints(db::Connection &c, double code, const QDate &from, const QDate &to,
+                                    const Progress &progress)
+{
+    CostCompareTable table(c);
+    // A table some earlier failure left on the connection must not fail this View.
+    c.execute(CostCompareDrop(c.dialect()));
+    db::executeAll(c, {{CostCompareCreate(c.dialect())}, CostCompareFill(c.dialect(), code, from, to)});
+    const GridTable rows = readChartRows(c, CostCompareQuery(c.dialect()), {CellType::number()}, progress);
+    table.drop();
+
+    QList<ChartPoint> points;
+    for (int r = 0; r < rows.rows(); ++r) {
+        const double rate = rows.column(0).number(r);
+        const QString rounded = Format(rate, QStringLiteral("########0"));
+        points.append({NumberText(rate), Val(rounded), rounded});
+    }
+    return points;
 }
 
 } // namespace graphs

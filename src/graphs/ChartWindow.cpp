@@ -2,14 +2,11 @@
 
 #include <QVBoxLayout>
 
-#include "db/TableReader.h"
-#include "graphs/ChartQueries.h"
-#include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "shell/EnterChain.h"
-#include "shell/LongWork.h"
 #include "shell/Module2.h"
 #include "shell/QueryFailure.h"
+#include "shell/ViewSteps.h"
 
 namespace graphs {
 
@@ -70,16 +67,12 @@ void ChartWindow::Combo1_Change()
 
 void ChartWindow::setPeriodTexts()
 {
-    Module2::FromDateText = DateText(DTP1->date());
-    Module2::ToDateText = DateText(DTP2->date());
+    shell::setPeriodTexts(DTP1->date(), DTP2->date());
 }
 
 bool ChartWindow::refuse(const QString &message, QWidget *focus)
 {
-    MsgBox(message, vbInformation, Module2::ShopTitle);
-    if (focus)
-        focus->setFocus(Qt::OtherFocusReason);
-    return false;
+    return shell::refuse(message, focus, vbInformation);
 }
 
 bool ChartWindow::checkInputs()
@@ -98,38 +91,19 @@ void ChartWindow::cmdView_Click()
 {
     if (!shell::Reported([this] { return checkInputs(); }))
         return;
-    QList<ChartPoint> points;
-    {
-        shell::LongWork work(this, QStringLiteral("Reading the chart..."));
-        try {
-            points = ReadPoints(work);
-        } catch (const db::QueryCancelled &) {
-            return;
-        } catch (const db::DbError &e) {
+    const std::optional<QList<ChartPoint>> points = shell::readForView(
+        this, QStringLiteral("Reading the chart..."),
+        [this](shell::LongWork &work) { return ReadPoints(Module2::DbConnection, work.callback()); },
+        [this](const db::DbError &e) {
             // The chart no longer shows the period on the pickers.
             MSChart1->clearData();
             shell::reportFailure(e);
-            return;
-        }
-    }
+        });
+    if (!points)
+        return;
     Module2::RowIndex = 1;
-    MSChart1->setData(m_rowLabel, points, m_upright);
-    Module2::RowIndex = int(points.size()) + 1;
-}
-
-GridTable ChartWindow::ReadRows(const db::Query &query, const std::vector<CellType> &types, shell::LongWork &work)
-{
-    GridTable rows(types);
-    db::TableLayout layout;
-    for (int c = 0; c < int(types.size()); ++c)
-        layout.fieldOf.push_back(c);
-    db::ReadTable(Module2::DbConnection, query, layout, rows, work.callback());
-    return rows;
-}
-
-QString ChartWindow::AmountText(double value)
-{
-    return Format(value, QStringLiteral("##########0.00"));
+    MSChart1->setData(m_rowLabel, *points, m_upright);
+    Module2::RowIndex = int(points->size()) + 1;
 }
 
 } // namespace graphs

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include <QComboBox>
 #include <QDateEdit>
 #include <QList>
@@ -9,14 +7,12 @@
 #include <QString>
 #include <QWidget>
 
-#include "db/Query.h"
+#include "graphs/ChartQueries.h"
 #include "graphs/ChartWidget.h"
-#include "platform/GridTable.h"
 #include "shell/ReportInputs.h"
 
 namespace shell {
 class EnterChain;
-class LongWork;
 } // namespace shell
 
 namespace graphs {
@@ -27,8 +23,8 @@ namespace graphs {
 // row label, upright value labels, the reading of its records) and, where it has
 // them, its own inputs and buttons.
 //
-// It is built of the report frame's pieces (ReportInputs, the Enter chain, typed reads
-// through db::ReadTable, LongWork, Reported) but has no grid, print or footer.
+// It is built of the report frame's pieces (ReportInputs, the Enter chain, the View's
+// refusal and reading steps) but has no grid, print or footer.
 class ChartWindow : public QWidget
 {
     Q_OBJECT
@@ -62,12 +58,9 @@ protected:
     // window's message when the period is longer than its limit). False ends View.
     virtual bool checkInputs();
     // The chart's series, from the window's statements and query. Throws DbError.
-    virtual QList<ChartPoint> ReadPoints(shell::LongWork &work) = 0;
+    virtual QList<ChartPoint> ReadPoints(db::Connection &c, const Progress &progress) = 0;
 
-    // A query read by position into typed columns.
-    static GridTable ReadRows(const db::Query &query, const std::vector<CellType> &types, shell::LongWork &work);
-    // An amount as a value label shows it: to the cent.
-    static QString AmountText(double value);
+    // A refused input: an information box titled ShopTitle, the focus to `focus`; false.
     bool refuse(const QString &message, QWidget *focus);
     void setPeriodTexts();
 

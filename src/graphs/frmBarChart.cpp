@@ -5,10 +5,8 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include "db/Connection.h"
 #include "graphs/ChartQueries.h"
 #include "platform/MsgBox.h"
-#include "shell/Module2.h"
 #include "shell/SaveFile.h"
 #include "shell/WindowRegistry.h"
 
@@ -45,27 +43,9 @@ void frmBarChart::setSaveDialog(SaveDialog dialog)
     saveDialog() = std::move(dialog);
 }
 
-QList<ChartPoint> frmBarChart::ReadPoints(shell::LongWork &work)
+QList<ChartPoint> frmBarChart::ReadPoints(db::Connection &c, const Progress &progress)
 {
-    db::Connection &c = Module2::DbConnection;
-    {
-        // Emptied and refilled together: a failure leaves the last chart's rows.
-        db::Transaction t(c);
-        const db::Query clear = YearChartClear();
-        c.execute(clear.sql, clear.params);
-        const db::Query fill = YearChartFill(c.dialect(), DTP1->date(), DTP2->date());
-        c.execute(fill.sql, fill.params);
-        t.commit();
-    }
-    const GridTable rows = ReadRows(YearChartQuery(),
-                                    {CellType::text(), CellType::number(), CellType::number(), CellType::number()},
-                                    work);
-    QList<ChartPoint> points;
-    for (int r = 0; r < rows.rows(); ++r) {
-        const double value = rows.column(3).number(r);
-        points.append({rows.text(r, 0).trimmed() + QLatin1Char(' ') + rows.text(r, 2), value, AmountText(value)});
-    }
-    return points;
+    return yearChartPoints(c, DTP1->date(), DTP2->date(), progress);
 }
 
 void frmBarChart::cmdSave_Click()

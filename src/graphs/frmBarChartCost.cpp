@@ -2,7 +2,6 @@
 
 #include <QEvent>
 
-#include "db/Recordset.h"
 #include "graphs/ChartQueries.h"
 #include "platform/Format.h"
 #include "shell/EnterChain.h"
@@ -10,41 +9,6 @@
 #include "shell/WindowRegistry.h"
 
 namespace graphs {
-
-namespace {
-
-// Drops the connection's rate table when the View ends, whichever way it ends, so
-// that the next View can create it again.
-class CostCompareTable
-{
-public:
-    explicit CostCompareTable(db::Connection &c) : m_c(c) {}
-    ~CostCompareTable()
-    {
-        if (!m_dropped) {
-            try {
-                drop();
-            } catch (...) {
-            }
-        }
-    }
-    CostCompareTable(const CostCompareTable &) = delete;
-    CostCompareTable &operator=(const CostCompareTable &) = delete;
-
-    void drop()
-    {
-        m_dropped = true;
-        db::Transaction t(m_c);
-        m_c.execute(CostCompareDrop(m_c.dialect()));
-        t.commit();
-    }
-
-private:
-    db::Connection &m_c;
-    bool m_dropped = false;
-};
-
-} // namespace
 
 frmBarChartCost::frmBarChartCost()
     : ChartWindow(QStringLiteral("frmBarChartCost"), QStringLiteral("COST VERIATION FOR A PERIOD"))
@@ -80,10 +44,7 @@ void frmBarChartCost::Text1_Change()
         return;
     }
     try {
-        const db::Query q = ItemNameQuery(Val(code));
-        db::Recordset rs;
-        rs.Open(q.sql, Module2::DbConnection, q.params);
-        Text2->setText(rs.atEOF() ? QString() : rs.text(0).trimmed());
+        Text2->setText(itemLongName(Module2::DbConnection, Val(code)));
     } catch (const db::DbError &) {
         // Not told: the name stays as it was.
     }
@@ -99,29 +60,9 @@ bool frmBarChartCost::checkInputs()
     return true; // no period limit
 }
 
-QList<ChartPoint> frmBarChartCost::ReadPoints(shell::LongWork &work)
+QList<ChartPoint> frmBarChartCost::ReadPoints(db::Connection &c, const Progress &progress)
 {
-    db::Connection &c = Module2::DbConnection;
-    CostCompareTable table(c);
-    // A table some earlier failure left on the connection must not fail this View.
-    c.execute(CostCompareDrop(c.dialect()));
-    {
-        db::Transaction t(c);
-        c.execute(CostCompareCreate(c.dialect()));
-        const db::Query fill = CostCompareFill(c.dialect(), Val(Text1->text().trimmed()), DTP1->date(), DTP2->date());
-        c.execute(fill.sql, fill.params);
-        t.commit();
-    }
-    const GridTable rows = ReadRows(CostCompareQuery(c.dialect()), {CellType::number()}, work);
-    table.drop();
-
-    QList<ChartPoint> points;
-    for (int r = 0; r < rows.rows(); ++r) {
-        const double rate = rows.column(0).number(r);
-        const QString rounded = Format(rate, QStringLiteral("########0"));
-        points.append({NumberText(rate), Val(rounded), rounded});
-    }
-    return points;
+    return costComparePoints(c, Val(Text1->text().trimmed()), DTP1->date(), DTP2->date(), progress);
 }
 
 REGISTER_WINDOW(frmBarChartCost)

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "db/Connection.h"
+#include "db/WorkTable.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
 #include "shell/Module2.h"
@@ -12,13 +13,6 @@ namespace gst {
 
 namespace {
 const QString Amount = QStringLiteral("#########0.00");
-
-void runInTransaction(const db::Query &q)
-{
-    db::Transaction t(Module2::DbConnection);
-    Module2::DbConnection.execute(q.sql, q.params);
-    t.commit();
-}
 } // namespace
 
 frmDateWise::frmDateWise()
@@ -81,14 +75,8 @@ void frmDateWise::Form_Load()
 shell::ViewData frmDateWise::runQueries(shell::LongWork &work)
 {
     const Period period{fromDate(), toDate()};
-    {
-        db::Transaction t(Module2::DbConnection);
-        Module2::DbConnection.execute(QStringLiteral("Delete from DailyGstTable"));
-        Module2::DbConnection.execute(QStringLiteral("Delete from DailyGstTable1"));
-        t.commit();
-    }
-    runInTransaction(DailyGstFill(period));
-    runInTransaction(DailyGstTaxes());
+    db::refillTables(Module2::DbConnection, {QStringLiteral("DailyGstTable"), QStringLiteral("DailyGstTable1")},
+                     {DailyGstFill(period), DailyGstTaxes()});
     shell::ViewData days = newData();
     readInto(DailyGstDays(), days, work);
     // The rate grid's failures are told like the day grid's: an empty rate grid must

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "db/WorkTable.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
 #include "shell/LongWork.h"
@@ -61,17 +62,7 @@ frmDateWiseGst::frmDateWiseGst() : GstWindow(QStringLiteral("frmDateWiseGst"), Q
 shell::ViewData frmDateWiseGst::runQueries(shell::LongWork &work)
 {
     const Period period{fromDate(), toDate()};
-    {
-        db::Transaction t(Module2::DbConnection);
-        Module2::DbConnection.execute(QStringLiteral("Delete from SalesGst"));
-        t.commit();
-    }
-    {
-        db::Transaction t(Module2::DbConnection);
-        const db::Query fill = SalesGstFill(period);
-        Module2::DbConnection.execute(fill.sql, fill.params);
-        t.commit();
-    }
+    db::refillTables(Module2::DbConnection, {QStringLiteral("SalesGst")}, {SalesGstFill(period)});
     shell::ViewData data = newData();
     readInto(SalesGstDays(), data, work);
     m_otherRates = readOtherRates(period);

@@ -1,6 +1,7 @@
 #include "gst/frmHsnSalesReport.h"
 
 #include "db/Connection.h"
+#include "db/WorkTable.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"
 #include "shell/LongWork.h"
@@ -50,17 +51,7 @@ frmHsnSalesReport::frmHsnSalesReport()
 
 shell::ViewData frmHsnSalesReport::runQueries(shell::LongWork &work)
 {
-    {
-        db::Transaction t(Module2::DbConnection);
-        Module2::DbConnection.execute(QStringLiteral("Delete from HsnGstReport"));
-        t.commit();
-    }
-    {
-        db::Transaction t(Module2::DbConnection);
-        const db::Query fill = HsnGstFill({fromDate(), toDate()});
-        Module2::DbConnection.execute(fill.sql, fill.params);
-        t.commit();
-    }
+    db::refillTables(Module2::DbConnection, {QStringLiteral("HsnGstReport")}, {HsnGstFill({fromDate(), toDate()})});
     shell::ViewData data = newData();
     readInto(HsnGstCodes(), data, work);
     return data;

@@ -71,13 +71,6 @@ void ProfitList::setItemPrint()
               }});
 }
 
-void ProfitList::viewInOrder(Order order)
-{
-    m_order = order;
-    cmdView_Click();
-    m_order = Order::ByCode;
-}
-
 void ProfitList::Form_Load()
 {
     ReportWindow::Form_Load();

@@ -17,8 +17,8 @@ class ProfitList : public shell::ReportWindow
     Q_OBJECT
 
 public:
-    void cmdAss_Click() { viewInOrder(Order::PercentAscending); }
-    void CmdDesc_Click() { viewInOrder(Order::PercentDescending); }
+    void cmdAss_Click() { viewInOrder(m_order, Order::PercentAscending); }
+    void CmdDesc_Click() { viewInOrder(m_order, Order::PercentDescending); }
 
     QDateEdit *DTP1 = nullptr;
     QDateEdit *DTP2 = nullptr;
@@ -43,7 +43,6 @@ protected:
     void setItemPrint();
 
     Order order() const { return m_order; }
-    void viewInOrder(Order order);
 
     void Form_Load() override;
     bool checkPrint() override;
@@ -54,7 +53,7 @@ protected:
     void MeanProfitPercent();
 
 private:
-    Order m_order = Order::ByCode;
+    shell::ViewOrder<Order> m_order{Order::ByCode};
 };
 
 // The item rows of the item-profit query, with their mean percent.

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "db/WorkTable.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
 
@@ -59,24 +60,10 @@ frmBillWiseProfit::frmBillWiseProfit()
     setEnterRunsView(DTP2);
 }
 
-void frmBillWiseProfit::viewInOrder(Order order)
-{
-    m_order = order;
-    cmdView_Click();
-    m_order = Order::ByCode;
-}
-
 shell::ViewData frmBillWiseProfit::runQueries(shell::LongWork &work)
 {
-    db::Connection &c = Module2::DbConnection;
-    {
-        // Emptied and refilled together: a failure leaves the last View's lines.
-        db::Transaction t(c);
-        c.execute(QStringLiteral("DELETE FROM BillWiseProfit"));
-        const db::Query fill = FillBillWiseProfit(fromDate(), toDate());
-        c.execute(fill.sql, fill.params);
-        t.commit();
-    }
+    db::refillTables(Module2::DbConnection, {QStringLiteral("BillWiseProfit")},
+                     {FillBillWiseProfit(fromDate(), toDate())});
     shell::ViewData data = newData();
     readInto(BillWiseRows(m_order), data, work);
     return data;

@@ -18,8 +18,8 @@ class frmBillWiseProfit : public shell::ReportWindow
 public:
     frmBillWiseProfit();
 
-    void cmdAss_Click() { viewInOrder(Order::PercentAscending); }
-    void CmdDesc_Click() { viewInOrder(Order::PercentDescending); }
+    void cmdAss_Click() { viewInOrder(m_order, Order::PercentAscending); }
+    void CmdDesc_Click() { viewInOrder(m_order, Order::PercentDescending); }
 
     QDateEdit *DTP1 = nullptr;
     QDateEdit *DTP2 = nullptr;
@@ -34,8 +34,7 @@ protected:
     bool checkPrint() override;
 
 private:
-    void viewInOrder(Order order);
-    Order m_order = Order::ByCode;
+    shell::ViewOrder<Order> m_order{Order::ByCode};
 };
 
 } // namespace profit

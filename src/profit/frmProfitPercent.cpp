@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "db/WorkTable.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
 #include "shell/Module2.h"
@@ -50,15 +51,9 @@ bool frmProfitPercent::checkInputs()
 shell::ViewData frmProfitPercent::runQueries(shell::LongWork &work)
 {
     db::Connection &c = Module2::DbConnection;
-    {
-        // The work table is replaced whole or not at all: a failing procedure leaves
-        // the last View's rows and is told, never shown as an empty band.
-        db::Transaction t(c);
-        c.execute(QStringLiteral("DELETE FROM ProfitPercent"));
-        const db::Query fill = FillProfitPercent(c.dialect(), fromDate(), toDate());
-        c.execute(fill.sql, fill.params);
-        t.commit();
-    }
+    // A failing procedure leaves the last View's rows and is told, never shown as an
+    // empty band.
+    db::refillTables(c, {QStringLiteral("ProfitPercent")}, {FillProfitPercent(c.dialect(), fromDate(), toDate())});
     shell::ViewData data = newData();
     readInto(ProfitBandRows(Val(Text1->text()), Val(Text2->text()), order() == Order::PercentDescending), data,
              work);

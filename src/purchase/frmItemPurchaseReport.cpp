@@ -97,21 +97,14 @@ shell::ReportWindow::Query frmItemPurchaseReport::viewQuery()
     return m_lastQuery;
 }
 
-void frmItemPurchaseReport::viewInOrder(PurchaseSelection::Order order)
-{
-    m_order = order;
-    cmdView_Click();
-    m_order = PurchaseSelection::Order::Natural;
-}
-
 void frmItemPurchaseReport::cmdAss_Click()
 {
-    viewInOrder(PurchaseSelection::Order::ValueAscending);
+    viewInOrder(m_order, PurchaseSelection::Order::ValueAscending);
 }
 
 void frmItemPurchaseReport::CmdDesc_Click()
 {
-    viewInOrder(PurchaseSelection::Order::ValueDescending);
+    viewInOrder(m_order, PurchaseSelection::Order::ValueDescending);
 }
 
 bool frmItemPurchaseReport::checkPrint()

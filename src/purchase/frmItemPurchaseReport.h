@@ -34,9 +34,8 @@ protected:
     bool checkPrint() override;
 
 private:
-    void viewInOrder(PurchaseSelection::Order order);
 
-    PurchaseSelection::Order m_order = PurchaseSelection::Order::Natural;
+    shell::ViewOrder<PurchaseSelection::Order> m_order{PurchaseSelection::Order::Natural};
     Query m_lastQuery;
 };
 

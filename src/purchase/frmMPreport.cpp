@@ -128,21 +128,14 @@ shell::ReportWindow::Query frmMPreport::viewQuery()
     return m_lastQuery;
 }
 
-void frmMPreport::viewInOrder(PurchaseSelection::Order order)
-{
-    m_order = order;
-    cmdView_Click();
-    m_order = PurchaseSelection::Order::KeyAscending;
-}
-
 void frmMPreport::cmdAss_Click()
 {
-    viewInOrder(PurchaseSelection::Order::ValueAscending);
+    viewInOrder(m_order, PurchaseSelection::Order::ValueAscending);
 }
 
 void frmMPreport::CmdDesc_Click()
 {
-    viewInOrder(PurchaseSelection::Order::ValueDescending);
+    viewInOrder(m_order, PurchaseSelection::Order::ValueDescending);
 }
 
 void frmMPreport::afterFill(const shell::ViewData &data)

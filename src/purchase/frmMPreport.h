@@ -47,11 +47,10 @@ protected:
 
 private:
     void build(bool older);
-    void viewInOrder(PurchaseSelection::Order order);
     QVariantList PrintRow(int row) const;
 
     bool m_older = false;
-    PurchaseSelection::Order m_order = PurchaseSelection::Order::KeyAscending;
+    shell::ViewOrder<PurchaseSelection::Order> m_order{PurchaseSelection::Order::KeyAscending};
     Query m_lastQuery;
 };
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "db/Connection.h"
+#include "db/WorkTable.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "report/ReportViewer.h"
@@ -44,11 +45,8 @@ void frmPurBillView::Command2_Click()
         return refuse("Please Enter The Bill No");
 
     const bool written = shell::Reported([grn] {
-        db::Transaction t(Module2::DbConnection);
-        Module2::DbConnection.execute(QStringLiteral("DELETE FROM GrnPrint"));
-        Module2::DbConnection.execute(QStringLiteral("INSERT INTO GrnPrint SELECT * FROM Purchase WHERE GrnNo = ?"),
-                                      {grn});
-        t.commit();
+        db::refillTables(Module2::DbConnection, {QStringLiteral("GrnPrint")},
+                         {{QStringLiteral("INSERT INTO GrnPrint SELECT * FROM Purchase WHERE GrnNo = ?"), {grn}}});
     });
     if (!written)
         return;

@@ -46,21 +46,14 @@ shell::ReportWindow::Query frmTotalPurchase::viewQuery()
     return m_lastQuery;
 }
 
-void frmTotalPurchase::viewInOrder(PurchaseSelection::Order order)
-{
-    m_order = order;
-    cmdView_Click();
-    m_order = PurchaseSelection::Order::KeyAscending;
-}
-
 void frmTotalPurchase::cmdAss_Click()
 {
-    viewInOrder(PurchaseSelection::Order::ValueAscending);
+    viewInOrder(m_order, PurchaseSelection::Order::ValueAscending);
 }
 
 void frmTotalPurchase::CmdDesc_Click()
 {
-    viewInOrder(PurchaseSelection::Order::ValueDescending);
+    viewInOrder(m_order, PurchaseSelection::Order::ValueDescending);
 }
 
 REGISTER_WINDOW(frmTotalPurchase)

@@ -30,9 +30,8 @@ protected:
     Query viewQuery() override;
 
 private:
-    void viewInOrder(PurchaseSelection::Order order);
 
-    PurchaseSelection::Order m_order = PurchaseSelection::Order::KeyAscending;
+    shell::ViewOrder<PurchaseSelection::Order> m_order{PurchaseSelection::Order::KeyAscending};
     Query m_lastQuery;
 };
 

@@ -33,27 +33,20 @@ frmmonthlySR::frmmonthlySR()
     setBlankGridBeforeChecks(true);
 }
 
-void frmmonthlySR::viewInOrder(Order order)
-{
-    m_order = order;
-    cmdView_Click();
-    m_order = Order::BillNo;
-}
-
 void frmmonthlySR::cmdAss_Click()
 {
-    viewInOrder(Order::TotalAscending);
+    viewInOrder(m_order, Order::TotalAscending);
 }
 
 void frmmonthlySR::CmdDesc_Click()
 {
-    viewInOrder(Order::TotalDescending);
+    viewInOrder(m_order, Order::TotalDescending);
 }
 
 BillRegister::Query frmmonthlySR::billQuery(const BillSelection &s)
 {
     BillSelection ordered = s;
-    switch (m_order) {
+    switch (m_order.current()) {
     case Order::BillNo: ordered.order = BillSelection::Order::BillNo; break;
     case Order::TotalAscending: ordered.order = BillSelection::Order::TotalAscending; break;
     case Order::TotalDescending: ordered.order = BillSelection::Order::TotalDescending; break;

@@ -32,9 +32,7 @@ protected:
     Query billQuery(const BillSelection &s) override;
 
 private:
-    void viewInOrder(Order order);
-
-    Order m_order = Order::BillNo;
+    shell::ViewOrder<Order> m_order{Order::BillNo};
 };
 
 } // namespace sales

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/RowWriter.h"
+#include "db/WorkTable.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"
 #include "shell/LongWork.h"
@@ -21,20 +22,19 @@ bool ask(const QString &question)
 bool writeTable(const PrintSpec &spec, const FlexGrid &grid, QWidget *owner)
 {
     const auto write = [&](LongWork &work) {
-        db::Transaction transaction(Module2::DbConnection);
-        Module2::DbConnection.execute(QStringLiteral("DELETE FROM ") + spec.table);
-        db::RowWriter writer(Module2::DbConnection, spec.table);
-        const int rows = grid.rows();
-        for (int r = 1; r < rows; ++r) {
-            if (r % 512 == 0 && !work.tick())
-                return false; // cancelled: the transaction rolls back
-            const bool prints = spec.rowPrints ? spec.rowPrints(r) : grid.number(r, spec.keyColumn) > 0;
-            if (!prints || !spec.rowValues)
-                continue;
-            writer.insert(spec.rowValues(r));
-        }
-        transaction.commit();
-        return true;
+        return db::refillTables(Module2::DbConnection, {spec.table}, [&] {
+            db::RowWriter writer(Module2::DbConnection, spec.table);
+            const int rows = grid.rows();
+            for (int r = 1; r < rows; ++r) {
+                if (r % 512 == 0 && !work.tick())
+                    return false; // cancelled: the transaction rolls back
+                const bool prints = spec.rowPrints ? spec.rowPrints(r) : grid.number(r, spec.keyColumn) > 0;
+                if (!prints || !spec.rowValues)
+                    continue;
+                writer.insert(spec.rowValues(r));
+            }
+            return true;
+        });
     };
     return ReportedLongWork(owner, QStringLiteral("Preparing the report..."), write, spec.failureMessage);
 }

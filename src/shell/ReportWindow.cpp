@@ -13,6 +13,7 @@
 #include "report/ReportViewer.h"
 #include "shell/LongWork.h"
 #include "shell/Module2.h"
+#include "shell/ViewSteps.h"
 #include "shell/WindowRegistry.h"
 
 namespace shell {
@@ -200,16 +201,12 @@ void ReportWindow::fillListFromQuery(QComboBox *list, const QString &sql, bool s
 
 void ReportWindow::setPeriodTexts(const QDate &from, const QDate &to)
 {
-    Module2::FromDateText = DateText(from);
-    Module2::ToDateText = DateText(to);
+    shell::setPeriodTexts(from, to);
 }
 
 bool ReportWindow::refuse(const QString &message, QWidget *focus, int icon)
 {
-    MsgBox(message, icon, Module2::ShopTitle);
-    if (focus)
-        focus->setFocus(Qt::OtherFocusReason);
-    return false;
+    return shell::refuse(message, focus, icon);
 }
 
 bool ReportWindow::checkPrintedDateOrder(const QString &message)
@@ -286,18 +283,12 @@ void ReportWindow::cmdView_Click()
     const QDate to = toDate();
     QHash<const QWidget *, QString> texts = m_inputs.texts();
 
-    ViewData data;
-    {
-        LongWork work(this, QStringLiteral("Reading the report..."));
-        try {
-            data = runQueries(work);
-        } catch (const db::QueryCancelled &) {
-            return;
-        } catch (const db::DbError &e) {
-            queryFailed(e);
-            return;
-        }
-    }
+    std::optional<ViewData> read = readForView(
+        this, QStringLiteral("Reading the report..."), [this](LongWork &work) { return runQueries(work); },
+        [this](const db::DbError &e) { queryFailed(e); });
+    if (!read)
+        return;
+    ViewData data = std::move(*read);
     if (!acceptResult(data))
         return;
 

@@ -52,6 +52,24 @@ class LongWork;
 // A failed query goes to queryFailed(). Dates reach queries as QDate parameters; a
 // period is periodFilter("BillDate") with periodParams(): the first day and the day
 // after the last, so the last day is included for date and date-time columns alike.
+class ReportWindow;
+
+// The order a window lists in: its normal order, or the one a sort button asked for,
+// which holds for that button's View only (ReportWindow::viewInOrder).
+template <typename Order>
+class ViewOrder
+{
+public:
+    explicit ViewOrder(Order normal) : m_normal(normal), m_current(normal) {}
+    Order current() const { return m_current; }
+    operator Order() const { return m_current; }
+
+private:
+    friend class ReportWindow;
+    Order m_normal;
+    Order m_current;
+};
+
 class ReportWindow : public QWidget
 {
     Q_OBJECT
@@ -244,6 +262,20 @@ protected:
     // A window's refusal of the rows read (its message and what it clears); false
     // ends the click.
     virtual bool acceptResult(const ViewData &data);
+    // A View in another order: `order` holds `value` for this View only and is back to
+    // its normal order afterwards, however the View ends, so the next plain View lists
+    // in the normal order again.
+    template <typename Order>
+    void viewInOrder(ViewOrder<Order> &order, Order value)
+    {
+        struct Restore
+        {
+            ViewOrder<Order> &order;
+            ~Restore() { order.m_current = order.m_normal; }
+        } restore{order};
+        order.m_current = value;
+        cmdView_Click();
+    }
     // A failed query: by default the driver's text told, the grid and the boxes left
     // as the last successful View left them.
     virtual void queryFailed(const db::DbError &error);

@@ -8,6 +8,7 @@
 
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "db/WorkTable.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
 #include "shell/LongWork.h"
@@ -124,16 +125,14 @@ void frmOptimumStock::cmdUpdate_Click()
     const double level = hasViewed() ? Val(viewedText(Text1)) : 0;
 
     const bool done = shell::ReportedLongWork(this, QStringLiteral("Updating the stock levels..."), [&](shell::LongWork &) {
-        db::Transaction t(Module2::DbConnection);
-        Module2::DbConnection.execute(QStringLiteral("DELETE FROM OptimumStockTemp"));
+        QList<db::Query> fill;
         for (const auto &[code, sold] : items) {
             if (sold.qty > 0)
-                Module2::DbConnection.execute(QStringLiteral("INSERT INTO OptimumStockTemp VALUES (?, ?, ?)"),
-                                              {code, sold.name, sold.qty});
+                fill.append(
+                    {QStringLiteral("INSERT INTO OptimumStockTemp VALUES (?, ?, ?)"), {code, sold.name, sold.qty}});
         }
-        for (const db::Query &q : OptimumStockUpdate(level))
-            Module2::DbConnection.execute(q.sql, q.params);
-        t.commit();
+        fill.append(OptimumStockUpdate(level));
+        db::refillTables(Module2::DbConnection, {QStringLiteral("OptimumStockTemp")}, fill);
     });
     if (done)
         MsgBox(QStringLiteral("Records Updated"), vbInformation, Module2::ShopTitle);

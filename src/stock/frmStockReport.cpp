@@ -3,6 +3,7 @@
 #include <QDateEdit>
 
 #include "db/Connection.h"
+#include "db/WorkTable.h"
 #include "shell/LongWork.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
@@ -51,12 +52,7 @@ bool frmStockReport::checkInputs()
 shell::ViewData frmStockReport::runQueries(shell::LongWork &work)
 {
     // The work table is refilled whole or not at all.
-    {
-        db::Transaction t(Module2::DbConnection);
-        for (const db::Query &q : StockAsOnDateStatements({.from = fromDate(), .to = toDate()}))
-            Module2::DbConnection.execute(q.sql, q.params);
-        t.commit();
-    }
+    db::executeAll(Module2::DbConnection, StockAsOnDateStatements({.from = fromDate(), .to = toDate()}));
     shell::ViewData data = newData();
     readInto(StockAsOnDateList(), data, work);
     return data;

@@ -42,14 +42,7 @@ frmStockZero::frmStockZero()
 void frmStockZero::Form_Load()
 {
     ReportWindow::Form_Load();
-    listIn(ZeroStockOrder::Name);
-}
-
-void frmStockZero::listIn(ZeroStockOrder order)
-{
-    m_order = order;
     cmdView_Click();
-    m_order = ZeroStockOrder::Name;
 }
 
 void frmStockZero::cmdUpdate_Click()
@@ -62,7 +55,7 @@ void frmStockZero::cmdUpdate_Click()
     if (!done)
         return;
     MsgBox(QStringLiteral("Stock Less than 0 Updated"), vbInformation, Module2::ShopTitle);
-    listIn(ZeroStockOrder::Name);
+    cmdView_Click();
 }
 
 void frmStockZero::cmdprint_Click()

@@ -16,9 +16,9 @@ class frmStockZero : public shell::ReportWindow
 public:
     frmStockZero();
 
-    void cmdByCode_Click() { listIn(ZeroStockOrder::Code); }
-    void Command1_Click() { listIn(ZeroStockOrder::StockAscending); }
-    void Command2_Click() { listIn(ZeroStockOrder::StockDescending); }
+    void cmdByCode_Click() { viewInOrder(m_order, ZeroStockOrder::Code); }
+    void Command1_Click() { viewInOrder(m_order, ZeroStockOrder::StockAscending); }
+    void Command2_Click() { viewInOrder(m_order, ZeroStockOrder::StockDescending); }
     void cmdUpdate_Click();
     void cmdprint_Click() override;
     // The export's sheet: the listed items whose name shows, code and name as text, the
@@ -33,9 +33,7 @@ protected:
     Query viewQuery() override { return ZeroStockQuery(m_order); }
 
 private:
-    void listIn(ZeroStockOrder order);
-
-    ZeroStockOrder m_order = ZeroStockOrder::Name;
+    shell::ViewOrder<ZeroStockOrder> m_order{ZeroStockOrder::Name};
 };
 
 } // namespace stock

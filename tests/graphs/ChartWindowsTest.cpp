@@ -10,11 +10,8 @@
 #include "../sales/SalesTestSupport.h"
 #include "graphs/ChartQueries.h"
 #include "graphs/frmBarChart.h"
-#include "graphs/frmBarChartCatagory.h"
 #include "graphs/frmBarChartCost.h"
-#include "graphs/frmBarChartCounter.h"
-#include "graphs/frmBarChartDay.h"
-#include "graphs/frmBarChartUser.h"
+#include "graphs/PeriodChart.h"
 #include "shell/Module2.h"
 
 using namespace graphs;
@@ -84,7 +81,7 @@ protected:
 
 TEST_F(ChartWindows, LoadStartsAsAFlatBarChartWithTheTwelveTypes)
 {
-    frmBarChartCounter w;
+    PeriodChart w(QStringLiteral("frmBarChartCounter"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("GRAPH - COUNTER WISE"));
     EXPECT_EQ(w.DTP1->date(), QDate::currentDate());
     EXPECT_EQ(w.DTP2->date(), QDate::currentDate());
@@ -171,7 +168,7 @@ TEST_F(ChartWindows, PeriodLimitsAndTheirMessages)
 
 TEST_F(ChartWindows, EnterMovesFromThePickersToTheListAndToViewWithoutPressingIt)
 {
-    frmBarChartDay w;
+    PeriodChart w(QStringLiteral("frmBarChartDay"));
     w.show();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -289,7 +286,7 @@ TEST_F(ChartWindows, DayChartOneColumnPerDayWithBillsKeepingDecimals)
     bill("2024-03-09", 20);
     bill("2024-03-31", 7.5);
     bill("2024-04-01", 1000);
-    frmBarChartDay w;
+    PeriodChart w(QStringLiteral("frmBarChartDay"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("GRAPH FOR A MONTH"));
     view(w, QDate(2024, 3, 1), QDate(2024, 3, 31));
     EXPECT_EQ(labels(w), (QStringList{"05/03/2024", "09/03/2024", "31/03/2024"}));
@@ -315,7 +312,7 @@ TEST_F(ChartWindows, CategoryChartTopThirtyByQuantityWithNullAndNegativeSums)
     line("2024-05-03", 99, 1000); // no item row
     line("2024-06-01", 35, 500);  // after the period
 
-    frmBarChartCatagory w;
+    PeriodChart w(QStringLiteral("frmBarChartCatagory"));
     view(w, QDate(2024, 5, 1), QDate(2024, 5, 31));
     ASSERT_EQ(messages.count(), 0);
     const QStringList l = labels(w);
@@ -339,7 +336,7 @@ TEST_F(ChartWindows, CounterAndStaffChartsLabelTheirGroupsAndRoundTheAmounts)
     bill("2024-05-02", 200.4, 3, QStringLiteral("RAVI  "));
     bill("2024-05-02", 234.6, 1, QStringLiteral("ANIL"));
     bill("2024-05-03", 10, 3, QVariant());
-    frmBarChartCounter counter;
+    PeriodChart counter(QStringLiteral("frmBarChartCounter"));
     view(counter, QDate(2024, 5, 1), QDate(2024, 5, 31));
     EXPECT_EQ(labels(counter), (QStringList{"Counter _ 1", "Counter _ 3"}));
     EXPECT_EQ(valueTexts(counter), (QStringList{"235", "210"}));
@@ -347,7 +344,7 @@ TEST_F(ChartWindows, CounterAndStaffChartsLabelTheirGroupsAndRoundTheAmounts)
     EXPECT_EQ(counter.MSChart1->rowLabel(), QStringLiteral("Counter Wise Sales for a Period"));
     EXPECT_FALSE(counter.MSChart1->labelsUpright());
 
-    frmBarChartUser staff;
+    PeriodChart staff(QStringLiteral("frmBarChartUser"));
     EXPECT_EQ(staff.windowTitle(), QStringLiteral("GRAPH - STAFF  WISE"));
     view(staff, QDate(2024, 5, 1), QDate(2024, 5, 31));
     EXPECT_EQ(labels(staff), (QStringList{"", "ANIL", "RAVI"}));

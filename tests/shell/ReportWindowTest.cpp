@@ -122,6 +122,28 @@ TEST_F(ReportFrame, ViewListsThePeriodWithItsLastDayStripedAndTotalled)
                 << r << "," << c;
 }
 
+TEST_F(ReportFrame, ASortButtonOrdersItsOwnViewOnlyWhateverBecomesOfIt)
+{
+    frmTestRegister w;
+    w.ensureLoaded();
+    setPeriod(w, QDate(2024, 3, 1), QDate(2024, 3, 31), QStringLiteral("ALL COUNTER"));
+    w.viewByTotal();
+    EXPECT_EQ(column(w, 0), (QStringList{"3", "2", "1"}));
+    w.cmdView_Click();
+    EXPECT_EQ(column(w, 0), (QStringList{"1", "3", "2"}));
+
+    // A sort refused at its check, or whose query fails, leaves the normal order too.
+    w.Combo1->setEditText(QString());
+    w.viewByTotal();
+    w.brokenQuery = QStringLiteral("SELECT no_such_column FROM salestemp");
+    w.Combo1->setEditText(QStringLiteral("ALL COUNTER"));
+    w.viewByTotal();
+    EXPECT_EQ(boxes.records().size(), 2);
+    w.brokenQuery.clear();
+    w.cmdView_Click();
+    EXPECT_EQ(column(w, 0), (QStringList{"1", "3", "2"}));
+}
+
 TEST_F(ReportFrame, FooterAndPrintRowsCarryTheFiguresAsShown)
 {
     // Stored with a third decimal: each row shows 2.68 or 0.01, so the footer must

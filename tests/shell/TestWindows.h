@@ -54,6 +54,9 @@ public:
 
     using ReportWindow::setEnterRunsView;
 
+    // A sort button: the bills by total, largest first, for this View only.
+    void viewByTotal() { viewInOrder(m_order, Order::TotalDescending); }
+
     QDateEdit *DTP1 = nullptr;
     QDateEdit *DTP2 = nullptr;
     QComboBox *Combo1 = nullptr;
@@ -112,7 +115,8 @@ protected:
             q.sql += QStringLiteral(" AND Total > ?");
             q.params << Text1->text().toDouble();
         }
-        q.sql += QStringLiteral(" ORDER BY BillDate, BillNo");
+        q.sql += m_order == Order::TotalDescending ? QStringLiteral(" ORDER BY Total DESC")
+                                                   : QStringLiteral(" ORDER BY BillDate, BillNo");
         return q;
     }
 
@@ -122,6 +126,8 @@ protected:
     }
 
 private:
+    enum class Order { Date, TotalDescending };
+    shell::ViewOrder<Order> m_order{Order::Date};
     CounterReading m_reading;
     int m_counter = AllCounters;
 };

@@ -1,0 +1,35 @@
+#include "db/WorkTable.h"
+
+#include "db/Connection.h"
+
+namespace db {
+
+void executeAll(Connection &c, const QList<Query> &statements)
+{
+    Transaction t(c);
+    for (const Query &q : statements)
+        c.execute(q.sql, q.params);
+    t.commit();
+}
+
+bool refillTables(Connection &c, const QStringList &tables, const std::function<bool()> &fill)
+{
+    Transaction t(c);
+    for (const QString &table : tables)
+        c.execute(QStringLiteral("DELETE FROM ") + table);
+    if (!fill())
+        return false;
+    t.commit();
+    return true;
+}
+
+void refillTables(Connection &c, const QStringList &tables, const QList<Query> &fills)
+{
+    refillTables(c, tables, [&] {
+        for (const Query &q : fills)
+            c.execute(q.sql, q.params);
+        return true;
+    });
+}
+
+} // namespace db
