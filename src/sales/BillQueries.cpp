@@ -1,5 +1,7 @@
 #include "sales/BillQueries.h"
 
+#include "db/ExactSum.h"
+
 namespace sales {
 
 namespace {
@@ -105,6 +107,27 @@ db::Query SalesByValueQuery(const BillSelection &s)
     return {QStringLiteral("SELECT ") + billColumns(PaymentSplit()) + QStringLiteral(" FROM salestemp WHERE ")
                 + kPeriod + QStringLiteral(" AND Total >= ? AND Total <= ?") + orderBy(BillSelection::Order::BillNo),
             db::periodParams(s.from, s.to) << s.low << s.high};
+}
+
+QString staffListSql()
+{
+    return QStringLiteral("Select Staff from salesTemp group by Staff order by Staff");
+}
+
+db::Query billLinesQuery(const QVariant &billNo)
+{
+    return {QStringLiteral("SELECT iCode, iName, Mrp, SaleRate, SUM(Qty), %1 FROM sales "
+                           "WHERE BillNo = ? GROUP BY iCode, iName, Mrp, SaleRate ORDER BY iName")
+                .arg(db::exactSum(QStringLiteral("Qty * SaleRate"))),
+            {billNo}};
+}
+
+db::Query billHeaderQuery(const QVariant &billNo)
+{
+    return {QStringLiteral("SELECT BillNo, BillDate, BillTime, Counter, Staff, CustCode, CustName, OpPoints, "
+                           "BillPoints, ClPoints, DiscAmount, Total, CashPaid, CardPaid, MealsPaid, MobilePay, "
+                           "PointsUsed, CashRet, UhSaved, BillType FROM salestemp WHERE BillNo = ?"),
+            {billNo}};
 }
 
 } // namespace sales

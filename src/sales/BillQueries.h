@@ -43,4 +43,15 @@ db::Query CashBillQuery(const BillSelection &s);
 db::Query BillRangeQuery(const BillSelection &s);    // bill numbers from low to high
 db::Query SalesByValueQuery(const BillSelection &s); // the period's bills with totals from low to high
 
+// The staff who made bills, for the user list.
+QString staffListSql();
+
+// One bill as the bill viewer shows it: its lines per item, name, MRP and rate (iCode,
+// iName, Mrp, SaleRate, sum Qty, the exact sum of Qty x SaleRate; by name) and its
+// header (BillNo, BillDate, BillTime, Counter, Staff, CustCode, CustName, OpPoints,
+// BillPoints, ClPoints, DiscAmount, Total, CashPaid, CardPaid, MealsPaid, MobilePay,
+// PointsUsed, CashRet, UhSaved, BillType).
+db::Query billLinesQuery(const QVariant &billNo);
+db::Query billHeaderQuery(const QVariant &billNo);
+
 } // namespace sales

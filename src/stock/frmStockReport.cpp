@@ -2,7 +2,7 @@
 
 #include <QDateEdit>
 
-#include "db/Connection.h"
+#include "shell/Database.h"
 #include "shell/LongWork.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
@@ -50,13 +50,7 @@ bool frmStockReport::checkInputs()
 
 shell::ViewData frmStockReport::runQueries(shell::LongWork &work)
 {
-    // The work table is refilled whole or not at all.
-    {
-        db::Transaction t(Module2::DbConnection);
-        for (const db::Query &q : StockAsOnDateStatements({.from = fromDate(), .to = toDate()}))
-            Module2::DbConnection.execute(q.sql, q.params);
-        t.commit();
-    }
+    refillStockAsOnDate(shell::connection(), {.from = fromDate(), .to = toDate()});
     shell::ViewData data = newData();
     readInto(StockAsOnDateList(), data, work);
     return data;
