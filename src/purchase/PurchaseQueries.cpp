@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/ExactSum.h"
 #include "db/Recordset.h"
+#include "db/TableReader.h"
 
 namespace purchase {
 
@@ -115,6 +116,32 @@ db::Query SupplierQuery(qint64 scode)
     return {QStringLiteral("SELECT Scode, Sname, GLCode, Mobile, TaxType, CreditDays, GstNo FROM supplier "
                            "WHERE Scode = ?"),
             {scode}};
+}
+
+namespace {
+
+db::Recordset snapshot(db::Connection &c, const db::Query &q)
+{
+    db::Recordset rs;
+    rs.Open(q.sql, c, q.params);
+    return rs;
+}
+
+} // namespace
+
+db::Recordset readGrnHeader(db::Connection &c, qint64 grnNo)
+{
+    return snapshot(c, GrnHeaderQuery(grnNo));
+}
+
+int readGrnLines(db::Connection &c, qint64 grnNo, const db::TableLayout &layout, GridTable &rows)
+{
+    return db::ReadTable(c, GrnLinesQuery(grnNo), layout, rows);
+}
+
+db::Recordset readSupplier(db::Connection &c, qint64 scode)
+{
+    return snapshot(c, SupplierQuery(scode));
 }
 
 QString billSupplierListSql()

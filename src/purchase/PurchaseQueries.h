@@ -7,9 +7,13 @@
 #include <QVariant>
 
 #include "db/Query.h"
+#include "db/Recordset.h"
+
+class GridTable;
 
 namespace db {
 class Connection;
+struct TableLayout;
 }
 
 namespace purchase {
@@ -64,6 +68,11 @@ db::Query TotPurchaseQuery(const QDate &from, const QDate &to);
 db::Query GrnHeaderQuery(qint64 grnNo);
 db::Query GrnLinesQuery(qint64 grnNo);
 db::Query SupplierQuery(qint64 scode);
+// The same, read: the header and the supplier as snapshots (at their end when there is
+// none), the lines appended to `rows` (their number returned).
+db::Recordset readGrnHeader(db::Connection &c, qint64 grnNo);
+int readGrnLines(db::Connection &c, qint64 grnNo, const db::TableLayout &layout, GridTable &rows);
+db::Recordset readSupplier(db::Connection &c, qint64 scode);
 
 // The suppliers named on purchase bills, and those of the supplier master, for the
 // supplier lists.

@@ -1,6 +1,7 @@
 #include "sales/BillQueries.h"
 
 #include "db/ExactSum.h"
+#include "db/TableReader.h"
 
 namespace sales {
 
@@ -128,6 +129,19 @@ db::Query billHeaderQuery(const QVariant &billNo)
                            "BillPoints, ClPoints, DiscAmount, Total, CashPaid, CardPaid, MealsPaid, MobilePay, "
                            "PointsUsed, CashRet, UhSaved, BillType FROM salestemp WHERE BillNo = ?"),
             {billNo}};
+}
+
+int readBillLines(db::Connection &c, const QVariant &billNo, const db::TableLayout &layout, GridTable &rows)
+{
+    return db::ReadTable(c, billLinesQuery(billNo), layout, rows);
+}
+
+db::Recordset readBillHeader(db::Connection &c, const QVariant &billNo)
+{
+    const db::Query q = billHeaderQuery(billNo);
+    db::Recordset rs;
+    rs.Open(q.sql, c, q.params);
+    return rs;
 }
 
 } // namespace sales

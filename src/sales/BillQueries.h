@@ -4,6 +4,14 @@
 #include <QString>
 
 #include "db/Query.h"
+#include "db/Recordset.h"
+
+class GridTable;
+
+namespace db {
+class Connection;
+struct TableLayout;
+}
 
 namespace sales {
 
@@ -53,5 +61,9 @@ QString staffListSql();
 // PointsUsed, CashRet, UhSaved, BillType).
 db::Query billLinesQuery(const QVariant &billNo);
 db::Query billHeaderQuery(const QVariant &billNo);
+// The same, read: the lines appended to `rows` (their number returned), the header as
+// a snapshot (at its end when there is none).
+int readBillLines(db::Connection &c, const QVariant &billNo, const db::TableLayout &layout, GridTable &rows);
+db::Recordset readBillHeader(db::Connection &c, const QVariant &billNo);
 
 } // namespace sales

@@ -254,12 +254,10 @@ void FrmBillView::loadBill(const QString &number, bool writeBillNo)
     try {
         db::Connection &c = shell::connection();
         GridTable lines(lineTypes(MSHF));
-        db::ReadTable(c, billLinesQuery(bill), {{db::TableLayout::Serial, 0, 1, 2, 3, 4, 5}}, lines);
+        readBillLines(c, bill, {{db::TableLayout::Serial, 0, 1, 2, 3, 4, 5}}, lines);
         MSHF->setTable(std::move(lines));
 
-        const db::Query headQuery = billHeaderQuery(bill);
-        db::Recordset head;
-        head.Open(headQuery.sql, c, headQuery.params);
+        const db::Recordset head = readBillHeader(c, bill);
         if (head.atEOF()) {
             ClearAll();
         } else {
