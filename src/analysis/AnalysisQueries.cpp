@@ -1,6 +1,7 @@
 #include "analysis/AnalysisQueries.h"
 
 #include "db/ExactSum.h"
+#include "db/Recordset.h"
 
 namespace analysis {
 
@@ -148,6 +149,27 @@ db::Query MobilePayQuery(const Period &p)
                 + db::periodFilter(QStringLiteral("BillDate")) + counterFilter(p)
                 + QStringLiteral(" GROUP BY MobilePayType ORDER BY MobilePayType"),
             periodAndCounter(p)};
+}
+
+QVariant creditPaid(db::Connection &c, const Period &p)
+{
+    const db::Query paid = CreditPaymentQuery(p);
+    db::Recordset rs;
+    rs.Open(paid.sql, c, paid.params);
+    return rs.atEOF() ? QVariant() : rs.Fields(0);
+}
+
+OtherBillTypes otherBillTypes(db::Connection &c, const Period &p)
+{
+    const db::Query other = OtherBillTypesQuery(p);
+    db::Recordset rs;
+    rs.Open(other.sql, c, other.params);
+    if (rs.atEOF())
+        return {};
+    return {.otherCount = rs.Fields(0).toInt(),
+            .otherTotal = rs.number(1),
+            .missingCount = rs.Fields(2).toInt(),
+            .missingTotal = rs.number(3)};
 }
 
 } // namespace analysis

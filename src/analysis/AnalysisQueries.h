@@ -6,6 +6,10 @@
 #include "db/Query.h"
 #include "db/SqlDialect.h"
 
+namespace db {
+class Connection;
+}
+
 namespace analysis {
 
 // A period of bill lines or headers and the counter (0: every counter).
@@ -56,6 +60,16 @@ db::Query CreditPaymentQuery(const Period &p);
 // another type (counted in both grids) and those without a type (in neither). One
 // row: other count, other total, missing count, missing total.
 db::Query OtherBillTypesQuery(const Period &p);
+// The credit payments read (NULL when there are none), and the bills of other types.
+QVariant creditPaid(db::Connection &c, const Period &p);
+struct OtherBillTypes
+{
+    int otherCount = 0;
+    double otherTotal = 0;
+    int missingCount = 0;
+    double missingTotal = 0;
+};
+OtherBillTypes otherBillTypes(db::Connection &c, const Period &p);
 
 // Mobile payments of the period per payment type: type, sum; by type.
 db::Query MobilePayQuery(const Period &p);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/Twips.h"
+#include "shell/Database.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
 
@@ -55,12 +56,12 @@ GroupSales::GroupSales(Group group, const Texts &texts)
 
 shell::ReportWindow::Query GroupSales::viewQuery()
 {
-    return GroupSalesQuery(m_selection, Module2::DbConnection.dialect());
+    return GroupSalesQuery(m_selection, shell::connection().dialect());
 }
 
 void GroupSales::loadLists()
 {
-    fillListFromQuery(Combo1, GroupListSql(m_selection.group, Module2::DbConnection.dialect()), true);
+    fillListFromQuery(Combo1, GroupListSql(m_selection.group, shell::connection().dialect()), true);
 }
 
 bool GroupSales::checkInputs()

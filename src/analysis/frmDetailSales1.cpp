@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "db/Recordset.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
 #include "platform/Twips.h"
+#include "shell/Database.h"
 #include "shell/LongWork.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
@@ -136,22 +136,19 @@ shell::ViewData frmDetailSales1::runQueries(shell::LongWork &work)
     m_credit = m_grid1.newData();
     m_grid1.read(CounterSummaryQuery(m_period, false), m_credit, work.callback());
 
-    db::Recordset rs;
-    const db::Query paid = CreditPaymentQuery(m_period);
-    rs.Open(paid.sql, Module2::DbConnection, paid.params);
-    m_creditPaid = rs.atEOF() ? QVariant() : rs.Fields(0);
+    db::Connection &c = shell::connection();
+    m_creditPaid = creditPaid(c, m_period);
 
-    const db::Query other = OtherBillTypesQuery(m_period);
-    rs.Open(other.sql, Module2::DbConnection, other.params);
+    const OtherBillTypes other = otherBillTypes(c, m_period);
     QStringList parts;
-    if (rs.Fields(0).toInt() > 0)
+    if (other.otherCount > 0)
         parts << QStringLiteral("%1 bill(s) of another type, total %2, are counted in both grids")
-                     .arg(rs.Fields(0).toInt())
-                     .arg(Format(rs.number(1), kBoxMask));
-    if (rs.Fields(2).toInt() > 0)
+                     .arg(other.otherCount)
+                     .arg(Format(other.otherTotal, kBoxMask));
+    if (other.missingCount > 0)
         parts << QStringLiteral("%1 bill(s) without a bill type, total %2, are in neither grid")
-                     .arg(rs.Fields(2).toInt())
-                     .arg(Format(rs.number(3), kBoxMask));
+                     .arg(other.missingCount)
+                     .arg(Format(other.missingTotal, kBoxMask));
     m_otherTypes = parts.isEmpty() ? QString() : QStringLiteral("Note: ") + parts.join(QStringLiteral("; ")) + QLatin1Char('.');
     return cash;
 }

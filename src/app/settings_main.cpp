@@ -13,6 +13,7 @@
 #include "platform/PasswordHash.h"
 #include "shell/Module2.h"
 #include "shell/Settings.h"
+#include "shell/ShellQueries.h"
 
 namespace {
 
@@ -58,13 +59,11 @@ bool setReceiptPort(const QString &port)
         return false;
     }
     try {
-        db::Transaction t(connection);
-        if (connection.execute(QStringLiteral("UPDATE PrinterSet SET PortNo = ?"), {port}) == 0) {
+        if (shell::setReceiptPrinterPort(connection, port) == 0) {
             fail(QStringLiteral("the table PrinterSet holds no row of the receipt printer's settings; the billing "
                                 "program makes it"));
             return false;
         }
-        t.commit();
     } catch (const db::DbError &e) {
         fail(QStringLiteral("the receipt port was not set: %1").arg(e.message()));
         return false;

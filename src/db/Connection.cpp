@@ -1,4 +1,5 @@
 #include "db/Connection.h"
+#include "db/Batch.h"
 
 #include <algorithm>
 #include <climits>
@@ -466,6 +467,16 @@ void Connection::executeScript(const QString &script)
     applyTimeout(q);
     if (!q.exec())
         fail(errorOf(q.lastError()));
+}
+
+int executeAll(Connection &c, const QList<Query> &statements)
+{
+    Transaction t(c);
+    int changed = 0;
+    for (const Query &q : statements)
+        changed += c.execute(q.sql, q.params);
+    t.commit();
+    return changed;
 }
 
 void Connection::beginTrans()

@@ -4,14 +4,6 @@
 
 namespace db {
 
-void executeAll(Connection &c, const QList<Query> &statements)
-{
-    Transaction t(c);
-    for (const Query &q : statements)
-        c.execute(q.sql, q.params);
-    t.commit();
-}
-
 bool refillTables(Connection &c, const QStringList &tables, const std::function<bool()> &fill)
 {
     Transaction t(c);

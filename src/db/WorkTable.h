@@ -5,15 +5,12 @@
 #include <QList>
 #include <QStringList>
 
+#include "db/Batch.h"
 #include "db/Query.h"
 
 namespace db {
 
 class Connection;
-
-// Runs the statements in order in one transaction: all of them or, when one fails
-// (it throws), none.
-void executeAll(Connection &c, const QList<Query> &statements);
 
 // Empties the work tables and fills them again in one transaction, so a failing fill
 // leaves the rows of the last one and nothing half-written.

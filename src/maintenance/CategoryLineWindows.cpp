@@ -6,6 +6,7 @@
 
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"
+#include "shell/Database.h"
 #include "shell/LongWork.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
@@ -61,7 +62,7 @@ QVariantList CategoryLineList::printRow(int row) const
 
 void CategoryLineList::loadLists()
 {
-    fillListFromQuery(Combo1, QStringLiteral("select distinct catagory from items order by catagory "), true);
+    fillListFromQuery(Combo1, categoryListSql(), true);
 }
 
 QString CategoryLineList::category() const
@@ -135,7 +136,7 @@ void frmCatWSaleDelete::cmdDelete_Click()
     const QDate from = fromDate();
     const QDate to = toDate();
     if (!shell::ReportedLongWork(this, QStringLiteral("Deleting the lines..."),
-                                  [&](shell::LongWork &) { DeleteCategoryLines(pairs, from, to); }))
+                                  [&](shell::LongWork &) { DeleteCategoryLines(shell::connection(), pairs, from, to); }))
         return;
     MsgBox(QStringLiteral("ok"), vbInformation, Module2::ShopTitle);
 }

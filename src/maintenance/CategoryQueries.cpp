@@ -3,7 +3,6 @@
 #include <QSet>
 
 #include "db/Connection.h"
-#include "shell/Module2.h"
 
 namespace maintenance {
 
@@ -43,9 +42,13 @@ int recompute(db::Connection &c, const QString &where, const QVariantList &param
 
 } // namespace
 
-LineDeletion DeleteCategoryLines(const QList<BillItem> &pairs, const QDate &from, const QDate &to)
+QString categoryListSql()
 {
-    db::Connection &c = Module2::DbConnection;
+    return QStringLiteral("select distinct catagory from items order by catagory ");
+}
+
+LineDeletion DeleteCategoryLines(db::Connection &c, const QList<BillItem> &pairs, const QDate &from, const QDate &to)
+{
     db::TimeoutScope timeout(c, 800);
     db::Transaction t(c);
     LineDeletion result;

@@ -6,7 +6,14 @@
 
 #include "db/Query.h"
 
+namespace db {
+class Connection;
+}
+
 namespace maintenance {
+
+// The categories of the items, for the category list.
+QString categoryListSql();
 
 // One category's retail bill lines of a period, one row per bill and item: bill
 // number, bill date, item code, item name, the amount and the quantity summed over
@@ -34,6 +41,6 @@ struct LineDeletion
 // that lost lines: net amount the sum of its lines, change returned the payments less
 // the net amount, saving against the MRP. A bill left without lines totals 0. One
 // transaction: a failing statement (thrown as db::DbError) leaves nothing changed.
-LineDeletion DeleteCategoryLines(const QList<BillItem> &pairs, const QDate &from, const QDate &to);
+LineDeletion DeleteCategoryLines(db::Connection &c, const QList<BillItem> &pairs, const QDate &from, const QDate &to);
 
 } // namespace maintenance

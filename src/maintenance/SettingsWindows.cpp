@@ -12,12 +12,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "db/Connection.h"
-#include "db/Recordset.h"
+#include "maintenance/MaintenanceQueries.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
+#include "shell/Database.h"
 #include "shell/Module2.h"
 #include "shell/NumberLimits.h"
 #include "shell/QueryFailure.h"
@@ -151,22 +151,18 @@ void frmPoints::Form_Load()
 {
     m_loaded = true;
     shell::Reported([this] {
-        db::Recordset rs;
-        // The value is read as a number: str(PointAmt,8,2) would round 123456.75 to
-        // 123456.8, and MODIFY would then store the rounded figure.
-        rs.Open(QStringLiteral("Select PointAmt,CashPoint,CreditPoint,HomePoint from PointsSet"),
-                Module2::DbConnection);
-        if (rs.atEOF() || rs.isNull(0)) {
+        const std::optional<PointsSetting> s = readPointsSetting(shell::connection());
+        if (!s) {
             Text1->clear();
             Check1->setChecked(false);
             Check2->setChecked(false);
             Check3->setChecked(false);
             return;
         }
-        Text1->setText(pointValueText(rs.number(0)));
-        Check1->setChecked(rs.Fields(1).toInt() == 1);
-        Check2->setChecked(rs.Fields(2).toInt() == 1);
-        Check3->setChecked(rs.Fields(3).toInt() == 1);
+        Text1->setText(pointValueText(s->amount));
+        Check1->setChecked(s->cash);
+        Check2->setChecked(s->credit);
+        Check3->setChecked(s->home);
     });
 }
 
@@ -183,18 +179,10 @@ void frmPoints::cmdModify_Click()
     // A database that refuses the change (busy, full, read-only) says so in its own
     // words: the input was right.
     const bool written = shell::Reported([&] {
-        const QVariantList values{*amount, int(Check1->isChecked()), int(Check2->isChecked()),
-                                  int(Check3->isChecked())};
-        db::Transaction t(Module2::DbConnection);
-        // The one row of the setting; made when the table has none, so that the
-        // change is not lost.
-        if (Module2::DbConnection.execute(
-                QStringLiteral("Update PointsSet set PointAmt=?,CashPoint=?,CreditPoint=?,HomePoint=?"), values)
-            == 0)
-            Module2::DbConnection.execute(
-                QStringLiteral("Insert into PointsSet (PointAmt,CashPoint,CreditPoint,HomePoint) values (?,?,?,?)"),
-                values);
-        t.commit();
+        savePointsSetting(shell::connection(), {.amount = *amount,
+                                                .cash = Check1->isChecked(),
+                                                .credit = Check2->isChecked(),
+                                                .home = Check3->isChecked()});
     });
     if (written)
         MsgBox(QStringLiteral("Records Modified"), vbInformation, Module2::ShopTitle);
@@ -315,15 +303,15 @@ void frmGiftAndPoints::FillGrid()
     MSHF->clear();
     MSHF->setRows(2);
     shell::Reported([this] {
-        db::Recordset rs;
-        rs.Open(QStringLiteral("Select GiftCode,GiftName,NoOfPoints from GiftPoints order by GiftCode"),
-                Module2::DbConnection);
+        const QList<Gift> gifts = giftList(shell::connection());
         // The gifts in rows 1 to n; one empty row stays at the bottom.
-        MSHF->setRows(rs.RecordCount() + 2);
-        for (int row = 1; !rs.atEOF(); rs.MoveNext(), ++row) {
-            MSHF->setTextMatrix(row, 0, rs.text(0));
-            MSHF->setTextMatrix(row, 1, rs.text(1).trimmed());
-            MSHF->setTextMatrix(row, 2, Format(rs.Fields(2), QStringLiteral("#######0.00")));
+        MSHF->setRows(int(gifts.size()) + 2);
+        int row = 1;
+        for (const Gift &g : gifts) {
+            MSHF->setTextMatrix(row, 0, g.code.toString());
+            MSHF->setTextMatrix(row, 1, g.name.trimmed());
+            MSHF->setTextMatrix(row, 2, Format(g.points, QStringLiteral("#######0.00")));
+            ++row;
         }
     });
     RowHeading();
@@ -350,15 +338,13 @@ void frmGiftAndPoints::LookUpCode()
         return;
     }
     shell::Reported([&] {
-        db::Recordset rs;
-        rs.Open(QStringLiteral("Select GiftCode,GiftName,NoOfPoints from GiftPoints where GiftCode=?"),
-                Module2::DbConnection, {*code});
-        if (rs.atEOF() || rs.isNull(0)) {
+        const std::optional<Gift> gift = findGift(shell::connection(), *code);
+        if (!gift) {
             ClearAll();
             return;
         }
-        Text2->setText(rs.text(1).trimmed());
-        Text3->setText(Format(rs.Fields(2), QStringLiteral("#######0.00")));
+        Text2->setText(gift->name.trimmed());
+        Text3->setText(Format(gift->points, QStringLiteral("#######0.00")));
     });
 }
 
@@ -369,10 +355,8 @@ void frmGiftAndPoints::cmdadd_Click()
     // The new code: the highest plus 1, read now (not at SAVE).
     QString next = QStringLiteral("1");
     shell::Reported([&] {
-        db::Recordset rs;
-        rs.Open(QStringLiteral("Select max(GiftCode) from GiftPoints"), Module2::DbConnection);
-        if (!rs.atEOF() && !rs.isNull(0))
-            next = NumberText(rs.number(0) + 1);
+        if (const std::optional<double> highest = highestGiftCode(shell::connection()))
+            next = NumberText(*highest + 1);
     });
     Text1->setText(next);
     ClearAll();
@@ -425,7 +409,7 @@ void frmGiftAndPoints::cmdSave_Click()
     if (!points)
         return;
 
-    const QVariant code = *giftNo;
+    const qint64 code = *giftNo;
     const QString name = Text2->text().trimmed();
     const bool addMode = !cmdadd->isEnabled();
     const bool editMode = !addMode && !cmdedit->isEnabled();
@@ -433,17 +417,9 @@ void frmGiftAndPoints::cmdSave_Click()
     if (addMode) {
         bool duplicate = false;
         const bool saved = shell::Reported([&] {
-            db::Transaction t(Module2::DbConnection);
             // Another gift may have taken the code since ADD NEW proposed it.
-            db::Recordset rs;
-            rs.Open(QStringLiteral("Select count(*) from GiftPoints where GiftCode=?"), Module2::DbConnection, {code});
-            if (rs.number(0) > 0) {
-                duplicate = true;
-                return false;
-            }
-            Module2::DbConnection.execute(QStringLiteral("Insert into GiftPoints values (?,?,?)"), {code, name, *points});
-            t.commit();
-            return true;
+            duplicate = !addGift(shell::connection(), code, name, *points);
+            return !duplicate;
         });
         if (duplicate) {
             refuse(QStringLiteral("This Gift Code Already Exists"), Text1);
@@ -457,12 +433,7 @@ void frmGiftAndPoints::cmdSave_Click()
         cmdadd->setEnabled(true);
         cmdSave->setEnabled(false);
     } else if (editMode) {
-        const bool saved = shell::Reported([&] {
-            db::Transaction t(Module2::DbConnection);
-            Module2::DbConnection.execute(QStringLiteral("Update GiftPoints set GiftName=?,NoOfPoints=? where GiftCode=?"),
-                                          {name, *points, code});
-            t.commit();
-        });
+        const bool saved = shell::Reported([&] { updateGift(shell::connection(), code, name, *points); });
         if (!saved)
             return;
         MsgBox(QStringLiteral("Records Modified"), vbInformation, Module2::ShopTitle);
@@ -497,11 +468,7 @@ void frmGiftAndPoints::Command1_Click()
                Module2::ShopTitle)
         != vbOK)
         return;
-    const bool deleted = shell::Reported([&] {
-        db::Transaction t(Module2::DbConnection);
-        Module2::DbConnection.execute(QStringLiteral("Delete from GiftPoints where GiftCode=?"), {*code});
-        t.commit();
-    });
+    const bool deleted = shell::Reported([&] { deleteGift(shell::connection(), *code); });
     if (!deleted)
         return;
     MsgBox(QStringLiteral("Gift Details Deleted"), vbInformation, Module2::ShopTitle);

@@ -16,8 +16,8 @@
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
-#include "purchase/PurchaseDeletion.h"
 #include "purchase/PurchaseQueries.h"
+#include "shell/Database.h"
 #include "shell/Module2.h"
 #include "shell/QueryFailure.h"
 
@@ -303,8 +303,8 @@ void PurchaseBill::cmdView_Click()
         return;
     }
     try {
-        db::Recordset head;
-        head.Open(GrnHeaderQuery(grn).sql, Module2::DbConnection, GrnHeaderQuery(grn).params);
+        db::Connection &c = shell::connection();
+        const db::Recordset head = readGrnHeader(c, grn);
         if (head.atEOF()) {
             ShowFailure(QStringLiteral("NO RECORDS FOUND IN THIS GRN NUMBER"));
             return;
@@ -317,7 +317,7 @@ void PurchaseBill::cmdView_Click()
         layout.fieldOf.push_back(db::TableLayout::Serial);
         for (int f = 0; f < 18; ++f)
             layout.fieldOf.push_back(f);
-        const int n = db::ReadTable(Module2::DbConnection, GrnLinesQuery(grn), layout, lines);
+        const int n = readGrnLines(c, grn, layout, lines);
 
         // Both read: the bill goes on screen. A NULL amount shows 0, a NULL text nothing.
         auto amount = [&head](int field, const QString &mask) {
@@ -408,9 +408,7 @@ void PurchaseBill::tcustcode_LostFocus()
         return;
     // The look-up reports nothing: a code without a supplier empties the boxes.
     try {
-        db::Recordset rs;
-        const db::Query q = SupplierQuery(qint64(value));
-        rs.Open(q.sql, Module2::DbConnection, q.params);
+        const db::Recordset rs = readSupplier(shell::connection(), qint64(value));
         if (rs.atEOF()) {
             empty();
             return;

@@ -1,6 +1,11 @@
 #include "purchase/PurchaseQueries.h"
 
+#include "db/Batch.h"
+#include "db/WorkTable.h"
+#include "db/Connection.h"
 #include "db/ExactSum.h"
+#include "db/Recordset.h"
+#include "db/TableReader.h"
 
 namespace purchase {
 
@@ -112,6 +117,89 @@ db::Query SupplierQuery(qint64 scode)
     return {QStringLiteral("SELECT Scode, Sname, GLCode, Mobile, TaxType, CreditDays, GstNo FROM supplier "
                            "WHERE Scode = ?"),
             {scode}};
+}
+
+namespace {
+
+db::Recordset snapshot(db::Connection &c, const db::Query &q)
+{
+    db::Recordset rs;
+    rs.Open(q.sql, c, q.params);
+    return rs;
+}
+
+} // namespace
+
+db::Recordset readGrnHeader(db::Connection &c, qint64 grnNo)
+{
+    return snapshot(c, GrnHeaderQuery(grnNo));
+}
+
+int readGrnLines(db::Connection &c, qint64 grnNo, const db::TableLayout &layout, GridTable &rows)
+{
+    return db::ReadTable(c, GrnLinesQuery(grnNo), layout, rows);
+}
+
+db::Recordset readSupplier(db::Connection &c, qint64 scode)
+{
+    return snapshot(c, SupplierQuery(scode));
+}
+
+QString billSupplierListSql()
+{
+    return QStringLiteral("SELECT Sname FROM PurchaseTemp GROUP BY Sname ORDER BY Sname");
+}
+
+QString supplierListSql()
+{
+    return QStringLiteral("SELECT Sname FROM supplier GROUP BY Sname ORDER BY Sname");
+}
+
+qint64 GrnNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+std::optional<QVariant> grnInternalNo(db::Connection &c, qint64 grnNo)
+{
+    db::Recordset head;
+    head.Open(QStringLiteral("SELECT InternalNo FROM PurchaseTemp WHERE GrnNo = ?"), c, {grnNo});
+    if (head.atEOF())
+        return std::nullopt;
+    return head.Fields(0);
+}
+
+GrnDeletion DeletePurchaseBill(db::Connection &c, const QString &grnText)
+{
+    const qint64 grn = GrnNumber(grnText);
+    if (grn == 0)
+        return GrnDeletion::NotAWholeNumber;
+
+    db::Transaction t(c);
+    // The header's InternalNo is read here, in the same transaction as the deletes, so
+    // it is the one of this bill and no other.
+    const std::optional<QVariant> internalNo = grnInternalNo(c, grn);
+    if (!internalNo)
+        return GrnDeletion::NoSuchGrn; // rolled back: nothing was changed
+
+    c.execute(QStringLiteral("DELETE FROM Journal WHERE InternalNo IN "
+                             "(SELECT InternalNo FROM SupplierCashPay WHERE GrnNo = ? AND InternalNo IS NOT NULL)"),
+              {grn});
+    if (!internalNo->isNull())
+        c.execute(QStringLiteral("DELETE FROM Journal WHERE InternalNo = ?"), {*internalNo});
+    c.execute(QStringLiteral("DELETE FROM SupplierCashPay WHERE GrnNo = ?"), {grn});
+    c.execute(QStringLiteral("DELETE FROM Purchase WHERE GrnNo = ?"), {grn});
+    c.execute(QStringLiteral("DELETE FROM PurchaseTemp WHERE GrnNo = ?"), {grn});
+    t.commit();
+    return GrnDeletion::Deleted;
+}
+
+void fillGrnPrint(db::Connection &c, qint64 grnNo)
+{
+    db::refillTables(c, {QStringLiteral("GrnPrint")},
+                     {{QStringLiteral("INSERT INTO GrnPrint SELECT * FROM Purchase WHERE GrnNo = ?"), {grnNo}}});
 }
 
 } // namespace purchase

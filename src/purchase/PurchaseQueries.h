@@ -1,9 +1,20 @@
 #pragma once
 
+#include <optional>
+
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include "db/Query.h"
+#include "db/Recordset.h"
+
+class GridTable;
+
+namespace db {
+class Connection;
+struct TableLayout;
+}
 
 namespace purchase {
 
@@ -57,5 +68,40 @@ db::Query TotPurchaseQuery(const QDate &from, const QDate &to);
 db::Query GrnHeaderQuery(qint64 grnNo);
 db::Query GrnLinesQuery(qint64 grnNo);
 db::Query SupplierQuery(qint64 scode);
+// The same, read: the header and the supplier as snapshots (at their end when there is
+// none), the lines appended to `rows` (their number returned).
+db::Recordset readGrnHeader(db::Connection &c, qint64 grnNo);
+int readGrnLines(db::Connection &c, qint64 grnNo, const db::TableLayout &layout, GridTable &rows);
+db::Recordset readSupplier(db::Connection &c, qint64 scode);
+
+// The suppliers named on purchase bills, and those of the supplier master, for the
+// supplier lists.
+QString billSupplierListSql();
+QString supplierListSql();
+
+// The GRN number of a text: a whole number greater than 0, blanks around it allowed;
+// 0 otherwise.
+qint64 GrnNumber(const QString &text);
+
+// The InternalNo of a GRN's header as stored (NULL when the header has none); none
+// when no header bears the number.
+std::optional<QVariant> grnInternalNo(db::Connection &c, qint64 grnNo);
+
+// What the deletion of one purchase bill came to.
+enum class GrnDeletion {
+    Deleted,         // lines, header, journal entries and payments gone
+    NotAWholeNumber, // the text is not a GRN number; nothing read or changed
+    NoSuchGrn,       // no header bears the number; nothing changed
+};
+
+// Deletes one purchase bill in one transaction: its lines (Purchase), its header
+// (PurchaseTemp), the journal entries of the header's InternalNo (read inside the
+// transaction) and of each of its supplier payments, and the payments
+// (SupplierCashPay). A failing statement rolls everything back and throws db::DbError.
+// Stock is not touched.
+GrnDeletion DeletePurchaseBill(db::Connection &c, const QString &grnText);
+
+// Refills GrnPrint with the lines of one GRN, in one transaction.
+void fillGrnPrint(db::Connection &c, qint64 grnNo);
 
 } // namespace purchase

@@ -78,7 +78,7 @@ frmItemPurchaseReport::frmItemPurchaseReport()
 
 void frmItemPurchaseReport::loadLists()
 {
-    fillListFromQuery(Combo1, QStringLiteral("SELECT Sname FROM PurchaseTemp GROUP BY Sname ORDER BY Sname"), true);
+    fillListFromQuery(Combo1, billSupplierListSql(), true);
     Combo1->addItem(AllSuppliers);
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText(QString());

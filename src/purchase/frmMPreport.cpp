@@ -101,7 +101,7 @@ void frmMPreport::build(bool older)
 void frmMPreport::loadLists()
 {
     // A supplier without a name offers nothing to choose.
-    fillListFromQuery(Combo1, QStringLiteral("SELECT Sname FROM supplier GROUP BY Sname ORDER BY Sname"), true);
+    fillListFromQuery(Combo1, supplierListSql(), true);
     if (!m_older)
         Combo1->addItem(AllSupplier);
     Combo1->setCurrentIndex(-1);

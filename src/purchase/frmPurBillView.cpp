@@ -4,12 +4,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "db/Connection.h"
-#include "db/WorkTable.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "report/ReportViewer.h"
+#include "purchase/PurchaseQueries.h"
 #include "report/form1.h"
+#include "shell/Database.h"
 #include "shell/Module2.h"
 #include "shell/QueryFailure.h"
 #include "shell/WindowRegistry.h"
@@ -44,10 +44,7 @@ void frmPurBillView::Command2_Click()
     if (grn == 0)
         return refuse("Please Enter The Bill No");
 
-    const bool written = shell::Reported([grn] {
-        db::refillTables(Module2::DbConnection, {QStringLiteral("GrnPrint")},
-                         {{QStringLiteral("INSERT INTO GrnPrint SELECT * FROM Purchase WHERE GrnNo = ?"), {grn}}});
-    });
+    const bool written = shell::Reported([grn] { fillGrnPrint(shell::connection(), grn); });
     if (!written)
         return;
     report::ShowPrintedReport(QStringLiteral("GrnReport.rpt"), QStringLiteral("GrnPrint"));

@@ -4,11 +4,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "db/Recordset.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
-#include "purchase/PurchaseDeletion.h"
 #include "purchase/PurchaseQueries.h"
+#include "shell/Database.h"
 #include "shell/LongWork.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
@@ -114,9 +113,8 @@ void frmTotPurchaseReport::LookUpInternalNo()
     if (grn == 0)
         return;
     shell::Reported([&] {
-        db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT InternalNo FROM PurchaseTemp WHERE GrnNo = ?"), Module2::DbConnection, {grn});
-        tInternalNo->setText(rs.atEOF() || rs.isNull(0) ? QString() : rs.text(0));
+        const std::optional<QVariant> internalNo = grnInternalNo(shell::connection(), grn);
+        tInternalNo->setText(internalNo ? internalNo->toString() : QString());
     });
 }
 
@@ -137,7 +135,7 @@ void frmTotPurchaseReport::cmdDelete_Click()
 
     GrnDeletion outcome = GrnDeletion::NoSuchGrn;
     if (!shell::ReportedLongWork(this, QStringLiteral("Deleting the purchase bill..."),
-                                  [&](shell::LongWork &) { outcome = DeletePurchaseBill(tGrnNo->text()); }))
+                                  [&](shell::LongWork &) { outcome = DeletePurchaseBill(shell::connection(), tGrnNo->text()); }))
         return;
     if (outcome != GrnDeletion::Deleted) {
         refuse(QStringLiteral("NO PURCHASE BILL IN THIS GRN NUMBER"), tGrnNo);

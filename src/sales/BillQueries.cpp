@@ -1,5 +1,8 @@
 #include "sales/BillQueries.h"
 
+#include "db/ExactSum.h"
+#include "db/TableReader.h"
+
 namespace sales {
 
 namespace {
@@ -105,6 +108,40 @@ db::Query SalesByValueQuery(const BillSelection &s)
     return {QStringLiteral("SELECT ") + billColumns(PaymentSplit()) + QStringLiteral(" FROM salestemp WHERE ")
                 + kPeriod + QStringLiteral(" AND Total >= ? AND Total <= ?") + orderBy(BillSelection::Order::BillNo),
             db::periodParams(s.from, s.to) << s.low << s.high};
+}
+
+QString staffListSql()
+{
+    return QStringLiteral("Select Staff from salesTemp group by Staff order by Staff");
+}
+
+db::Query billLinesQuery(const QVariant &billNo)
+{
+    return {QStringLiteral("SELECT iCode, iName, Mrp, SaleRate, SUM(Qty), %1 FROM sales "
+                           "WHERE BillNo = ? GROUP BY iCode, iName, Mrp, SaleRate ORDER BY iName")
+                .arg(db::exactSum(QStringLiteral("Qty * SaleRate"))),
+            {billNo}};
+}
+
+db::Query billHeaderQuery(const QVariant &billNo)
+{
+    return {QStringLiteral("SELECT BillNo, BillDate, BillTime, Counter, Staff, CustCode, CustName, OpPoints, "
+                           "BillPoints, ClPoints, DiscAmount, Total, CashPaid, CardPaid, MealsPaid, MobilePay, "
+                           "PointsUsed, CashRet, UhSaved, BillType FROM salestemp WHERE BillNo = ?"),
+            {billNo}};
+}
+
+int readBillLines(db::Connection &c, const QVariant &billNo, const db::TableLayout &layout, GridTable &rows)
+{
+    return db::ReadTable(c, billLinesQuery(billNo), layout, rows);
+}
+
+db::Recordset readBillHeader(db::Connection &c, const QVariant &billNo)
+{
+    const db::Query q = billHeaderQuery(billNo);
+    db::Recordset rs;
+    rs.Open(q.sql, c, q.params);
+    return rs;
 }
 
 } // namespace sales

@@ -4,6 +4,14 @@
 #include <QString>
 
 #include "db/Query.h"
+#include "db/Recordset.h"
+
+class GridTable;
+
+namespace db {
+class Connection;
+struct TableLayout;
+}
 
 namespace sales {
 
@@ -42,5 +50,20 @@ db::Query CreditSalesQuery(const BillSelection &s); // credit and home-delivery 
 db::Query CashBillQuery(const BillSelection &s);
 db::Query BillRangeQuery(const BillSelection &s);    // bill numbers from low to high
 db::Query SalesByValueQuery(const BillSelection &s); // the period's bills with totals from low to high
+
+// The staff who made bills, for the user list.
+QString staffListSql();
+
+// One bill as the bill viewer shows it: its lines per item, name, MRP and rate (iCode,
+// iName, Mrp, SaleRate, sum Qty, the exact sum of Qty x SaleRate; by name) and its
+// header (BillNo, BillDate, BillTime, Counter, Staff, CustCode, CustName, OpPoints,
+// BillPoints, ClPoints, DiscAmount, Total, CashPaid, CardPaid, MealsPaid, MobilePay,
+// PointsUsed, CashRet, UhSaved, BillType).
+db::Query billLinesQuery(const QVariant &billNo);
+db::Query billHeaderQuery(const QVariant &billNo);
+// The same, read: the lines appended to `rows` (their number returned), the header as
+// a snapshot (at its end when there is none).
+int readBillLines(db::Connection &c, const QVariant &billNo, const db::TableLayout &layout, GridTable &rows);
+db::Recordset readBillHeader(db::Connection &c, const QVariant &billNo);
 
 } // namespace sales

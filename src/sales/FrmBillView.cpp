@@ -12,13 +12,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "db/ExactSum.h"
 #include "db/Recordset.h"
 #include "db/TableReader.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
+#include "sales/BillQueries.h"
+#include "shell/Database.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
 
@@ -249,22 +250,14 @@ void FrmBillView::loadBill(const QString &number, bool writeBillNo)
 {
     MSHF->clear();
     MSHF->setRows(2);
-    const QVariantList bill{billParam(number)};
+    const QVariant bill = billParam(number);
     try {
+        db::Connection &c = shell::connection();
         GridTable lines(lineTypes(MSHF));
-        db::ReadTable(Module2::DbConnection,
-                      {QStringLiteral("SELECT iCode, iName, Mrp, SaleRate, SUM(Qty), %1 FROM sales "
-                                      "WHERE BillNo = ? GROUP BY iCode, iName, Mrp, SaleRate ORDER BY iName")
-                           .arg(db::exactSum(QStringLiteral("Qty * SaleRate"))),
-                       bill},
-                      {{db::TableLayout::Serial, 0, 1, 2, 3, 4, 5}}, lines);
+        readBillLines(c, bill, {{db::TableLayout::Serial, 0, 1, 2, 3, 4, 5}}, lines);
         MSHF->setTable(std::move(lines));
 
-        db::Recordset head;
-        head.Open(QStringLiteral("SELECT BillNo, BillDate, BillTime, Counter, Staff, CustCode, CustName, OpPoints, "
-                                 "BillPoints, ClPoints, DiscAmount, Total, CashPaid, CardPaid, MealsPaid, MobilePay, "
-                                 "PointsUsed, CashRet, UhSaved, BillType FROM salestemp WHERE BillNo = ?"),
-                  Module2::DbConnection, bill);
+        const db::Recordset head = readBillHeader(c, bill);
         if (head.atEOF()) {
             ClearAll();
         } else {

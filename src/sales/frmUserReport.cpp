@@ -29,7 +29,7 @@ void frmUserReport::loadLists()
 {
     // Every staff name of the bill headers once, in order. A header without a staff
     // name offers nothing to choose.
-    fillListFromQuery(Combo1, QStringLiteral("Select Staff from salesTemp group by Staff order by Staff"), true);
+    fillListFromQuery(Combo1, staffListSql(), true);
 }
 
 bool frmUserReport::checkInputs()

@@ -19,6 +19,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 #include "shell/Module2.h"
+#include "shell/ShellQueries.h"
 #include "shell/WindowRegistry.h"
 
 namespace shell {
@@ -217,16 +218,15 @@ void MDIReport::MDIForm_Load()
     // list and print reports without them, so a missing or unreadable row is told
     // (naming the table) and the run goes on.
     try {
-        db::Recordset rs;
-        rs.Open(QStringLiteral("select tword1,tword2,tword3 from tword"), DbConnection);
-        if (rs.atEOF()) {
+        const std::optional<QVariantList> lines = receiptClosingLines(DbConnection);
+        if (!lines) {
             MsgBox(QStringLiteral("The table tword holds no row, so reprinted receipts will have no closing "
                                   "lines. Add the receipt's closing lines to the table tword."),
                    vbExclamation, ShopTitle);
         } else {
-            tword1 = rs.text(0).trimmed();
-            tword2 = rs.text(1).trimmed();
-            tword3 = rs.text(2).trimmed();
+            tword1 = lines->at(0).toString().trimmed();
+            tword2 = lines->at(1).toString().trimmed();
+            tword3 = lines->at(2).toString().trimmed();
         }
     } catch (const db::DbError &e) {
         MsgBox(QStringLiteral("The table tword cannot be read, so reprinted receipts will have no closing "
@@ -235,20 +235,19 @@ void MDIReport::MDIForm_Load()
     }
 
     try {
-        db::Recordset rs;
-        rs.Open(QStringLiteral("Select PrintNo,PrinterType,PortNo,PrinterName,PrintTop,PrintEnd from PrinterSet"),
-                DbConnection);
-        if (rs.atEOF()) {
+        const std::optional<QVariantList> printer = receiptPrinterSetting(DbConnection);
+        if (!printer) {
             MsgBox(QStringLiteral("The table PrinterSet holds no row, so bills cannot be reprinted on the receipt "
                                   "printer. Add the receipt printer's settings to the table PrinterSet."),
                    vbExclamation, ShopTitle);
         } else {
-            if (rs.isNull(0) || rs.isNull(4) || rs.isNull(5))
+            const QVariantList &row = *printer;
+            if (row.at(0).isNull() || row.at(4).isNull() || row.at(5).isNull())
                 MsgBox(QStringLiteral("The first row of the table PrinterSet has no PrintNo, PrintTop or PrintEnd; "
                                       "0 is used for each one missing."),
                        vbExclamation, ShopTitle);
-            PrintNo = rs.Fields(0).toInt();
-            PortNo = rs.text(2).trimmed();
+            PrintNo = row.at(0).toInt();
+            PortNo = row.at(2).toString().trimmed();
             const auto feedLines = [](const QVariant &stored, const char *setting) {
                 const double lines = stored.toDouble();
                 if (lines <= MaxFeedLines)
@@ -261,8 +260,8 @@ void MDIReport::MDIForm_Load()
                        vbExclamation, ShopTitle);
                 return 0;
             };
-            PrintTop = feedLines(rs.Fields(4), "PrintTop");
-            PrintEnd = feedLines(rs.Fields(5), "PrintEnd");
+            PrintTop = feedLines(row.at(4), "PrintTop");
+            PrintEnd = feedLines(row.at(5), "PrintEnd");
         }
     } catch (const db::DbError &e) {
         MsgBox(QStringLiteral("The table PrinterSet cannot be read, so bills cannot be reprinted on the receipt "

@@ -1,4 +1,5 @@
 #include "shell/Module2.h"
+#include "shell/Database.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -86,3 +87,8 @@ void ClearIfNotNumeric(QWidget *control)
 }
 
 } // namespace Module2
+
+db::Connection &shell::connection()
+{
+    return Module2::DbConnection;
+}

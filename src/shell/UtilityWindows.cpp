@@ -6,12 +6,14 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "db/Batch.h"
 #include "db/Connection.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 #include "shell/Module2.h"
 #include "shell/QueryFailure.h"
+#include "shell/ShellQueries.h"
 
 namespace shell {
 
@@ -79,8 +81,7 @@ void frmCreatT::CmdTable_Click()
 {
     // An empty transaction: the window creates nothing, and says it did.
     try {
-        Module2::DbConnection.beginTrans();
-        Module2::DbConnection.commitTrans();
+        db::executeAll(Module2::DbConnection, {});
     } catch (const db::DbError &e) {
         MsgBox(e.message(), vbCritical, Module2::ShopTitle);
         return;
@@ -116,15 +117,13 @@ void frmList::Command1_Click()
 {
     QStringList items;
     const bool read = Reported([&] {
-        db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT billno, billdate FROM salestemp ORDER BY billdate, billno"),
-                Module2::DbConnection);
-        items.reserve(rs.RecordCount());
+        const QList<BillAndDate> bills = billsByDate(Module2::DbConnection);
+        items.reserve(bills.size());
         const QLocale locale = QLocale::system();
-        for (; !rs.atEOF(); rs.MoveNext()) {
-            const QDate date = ToDate(rs.Fields(1));
-            const QString dateText = date.isValid() ? locale.toString(date, QLocale::ShortFormat) : rs.text(1);
-            items << rs.text(0) + QStringLiteral("  ") + dateText;
+        for (const BillAndDate &b : bills) {
+            const QDate date = ToDate(b.billDate);
+            const QString dateText = date.isValid() ? locale.toString(date, QLocale::ShortFormat) : b.billDate.toString();
+            items << b.billNo.toString() + QStringLiteral("  ") + dateText;
         }
     });
     if (read)

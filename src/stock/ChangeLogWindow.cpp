@@ -1,6 +1,6 @@
 #include "stock/ChangeLogWindow.h"
 
-#include "db/Connection.h"
+#include "shell/Database.h"
 #include "shell/LongWork.h"
 #include "shell/Module2.h"
 
@@ -30,11 +30,8 @@ void ChangeLogWindow::LogPurge()
     setPeriodTexts();
     if (MsgBox(m_purge.question, vbOKCancel, Module2::ShopTitle) != vbOK)
         return;
-    const db::Query purge = LogPurgeQuery(m_purge.log, fromDate(), toDate());
     const bool done = shell::ReportedLongWork(this, QStringLiteral("Deleting the log..."), [&](shell::LongWork &) {
-        db::Transaction t(Module2::DbConnection);
-        Module2::DbConnection.execute(purge.sql, purge.params);
-        t.commit();
+        purgeLog(shell::connection(), m_purge.log, fromDate(), toDate());
     });
     if (!done)
         return;

@@ -1,6 +1,10 @@
 #include "stock/StockQueries.h"
 
+#include "db/Batch.h"
+#include "db/WorkTable.h"
+#include "db/Connection.h"
 #include "db/ExactSum.h"
+#include "db/Recordset.h"
 
 namespace stock {
 
@@ -154,6 +158,45 @@ db::Query LogPurgeQuery(ChangeLog log, const QDate &from, const QDate &to)
     }
     return {QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + db::periodFilter(column),
             db::periodParams(from, to)};
+}
+
+void refillStockAsOnDate(db::Connection &c, const StockPeriod &p)
+{
+    db::executeAll(c, StockAsOnDateStatements(p));
+}
+
+QString supplierListSql()
+{
+    return QStringLiteral("Select sname from supplier group by sname order by sname");
+}
+
+QString supplierCreditDays(db::Connection &c, const QString &supplier)
+{
+    db::Recordset rs;
+    rs.Open(QStringLiteral("Select CreditDays from supplier where sname = ?"), c, {supplier});
+    return rs.atEOF() || rs.isNull(0) ? QString() : rs.text(0);
+}
+
+void updateOptimumStock(db::Connection &c, const QList<ItemSold> &items, double levelPercent)
+{
+    QList<db::Query> batch;
+    for (const ItemSold &item : items) {
+        if (item.qty > 0)
+            batch.append({QStringLiteral("INSERT INTO OptimumStockTemp VALUES (?, ?, ?)"),
+                          {item.code, item.name, item.qty}});
+    }
+    batch += OptimumStockUpdate(levelPercent);
+    db::refillTables(c, {QStringLiteral("OptimumStockTemp")}, batch);
+}
+
+void zeroNegativeStock(db::Connection &c)
+{
+    db::executeAll(c, {{QStringLiteral("UPDATE items SET Stock = 0 WHERE Stock < 0")}});
+}
+
+void purgeLog(db::Connection &c, ChangeLog log, const QDate &from, const QDate &to)
+{
+    db::executeAll(c, {LogPurgeQuery(log, from, to)});
 }
 
 } // namespace stock

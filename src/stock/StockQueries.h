@@ -6,6 +6,10 @@
 
 #include "db/Query.h"
 
+namespace db {
+class Connection;
+}
+
 namespace stock {
 
 // Stock as on a date: the period of the report. Closing stock is the item's opening
@@ -21,6 +25,8 @@ struct StockPeriod
 
 // The statements that refill StkAsOnDate, in order; run them in one transaction.
 QList<db::Query> StockAsOnDateStatements(const StockPeriod &p);
+// Refills StkAsOnDate in one transaction: whole or not at all.
+void refillStockAsOnDate(db::Connection &c, const StockPeriod &p);
 // The list read back: code, name, OP_STK, SALE QTY, P_QTY, Adj_Qty, CL_STK.
 db::Query StockAsOnDateList();
 
@@ -38,9 +44,27 @@ db::Query OptimumStockQuery(const OptimumSelection &s);
 // per item, the quantity sold), the level taken at `levelPercent`.
 QList<db::Query> OptimumStockUpdate(double levelPercent);
 
+// The suppliers, for the supplier list.
+QString supplierListSql();
+// A supplier's credit days as stored; empty when the supplier has none.
+QString supplierCreditDays(db::Connection &c, const QString &supplier);
+
+// An item's sales of the listed period, as OptimumStockTemp keeps them.
+struct ItemSold
+{
+    qint64 code = 0;
+    QString name = {};
+    double qty = 0;
+};
+// Refills OptimumStockTemp with the items sold (those with a quantity above 0) and
+// updates the levels from it (OptimumStockUpdate), in one transaction.
+void updateOptimumStock(db::Connection &c, const QList<ItemSold> &items, double levelPercent);
+
 // The items whose running stock is 0 or below, in one of four orders.
 enum class ZeroStockOrder { Name, Code, StockAscending, StockDescending };
 db::Query ZeroStockQuery(ZeroStockOrder order);
+// Sets every stock below 0 to 0, in one transaction.
+void zeroNegativeStock(db::Connection &c);
 
 // The three change logs over a period (both days included).
 db::Query StockAdjustLogQuery(const QDate &from, const QDate &to);
@@ -51,5 +75,7 @@ db::Query SaleRateLogQuery(const QDate &from, const QDate &to, int counter);
 // Which log a purge empties: a fixed table and its date column.
 enum class ChangeLog { StockAdjust, ProductEdit, BillRateChanged };
 db::Query LogPurgeQuery(ChangeLog log, const QDate &from, const QDate &to);
+// Empties the log over the period, in one transaction.
+void purgeLog(db::Connection &c, ChangeLog log, const QDate &from, const QDate &to);
 
 } // namespace stock

@@ -6,11 +6,9 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
-#include "db/Connection.h"
-#include "db/Recordset.h"
-#include "db/WorkTable.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
+#include "shell/Database.h"
 #include "shell/LongWork.h"
 #include "shell/Module2.h"
 #include "shell/NumberLimits.h"
@@ -55,7 +53,7 @@ frmOptimumStock::frmOptimumStock()
 
 void frmOptimumStock::loadLists()
 {
-    fillListFromQuery(Combo1, QStringLiteral("Select sname from supplier group by sname order by sname"));
+    fillListFromQuery(Combo1, supplierListSql());
     Combo1->addItem(AllSuppliers);
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText(QString());
@@ -91,10 +89,7 @@ shell::ReportWindow::Query frmOptimumStock::viewQuery()
 void frmOptimumStock::Combo1_Click()
 {
     shell::Reported([this] {
-        db::Recordset rs;
-        rs.Open(QStringLiteral("Select CreditDays from supplier where sname = ?"), Module2::DbConnection,
-                {Combo1->currentText().trimmed()});
-        Text2->setText(rs.atEOF() || rs.isNull(0) ? QString() : rs.text(0));
+        Text2->setText(supplierCreditDays(shell::connection(), Combo1->currentText().trimmed()));
     });
 }
 
@@ -106,33 +101,26 @@ void frmOptimumStock::cmdUpdate_Click()
     }
     // One row per item: an item sold at several MRPs gets the level of all its sales
     // in the period, whichever order its rows are listed in.
-    struct Sold
-    {
-        QString name;
-        double qty = 0;
-    };
-    std::map<qint64, Sold> items;
+    std::map<qint64, ItemSold> byCode;
     const FlexGrid *g = MSHF();
     for (int r = 1; r < g->rows(); ++r) {
         if (!g->isNumber(r, 1) || !(g->number(r, 1) > 0))
             continue;
-        Sold &s = items[qint64(g->number(r, 1))];
+        const qint64 code = qint64(g->number(r, 1));
+        ItemSold &s = byCode[code];
+        s.code = code;
         if (s.name.isEmpty())
             s.name = g->textMatrix(r, 2).trimmed();
         s.qty += g->number(r, 4);
     }
+    QList<ItemSold> items;
+    for (const auto &entry : byCode)
+        items.append(entry.second);
     // The level percent the rows were listed with.
     const double level = hasViewed() ? Val(viewedText(Text1)) : 0;
 
     const bool done = shell::ReportedLongWork(this, QStringLiteral("Updating the stock levels..."), [&](shell::LongWork &) {
-        QList<db::Query> fill;
-        for (const auto &[code, sold] : items) {
-            if (sold.qty > 0)
-                fill.append(
-                    {QStringLiteral("INSERT INTO OptimumStockTemp VALUES (?, ?, ?)"), {code, sold.name, sold.qty}});
-        }
-        fill.append(OptimumStockUpdate(level));
-        db::refillTables(Module2::DbConnection, {QStringLiteral("OptimumStockTemp")}, fill);
+        updateOptimumStock(shell::connection(), items, level);
     });
     if (done)
         MsgBox(QStringLiteral("Records Updated"), vbInformation, Module2::ShopTitle);

@@ -2,8 +2,7 @@
 
 #include <QDateEdit>
 
-#include "db/Connection.h"
-#include "db/WorkTable.h"
+#include "shell/Database.h"
 #include "shell/LongWork.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
@@ -51,8 +50,7 @@ bool frmStockReport::checkInputs()
 
 shell::ViewData frmStockReport::runQueries(shell::LongWork &work)
 {
-    // The work table is refilled whole or not at all.
-    db::executeAll(Module2::DbConnection, StockAsOnDateStatements({.from = fromDate(), .to = toDate()}));
+    refillStockAsOnDate(shell::connection(), {.from = fromDate(), .to = toDate()});
     shell::ViewData data = newData();
     readInto(StockAsOnDateList(), data, work);
     return data;

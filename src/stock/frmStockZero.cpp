@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "db/Connection.h"
+#include "shell/Database.h"
 #include "shell/LongWork.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
@@ -48,9 +48,7 @@ void frmStockZero::Form_Load()
 void frmStockZero::cmdUpdate_Click()
 {
     const bool done = shell::ReportedLongWork(this, QStringLiteral("Updating the stock..."), [](shell::LongWork &) {
-        db::Transaction t(Module2::DbConnection);
-        Module2::DbConnection.execute(QStringLiteral("UPDATE items SET Stock = 0 WHERE Stock < 0"));
-        t.commit();
+        zeroNegativeStock(shell::connection());
     });
     if (!done)
         return;

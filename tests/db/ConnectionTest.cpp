@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
+#include "db/Batch.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "db/Schema.h"
@@ -103,6 +104,21 @@ TEST_F(ConnectionTest, FailingStatementRollsTheBatchBack)
     DbConnection.execute("INSERT INTO t (n) VALUES (3)");
     tr.commit();
     EXPECT_EQ(fixture.count("t"), 2);
+}
+
+TEST_F(ConnectionTest, BatchRunsWholeOrNotAtAll)
+{
+    fixture.exec("INSERT INTO t (n) VALUES (1), (2)");
+    EXPECT_THROW(db::executeAll(DbConnection, {{"DELETE FROM t"},
+                                               {"INSERT INTO t (n) VALUES (?)", {3}},
+                                               {"INSERT INTO no_such_table VALUES (1)"}}),
+                 db::DbError);
+    EXPECT_FALSE(DbConnection.inTransaction());
+    EXPECT_EQ(fixture.scalar("SELECT group_concat(n) FROM t").toString(), "1,2");
+
+    EXPECT_EQ(db::executeAll(DbConnection, {{"DELETE FROM t WHERE n = ?", {1}}, {"INSERT INTO t (n) VALUES (?)", {3}}}), 2);
+    EXPECT_FALSE(DbConnection.inTransaction());
+    EXPECT_EQ(fixture.scalar("SELECT group_concat(n) FROM t").toString(), "2,3");
 }
 
 TEST_F(ConnectionTest, FailingQueryThrowsAndLeavesRecordsetClosed)

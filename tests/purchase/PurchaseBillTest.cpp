@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "purchase/PurchaseDeletion.h"
+#include "purchase/PurchaseQueries.h"
 #include "purchase/frmPurBillView.h"
 #include "purchase/frmPurchaseView.h"
 #include "purchase/frmTotPurchaseReport.h"
@@ -311,7 +311,7 @@ protected:
 
 TEST_F(PurchaseDeletionTest, DeletesTheBillItsJournalAndItsPaymentsTogether)
 {
-    EXPECT_EQ(DeletePurchaseBill(QStringLiteral(" 1 ")), GrnDeletion::Deleted);
+    EXPECT_EQ(DeletePurchaseBill(Module2::DbConnection, QStringLiteral(" 1 ")), GrnDeletion::Deleted);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Purchase WHERE GrnNo = 1")).toInt(), 0);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM PurchaseTemp WHERE GrnNo = 1")).toInt(), 0);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE InternalNo IN (501, 601, 602)")).toInt(), 0);
@@ -319,7 +319,7 @@ TEST_F(PurchaseDeletionTest, DeletesTheBillItsJournalAndItsPaymentsTogether)
     EXPECT_EQ(counts(), QStringList({"1", "2", "3", "1"})) << "the other bills keep everything";
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Stock FROM items WHERE iCode = 10")).toDouble(), 40.0);
     // A header without lines or payments goes all the same.
-    EXPECT_EQ(DeletePurchaseBill(QStringLiteral("2")), GrnDeletion::Deleted);
+    EXPECT_EQ(DeletePurchaseBill(Module2::DbConnection, QStringLiteral("2")), GrnDeletion::Deleted);
     EXPECT_EQ(counts(), QStringList({"1", "1", "2", "1"}));
 }
 
@@ -327,13 +327,14 @@ TEST_F(PurchaseDeletionTest, RefusesWhatIsNoBillAndLeavesTheDatabaseAsItWas)
 {
     const QStringList before = counts();
     for (const char *text : {"", "12a", "1.5", "0", "-1", "abc"})
-        EXPECT_EQ(DeletePurchaseBill(QString::fromLatin1(text)), GrnDeletion::NotAWholeNumber) << text;
-    EXPECT_EQ(DeletePurchaseBill(QStringLiteral("3")), GrnDeletion::NoSuchGrn);
+        EXPECT_EQ(DeletePurchaseBill(Module2::DbConnection, QString::fromLatin1(text)), GrnDeletion::NotAWholeNumber)
+            << text;
+    EXPECT_EQ(DeletePurchaseBill(Module2::DbConnection, QStringLiteral("3")), GrnDeletion::NoSuchGrn);
     EXPECT_EQ(counts(), before);
 
     // A statement failing half-way takes the whole deletion back.
     db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON PurchaseTemp BEGIN SELECT RAISE(ABORT, 'held'); END"));
-    EXPECT_THROW(DeletePurchaseBill(QStringLiteral("1")), db::DbError);
+    EXPECT_THROW(DeletePurchaseBill(Module2::DbConnection, QStringLiteral("1")), db::DbError);
     EXPECT_EQ(counts(), before);
     EXPECT_FALSE(Module2::DbConnection.inTransaction());
 }

@@ -1,0 +1,51 @@
+#include "shell/ShellQueries.h"
+
+#include "db/Batch.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
+
+namespace shell {
+
+namespace {
+
+std::optional<QVariantList> firstRow(db::Connection &c, const QString &sql)
+{
+    db::Recordset rs;
+    rs.Open(sql, c);
+    if (rs.atEOF())
+        return std::nullopt;
+    QVariantList row;
+    for (int f = 0; f < rs.FieldCount(); ++f)
+        row.append(rs.Fields(f));
+    return row;
+}
+
+} // namespace
+
+std::optional<QVariantList> receiptClosingLines(db::Connection &c)
+{
+    return firstRow(c, QStringLiteral("select tword1,tword2,tword3 from tword"));
+}
+
+std::optional<QVariantList> receiptPrinterSetting(db::Connection &c)
+{
+    return firstRow(c, QStringLiteral("Select PrintNo,PrinterType,PortNo,PrinterName,PrintTop,PrintEnd from PrinterSet"));
+}
+
+QList<BillAndDate> billsByDate(db::Connection &c)
+{
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT billno, billdate FROM salestemp ORDER BY billdate, billno"), c);
+    QList<BillAndDate> bills;
+    bills.reserve(rs.RecordCount());
+    for (; !rs.atEOF(); rs.MoveNext())
+        bills.append({rs.Fields(0), rs.Fields(1)});
+    return bills;
+}
+
+int setReceiptPrinterPort(db::Connection &c, const QString &port)
+{
+    return db::executeAll(c, {{QStringLiteral("UPDATE PrinterSet SET PortNo = ?"), {port}}});
+}
+
+} // namespace shell
