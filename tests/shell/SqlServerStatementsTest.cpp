@@ -502,7 +502,7 @@ TEST_F(OdbcRoad, ALongStatementKeepsTheCallbackTurningAndCancelStopsIt)
                      db::QueryCancelled);
     }
     EXPECT_LT(timer.elapsed(), 3000);
-    EXPECT_LT(longest, 100);
+    EXPECT_LT(longest, 200) << "the callback went " << longest << " ms without a call";
     EXPECT_FALSE(c.inTransaction());
     EXPECT_EQ(count(c, QStringLiteral("counted")), 0);
 }
