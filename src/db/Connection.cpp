@@ -5,7 +5,11 @@
 #include <climits>
 
 #include <atomic>
+#include <condition_variable>
 #include <dlfcn.h>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <sqlite3.h>
 #ifdef _WIN32
 #include <windows.h> // the ODBC headers need its types there
@@ -80,6 +84,26 @@ SetStmtAttr odbcSetStmtAttr()
 constexpr int kSqlAttrQueryTimeout = 0; // SQL_ATTR_QUERY_TIMEOUT
 constexpr int kSqlIsUInteger = -5;      // SQL_IS_UINTEGER
 
+// How often the thread that waits for a step running aside calls the progress callback.
+constexpr int kAsideTurnMs = 10;
+// A statement whose step ran aside in less than this runs on the calling thread when it
+// comes again at once: the hand-over would cost a loop of short statements more than
+// their own work.
+constexpr qint64 kQuickStepNs = 3'000'000;
+
+// The ODBC statement under a query of the Qt driver, or nullptr.
+SQLHSTMT odbcStatement(QSqlQuery &query)
+{
+    if (!query.result())
+        return nullptr;
+    const QVariant handle = query.result()->handle();
+    // Typed "SQLHANDLE" or "void*" by the Qt version at hand.
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
+        return nullptr;
+    return *static_cast<void *const *>(handle.constData());
+}
+
 sqlite3 *sqliteHandle(QSqlDatabase &db)
 {
     QVariant v = db.driver()->handle();
@@ -88,6 +112,85 @@ sqlite3 *sqliteHandle(QSqlDatabase &db)
     return nullptr;
 }
 } // namespace
+
+// The thread that runs the steps of the connection's statements aside, one at a time;
+// it owns nothing of its own.
+class Connection::Worker
+{
+public:
+    Worker()
+        : m_thread([this] { loop(); })
+    {
+    }
+    ~Worker()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_quit = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    Worker(const Worker &) = delete;
+    Worker &operator=(const Worker &) = delete;
+
+    void start(const std::function<void()> *step)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_step = step;
+            m_done = false;
+            m_error = nullptr;
+        }
+        m_wake.notify_all();
+    }
+    // Waits up to `ms` for the step; true once it has ended.
+    bool wait(int ms)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_ended.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_done; });
+    }
+    std::exception_ptr error() const { return m_error; }
+    // How long the last step took, without the hand-over.
+    qint64 stepNs() const { return m_stepNs; }
+
+private:
+    void loop()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_quit || m_step; });
+            if (m_quit)
+                return;
+            const std::function<void()> *step = std::exchange(m_step, nullptr);
+            lock.unlock();
+            std::exception_ptr error;
+            QElapsedTimer took;
+            took.start();
+            try {
+                (*step)();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            const qint64 ns = took.nsecsElapsed();
+            lock.lock();
+            m_error = error;
+            m_stepNs = ns;
+            m_done = true;
+            m_ended.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_ended;
+    const std::function<void()> *m_step = nullptr;
+    bool m_done = true;
+    bool m_quit = false;
+    std::exception_ptr m_error;
+    qint64 m_stepNs = 0;
+    std::thread m_thread;
+};
 
 DbError errorOf(const QSqlError &error)
 {
@@ -130,6 +233,41 @@ Connection::Connection()
 Connection::~Connection()
 {
     close();
+}
+
+void Connection::runAside(const QString &sql, const std::function<void()> &step, QSqlQuery *query)
+{
+    if (!m_progress || m_aside || (!m_quickSql.isNull() && m_quickSql == sql)) {
+        step();
+        return;
+    }
+    m_quickSql = QString();
+    if (!m_worker)
+        m_worker = std::make_unique<Worker>();
+    m_stop = false;
+    m_aside = true;
+    m_worker->start(&step);
+    while (!m_worker->wait(kAsideTurnMs)) {
+        // The callback keeps turning the window's event loop, after a cancel too.
+        if (!m_progress() && !m_stop) {
+            m_cancelled = true;
+            m_stop = true;
+            interrupt(query);
+        }
+    }
+    m_aside = false;
+    if (m_worker->stepNs() < kQuickStepNs && !m_stop)
+        m_quickSql = sql;
+    if (const std::exception_ptr error = m_worker->error())
+        std::rethrow_exception(error);
+}
+
+void Connection::interrupt(QSqlQuery *query)
+{
+    if (sqlite3 *h = nativeHandle())
+        sqlite3_interrupt(h);
+    else if (SQLHSTMT statement = query ? odbcStatement(*query) : nullptr)
+        SQLCancel(statement);
 }
 
 bool Connection::open(const ConnectionTarget &target, const QString &user, const QString &password)
@@ -277,6 +415,8 @@ QString Connection::firstMissingTable(const QStringList &tables)
 
 void Connection::close()
 {
+    m_worker.reset();
+    m_quickSql = QString();
     m_statement.reset();
     m_statementSql.clear();
     if (m_db.isValid()) {
@@ -326,7 +466,10 @@ int Connection::onBusy(void *self, int count)
     auto *c = static_cast<Connection *>(self);
     if (count == 0)
         c->m_busySince.start();
-    if (c->m_progress && !c->m_progress()) {
+    if (c->m_aside) {
+        if (c->m_stop)
+            return 0;
+    } else if (c->m_progress && !c->m_progress()) {
         c->m_cancelled = true;
         return 0;
     }
@@ -340,6 +483,8 @@ int Connection::onBusy(void *self, int count)
 int Connection::onProgress(void *self)
 {
     auto *c = static_cast<Connection *>(self);
+    if (c->m_aside)
+        return c->m_stop ? 1 : 0;
     if (c->m_progress && !c->m_progress()) {
         c->m_cancelled = true;
         return 1;
@@ -351,6 +496,7 @@ std::function<bool()> Connection::setProgress(std::function<bool()> progress)
 {
     std::swap(m_progress, progress);
     m_cancelled = false;
+    m_quickSql = QString();
     if (sqlite3 *h = nativeHandle()) {
         if (m_progress)
             sqlite3_progress_handler(h, kProgressSteps, &Connection::onProgress, this);
@@ -379,16 +525,10 @@ int Connection::statementTimeoutSeconds() const
 
 void Connection::applyTimeout(QSqlQuery &query) const
 {
-    if (m_dialect.engine() == Engine::Sqlite || !query.result())
+    if (m_dialect.engine() == Engine::Sqlite)
         return;
-    const QVariant handle = query.result()->handle();
     const SetStmtAttr set = odbcSetStmtAttr();
-    // The ODBC statement handle, typed "SQLHANDLE" or "void*" by the Qt version at hand.
-    if (!set || !handle.isValid()
-        || (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
-        return;
-    void *statement = *static_cast<void *const *>(handle.constData());
-    if (statement)
+    if (void *statement = odbcStatement(query); set && statement)
         set(statement, kSqlAttrQueryTimeout, reinterpret_cast<void *>(quintptr(statementTimeoutSeconds())),
             kSqlIsUInteger);
 }
@@ -413,6 +553,8 @@ QVariant Connection::bindable(const QVariant &value) const
 
 void Connection::checkProgress()
 {
+    if (m_aside)
+        throw DbError(DbError::busyMessage(), true);
     if (m_progress && !m_progress()) {
         m_cancelled = true;
         throw QueryCancelled();
@@ -436,8 +578,12 @@ int Connection::execute(const QString &sql, const QVariantList &params)
     applyTimeout(q);
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, bindable(params[i]));
-    const bool ok = q.exec();
-    const int affected = ok ? q.numRowsAffected() : 0;
+    bool ok = false;
+    int affected = 0;
+    runAside(sql, [&] {
+        ok = q.exec();
+        affected = ok ? q.numRowsAffected() : 0;
+    }, &q);
     const DbError error = ok ? DbError(QString()) : errorOf(q.lastError());
     q.finish();
     if (!ok) {
@@ -454,8 +600,9 @@ void Connection::executeScript(const QString &script)
         throw DbError(QStringLiteral("The database is not connected."));
     checkProgress();
     if (sqlite3 *h = sqliteHandle(m_db)) {
+        const QByteArray utf8 = toRun(script).toUtf8();
         try {
-            execOn(h, toRun(script).toUtf8().constData());
+            runAside(script, [&] { execOn(h, utf8.constData()); });
         } catch (const DbError &e) {
             fail(e);
         }
@@ -465,7 +612,9 @@ void Connection::executeScript(const QString &script)
     if (!q.prepare(toRun(script)))
         fail(errorOf(q.lastError()));
     applyTimeout(q);
-    if (!q.exec())
+    bool ok = false;
+    runAside(script, [&] { ok = q.exec(); }, &q);
+    if (!ok)
         fail(errorOf(q.lastError()));
 }
 
@@ -506,17 +655,22 @@ void Connection::commitTrans()
         rollbackTrans();
         throw;
     }
+    static const QString commit = QStringLiteral("COMMIT");
     if (sqlite3 *h = sqliteHandle(m_db)) {
         try {
-            execOn(h, "COMMIT");
+            runAside(commit, [h] { execOn(h, "COMMIT"); });
         } catch (const DbError &e) {
             rollbackTrans();
             fail(e);
         }
-    } else if (!m_db.commit()) {
-        const DbError error = errorOf(m_db.lastError());
-        rollbackTrans();
-        fail(error);
+    } else {
+        bool ok = false;
+        runAside(commit, [&] { ok = m_db.commit(); });
+        if (!ok) {
+            const DbError error = errorOf(m_db.lastError());
+            rollbackTrans();
+            fail(error);
+        }
     }
     m_inTransaction = false;
 }

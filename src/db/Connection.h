@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -46,7 +47,9 @@ struct ConnectionTarget
 // While a progress callback is set (setProgress, ProgressWatch), every statement calls
 // it now and then as it runs or waits for a lock, whichever road it takes (execute,
 // Recordset, ReadTable, RowWriter); when it answers false the statement stops and
-// throws QueryCancelled.
+// throws QueryCancelled. The engine's long single steps (emptying a table, a sort's
+// merge, a commit, a whole statement on the ODBC driver) run on a thread of the
+// connection meanwhile (runAside), so that the callback keeps its pace through them.
 class Connection
 {
 public:
@@ -137,8 +140,21 @@ public:
     // Throws for a failed statement: QueryCancelled when the user stopped it, else `error`.
     [[noreturn]] void fail(const DbError &error);
     // Calls the progress callback between statements (a run of short statements gets no
-    // call from the engine); throws QueryCancelled when it answers false.
+    // call from the engine); throws QueryCancelled when it answers false. Throws a busy
+    // DbError when a statement is still running aside: nothing else may use the
+    // connection meanwhile.
     void checkProgress();
+
+    // Runs `step`, one call into the engine for the statement `sql` (`query` when it
+    // runs through the Qt driver), so that no single step of the engine keeps the
+    // progress callback waiting: while a callback is set, on the connection's own
+    // thread, with this thread calling the callback every few milliseconds until the
+    // step ends. When the callback answers false the engine is interrupted
+    // (sqlite3_interrupt, or SQLCancel on the ODBC statement) and the step fails as
+    // cancelled. Without a callback, or when the same statement has just run in a few
+    // milliseconds (a loop of inserts), the step runs here. Exceptions of `step` reach
+    // the caller.
+    void runAside(const QString &sql, const std::function<void()> &step, QSqlQuery *query = nullptr);
 
 private:
     void registerFunctions();
@@ -147,6 +163,8 @@ private:
     void watchHandle();
     static int onBusy(void *self, int count);
     static int onProgress(void *self);
+    void interrupt(QSqlQuery *query);
+    class Worker;
 
     QSqlDatabase m_db;
     QString m_name;
@@ -164,6 +182,13 @@ private:
     std::function<bool()> m_progress;
     bool m_cancelled = false;
     QElapsedTimer m_busySince;
+    std::unique_ptr<Worker> m_worker;
+    // A step runs aside; the engine's handlers then answer from m_stop alone, since the
+    // callback belongs to the waiting thread.
+    std::atomic<bool> m_aside{false};
+    std::atomic<bool> m_stop{false};
+    // The statement whose last step ran in a few milliseconds under this callback.
+    QString m_quickSql;
 };
 
 // Calls `progress` while the statements of one piece of work run: set when made, the

@@ -25,7 +25,9 @@ void Recordset::Open(const QString &sql, Connection &connection, const QVariantL
     connection.applyTimeout(q);
     for (const QVariant &p : params)
         q.addBindValue(connection.bindable(p));
-    if (!q.exec())
+    bool ok = false;
+    connection.runAside(sql, [&] { ok = q.exec(); }, &q);
+    if (!ok)
         connection.fail(errorOf(q.lastError()));
     m_cols = q.record().count();
     while (q.next()) {

@@ -226,7 +226,12 @@ int readSqlite(Connection &connection, sqlite3 *db, const Query &query, const Ta
     int row = rows.rows();
     const int first = row;
     for (;;) {
-        const int rc = sqlite3_step(s);
+        int rc = SQLITE_ROW;
+        // The first step does the sorting of a grouped or ordered query at once.
+        if (row == first)
+            connection.runAside(query.sql, [&] { rc = sqlite3_step(s); });
+        else
+            rc = sqlite3_step(s);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW) {
@@ -252,12 +257,14 @@ int readQt(Connection &connection, const Query &query, const TableLayout &layout
     QSqlQuery q(connection.database());
     q.setForwardOnly(true);
     if (!q.prepare(connection.toRun(query.sql)))
-        throw errorOf(q.lastError());
+        connection.fail(errorOf(q.lastError()));
     connection.applyTimeout(q);
     for (const QVariant &p : query.params)
         q.addBindValue(connection.bindable(p));
-    if (!q.exec())
-        throw errorOf(q.lastError());
+    bool ok = false;
+    connection.runAside(query.sql, [&] { ok = q.exec(); }, &q);
+    if (!ok)
+        connection.fail(errorOf(q.lastError()));
     const int fields = q.record().count();
     int row = rows.rows();
     const int first = row;
@@ -272,7 +279,7 @@ int readQt(Connection &connection, const Query &query, const TableLayout &layout
     }
     if (q.lastError().isValid()) {
         rows.setRows(first);
-        throw errorOf(q.lastError());
+        connection.fail(errorOf(q.lastError()));
     }
     return row - first;
 }

@@ -35,12 +35,11 @@ LongWork::~LongWork() = default;
 
 bool LongWork::tick()
 {
-    if (m_cancelled)
-        return false;
     const qint64 now = m_clock.elapsed();
-    // The event loop gets a turn a few dozen times a second, not on every call.
+    // The event loop gets a turn a few dozen times a second, not on every call; after a
+    // cancel too, while the engine finishes the step it was in.
     bool pump = now - m_lastPump >= 25;
-    if (!m_dialog && now >= showAfter()) {
+    if (!m_dialog && !m_cancelled && now >= showAfter()) {
         pump = true;
         m_dialog = std::make_unique<QProgressDialog>(m_label, QStringLiteral("Cancel"), 0, 0, m_owner);
         m_dialog->setObjectName(QStringLiteral("progress"));
@@ -52,9 +51,9 @@ bool LongWork::tick()
         QApplication::setOverrideCursor(Qt::BusyCursor);
     }
     if (!pump)
-        return true;
+        return !m_cancelled;
     m_lastPump = now;
-    if (m_dialog) {
+    if (m_dialog && !m_cancelled) {
         QApplication::processEvents();
         m_cancelled = m_dialog->wasCanceled();
     } else {

@@ -17,6 +17,8 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "db/Schema.h"
+#include "db/TableReader.h"
+#include "platform/GridTable.h"
 #include "shell/Module2.h"
 
 using Module2::DbConnection;
@@ -395,6 +397,93 @@ TEST_F(ConnectionTest, ACancelStopsARunningStatementOrAWaitForALockAndRollsTheBa
 
     // Without a callback the connection works on as before.
     EXPECT_EQ(DbConnection.execute("UPDATE t SET amount = 2.0"), 1);
+}
+
+// One call of this function is one step of the engine that calls no progress handler,
+// like emptying a large table or merging a large sort.
+void pauseFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    sqlite3_sleep(sqlite3_value_int(argv[0]));
+    sqlite3_result_int(context, 1);
+}
+
+TEST_F(ConnectionTest, ALongSingleStepKeepsTheCallbackTurningOnEveryRoadAndCancelStopsIt)
+{
+    fixture.exec("INSERT INTO t VALUES (1, 'a', 1.0, NULL), (2, 'b', 2.0, NULL), (3, 'c', 3.0, NULL)");
+    ASSERT_EQ(sqlite3_create_function(DbConnection.nativeHandle(), "pause", 1, SQLITE_UTF8, nullptr, pauseFunction,
+                                      nullptr, nullptr),
+              SQLITE_OK);
+    // Three steps of 300 ms each; the callback may still lag a little on a busy machine.
+    const struct
+    {
+        const char *road;
+        std::function<void()> run;
+    } roads[] = {
+        {"execute", [] { DbConnection.execute("UPDATE t SET amount = amount + pause(300)"); }},
+        {"script", [] { DbConnection.executeScript("UPDATE t SET amount = amount + pause(300)"); }},
+        {"recordset",
+         [] {
+             db::Recordset rs;
+             rs.Open("SELECT n FROM t ORDER BY pause(300)", DbConnection);
+         }},
+        {"read table",
+         [] {
+             GridTable rows({CellType::number()});
+             db::ReadTable(DbConnection, {QStringLiteral("SELECT sum(pause(300)) FROM t")}, {}, rows);
+         }},
+    };
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.road);
+        QElapsedTimer timer;
+        qint64 last = 0, longest = 0;
+        bool cancel = false;
+        bool refused = false;
+        const auto callback = [&] {
+            longest = std::max(longest, timer.elapsed() - last);
+            last = timer.elapsed();
+            // Mid-step: the connection is taken, so a statement from here must not run.
+            if (!cancel && !refused && last > 100) {
+                refused = true;
+                try {
+                    DbConnection.execute("DELETE FROM t");
+                    ADD_FAILURE() << "a statement ran beside the running one";
+                } catch (const db::DbError &e) {
+                    EXPECT_TRUE(e.busy());
+                }
+            }
+            return !(cancel && last > 100);
+        };
+        timer.start();
+        {
+            db::ProgressWatch watch(DbConnection, callback);
+            db::Transaction batch(DbConnection);
+            r.run();
+            batch.commit();
+        }
+        EXPECT_GE(timer.elapsed(), 900);
+        EXPECT_TRUE(refused);
+        EXPECT_LT(longest, 200) << "the callback went " << longest << " ms without a call";
+
+        // Cancelled during the first step: the statement stops after it, and its batch
+        // rolls back.
+        cancel = true;
+        last = longest = 0;
+        fixture.exec("UPDATE t SET amount = n");
+        timer.restart();
+        {
+            db::ProgressWatch watch(DbConnection, callback);
+            db::Transaction batch(DbConnection);
+            EXPECT_THROW(r.run(), db::QueryCancelled);
+        }
+        EXPECT_LT(timer.elapsed(), 800);
+        EXPECT_LT(longest, 200);
+        EXPECT_FALSE(DbConnection.inTransaction());
+        EXPECT_EQ(fixture.scalar("SELECT sum(amount) FROM t").toDouble(), 6.0);
+    }
+    // The connection works on as before, with and without a callback.
+    EXPECT_EQ(DbConnection.execute("UPDATE t SET amount = 2.0"), 3);
+    db::ProgressWatch watch(DbConnection, [] { return true; });
+    EXPECT_EQ(DbConnection.execute("UPDATE t SET amount = 3.0"), 3);
 }
 
 #ifdef VEMO_TILL_WRITER
