@@ -235,6 +235,8 @@ public:
         sqlite3_busy_timeout(m_db, 5000);
         // The program's own SQL functions (str, datepart ...) are part of its queries.
         db::registerSqlServerFunctions(m_db);
+        // Freed pages are treated as the program's connection treats them.
+        sqlite3_exec(m_db, "PRAGMA secure_delete = FAST", nullptr, nullptr, nullptr);
     }
     ~Bare() { sqlite3_close(m_db); }
     Bare(const Bare &) = delete;

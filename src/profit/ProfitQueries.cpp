@@ -23,7 +23,11 @@ QString lineValues(const QString &t)
 
 QString LineProfitPercent(const QString &t)
 {
-    return QStringLiteral("(CASE WHEN %1Qty < 0 AND %1PurRate > 0 "
+    // A sold line with a cost, nearly every line, is tried first: it takes the last
+    // case's formula, as it would after the others.
+    return QStringLiteral("(CASE WHEN %1Qty > 0 AND %1PurRate > 0 "
+                          "THEN ((%1Qty * %1SaleRate) - (%1Qty * %1PurRate)) * 100.0 / (%1Qty * %1PurRate) "
+                          "WHEN %1Qty < 0 AND %1PurRate > 0 "
                           "THEN ((%1Qty * %1SaleRate) - (%1Qty * %1PurRate)) * 100.0 / (%1Qty * %1PurRate) * -1 "
                           "WHEN %1Qty < 0 AND %1PurRate = 0 THEN -100 "
                           "WHEN %1Qty > 0 AND %1PurRate = 0 THEN 100 "
@@ -47,15 +51,22 @@ namespace {
 // `from` and `where` select (columns qualified by `t`): the ten values of an item row.
 // The lines are grouped where they lie, along the item index, rather than copied into
 // a work table first; names that differ only in letter case make one row.
+// The rates are the same on every line of a row, so the sale, purchase and profit
+// amounts are the rate (or the margin) times the row's exact quantity, taken to
+// millionths as the exact sum of the lines' products would be: the same figures,
+// with one sum over the lines in place of four.
 QString ItemRowsSelect(const QString &t, const QString &from, const QString &where)
 {
-    return QStringLiteral("SELECT %1iCode, LTRIM(RTRIM(%1iName)), %1Mrp, %1SaleRate, %1PurRate, %8, "
-                          "%5, %6, %7, "
+    const QString qty = db::exactSum(t + QStringLiteral("Qty"));
+    const auto timesQty = [&](const QString &rate) {
+        return QStringLiteral("(CAST(ROUND(%1 * %2 * 1000000, 0) AS BIGINT) / 1000000.0)").arg(rate, qty);
+    };
+    return QStringLiteral("SELECT %1iCode, LTRIM(RTRIM(%1iName)), %1Mrp, %1SaleRate, %1PurRate, %5, "
+                          "%6, %7, %8, "
                           "avg(%2) AS AvgPercent FROM %3 WHERE %4 GROUP BY %1iCode, %1iName, %1Mrp, %1SaleRate, %1PurRate")
-        .arg(t, LineProfitPercent(t), from, where, db::exactSum(t + QStringLiteral("Qty * ") + t + QStringLiteral("SaleRate")),
-             db::exactSum(t + QStringLiteral("Qty * ") + t + QStringLiteral("PurRate")),
-             db::exactSum(QStringLiteral("(%1Qty * %1SaleRate) - (%1Qty * %1PurRate)").arg(t)),
-             db::exactSum(t + QStringLiteral("Qty")));
+        .arg(t, LineProfitPercent(t), from, where, qty, timesQty(t + QStringLiteral("SaleRate")),
+             timesQty(t + QStringLiteral("PurRate")),
+             timesQty(QStringLiteral("(%1SaleRate - %1PurRate)").arg(t)));
 }
 
 } // namespace
