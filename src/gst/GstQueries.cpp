@@ -247,3 +247,17 @@ db::Query SalesPerRate(const Period &p)
 }
 
 } // namespace gst
+
+namespace gst {
+
+QString SalesRateList()
+{
+    return QStringLiteral("Select iIGst from Sales group by iIGst order by iIGst");
+}
+
+QString ItemRateList()
+{
+    return QStringLiteral("Select iIGst from Items group by iIGst order by iIGst");
+}
+
+} // namespace gst

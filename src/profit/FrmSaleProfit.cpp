@@ -107,11 +107,9 @@ void FrmSaleProfit::cmdprint_Click()
     const bool written = shell::Reported([this] {
         db::Connection &c = Module2::DbConnection;
         db::Transaction t(c);
-        c.execute(QStringLiteral("DELETE FROM SaleProfit"));
-        c.execute(QStringLiteral("INSERT INTO SaleProfit VALUES (?,?,?,?,?,?,?,?,?,?)"),
-                  {Module2::FromDateText, Module2::ToDateText, Val(Text1->text()), Val(Text2->text()),
-                   Val(tDiscount->text()), Val(Text3->text()), Val(Text4->text()), Val(Text5->text()),
-                   Val(Text6->text()), Val(Lstock->text())});
+        WriteSaleProfitPrint(c, {Module2::FromDateText, Module2::ToDateText, Val(Text1->text()), Val(Text2->text()),
+                                 Val(tDiscount->text()), Val(Text3->text()), Val(Text4->text()), Val(Text5->text()),
+                                 Val(Text6->text()), Val(Lstock->text())});
         t.commit();
     });
     if (written)

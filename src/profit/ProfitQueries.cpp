@@ -200,4 +200,15 @@ QString PresentStockValue(db::Connection &connection)
     return Format(value, QStringLiteral("#########0.00"));
 }
 
+QString CategoryList()
+{
+    return QStringLiteral("SELECT Catagory FROM items GROUP BY Catagory ORDER BY Catagory");
+}
+
+void WriteSaleProfitPrint(db::Connection &connection, const QVariantList &row)
+{
+    connection.execute(QStringLiteral("DELETE FROM SaleProfit"));
+    connection.execute(QStringLiteral("INSERT INTO SaleProfit VALUES (?,?,?,?,?,?,?,?,?,?)"), row);
+}
+
 } // namespace profit
