@@ -13,6 +13,14 @@ namespace {
 // The journal's ledger type of expenses.
 constexpr int kExpenseLedger = 10;
 
+// A group's `rate` times its exact quantity `qty` (a sum over its lines), in whole
+// millionths: what the exact sum of its lines' products comes to, since the rate is
+// the same on every line of the group.
+QString millionthsOf(const QString &rate, const QString &qty)
+{
+    return QStringLiteral("CAST(ROUND(%1 * %2 * 1000000, 0) AS BIGINT)").arg(rate, qty);
+}
+
 QString lineValues(const QString &t)
 {
     return QStringLiteral("%1Qty * %1SaleRate, %1Qty * %1PurRate, (%1Qty * %1SaleRate) - (%1Qty * %1PurRate)")
@@ -59,7 +67,7 @@ QString ItemRowsSelect(const QString &t, const QString &from, const QString &whe
 {
     const QString qty = db::exactSum(t + QStringLiteral("Qty"));
     const auto timesQty = [&](const QString &rate) {
-        return QStringLiteral("(CAST(ROUND(%1 * %2 * 1000000, 0) AS BIGINT) / 1000000.0)").arg(rate, qty);
+        return QStringLiteral("(%1 / 1000000.0)").arg(millionthsOf(rate, qty));
     };
     return QStringLiteral("SELECT %1iCode, LTRIM(RTRIM(%1iName)), %1Mrp, %1SaleRate, %1PurRate, %5, "
                           "%6, %7, %8, "
@@ -163,9 +171,13 @@ db::Query BillProfitHeader(qint64 billNo)
 
 db::Query SaleAndCostOfLines(const QDate &from, const QDate &to)
 {
-    return {QStringLiteral("SELECT %2, %3 FROM sales WHERE %1")
-                .arg(db::periodFilter(QStringLiteral("BillDate")), db::exactSum(QStringLiteral("SaleRate * Qty")),
-                     db::exactSum(QStringLiteral("Qty * PurRate"))),
+    // The lines are summed per item and rates along the item index, each group's exact
+    // sale and cost taken in millionths as the item rows take them, then added up.
+    const QString qty = db::exactSum(QStringLiteral("Qty"));
+    return {QStringLiteral("SELECT SUM(Sale) / 1000000.0, SUM(Cost) / 1000000.0 FROM (SELECT %2 AS Sale, %3 AS Cost "
+                           "FROM sales WHERE %1 GROUP BY iCode, iName, Mrp, SaleRate, PurRate) g")
+                .arg(db::periodFilter(QStringLiteral("BillDate")), millionthsOf(QStringLiteral("SaleRate"), qty),
+                     millionthsOf(QStringLiteral("PurRate"), qty)),
             db::periodParams(from, to)};
 }
 

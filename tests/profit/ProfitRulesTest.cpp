@@ -62,10 +62,10 @@ TEST(ProfitRules, TheProcedureIsCalledOnSqlServerAndQueriedOnSqlite)
               QList<QStringList>({{"1", "SOAP", "120", "110", "100", "2", "220", "200", "20", "10"}}));
 }
 
-// The item row's amounts are the exact sums of its lines' own products, however the
-// query reaches them: quantities and rates with three decimals, returns, a line below
-// cost and a sum that lies on a half cent.
-TEST(ProfitRules, ItemRowAmountsAreTheExactSumsOfTheirLines)
+// The item row's amounts, and the period summary's sale and cost, are the exact sums of
+// the lines' own products, however the queries reach them: quantities and rates with
+// three decimals, returns, a line below cost and a sum that lies on a half cent.
+TEST(ProfitRules, ItemRowAmountsAndPeriodTotalsAreTheExactSumsOfTheirLines)
 {
     TestDatabase db;
     const Line lines[] = {
@@ -96,6 +96,17 @@ TEST(ProfitRules, ItemRowAmountsAreTheExactSumsOfTheirLines)
     }
     EXPECT_EQ(items, 3);
     EXPECT_TRUE(rows.atEOF() && sums.atEOF());
+
+    const db::Query summary = profit::SaleAndCostOfLines(day, day);
+    db::Recordset totals;
+    totals.Open(summary.sql, Module2::DbConnection, summary.params);
+    db::Recordset lineTotals;
+    lineTotals.Open(QStringLiteral("SELECT %1, %2 FROM sales")
+                        .arg(db::exactSum(QStringLiteral("Qty * SaleRate")), db::exactSum(QStringLiteral("Qty * PurRate"))),
+                    Module2::DbConnection);
+    ASSERT_FALSE(totals.atEOF());
+    EXPECT_EQ(totals.number(0), lineTotals.number(0));
+    EXPECT_EQ(totals.number(1), lineTotals.number(1));
 }
 
 TEST(ProfitRules, PresentStockValueSumsTheItemMasterAndShowsZeroWithoutItems)
