@@ -134,7 +134,9 @@ db::Query BillWiseRows(Order order)
 {
     QString by;
     switch (order) {
-    case Order::ByCode: by = QStringLiteral("B.BillNo"); break;
+    // By bill number in the grouping's own order, so that the grouped bills are not
+    // sorted a second time.
+    case Order::ByCode: by = QStringLiteral("B.BillNo, S.BillDate, S.BillTime, S.Counter, S.Staff"); break;
     case Order::PercentAscending: by = QStringLiteral("Prfot"); break;
     case Order::PercentDescending: by = QStringLiteral("Prfot DESC"); break;
     }
