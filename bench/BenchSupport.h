@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <cstdio>
+#include <ctime>
 
 #include <sqlite3.h>
 
@@ -76,6 +77,15 @@ inline double timeMs(const std::function<void()> &work)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// The processor time this process has used, in milliseconds: on a shared, busy machine
+// the wall time of a step swings with the others' load, its processor time much less.
+inline double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // Freed memory is kept as the program keeps it once it has shown its first report, so
 // that times and peaks are those of the program and not of an allocator set apart.
 inline void keepFreedMemory()
@@ -109,21 +119,28 @@ inline QString openDemoYear(int argc, char **argv, const QTemporaryDir &dir)
 
 // The medians of `rounds` timings of a View and of its bare road, alternated so that
 // neither side always finds the memory the other freed.
+// Each side's processor time too.
 struct Medians
 {
     double view = 0, bare = 0;
+    double viewCpu = 0, bareCpu = 0;
 };
 inline Medians alternate(int rounds, const std::function<void()> &view, const std::function<void()> &bare)
 {
-    std::vector<double> viewMs, bareMs;
+    std::vector<double> viewMs, bareMs, viewCpu, bareCpu;
+    const auto timed = [](const std::function<void()> &work, std::vector<double> &wall, std::vector<double> &cpu) {
+        const double start = cpuMs();
+        wall.push_back(timeMs(work));
+        cpu.push_back(cpuMs() - start);
+    };
     for (int i = 0; i < rounds; ++i) {
         if (i % 2)
-            viewMs.push_back(timeMs(view));
-        bareMs.push_back(timeMs(bare));
+            timed(view, viewMs, viewCpu);
+        timed(bare, bareMs, bareCpu);
         if (i % 2 == 0)
-            viewMs.push_back(timeMs(view));
+            timed(view, viewMs, viewCpu);
     }
-    return {median(viewMs), median(bareMs)};
+    return {median(viewMs), median(bareMs), median(viewCpu), median(bareCpu)};
 }
 
 // The longest time the event loop went without a turn while `work` ran, and the whole
@@ -235,6 +252,8 @@ public:
         sqlite3_busy_timeout(m_db, 5000);
         // The program's own SQL functions (str, datepart ...) are part of its queries.
         db::registerSqlServerFunctions(m_db);
+        // Freed pages are treated as the program's connection treats them.
+        sqlite3_exec(m_db, "PRAGMA secure_delete = FAST", nullptr, nullptr, nullptr);
     }
     ~Bare() { sqlite3_close(m_db); }
     Bare(const Bare &) = delete;

@@ -58,8 +58,8 @@ void benchWindow(const char *what, shell::ReportWindow *w, const QDate &from, co
     resetPeak();
     const long before = rssKb();
     const Medians m = alternate(Rounds, [&] { viewAndPaint(w); }, [&] { rows = bareRun(); });
-    std::printf("%-38s rows %6d  view %8.1f ms  bare %8.1f ms  ratio %.2f  peak +%ld kB\n", what, rows, m.view, m.bare,
-                m.view / m.bare, peakKb() - before);
+    std::printf("%-38s rows %6d  view %8.1f ms  bare %8.1f ms  ratio %.2f  cpu view %7.1f bare %7.1f ms  peak +%ld kB\n",
+                what, rows, m.view, m.bare, m.view / m.bare, m.viewCpu, m.bareCpu, peakKb() - before);
 }
 
 // A register grid of `rows` rows: serial, GSTIN, bill number, date, value, name.

@@ -63,9 +63,9 @@ void compare(Bare &bare, const Case &c)
     resetPeak();
     const long before = rssKb();
     const Medians m = alternate(Rounds, [&] { viewAndPaint(c); }, [&] { rows = bare.run(statements); });
-    std::printf("%-44s %7d rows  View %8.1f ms  bare %8.1f ms  ratio %5.2f  peak +%ld kB\n", c.name,
-                c.window->MSHF()->isVisible() ? c.window->MSHF()->rows() - 1 : rows, m.view, m.bare, m.view / m.bare,
-                peakKb() - before);
+    std::printf("%-44s %7d rows  View %8.1f ms  bare %8.1f ms  ratio %5.2f  cpu View %7.1f bare %7.1f ms  peak +%ld kB\n",
+                c.name, c.window->MSHF()->isVisible() ? c.window->MSHF()->rows() - 1 : rows, m.view, m.bare,
+                m.view / m.bare, m.viewCpu, m.bareCpu, peakKb() - before);
 }
 
 } // namespace

@@ -359,6 +359,11 @@ bool Connection::openSqliteFile(const QString &file, bool create)
     // as it is (the sign-in names the table it lacks). A new file is made for WAL.
     if (create || !empty)
         useWriteAheadLog(file);
+    // The platform's SQLite overwrites every freed page with zeros. The work tables of
+    // the reports are emptied and refilled at each View, so that would write a year's
+    // work table a second time for nothing; freed b-tree content is still cleared where
+    // it costs no extra write.
+    QSqlQuery(m_db).exec(QStringLiteral("PRAGMA secure_delete = FAST"));
     registerFunctions();
     return true;
 }

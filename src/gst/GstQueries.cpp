@@ -82,9 +82,13 @@ namespace gst {
 
 db::Query SalesGstFill(const Period &p)
 {
+    // A group has one rate, so one sum of taxable values serves the four taxed slabs: the
+    // slab of the group's rate takes it, the others 0. Each line is divided by 100 plus
+    // its rate, the divisor its slab names, so the figures are those of one sum per
+    // slab; a rate of no slab never divides by zero.
     QString slabs = QStringLiteral("CASE WHEN iigst = 0 THEN SUM(amount) ELSE 0 END");
     for (int rate : {5, 12, 18, 28})
-        slabs += QStringLiteral(", CASE WHEN iigst = %1 THEN SUM(amount / %2.0 * 100) ELSE 0 END").arg(rate).arg(100 + rate);
+        slabs += QStringLiteral(", CASE WHEN iigst = %1 THEN SUM(amount / (100.0 + ABS(iigst)) * 100) ELSE 0 END").arg(rate);
     return {QStringLiteral("INSERT INTO SalesGst SELECT billno, billdate, %1 FROM sales WHERE %2 "
                            "GROUP BY billno, billdate, iigst")
                 .arg(slabs, db::periodFilter("billdate")),
@@ -240,6 +244,20 @@ db::Query SalesPerRate(const Period &p)
                            "GROUP BY iIGst ORDER BY iIGst")
                 .arg(db::periodFilter("BillDate")),
             db::periodParams(p.from, p.to)};
+}
+
+} // namespace gst
+
+namespace gst {
+
+QString SalesRateList()
+{
+    return QStringLiteral("Select iIGst from Sales group by iIGst order by iIGst");
+}
+
+QString ItemRateList()
+{
+    return QStringLiteral("Select iIGst from Items group by iIGst order by iIGst");
 }
 
 } // namespace gst

@@ -101,4 +101,9 @@ db::Query DailyGstTaxes();
 db::Query DailyGstDays();
 db::Query SalesPerRate(const Period &p);
 
+// The full rates of the bill lines, and of the item master, for the rate correction's
+// two lists.
+QString SalesRateList();
+QString ItemRateList();
+
 } // namespace gst

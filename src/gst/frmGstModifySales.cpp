@@ -43,8 +43,8 @@ frmGstModifySales::frmGstModifySales()
 
 void frmGstModifySales::loadLists()
 {
-    fillListFromQuery(Combo1, QStringLiteral("Select iIGst from Sales group by iIGst order by iIGst"));
-    fillListFromQuery(Combo2, QStringLiteral("Select iIGst from Items group by iIGst order by iIGst"));
+    fillListFromQuery(Combo1, SalesRateList());
+    fillListFromQuery(Combo2, ItemRateList());
 }
 
 bool frmGstModifySales::checkInputs()

@@ -4,7 +4,6 @@
 #include <QLineEdit>
 
 #include "db/Recordset.h"
-#include "db/WorkTable.h"
 #include "platform/Format.h"
 #include "profit/ProfitQueries.h"
 #include "report/ReportViewer.h"
@@ -106,11 +105,10 @@ void FrmSaleProfit::cmdprint_Click()
     // The figures are those of the last View, so is the period printed beside them.
     setPeriodTexts(printedFrom(), printedTo());
     const bool written = shell::Reported([this] {
-        db::refillTables(Module2::DbConnection, {QStringLiteral("SaleProfit")},
-                         {{QStringLiteral("INSERT INTO SaleProfit VALUES (?,?,?,?,?,?,?,?,?,?)"),
-                           {Module2::FromDateText, Module2::ToDateText, Val(Text1->text()), Val(Text2->text()),
-                            Val(tDiscount->text()), Val(Text3->text()), Val(Text4->text()), Val(Text5->text()),
-                            Val(Text6->text()), Val(Lstock->text())}}});
+        writeSaleProfitPrint(Module2::DbConnection,
+                             {Module2::FromDateText, Module2::ToDateText, Val(Text1->text()), Val(Text2->text()),
+                              Val(tDiscount->text()), Val(Text3->text()), Val(Text4->text()), Val(Text5->text()),
+                              Val(Text6->text()), Val(Lstock->text())});
     });
     if (written)
         report::ShowPrintedReport(QStringLiteral("ProfitReport.rpt"), QStringLiteral("SaleProfit"));

@@ -4,6 +4,7 @@
 #include "db/ExactSum.h"
 #include "db/Recordset.h"
 #include "db/SqlDialect.h"
+#include "db/WorkTable.h"
 #include "platform/Format.h"
 
 namespace profit {
@@ -12,6 +13,14 @@ namespace {
 
 // The journal's ledger type of expenses.
 constexpr int kExpenseLedger = 10;
+
+// A group's `rate` times its exact quantity `qty` (a sum over its lines), in whole
+// millionths: what the exact sum of its lines' products comes to, since the rate is
+// the same on every line of the group.
+QString millionthsOf(const QString &rate, const QString &qty)
+{
+    return QStringLiteral("CAST(ROUND(%1 * %2 * 1000000, 0) AS BIGINT)").arg(rate, qty);
+}
 
 QString lineValues(const QString &t)
 {
@@ -23,7 +32,11 @@ QString lineValues(const QString &t)
 
 QString LineProfitPercent(const QString &t)
 {
-    return QStringLiteral("(CASE WHEN %1Qty < 0 AND %1PurRate > 0 "
+    // A sold line with a cost, nearly every line, is tried first: it takes the last
+    // case's formula, as it would after the others.
+    return QStringLiteral("(CASE WHEN %1Qty > 0 AND %1PurRate > 0 "
+                          "THEN ((%1Qty * %1SaleRate) - (%1Qty * %1PurRate)) * 100.0 / (%1Qty * %1PurRate) "
+                          "WHEN %1Qty < 0 AND %1PurRate > 0 "
                           "THEN ((%1Qty * %1SaleRate) - (%1Qty * %1PurRate)) * 100.0 / (%1Qty * %1PurRate) * -1 "
                           "WHEN %1Qty < 0 AND %1PurRate = 0 THEN -100 "
                           "WHEN %1Qty > 0 AND %1PurRate = 0 THEN 100 "
@@ -47,15 +60,22 @@ namespace {
 // `from` and `where` select (columns qualified by `t`): the ten values of an item row.
 // The lines are grouped where they lie, along the item index, rather than copied into
 // a work table first; names that differ only in letter case make one row.
+// The rates are the same on every line of a row, so the sale, purchase and profit
+// amounts are the rate (or the margin) times the row's exact quantity, taken to
+// millionths as the exact sum of the lines' products would be: the same figures,
+// with one sum over the lines in place of four.
 QString ItemRowsSelect(const QString &t, const QString &from, const QString &where)
 {
-    return QStringLiteral("SELECT %1iCode, LTRIM(RTRIM(%1iName)), %1Mrp, %1SaleRate, %1PurRate, %8, "
-                          "%5, %6, %7, "
+    const QString qty = db::exactSum(t + QStringLiteral("Qty"));
+    const auto timesQty = [&](const QString &rate) {
+        return QStringLiteral("(%1 / 1000000.0)").arg(millionthsOf(rate, qty));
+    };
+    return QStringLiteral("SELECT %1iCode, LTRIM(RTRIM(%1iName)), %1Mrp, %1SaleRate, %1PurRate, %5, "
+                          "%6, %7, %8, "
                           "avg(%2) AS AvgPercent FROM %3 WHERE %4 GROUP BY %1iCode, %1iName, %1Mrp, %1SaleRate, %1PurRate")
-        .arg(t, LineProfitPercent(t), from, where, db::exactSum(t + QStringLiteral("Qty * ") + t + QStringLiteral("SaleRate")),
-             db::exactSum(t + QStringLiteral("Qty * ") + t + QStringLiteral("PurRate")),
-             db::exactSum(QStringLiteral("(%1Qty * %1SaleRate) - (%1Qty * %1PurRate)").arg(t)),
-             db::exactSum(t + QStringLiteral("Qty")));
+        .arg(t, LineProfitPercent(t), from, where, qty, timesQty(t + QStringLiteral("SaleRate")),
+             timesQty(t + QStringLiteral("PurRate")),
+             timesQty(QStringLiteral("(%1SaleRate - %1PurRate)").arg(t)));
 }
 
 } // namespace
@@ -115,7 +135,9 @@ db::Query BillWiseRows(Order order)
 {
     QString by;
     switch (order) {
-    case Order::ByCode: by = QStringLiteral("B.BillNo"); break;
+    // By bill number in the grouping's own order, so that the grouped bills are not
+    // sorted a second time.
+    case Order::ByCode: by = QStringLiteral("B.BillNo, S.BillDate, S.BillTime, S.Counter, S.Staff"); break;
     case Order::PercentAscending: by = QStringLiteral("Prfot"); break;
     case Order::PercentDescending: by = QStringLiteral("Prfot DESC"); break;
     }
@@ -152,9 +174,13 @@ db::Query BillProfitHeader(qint64 billNo)
 
 db::Query SaleAndCostOfLines(const QDate &from, const QDate &to)
 {
-    return {QStringLiteral("SELECT %2, %3 FROM sales WHERE %1")
-                .arg(db::periodFilter(QStringLiteral("BillDate")), db::exactSum(QStringLiteral("SaleRate * Qty")),
-                     db::exactSum(QStringLiteral("Qty * PurRate"))),
+    // The lines are summed per item and rates along the item index, each group's exact
+    // sale and cost taken in millionths as the item rows take them, then added up.
+    const QString qty = db::exactSum(QStringLiteral("Qty"));
+    return {QStringLiteral("SELECT SUM(Sale) / 1000000.0, SUM(Cost) / 1000000.0 FROM (SELECT %2 AS Sale, %3 AS Cost "
+                           "FROM sales WHERE %1 GROUP BY iCode, iName, Mrp, SaleRate, PurRate) g")
+                .arg(db::periodFilter(QStringLiteral("BillDate")), millionthsOf(QStringLiteral("SaleRate"), qty),
+                     millionthsOf(QStringLiteral("PurRate"), qty)),
             db::periodParams(from, to)};
 }
 
@@ -187,6 +213,17 @@ QString PresentStockValue(db::Connection &connection)
     rs.Open(QStringLiteral("SELECT %1 FROM items").arg(db::exactSum(QStringLiteral("Stock * PurRate"))), connection);
     const double value = rs.atEOF() || rs.isNull(0) ? 0.0 : rs.number(0);
     return Format(value, QStringLiteral("#########0.00"));
+}
+
+QString CategoryList()
+{
+    return QStringLiteral("SELECT Catagory FROM items GROUP BY Catagory ORDER BY Catagory");
+}
+
+void writeSaleProfitPrint(db::Connection &connection, const QVariantList &row)
+{
+    db::refillTables(connection, {QStringLiteral("SaleProfit")},
+                     {{QStringLiteral("INSERT INTO SaleProfit VALUES (?,?,?,?,?,?,?,?,?,?)"), row}});
 }
 
 } // namespace profit

@@ -72,4 +72,11 @@ db::Query PurchaseTotalOfPeriod(const QDate &from, const QDate &to);
 // "#########0.00"; "0.00" when there is no item.
 QString PresentStockValue(db::Connection &connection);
 
+// The categories of the item master, for the category profit list.
+QString CategoryList();
+
+// The print table of the period summary: emptied, then its one row of ten values
+// (the period texts, then the figures), inside the caller's transaction.
+void writeSaleProfitPrint(db::Connection &connection, const QVariantList &row);
+
 } // namespace profit

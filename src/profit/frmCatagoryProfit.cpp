@@ -28,7 +28,7 @@ frmCatagoryProfit::frmCatagoryProfit()
 void frmCatagoryProfit::loadLists()
 {
     // A category that holds no value offers nothing to choose.
-    fillListFromQuery(Combo1, QStringLiteral("SELECT Catagory FROM items GROUP BY Catagory ORDER BY Catagory"), true);
+    fillListFromQuery(Combo1, CategoryList(), true);
 }
 
 bool frmCatagoryProfit::checkInputs()

@@ -264,6 +264,8 @@ TEST_F(SchemaTest, YearReportsReadTheirGroupsFromAnIndex)
         {"category chart", graphs::CategoryChartQuery(c.dialect(), from, to),
          "COVERING INDEX ix_sales_iCode_Rates (ANY(iCode)", false},
         {"bill-wise profit", profit::FillBillWiseProfit(from, to), "ix_sales_BillDate_BillNo_", false},
+        {"period profit summary", profit::SaleAndCostOfLines(from, to), "COVERING INDEX ix_sales_iCode_Rates (ANY(iCode)",
+         true},
     };
     for (const auto &k : cases) {
         db::Recordset rs;

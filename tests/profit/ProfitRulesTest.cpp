@@ -1,5 +1,6 @@
 #include "ProfitTestSupport.h"
 
+#include "db/ExactSum.h"
 #include "db/SqlDialect.h"
 #include "profit/ProfitQueries.h"
 
@@ -59,6 +60,53 @@ TEST(ProfitRules, TheProcedureIsCalledOnSqlServerAndQueriedOnSqlite)
     Module2::DbConnection.execute(local.sql, local.params);
     EXPECT_EQ(tableRows(QStringLiteral("ProfitPercent")),
               QList<QStringList>({{"1", "SOAP", "120", "110", "100", "2", "220", "200", "20", "10"}}));
+}
+
+// The item row's amounts, and the period summary's sale and cost, are the exact sums of
+// the lines' own products, however the queries reach them: quantities and rates with
+// three decimals, returns, a line below cost and a sum that lies on a half cent.
+TEST(ProfitRules, ItemRowAmountsAndPeriodTotalsAreTheExactSumsOfTheirLines)
+{
+    TestDatabase db;
+    const Line lines[] = {
+        {.bill = 1, .sale = 5, .pur = 4.125, .qty = 0.385},
+        {.bill = 2, .sale = 5, .pur = 4.125, .qty = 134.754},
+        {.bill = 3, .sale = 5, .pur = 4.125, .qty = -2.5},
+        {.bill = 4, .code = 2, .name = QStringLiteral("RICE"), .sale = 52.333, .pur = 60.01, .qty = 7.777},
+        {.bill = 5, .code = 2, .name = QStringLiteral("RICE"), .sale = 52.333, .pur = 60.01, .qty = 0.001},
+        {.bill = 6, .code = 3, .name = QStringLiteral("OIL"), .sale = 0.1, .pur = 0.2, .qty = 3},
+    };
+    for (const Line &l : lines)
+        addLine(db, l);
+    const QDate day(2024, 3, 10);
+    const db::Query q = profit::ItemProfitRows({.from = day, .to = day});
+    db::Recordset rows;
+    rows.Open(q.sql, Module2::DbConnection, q.params);
+    db::Recordset sums;
+    sums.Open(QStringLiteral("SELECT %1, %2, %3, %4 FROM sales GROUP BY iCode ORDER BY iCode")
+                  .arg(db::exactSum(QStringLiteral("Qty")), db::exactSum(QStringLiteral("Qty * SaleRate")),
+                       db::exactSum(QStringLiteral("Qty * PurRate")),
+                       db::exactSum(QStringLiteral("(Qty * SaleRate) - (Qty * PurRate)"))),
+              Module2::DbConnection);
+    int items = 0;
+    for (; !rows.atEOF() && !sums.atEOF(); rows.MoveNext(), sums.MoveNext(), ++items) {
+        SCOPED_TRACE(rows.text(1).toStdString());
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(rows.number(5 + c), sums.number(c)) << "column " << 5 + c;
+    }
+    EXPECT_EQ(items, 3);
+    EXPECT_TRUE(rows.atEOF() && sums.atEOF());
+
+    const db::Query summary = profit::SaleAndCostOfLines(day, day);
+    db::Recordset totals;
+    totals.Open(summary.sql, Module2::DbConnection, summary.params);
+    db::Recordset lineTotals;
+    lineTotals.Open(QStringLiteral("SELECT %1, %2 FROM sales")
+                        .arg(db::exactSum(QStringLiteral("Qty * SaleRate")), db::exactSum(QStringLiteral("Qty * PurRate"))),
+                    Module2::DbConnection);
+    ASSERT_FALSE(totals.atEOF());
+    EXPECT_EQ(totals.number(0), lineTotals.number(0));
+    EXPECT_EQ(totals.number(1), lineTotals.number(1));
 }
 
 TEST(ProfitRules, PresentStockValueSumsTheItemMasterAndShowsZeroWithoutItems)
