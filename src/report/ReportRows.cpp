@@ -71,6 +71,7 @@ void ReportRows::read(db::Connection &connection, const QString &sql, const QStr
 ReportRows::Cell ReportRows::textCell(const QString &text, Kind kind)
 {
     Cell c;
+    c.integer = 0;
     c.kind = kind;
     auto it = m_textIndex.constFind(text);
     if (it == m_textIndex.constEnd()) {
@@ -109,7 +110,11 @@ void ReportRows::readSqlite(void *handle, const QString &sql, const QStringList 
     for (const QString &name : std::as_const(names))
         m_firstRow.insert(name.toLower(), QVariant());
 
-    auto cellAt = [&](int i) -> Cell {
+    // A column's text is most often the one of the row before (a bill date, a counter):
+    // that one is taken again without making a string of it.
+    constexpr quint32 none = ~quint32(0);
+    std::vector<quint32> lastText(source.size(), none);
+    auto cellAt = [&](int i, quint32 *last) -> Cell {
         Cell c;
         switch (sqlite3_column_type(st.stmt, i)) {
         case SQLITE_INTEGER:
@@ -122,8 +127,17 @@ void ReportRows::readSqlite(void *handle, const QString &sql, const QStringList 
             return c;
         case SQLITE_TEXT: {
             const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(st.stmt, i));
-            const int bytes = sqlite3_column_bytes16(st.stmt, i);
-            return textCell(QString::fromUtf16(text, bytes / 2), Text);
+            const QStringView view(text, sqlite3_column_bytes16(st.stmt, i) / 2);
+            if (last && *last != none && m_texts[*last] == view) {
+                c.integer = 0;
+                c.text = *last;
+                c.kind = Text;
+                return c;
+            }
+            c = textCell(view.toString(), Text);
+            if (last)
+                *last = c.text;
+            return c;
         }
         case SQLITE_BLOB: {
             const auto *data = static_cast<const char *>(sqlite3_column_blob(st.stmt, i));
@@ -140,9 +154,9 @@ void ReportRows::readSqlite(void *handle, const QString &sql, const QStringList 
     while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
         if (m_rows == 0)
             for (int i = 0; i < count; ++i)
-                m_firstRow.insert(names[i].toLower(), variantOf(cellAt(i)));
+                m_firstRow.insert(names[i].toLower(), variantOf(cellAt(i, nullptr)));
         for (size_t k = 0; k < source.size(); ++k)
-            m_columns[k].push_back(cellAt(source[k]));
+            m_columns[k].push_back(cellAt(source[k], &lastText[k]));
         ++m_rows;
     }
     if (rc != SQLITE_DONE) {
@@ -220,7 +234,7 @@ QVariant ReportRows::value(int row, int column) const
 
 double ReportRows::number(int row, int column) const
 {
-    const Cell &c = m_columns[size_t(column)][size_t(row)];
+    const Cell c = m_columns[size_t(column)][size_t(row)];
     switch (c.kind) {
     case Integer:
         return double(c.integer);
@@ -256,7 +270,7 @@ qsizetype ReportRows::bytes() const
 {
     qsizetype n = 0;
     for (const Column &c : m_columns)
-        n += qsizetype(c.capacity() * sizeof(Cell));
+        n += qsizetype(c.bytes());
     for (const QString &t : m_texts)
         n += t.capacity() * 2 + 32;
     return n;

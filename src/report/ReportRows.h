@@ -58,24 +58,45 @@ private:
         Kind kind;
     };
     // A column grows by blocks that never move: a long report's rows are read without
-    // copying what was read already into ever larger arrays.
+    // copying what was read already into ever larger arrays. It keeps 8 bytes a cell,
+    // and a kind for each cell only once its cells stop being all of one kind (a column
+    // of amounts, of dates or of bill numbers never does): the rows of a year's print are
+    // held in half the memory a kind beside every cell would take, and fresh memory is
+    // what a long read pays for most.
     class Column
     {
     public:
         void push_back(const Cell &c)
         {
-            if (m_blocks.empty() || m_blocks.back().size() == BlockCells) {
+            if (m_size % BlockCells == 0) {
                 m_blocks.emplace_back();
                 m_blocks.back().reserve(BlockCells);
             }
-            m_blocks.back().push_back(c);
+            m_blocks.back().push_back(c.integer);
+            if (m_size == 0)
+                m_kind = c.kind;
+            if (!m_kinds.empty() || c.kind != m_kind) {
+                if (m_kinds.empty())
+                    m_kinds.assign(m_size, m_kind);
+                m_kinds.push_back(c.kind);
+            }
+            ++m_size;
         }
-        const Cell &operator[](size_t row) const { return m_blocks[row / BlockCells][row % BlockCells]; }
-        size_t capacity() const { return m_blocks.size() * BlockCells; }
+        Cell operator[](size_t row) const
+        {
+            Cell c;
+            c.integer = m_blocks[row / BlockCells][row % BlockCells];
+            c.kind = m_kinds.empty() ? m_kind : m_kinds[row];
+            return c;
+        }
+        size_t bytes() const { return m_blocks.size() * BlockCells * sizeof(qint64) + m_kinds.capacity(); }
 
     private:
         static constexpr size_t BlockCells = 8192;
-        std::vector<std::vector<Cell>> m_blocks;
+        std::vector<std::vector<qint64>> m_blocks;
+        std::vector<Kind> m_kinds; // empty while every cell is of m_kind
+        Kind m_kind = Null;
+        size_t m_size = 0;
     };
 
     Cell textCell(const QString &text, Kind kind);
