@@ -111,10 +111,15 @@ void ReportRows::readSqlite(void *handle, const QString &sql, const QStringList 
         m_firstRow.insert(name.toLower(), QVariant());
 
     // A column's text is most often the one of the row before (a bill date, a counter):
-    // that one is taken again without making a string of it.
-    constexpr quint32 none = ~quint32(0);
-    std::vector<quint32> lastText(source.size(), none);
-    auto cellAt = [&](int i, quint32 *last) -> Cell {
+    // its stored bytes are compared, and that text is taken again without a new string.
+    struct LastText
+    {
+        QByteArray utf8;
+        quint32 index = 0;
+        bool set = false;
+    };
+    std::vector<LastText> lastText(source.size());
+    auto cellAt = [&](int i, LastText *last) -> Cell {
         Cell c;
         switch (sqlite3_column_type(st.stmt, i)) {
         case SQLITE_INTEGER:
@@ -126,17 +131,20 @@ void ReportRows::readSqlite(void *handle, const QString &sql, const QStringList 
             c.real = sqlite3_column_double(st.stmt, i);
             return c;
         case SQLITE_TEXT: {
-            const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(st.stmt, i));
-            const QStringView view(text, sqlite3_column_bytes16(st.stmt, i) / 2);
-            if (last && *last != none && m_texts[*last] == view) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st.stmt, i));
+            const QByteArrayView utf8(text, sqlite3_column_bytes(st.stmt, i));
+            if (last && last->set && last->utf8 == utf8) {
                 c.integer = 0;
-                c.text = *last;
+                c.text = last->index;
                 c.kind = Text;
                 return c;
             }
-            c = textCell(view.toString(), Text);
-            if (last)
-                *last = c.text;
+            c = textCell(QString::fromUtf8(utf8), Text);
+            if (last) {
+                last->utf8 = utf8.toByteArray();
+                last->index = c.text;
+                last->set = true;
+            }
             return c;
         }
         case SQLITE_BLOB: {
