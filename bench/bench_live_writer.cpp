@@ -218,6 +218,9 @@ int main(int argc, char **argv)
         std::vector<double> viewMs, printMs, bareMs;
         int rows = 0;
         for (int round = 0; round < 3; ++round) {
+            // The window and its bare road take turns at going first.
+            if (round % 2)
+                bareMs.push_back(timeMs([&] { bareQuery(file, from, to); }));
             viewMs.push_back(timeMs([&] { w->cmdView_Click(); }));
             rows = w->findChild<FlexGrid *>(QStringLiteral("MSHF"))->rows() - 1;
             printMs.push_back(timeMs([&] {
@@ -226,7 +229,8 @@ int main(int argc, char **argv)
             }));
             report::CloseViewer();
             settle();
-            bareMs.push_back(timeMs([&] { bareQuery(file, from, to); }));
+            if (round % 2 == 0)
+                bareMs.push_back(timeMs([&] { bareQuery(file, from, to); }));
         }
         till.closeWriteChannel();
         till.waitForFinished(60000);

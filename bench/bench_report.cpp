@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -240,27 +241,48 @@ struct Figures
     bool ok = false;
 };
 
+// One child run of `mode` folded into the best figures so far.
+void runOnce(const QString &mode, const QString &dbFile, const QString &pdf, Figures &best)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {mode, dbFile, pdf});
+    p.waitForFinished(-1);
+    const QByteArray out = p.readAllStandardOutput().trimmed();
+    const QList<QByteArray> parts = out.split(' ');
+    if (parts.size() != 5) {
+        std::fprintf(stderr, "%s failed (%s): %s\n", qPrintable(mode), out.constData(), p.readAllStandardError().constData());
+        return;
+    }
+    best.ok = true;
+    best.ms = std::min(best.ms, parts[0].toDouble() / 1000.0);
+    best.addedKb = std::max(best.addedKb, parts[1].toLong());
+    best.peakKb = std::max(best.peakKb, parts[2].toLong());
+    best.pages = parts[3].toLong();
+    best.extra = parts[4].toLongLong();
+}
+
 Figures run(const QString &mode, const QString &dbFile, const QString &pdf, int repeats)
 {
     Figures best;
-    for (int r = 0; r < repeats; ++r) {
-        QProcess p;
-        p.start(QCoreApplication::applicationFilePath(), {mode, dbFile, pdf});
-        p.waitForFinished(-1);
-        const QByteArray out = p.readAllStandardOutput().trimmed();
-        const QList<QByteArray> parts = out.split(' ');
-        if (parts.size() != 5) {
-            std::fprintf(stderr, "%s failed (%s): %s\n", qPrintable(mode), out.constData(), p.readAllStandardError().constData());
-            continue;
-        }
-        best.ok = true;
-        best.ms = std::min(best.ms, parts[0].toDouble() / 1000.0);
-        best.addedKb = std::max(best.addedKb, parts[1].toLong());
-        best.peakKb = std::max(best.peakKb, parts[2].toLong());
-        best.pages = parts[3].toLong();
-        best.extra = parts[4].toLongLong();
-    }
+    for (int r = 0; r < repeats; ++r)
+        runOnce(mode, dbFile, pdf, best);
     return best;
+}
+
+// A measurement and its bare road, taking turns round by round (each side first in
+// every other round), so that neither always runs on the machine as the other left it.
+std::pair<Figures, Figures> runAlternating(const QString &mode, const QString &bareMode, const QString &dbFile,
+                                           const QString &pdf, int repeats)
+{
+    Figures measured, bare;
+    for (int r = 0; r < repeats; ++r) {
+        if (r % 2)
+            runOnce(mode, dbFile, pdf, measured);
+        runOnce(bareMode, dbFile, pdf, bare);
+        if (r % 2 == 0)
+            runOnce(mode, dbFile, pdf, measured);
+    }
+    return {measured, bare};
 }
 
 void line(const char *what, const Figures &f, const Figures &bare)
@@ -301,6 +323,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     const int repeats = 3;
+    const int printRepeats = 5; // a year's print on a busy machine: a few more turns
     auto database = [&](int rows) {
         const QString file = dir.filePath(QStringLiteral("bench-%1.db").arg(rows));
         if (!QFile::exists(file) && makeDatabase(file, rows) != 0)
@@ -310,7 +333,9 @@ int main(int argc, char **argv)
 
     const QString pdfDb = database(pdfRows);
     const Figures idle = run(QStringLiteral("--idle"), pdfDb, pdf, repeats);
-    std::printf("SalesPrint report on SalesReport.rpt; each figure the best of %d runs\n", repeats);
+    std::printf("SalesPrint report on SalesReport.rpt; each figure the best of %d runs (%d for the year's print),\n"
+                "a measurement and its bare road taking turns\n",
+                repeats, printRepeats);
     std::printf("process without work: peak %ld kB\n\n", idle.peakKb);
 
     const Figures bare = run(QStringLiteral("--bare"), pdfDb, pdf, repeats);
@@ -331,8 +356,8 @@ int main(int argc, char **argv)
         // The print writes into the file: a copy takes it.
         const QString copy = dir.filePath(QStringLiteral("year.db"));
         QFile::copy(year, copy);
-        const Figures b = run(QStringLiteral("--print-bare"), copy, pdf, repeats);
-        const Figures p = run(QStringLiteral("--print-button"), copy, pdf, repeats);
+        const auto [p, b] = runAlternating(QStringLiteral("--print-button"), QStringLiteral("--print-bare"), copy, pdf,
+                                           printRepeats);
         std::printf("value register of the year, %ld rows printed:\n", b.pages);
         line("print table written and read back bare", b, b);
         line("Print button to first page painted", p, b);
@@ -341,8 +366,7 @@ int main(int argc, char **argv)
 
     for (int rows : std::as_const(sizes)) {
         const QString file = database(rows);
-        const Figures b = run(QStringLiteral("--bare"), file, pdf, repeats);
-        const Figures v = run(QStringLiteral("--viewer"), file, pdf, repeats);
+        const auto [v, b] = runAlternating(QStringLiteral("--viewer"), QStringLiteral("--bare"), file, pdf, repeats);
         std::printf("%d rows in the viewer (%ld pages):\n", rows, v.pages);
         line("bare query (SQLite C API)", b, b);
         line("print road call to first page painted", v, b);

@@ -254,12 +254,19 @@ int main(int argc, char **argv)
             waitForFirstPage();
         }));
         closeViewer();
+        // The Print and its bare road take turns at going first.
+        const auto barePrint = [&] {
+            barePrintMs.push_back(timeMs([&] { bare.refill(QStringLiteral("SalesPrint"), printRows); }));
+        };
+        if (i % 2)
+            barePrint();
         printMs.push_back(timeMs([&] {
             period.cmdprint_Click();
             pages = waitForFirstPage();
         }));
         closeViewer();
-        barePrintMs.push_back(timeMs([&] { bare.refill(QStringLiteral("SalesPrint"), printRows); }));
+        if (i % 2 == 0)
+            barePrint();
     }
     std::printf("%-48s %7zu rows   Print %7.1f ms  bare insert %6.1f ms  ratio %5.2f  (%d pages)\n",
                 "period register print, first page shown", printRows.size(), median(printMs), median(barePrintMs),

@@ -61,12 +61,14 @@ public:
         if (rc != SQLITE_OK)
             fail();
     }
-    // Runs the statement once with `values` bound; throws DbError on failure.
-    void run(const QVariantList &values)
+    // Runs the statement once with `values` bound, each as `convert` turns it; throws
+    // DbError on failure.
+    template <class Convert>
+    void run(const QVariantList &values, Convert convert)
     {
         sqlite3_reset(m_stmt);
         for (int i = 0; i < values.size(); ++i)
-            bind(i + 1, values[i]);
+            bind(i + 1, convert(values[i]));
         if (sqlite3_step(m_stmt) != SQLITE_DONE)
             fail();
     }

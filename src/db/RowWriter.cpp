@@ -17,7 +17,10 @@ RowWriter::~RowWriter() = default;
 
 void RowWriter::insert(const QVariantList &values)
 {
-    m_connection.checkProgress();
+    // The progress callback reads the clock: a few rows at a time is often enough, and
+    // SQLite's own progress handler answers inside a long insert.
+    if (m_inserted++ % ProgressRows == 0)
+        m_connection.checkProgress();
     if (values.size() != m_width) {
         m_width = values.size();
         QStringList marks;
@@ -34,12 +37,8 @@ void RowWriter::insert(const QVariantList &values)
         m_connection.execute(m_sql, values);
         return;
     }
-    QVariantList bound;
-    bound.reserve(values.size());
-    for (const QVariant &v : values)
-        bound << m_connection.bindable(v);
     try {
-        m_native->run(bound);
+        m_native->run(values, [this](const QVariant &v) { return m_connection.bindable(v); });
     } catch (const DbError &e) {
         m_connection.fail(e);
     }

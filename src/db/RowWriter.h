@@ -29,6 +29,8 @@ private:
     QString m_table;
     QString m_sql;
     qsizetype m_width = -1;
+    static constexpr qint64 ProgressRows = 64;
+    qint64 m_inserted = 0;
     std::unique_ptr<NativeStatement> m_native;
 };
 

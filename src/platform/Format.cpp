@@ -807,6 +807,12 @@ QString DateText(const QDate &date)
 {
     if (!date.isValid())
         return {};
+    // Rows in date order ask for the same day again and again (a print of a year's
+    // bills): the text of the last day is shared, not written anew.
+    thread_local QDate lastDate;
+    thread_local QString lastText;
+    if (date == lastDate)
+        return lastText;
     QString out;
     out.reserve(11);
     appendNumber(out, date.day(), 2);
@@ -814,6 +820,8 @@ QString DateText(const QDate &date)
     out += QLatin1StringView(MonthShort[date.month() - 1]);
     out += u'/';
     appendNumber(out, date.year(), 4);
+    lastDate = date;
+    lastText = out;
     return out;
 }
 

@@ -517,13 +517,42 @@ bool GridTable::isNumber(int row, int col) const
     return false;
 }
 
+namespace {
+
+// Of a Moment cell that is not empty: the value its text reads as (Val). A print reads
+// a register's date column row after row, and neighbouring rows mostly show the same
+// moment: the last one read is not written and read again.
+double momentNumber(const GridColumn &c, int row)
+{
+    thread_local struct
+    {
+        QString mask;
+        QDate date;
+        QTime time;
+        double value = 0;
+        bool set = false;
+    } last;
+    const QDate date = c.date(row);
+    const QTime time = c.time(row);
+    if (last.set && last.date == date && last.time == time && last.mask == c.type().mask.text())
+        return last.value;
+    last.value = Val(c.text(row));
+    last.mask = c.type().mask.text();
+    last.date = date;
+    last.time = time;
+    last.set = true;
+    return last.value;
+}
+
+} // namespace
+
 double GridTable::number(int row, int col) const
 {
     if (const QString *written = writtenText(row, col))
         return Val(*written);
     const GridColumn &c = m_columns[std::size_t(col)];
     if (c.kind() == CellKind::Moment)
-        return c.isNull(row) ? 0.0 : Val(c.text(row)); // "10/03/2024" reads as 10, as a text would
+        return c.isNull(row) ? 0.0 : momentNumber(c, row); // "10/03/2024" reads as 10, as a text would
     if (c.kind() != CellKind::Number || c.isNull(row))
         return c.kind() == CellKind::Text ? c.number(row) : 0.0;
     const double v = c.number(row);

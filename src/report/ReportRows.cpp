@@ -71,6 +71,7 @@ void ReportRows::read(db::Connection &connection, const QString &sql, const QStr
 ReportRows::Cell ReportRows::textCell(const QString &text, Kind kind)
 {
     Cell c;
+    c.integer = 0;
     c.kind = kind;
     auto it = m_textIndex.constFind(text);
     if (it == m_textIndex.constEnd()) {
@@ -109,7 +110,16 @@ void ReportRows::readSqlite(void *handle, const QString &sql, const QStringList 
     for (const QString &name : std::as_const(names))
         m_firstRow.insert(name.toLower(), QVariant());
 
-    auto cellAt = [&](int i) -> Cell {
+    // A column's text is most often the one of the row before (a bill date, a counter):
+    // its stored bytes are compared, and that text is taken again without a new string.
+    struct LastText
+    {
+        QByteArray utf8;
+        quint32 index = 0;
+        bool set = false;
+    };
+    std::vector<LastText> lastText(source.size());
+    auto cellAt = [&](int i, LastText *last) -> Cell {
         Cell c;
         switch (sqlite3_column_type(st.stmt, i)) {
         case SQLITE_INTEGER:
@@ -121,9 +131,21 @@ void ReportRows::readSqlite(void *handle, const QString &sql, const QStringList 
             c.real = sqlite3_column_double(st.stmt, i);
             return c;
         case SQLITE_TEXT: {
-            const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(st.stmt, i));
-            const int bytes = sqlite3_column_bytes16(st.stmt, i);
-            return textCell(QString::fromUtf16(text, bytes / 2), Text);
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st.stmt, i));
+            const QByteArrayView utf8(text, sqlite3_column_bytes(st.stmt, i));
+            if (last && last->set && last->utf8 == utf8) {
+                c.integer = 0;
+                c.text = last->index;
+                c.kind = Text;
+                return c;
+            }
+            c = textCell(QString::fromUtf8(utf8), Text);
+            if (last) {
+                last->utf8 = utf8.toByteArray();
+                last->index = c.text;
+                last->set = true;
+            }
+            return c;
         }
         case SQLITE_BLOB: {
             const auto *data = static_cast<const char *>(sqlite3_column_blob(st.stmt, i));
@@ -140,9 +162,9 @@ void ReportRows::readSqlite(void *handle, const QString &sql, const QStringList 
     while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
         if (m_rows == 0)
             for (int i = 0; i < count; ++i)
-                m_firstRow.insert(names[i].toLower(), variantOf(cellAt(i)));
+                m_firstRow.insert(names[i].toLower(), variantOf(cellAt(i, nullptr)));
         for (size_t k = 0; k < source.size(); ++k)
-            m_columns[k].push_back(cellAt(source[k]));
+            m_columns[k].push_back(cellAt(source[k], &lastText[k]));
         ++m_rows;
     }
     if (rc != SQLITE_DONE) {
@@ -220,7 +242,7 @@ QVariant ReportRows::value(int row, int column) const
 
 double ReportRows::number(int row, int column) const
 {
-    const Cell &c = m_columns[size_t(column)][size_t(row)];
+    const Cell c = m_columns[size_t(column)][size_t(row)];
     switch (c.kind) {
     case Integer:
         return double(c.integer);
@@ -256,7 +278,7 @@ qsizetype ReportRows::bytes() const
 {
     qsizetype n = 0;
     for (const Column &c : m_columns)
-        n += qsizetype(c.capacity() * sizeof(Cell));
+        n += qsizetype(c.bytes());
     for (const QString &t : m_texts)
         n += t.capacity() * 2 + 32;
     return n;

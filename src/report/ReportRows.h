@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -58,24 +60,113 @@ private:
         Kind kind;
     };
     // A column grows by blocks that never move: a long report's rows are read without
-    // copying what was read already into ever larger arrays.
+    // copying what was read already into ever larger arrays. Fresh memory is what a long
+    // read pays for most, so a column keeps its cells in 4 bytes while nothing is lost
+    // that way (whole numbers that fit, texts' indexes, amounts of whole cents that read
+    // back as the very same double), else in 8; and a kind for each cell only once its
+    // cells stop being all of one kind (a column of amounts, of dates or of bill numbers
+    // never does).
     class Column
     {
     public:
         void push_back(const Cell &c)
         {
-            if (m_blocks.empty() || m_blocks.back().size() == BlockCells) {
-                m_blocks.emplace_back();
-                m_blocks.back().reserve(BlockCells);
+            if (m_size == 0)
+                m_kind = c.kind;
+            if (!m_kinds.empty() || c.kind != m_kind) {
+                if (m_kinds.empty())
+                    m_kinds.assign(m_size, m_kind);
+                m_kinds.push_back(c.kind);
             }
-            m_blocks.back().push_back(c);
+            qint32 narrowed = 0;
+            if (m_wide.empty() && !narrow(c, narrowed))
+                widen();
+            if (m_wide.empty())
+                append(m_narrow, narrowed);
+            else
+                append(m_wide, c.integer);
+            ++m_size;
         }
-        const Cell &operator[](size_t row) const { return m_blocks[row / BlockCells][row % BlockCells]; }
-        size_t capacity() const { return m_blocks.size() * BlockCells; }
+        Cell operator[](size_t row) const
+        {
+            Cell c;
+            c.kind = m_kinds.empty() ? m_kind : m_kinds[row];
+            if (!m_wide.empty()) {
+                c.integer = m_wide[row / BlockCells][row % BlockCells];
+                return c;
+            }
+            const qint32 v = m_narrow[row / BlockCells][row % BlockCells];
+            if (c.kind == Real) {
+                c.real = double(v) / 100.0;
+            } else if (c.kind == Text || c.kind == Blob) {
+                c.integer = 0;
+                c.text = quint32(v);
+            } else {
+                c.integer = v;
+            }
+            return c;
+        }
+        size_t bytes() const
+        {
+            return m_narrow.size() * BlockCells * sizeof(qint32) + m_wide.size() * BlockCells * sizeof(qint64)
+                   + m_kinds.capacity();
+        }
 
     private:
         static constexpr size_t BlockCells = 8192;
-        std::vector<std::vector<Cell>> m_blocks;
+
+        template <class T>
+        static void append(std::vector<std::vector<T>> &blocks, T value)
+        {
+            if (blocks.empty() || blocks.back().size() == BlockCells) {
+                blocks.emplace_back();
+                blocks.back().reserve(BlockCells);
+            }
+            blocks.back().push_back(value);
+        }
+        // The cell in 4 bytes, when it reads back the same.
+        static bool narrow(const Cell &c, qint32 &out)
+        {
+            switch (c.kind) {
+            case Null:
+                out = 0;
+                return true;
+            case Text:
+            case Blob:
+                out = qint32(c.text);
+                return true;
+            case Integer:
+                if (c.integer < INT32_MIN || c.integer > INT32_MAX)
+                    return false;
+                out = qint32(c.integer);
+                return true;
+            case Real: {
+                const double cents = c.real * 100.0;
+                if (!(std::fabs(cents) < 2e9))
+                    return false;
+                out = qint32(std::llround(cents));
+                return std::bit_cast<quint64>(double(out) / 100.0) == std::bit_cast<quint64>(c.real);
+            }
+            }
+            return false;
+        }
+        // From now on 8 bytes a cell, the cells so far included.
+        void widen()
+        {
+            std::vector<std::vector<qint64>> wide;
+            for (size_t row = 0; row < m_size; ++row)
+                append(wide, (*this)[row].integer);
+            append(wide, qint64(0)); // keeps the column wide even before its first cell
+            wide.back().pop_back();
+            m_wide = std::move(wide);
+            m_narrow.clear();
+        }
+
+        std::vector<std::vector<qint32>> m_narrow; // while every cell fits in 4 bytes
+        std::vector<std::vector<qint64>> m_wide;
+        std::vector<Kind> m_kinds; // empty while every cell is of m_kind
+        Kind m_kind = Null;
+        size_t m_size = 0;
     };
 
     Cell textCell(const QString &text, Kind kind);

@@ -175,8 +175,9 @@ void BillRegister::afterFill(const shell::ViewData &data)
 
 QVariantList BillRegister::salesPrintRow(int row, const QString &selection) const
 {
-    QVariantList values{Module2::FromDateText, Module2::ToDateText, selection, cellNumber(row, 0),
-                        cellDateText(row, 1)};
+    QVariantList values;
+    values.reserve(13);
+    values << Module2::FromDateText << Module2::ToDateText << selection << cellNumber(row, 0) << cellDateText(row, 1);
     for (int c = 3; c <= 10; ++c)
         values << cellNumber(row, c);
     return values;

@@ -54,8 +54,9 @@ void BoundRegister::finishBoundShape()
               .templateFile = QStringLiteral("BilltoBillPri.rpt"),
               .rowPrints = [this](int row) { return MSHF()->number(row, 1) > 0; },
               .rowValues = [this](int row) {
-                  QVariantList values{boundValue(viewedText(Text1)), boundValue(viewedText(Text2)),
-                                      cellNumber(row, 0), cellDateText(row, 1)};
+                  QVariantList values;
+                  values.reserve(12);
+                  values << m_printedLow << m_printedHigh << cellNumber(row, 0) << cellDateText(row, 1);
                   for (int c = 3; c <= 10; ++c)
                       values << cellNumber(row, c);
                   return values;
@@ -80,6 +81,8 @@ bool BoundRegister::checkPrint()
         refuse(m_messages.previewOrder, Text1);
         return false;
     }
+    m_printedLow = boundValue(viewedText(Text1));
+    m_printedHigh = boundValue(viewedText(Text2));
     return true;
 }
 

@@ -36,6 +36,7 @@ protected:
 
 private:
     Messages m_messages;
+    QVariant m_printedLow, m_printedHigh; // the bounds of the print in hand, as its rows keep them
 };
 
 } // namespace sales

@@ -28,12 +28,19 @@ QList<db::Query> StockAsOnDateStatements(const StockPeriod &p)
     // creation day is unknown (an old item).
     const QString existing = QStringLiteral("(i.CreatedDate IS NULL OR LTRIM(RTRIM(i.CreatedDate)) = '' OR i.CreatedDate < ?)");
 
+    // The item's sales before the period and in it come from one pass over the item
+    // index, grouped per item: a search per item and per sum cannot seek to the dates in
+    // that index (they follow the name and rates), so it read every line twice.
+    const QString saleSums = QStringLiteral(
+        "LEFT JOIN (SELECT iCode, SUM(CASE WHEN BillDate < ? THEN Qty END) AS SaleQtyBdt, "
+        "SUM(CASE WHEN BillDate >= ? THEN Qty END) AS SaleQty FROM sales WHERE BillDate < ? GROUP BY iCode) s "
+        "ON s.iCode = i.iCode");
     const QString sums = QStringList{
-        itemSum(QStringLiteral("x.Qty"), QStringLiteral("sales"), QStringLiteral("BillDate"), before),
+        QStringLiteral("COALESCE(s.SaleQtyBdt, 0)"),
         itemSum(QStringLiteral("COALESCE(x.Qty, 0) + COALESCE(x.FQty, 0)"), QStringLiteral("Purchase"),
                 QStringLiteral("BillDate"), before),
         itemSum(QStringLiteral("x.AdjustQty"), QStringLiteral("StockAdjust"), QStringLiteral("AdjustDate"), before),
-        itemSum(QStringLiteral("x.Qty"), QStringLiteral("sales"), QStringLiteral("BillDate"), inside),
+        QStringLiteral("COALESCE(s.SaleQty, 0)"),
         itemSum(QStringLiteral("COALESCE(x.Qty, 0) + COALESCE(x.FQty, 0)"), QStringLiteral("Purchase"),
                 QStringLiteral("BillDate"), inside),
         itemSum(QStringLiteral("x.AdjustQty"), QStringLiteral("StockAdjust"), QStringLiteral("AdjustDate"), inside),
@@ -42,8 +49,10 @@ QList<db::Query> StockAsOnDateStatements(const StockPeriod &p)
     return {
         {QStringLiteral("DELETE FROM StkAsOnDate"), {}},
         {QStringLiteral("INSERT INTO StkAsOnDate SELECT i.iCode, i.iName, COALESCE(i.OpStock, 0), ") + sums
-             + QStringLiteral(", 0 FROM items i WHERE ") + existing + QStringLiteral(" ORDER BY i.iCode"),
-         {p.from, p.from, p.from, p.from, dayAfter, p.from, dayAfter, p.from, dayAfter, dayAfter}},
+             + QStringLiteral(", 0 FROM items i ") + saleSums + QStringLiteral(" WHERE ") + existing
+             + QStringLiteral(" ORDER BY i.iCode"),
+         // the purchase and adjustment sums, then the sales of the join, then the items
+         {p.from, p.from, p.from, dayAfter, p.from, dayAfter, p.from, p.from, dayAfter, dayAfter}},
         {QStringLiteral("INSERT INTO StkAsOnDate SELECT i.iCode, i.iName, 0, 0, 0, 0, 0, 0, 0, 0 FROM items i "
                         "WHERE NOT ") + existing + QStringLiteral(" ORDER BY i.iCode"),
          {dayAfter}},

@@ -246,6 +246,7 @@ TEST_F(SchemaTest, YearReportsReadTheirGroupsFromAnIndex)
         db::Query query;
         const char *index;
         bool grouped; // the index gives the groups: no sort for GROUP BY
+        const char *never = nullptr; // a worse road the plan must not take
     } cases[] = {
         {"day-wise GST summary", gst::DailyGstFill(year), "COVERING INDEX ix_sales_BillDate_BillNo_iCGst", true},
         {"day-wise GST slabs", gst::SalesGstFill(year), "COVERING INDEX ix_sales_BillDate_BillNo_iIGst", true},
@@ -266,6 +267,9 @@ TEST_F(SchemaTest, YearReportsReadTheirGroupsFromAnIndex)
         {"bill-wise profit", profit::FillBillWiseProfit(from, to), "ix_sales_BillDate_BillNo_", false},
         {"period profit summary", profit::SaleAndCostOfLines(from, to), "COVERING INDEX ix_sales_iCode_Rates (ANY(iCode)",
          true},
+        // One pass over the item index, not a search per item that cannot seek to dates.
+        {"stock as on a date", stock::StockAsOnDateStatements({.from = from, .to = to})[1],
+         "COVERING INDEX ix_sales_iCode_Rates", true, "ix_sales_iCode_Rates (iCode=?)"},
     };
     for (const auto &k : cases) {
         db::Recordset rs;
@@ -277,6 +281,9 @@ TEST_F(SchemaTest, YearReportsReadTheirGroupsFromAnIndex)
         EXPECT_TRUE(text.contains(k.index)) << k.what << "\n" << text.toStdString();
         if (k.grouped) {
             EXPECT_FALSE(text.contains("TEMP B-TREE FOR GROUP BY")) << k.what << "\n" << text.toStdString();
+        }
+        if (k.never) {
+            EXPECT_FALSE(text.contains(k.never)) << k.what << "\n" << text.toStdString();
         }
     }
 }

@@ -43,6 +43,24 @@ TEST(GridTable, TypedCellsShowThroughTheirMaskAndReadAsShown)
     EXPECT_FALSE(rows.date(1, 1).isValid());
 }
 
+TEST(GridTable, AMomentReadsAsTheTextOfItsOwnMask)
+{
+    // The same moment in columns of other masks, row after row, and a new day.
+    GridTable rows({CellType::moment(QStringLiteral("DD/MM/YYYY")), CellType::moment(QStringLiteral("YYYY-MM-DD")),
+                    CellType::moment(QStringLiteral("HH:MM AM/PM"))});
+    for (const QDate &day : {QDate(2024, 3, 10), QDate(2024, 3, 10), QDate(2024, 3, 11)}) {
+        rows.column(0).appendMoment(day, QTime());
+        rows.column(1).appendMoment(day, QTime());
+        rows.column(2).appendMoment(day, QTime(15, 45));
+        rows.appendedRow();
+    }
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_DOUBLE_EQ(rows.number(r, 0), r < 2 ? 10 : 11) << r;
+        EXPECT_DOUBLE_EQ(rows.number(r, 1), 2024) << r;
+        EXPECT_DOUBLE_EQ(rows.number(r, 2), 3) << r;
+    }
+}
+
 TEST(GridTable, WrittenTextsAreKeptAsWrittenAndTheValueFollows)
 {
     GridTable rows = billRows();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -427,6 +428,45 @@ TEST_F(ReportEngine, NoReadStaysOpenWhilePagesAreLaidOut)
 
 // Without rows the header prints the period the window hands over; with rows, the rows'
 // own period stands.
+TEST_F(ReportEngine, RowsKeepEveryValueWhateverTheKindsOfAColumn)
+{
+    // Past the first block of cells, a column of amounts turns to NULLs, texts and
+    // whole numbers; a column of repeated texts changes text now and then; a column of
+    // whole cents meets a third, a negative zero and a number too large for 32 bits.
+    db.exec(QStringLiteral("CREATE TABLE Mixed (a, b, c)"));
+    db.exec(QStringLiteral("INSERT INTO Mixed WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 10000) SELECT CASE WHEN i < 9000 THEN i * 0.25 WHEN i % 3 = 0 THEN NULL "
+                           "WHEN i % 3 = 1 THEN 'T' || i ELSE i END, 'day ' || (i / 7), "
+                           "CASE i WHEN 9500 THEN 1.0 / 3 WHEN 9600 THEN -0.0 WHEN 9700 THEN 5000000000 "
+                           "ELSE (i % 500) * 0.5 - 100.25 END FROM n"));
+    report::ReportRows rows;
+    rows.read(Module2::DbConnection, QStringLiteral("SELECT * FROM Mixed"),
+              {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    ASSERT_EQ(rows.rowCount(), 10000);
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const int i = r + 1;
+        QVariant a;
+        if (i < 9000)
+            a = i * 0.25;
+        else if (i % 3 == 1)
+            a = QStringLiteral("T%1").arg(i);
+        else if (i % 3 == 2)
+            a = qlonglong(i);
+        ASSERT_EQ(rows.value(r, 0), a) << i;
+        ASSERT_EQ(rows.value(r, 1), QStringLiteral("day %1").arg(i / 7)) << i;
+        const QVariant c = rows.value(r, 2);
+        if (i == 9700) {
+            ASSERT_EQ(c, QVariant(qlonglong(5000000000))) << i;
+        } else {
+            const double expected = i == 9500 ? 1.0 / 3 : i == 9600 ? -0.0 : (i % 500) * 0.5 - 100.25;
+            ASSERT_EQ(c.typeId(), QMetaType::Double) << i;
+            ASSERT_EQ(std::bit_cast<quint64>(c.toDouble()), std::bit_cast<quint64>(expected)) << i;
+        }
+    }
+    EXPECT_EQ(rows.number(8998, 0), 8999 * 0.25);
+    EXPECT_EQ(rows.number(8999, 0), 0); // NULL
+}
+
 TEST_F(ReportEngine, HeaderFieldsFallBackOnlyWithoutRows)
 {
     auto heading = [&](const QHash<QString, QVariant> &fallbacks) {
