@@ -23,7 +23,7 @@
 #include <QVariantList>
 
 #include "db/Connection.h"
-#include "db/DemoData.h"
+#include "demo/DemoData.h"
 #include "db/Query.h"
 
 #include "db/Recordset.h"

@@ -25,7 +25,7 @@
 #include "analysis/GroupSales.h"
 #include "analysis/frmDetailSales1.h"
 #include "analysis/frmItemSalesReport.h"
-#include "db/DemoData.h"
+#include "demo/DemoData.h"
 #include "db/Recordset.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"

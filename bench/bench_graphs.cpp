@@ -20,7 +20,7 @@
 
 #include "BenchSupport.h"
 #include "db/Connection.h"
-#include "db/DemoData.h"
+#include "demo/DemoData.h"
 #include "db/Recordset.h"
 #include "graphs/ChartQueries.h"
 #include "graphs/frmBarChart.h"

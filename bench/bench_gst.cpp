@@ -22,7 +22,7 @@
 
 #include "BenchSupport.h"
 #include "db/Connection.h"
-#include "db/DemoData.h"
+#include "demo/DemoData.h"
 #include "db/Recordset.h"
 #include "gst/GstQueries.h"
 #include "gst/GstRateWindows.h"

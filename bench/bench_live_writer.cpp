@@ -37,7 +37,7 @@
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
-#include "db/DemoData.h"
+#include "demo/DemoData.h"
 #include "db/Recordset.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"

@@ -31,7 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "db/DemoData.h"
+#include "demo/DemoData.h"
 #include "db/Recordset.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"

@@ -7,7 +7,7 @@
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "shell/EnterChain.h"
-#include "shell/LongWork.h"
+#include "shell/DbWork.h"
 #include "shell/Module2.h"
 #include "shell/QueryFailure.h"
 
@@ -100,7 +100,7 @@ void ChartWindow::cmdView_Click()
         return;
     QList<ChartPoint> points;
     {
-        shell::LongWork work(this, QStringLiteral("Reading the chart..."));
+        shell::DbWork work(this, QStringLiteral("Reading the chart..."));
         try {
             points = ReadPoints(work);
         } catch (const db::QueryCancelled &) {
@@ -117,7 +117,7 @@ void ChartWindow::cmdView_Click()
     Module2::RowIndex = int(points.size()) + 1;
 }
 
-GridTable ChartWindow::ReadRows(const db::Query &query, const std::vector<CellType> &types, shell::LongWork &work)
+GridTable ChartWindow::ReadRows(const db::Query &query, const std::vector<CellType> &types, LongWork &work)
 {
     GridTable rows(types);
     db::TableLayout layout;

@@ -14,9 +14,10 @@
 #include "platform/GridTable.h"
 #include "shell/ReportInputs.h"
 
+class LongWork;
+
 namespace shell {
 class EnterChain;
-class LongWork;
 } // namespace shell
 
 namespace graphs {
@@ -62,10 +63,10 @@ protected:
     // window's message when the period is longer than its limit). False ends View.
     virtual bool checkInputs();
     // The chart's series, from the window's statements and query. Throws DbError.
-    virtual QList<ChartPoint> ReadPoints(shell::LongWork &work) = 0;
+    virtual QList<ChartPoint> ReadPoints(LongWork &work) = 0;
 
     // A query read by position into typed columns.
-    static GridTable ReadRows(const db::Query &query, const std::vector<CellType> &types, shell::LongWork &work);
+    static GridTable ReadRows(const db::Query &query, const std::vector<CellType> &types, LongWork &work);
     // An amount as a value label shows it: to the cent.
     static QString AmountText(double value);
     bool refuse(const QString &message, QWidget *focus);

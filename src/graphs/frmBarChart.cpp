@@ -45,7 +45,7 @@ void frmBarChart::setSaveDialog(SaveDialog dialog)
     saveDialog() = std::move(dialog);
 }
 
-QList<ChartPoint> frmBarChart::ReadPoints(shell::LongWork &work)
+QList<ChartPoint> frmBarChart::ReadPoints(LongWork &work)
 {
     db::Connection &c = Module2::DbConnection;
     {

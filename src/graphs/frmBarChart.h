@@ -24,7 +24,7 @@ public:
     static void setSaveDialog(SaveDialog dialog);
 
 protected:
-    QList<ChartPoint> ReadPoints(shell::LongWork &work) override;
+    QList<ChartPoint> ReadPoints(LongWork &work) override;
 };
 
 } // namespace graphs

@@ -15,7 +15,7 @@ frmBarChartCatagory::frmBarChartCatagory()
     setChartLabels(QStringLiteral("Catagory Sales For A Period"), true);
 }
 
-QList<ChartPoint> frmBarChartCatagory::ReadPoints(shell::LongWork &work)
+QList<ChartPoint> frmBarChartCatagory::ReadPoints(LongWork &work)
 {
     // A category that is NULL in the item master is labelled with an empty text.
     const GridTable rows =

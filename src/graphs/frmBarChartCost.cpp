@@ -99,7 +99,7 @@ bool frmBarChartCost::checkInputs()
     return true; // no period limit
 }
 
-QList<ChartPoint> frmBarChartCost::ReadPoints(shell::LongWork &work)
+QList<ChartPoint> frmBarChartCost::ReadPoints(LongWork &work)
 {
     db::Connection &c = Module2::DbConnection;
     CostCompareTable table(c);

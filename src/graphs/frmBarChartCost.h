@@ -24,7 +24,7 @@ public:
 
 protected:
     bool checkInputs() override;
-    QList<ChartPoint> ReadPoints(shell::LongWork &work) override;
+    QList<ChartPoint> ReadPoints(LongWork &work) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 

@@ -14,7 +14,7 @@ frmBarChartCounter::frmBarChartCounter()
     setChartLabels(QStringLiteral("Counter Wise Sales for a Period"), false);
 }
 
-QList<ChartPoint> frmBarChartCounter::ReadPoints(shell::LongWork &work)
+QList<ChartPoint> frmBarChartCounter::ReadPoints(LongWork &work)
 {
     const GridTable rows = ReadRows(CounterChartQuery(DTP1->date(), DTP2->date()),
                                     {CellType::number(), CellType::number(QStringLiteral("#########0"))}, work);

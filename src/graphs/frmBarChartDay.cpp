@@ -12,7 +12,7 @@ frmBarChartDay::frmBarChartDay() : ChartWindow(QStringLiteral("frmBarChartDay"),
     setChartLabels(QStringLiteral("Sales for a Period"), true);
 }
 
-QList<ChartPoint> frmBarChartDay::ReadPoints(shell::LongWork &work)
+QList<ChartPoint> frmBarChartDay::ReadPoints(LongWork &work)
 {
     const GridTable rows = ReadRows(DayChartQuery(DTP1->date(), DTP2->date()),
                                     {CellType::moment(QStringLiteral("DD/MM/YYYY")), CellType::number()}, work);

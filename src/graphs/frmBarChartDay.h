@@ -13,7 +13,7 @@ public:
     frmBarChartDay();
 
 protected:
-    QList<ChartPoint> ReadPoints(shell::LongWork &work) override;
+    QList<ChartPoint> ReadPoints(LongWork &work) override;
 };
 
 } // namespace graphs

@@ -14,7 +14,7 @@ frmBarChartUser::frmBarChartUser()
     setChartLabels(QStringLiteral("Staff Wise Sales for a Period"), false);
 }
 
-QList<ChartPoint> frmBarChartUser::ReadPoints(shell::LongWork &work)
+QList<ChartPoint> frmBarChartUser::ReadPoints(LongWork &work)
 {
     // Bills without a staff name are labelled with an empty text.
     const GridTable rows = ReadRows(StaffChartQuery(DTP1->date(), DTP2->date()),

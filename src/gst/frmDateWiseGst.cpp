@@ -4,7 +4,7 @@
 #include "db/Recordset.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
-#include "shell/LongWork.h"
+#include "platform/LongWork.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
 
@@ -58,7 +58,7 @@ frmDateWiseGst::frmDateWiseGst() : GstWindow(QStringLiteral("frmDateWiseGst"), Q
     addBelowFooter(lOtherRates);
 }
 
-shell::ViewData frmDateWiseGst::runQueries(shell::LongWork &work)
+shell::ViewData frmDateWiseGst::runQueries(LongWork &work)
 {
     const Period period{fromDate(), toDate()};
     {

@@ -3,7 +3,7 @@
 #include "db/Connection.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"
-#include "shell/LongWork.h"
+#include "shell/DbWork.h"
 #include "shell/Module2.h"
 #include "shell/QueryFailure.h"
 #include "shell/WindowRegistry.h"
@@ -48,7 +48,7 @@ frmHsnSalesReport::frmHsnSalesReport()
               .failureMessage = QStringLiteral("Error - Please Check The Values")});
 }
 
-shell::ViewData frmHsnSalesReport::runQueries(shell::LongWork &work)
+shell::ViewData frmHsnSalesReport::runQueries(LongWork &work)
 {
     {
         db::Transaction t(Module2::DbConnection);
@@ -81,7 +81,7 @@ void frmHsnSalesReport::cmdUpdate_Click()
         QStringLiteral("sales.iCode = items.iCode AND ")
             + sql.textDiffers(QStringLiteral("sales.iHSNcode"), QStringLiteral("items.iHSNcode")));
     const bool done = shell::ReportedLongWork(this, QStringLiteral("Updating the HSN codes of the sales..."),
-                                              [&](shell::LongWork &) {
+                                              [&](LongWork &) {
                                                   db::Transaction t(Module2::DbConnection);
                                                   Module2::DbConnection.execute(statement);
                                                   t.commit();

@@ -6,7 +6,7 @@
 
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"
-#include "shell/LongWork.h"
+#include "shell/DbWork.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
 
@@ -135,7 +135,7 @@ void frmCatWSaleDelete::cmdDelete_Click()
     const QDate from = fromDate();
     const QDate to = toDate();
     if (!shell::ReportedLongWork(this, QStringLiteral("Deleting the lines..."),
-                                  [&](shell::LongWork &) { DeleteCategoryLines(pairs, from, to); }))
+                                  [&](LongWork &) { DeleteCategoryLines(pairs, from, to); }))
         return;
     MsgBox(QStringLiteral("ok"), vbInformation, Module2::ShopTitle);
 }

@@ -4,7 +4,7 @@
 
 #include "db/Connection.h"
 #include "platform/MsgBox.h"
-#include "shell/LongWork.h"
+#include "shell/DbWork.h"
 #include "shell/Module2.h"
 #include "shell/QueryFailure.h"
 #include "shell/WindowRegistry.h"
@@ -20,7 +20,7 @@ void StartDeleteBills()
         "delete from salestemp", "delete from sales",       "delete from salesreturn",
         "delete from salesreturntemp", "delete from stockledger", "update bill_no set billno=0",
     };
-    const bool done = shell::ReportedLongWork(nullptr, QStringLiteral("Deleting the bills..."), [](shell::LongWork &) {
+    const bool done = shell::ReportedLongWork(nullptr, QStringLiteral("Deleting the bills..."), [](LongWork &) {
         db::TimeoutScope timeout(Module2::DbConnection, 800);
         db::Transaction t(Module2::DbConnection);
         for (const char *sql : statements)

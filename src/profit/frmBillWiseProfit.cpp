@@ -66,7 +66,7 @@ void frmBillWiseProfit::viewInOrder(Order order)
     m_order = Order::ByCode;
 }
 
-shell::ViewData frmBillWiseProfit::runQueries(shell::LongWork &work)
+shell::ViewData frmBillWiseProfit::runQueries(LongWork &work)
 {
     db::Connection &c = Module2::DbConnection;
     {

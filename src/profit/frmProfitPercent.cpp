@@ -47,7 +47,7 @@ bool frmProfitPercent::checkInputs()
     return true;
 }
 
-shell::ViewData frmProfitPercent::runQueries(shell::LongWork &work)
+shell::ViewData frmProfitPercent::runQueries(LongWork &work)
 {
     db::Connection &c = Module2::DbConnection;
     {

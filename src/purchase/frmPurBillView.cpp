@@ -10,6 +10,7 @@
 #include "report/ReportViewer.h"
 #include "report/form1.h"
 #include "shell/Module2.h"
+#include "shell/PrintRoad.h"
 #include "shell/QueryFailure.h"
 #include "shell/WindowRegistry.h"
 
@@ -52,7 +53,7 @@ void frmPurBillView::Command2_Click()
     });
     if (!written)
         return;
-    report::ShowPrintedReport(QStringLiteral("GrnReport.rpt"), QStringLiteral("GrnPrint"));
+    shell::PrintRoad::ShowPrintedReport(QStringLiteral("GrnReport.rpt"), QStringLiteral("GrnPrint"));
     if (auto *viewer = report::OpenViewer()) {
         viewer->raise();
         viewer->activateWindow();

@@ -9,7 +9,7 @@
 #include "platform/Format.h"
 #include "purchase/PurchaseDeletion.h"
 #include "purchase/PurchaseQueries.h"
-#include "shell/LongWork.h"
+#include "shell/DbWork.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
 
@@ -137,7 +137,7 @@ void frmTotPurchaseReport::cmdDelete_Click()
 
     GrnDeletion outcome = GrnDeletion::NoSuchGrn;
     if (!shell::ReportedLongWork(this, QStringLiteral("Deleting the purchase bill..."),
-                                  [&](shell::LongWork &) { outcome = DeletePurchaseBill(tGrnNo->text()); }))
+                                  [&](LongWork &) { outcome = DeletePurchaseBill(tGrnNo->text()); }))
         return;
     if (outcome != GrnDeletion::Deleted) {
         refuse(QStringLiteral("NO PURCHASE BILL IN THIS GRN NUMBER"), tGrnNo);

@@ -11,7 +11,7 @@
 #include "platform/Format.h"
 #include "platform/Twips.h"
 #include "report/ReportViewer.h"
-#include "shell/LongWork.h"
+#include "shell/DbWork.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
 
@@ -288,7 +288,7 @@ void ReportWindow::cmdView_Click()
 
     ViewData data;
     {
-        LongWork work(this, QStringLiteral("Reading the report..."));
+        DbWork work(this, QStringLiteral("Reading the report..."));
         try {
             data = runQueries(work);
         } catch (const db::QueryCancelled &) {
@@ -417,8 +417,8 @@ bool ReportWindow::runPrint(const PrintSpec &spec)
         return false;
     if (!spec.doneMessage.isEmpty())
         MsgBox(spec.doneMessage, vbInformation, Module2::ShopTitle);
-    report::ShowPrintedReport(spec.templateFile, spec.table,
-                              spec.viewerToFront ? report::ViewerShow::ToFront : report::ViewerShow::Only);
+    PrintRoad::ShowPrintedReport(spec.templateFile, spec.table,
+                                 spec.viewerToFront ? report::ViewerShow::ToFront : report::ViewerShow::Only);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "stock/ChangeLogWindow.h"
 
 #include "db/Connection.h"
-#include "shell/LongWork.h"
+#include "shell/DbWork.h"
 #include "shell/Module2.h"
 
 namespace stock {
@@ -31,7 +31,7 @@ void ChangeLogWindow::LogPurge()
     if (MsgBox(m_purge.question, vbOKCancel, Module2::ShopTitle) != vbOK)
         return;
     const db::Query purge = LogPurgeQuery(m_purge.log, fromDate(), toDate());
-    const bool done = shell::ReportedLongWork(this, QStringLiteral("Deleting the log..."), [&](shell::LongWork &) {
+    const bool done = shell::ReportedLongWork(this, QStringLiteral("Deleting the log..."), [&](LongWork &) {
         db::Transaction t(Module2::DbConnection);
         Module2::DbConnection.execute(purge.sql, purge.params);
         t.commit();

@@ -10,7 +10,7 @@
 #include "db/Recordset.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
-#include "shell/LongWork.h"
+#include "shell/DbWork.h"
 #include "shell/Module2.h"
 #include "shell/NumberLimits.h"
 #include "shell/WindowRegistry.h"
@@ -123,7 +123,7 @@ void frmOptimumStock::cmdUpdate_Click()
     // The level percent the rows were listed with.
     const double level = hasViewed() ? Val(viewedText(Text1)) : 0;
 
-    const bool done = shell::ReportedLongWork(this, QStringLiteral("Updating the stock levels..."), [&](shell::LongWork &) {
+    const bool done = shell::ReportedLongWork(this, QStringLiteral("Updating the stock levels..."), [&](LongWork &) {
         db::Transaction t(Module2::DbConnection);
         Module2::DbConnection.execute(QStringLiteral("DELETE FROM OptimumStockTemp"));
         for (const auto &[code, sold] : items) {

@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "db/Connection.h"
-#include "shell/LongWork.h"
+#include "shell/DbWork.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
 
@@ -54,7 +54,7 @@ void frmStockZero::listIn(ZeroStockOrder order)
 
 void frmStockZero::cmdUpdate_Click()
 {
-    const bool done = shell::ReportedLongWork(this, QStringLiteral("Updating the stock..."), [](shell::LongWork &) {
+    const bool done = shell::ReportedLongWork(this, QStringLiteral("Updating the stock..."), [](LongWork &) {
         db::Transaction t(Module2::DbConnection);
         Module2::DbConnection.execute(QStringLiteral("UPDATE items SET Stock = 0 WHERE Stock < 0"));
         t.commit();

@@ -29,7 +29,7 @@
 #include "../report/ReportSupport.h"
 #include "TestOffice.h"
 #include "TestSupport.h"
-#include "db/DemoData.h"
+#include "demo/DemoData.h"
 #include "db/Recordset.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"

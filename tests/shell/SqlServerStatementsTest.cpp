@@ -18,7 +18,7 @@
 
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
-#include "db/DemoData.h"
+#include "demo/DemoData.h"
 #include "db/Recordset.h"
 #include "db/RowWriter.h"
 #include "db/TableReader.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "db/Connection.h"
-#include "db/DemoData.h"
+#include "demo/DemoData.h"
 #include "db/Schema.h"
 #include "shell/Module2.h"
 
