@@ -23,8 +23,8 @@
 #include <QVariantList>
 
 #include "db/Connection.h"
-#include "demo/DemoData.h"
 #include "db/Query.h"
+#include "demo/DemoData.h"
 
 #include "db/Recordset.h"
 #include "platform/MsgBox.h"

@@ -9,8 +9,8 @@
 #include "db/Recordset.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
-#include "platform/Twips.h"
 #include "platform/LongWork.h"
+#include "platform/Twips.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
 

@@ -6,8 +6,8 @@
 #include "graphs/ChartQueries.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
-#include "shell/EnterChain.h"
 #include "shell/DbWork.h"
+#include "shell/EnterChain.h"
 #include "shell/Module2.h"
 #include "shell/QueryFailure.h"
 

@@ -13,8 +13,8 @@
 #include <QTemporaryDir>
 
 #include "db/Connection.h"
-#include "demo/DemoData.h"
 #include "db/Recordset.h"
+#include "demo/DemoData.h"
 
 namespace {
 

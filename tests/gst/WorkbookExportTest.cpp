@@ -15,8 +15,8 @@
 #include "TestOffice.h"
 #include "TestSupport.h"
 #include "platform/FlexGrid.h"
-#include "platform/MsgBox.h"
 #include "platform/LongWork.h"
+#include "platform/MsgBox.h"
 #include "shell/Module2.h"
 
 using shell::SheetCell;

@@ -15,11 +15,11 @@
 
 #include "ReportSupport.h"
 #include "TestSupport.h"
+#include "platform/LongWork.h"
 #include "report/PageView.h"
 #include "report/ReportViewer.h"
 #include "platform/MsgBox.h"
 #include "report/form1.h"
-#include "platform/LongWork.h"
 #include "shell/Module2.h"
 #include "shell/PrintRoad.h"
 #include "shell/SaveFile.h"
