@@ -24,8 +24,8 @@
 #include <QVariantList>
 
 #include "db/Connection.h"
-#include "db/DemoData.h"
 #include "db/Query.h"
+#include "demo/DemoData.h"
 
 #include "db/Recordset.h"
 #include "platform/MsgBox.h"

@@ -9,7 +9,7 @@
 
 #include "BenchSupport.h"
 #include "db/DbError.h"
-#include "db/DemoData.h"
+#include "demo/DemoData.h"
 
 int main(int argc, char **argv)
 {

@@ -20,8 +20,8 @@
 
 #include "BenchSupport.h"
 #include "db/Connection.h"
-#include "db/DemoData.h"
 #include "db/Recordset.h"
+#include "demo/DemoData.h"
 #include "graphs/ChartQueries.h"
 #include "graphs/frmBarChart.h"
 #include "graphs/frmBarChartCost.h"

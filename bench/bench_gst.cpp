@@ -22,8 +22,8 @@
 
 #include "BenchSupport.h"
 #include "db/Connection.h"
-#include "db/DemoData.h"
 #include "db/Recordset.h"
+#include "demo/DemoData.h"
 #include "gst/GstQueries.h"
 #include "gst/GstRateWindows.h"
 #include "gst/frmDateWise.h"

@@ -20,7 +20,7 @@
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
-#include "db/DemoData.h"
+#include "demo/DemoData.h"
 #include "maintenance/CategoryLineWindows.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"

@@ -42,6 +42,7 @@
 #include "platform/MsgBox.h"
 #include "sales/frmSalesByValue.h"
 #include "shell/Module2.h"
+#include "shell/PrintRoad.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ int measure(const QString &mode, const QString &dbFile, const QString &pdf)
         sqlite3_close(h);
         extra = sink > 0 ? 0 : -1;
     } else if (mode == QLatin1String("--viewer")) {
-        report::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+        shell::PrintRoad::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
         form1 *v = report::OpenViewer();
         if (!v || !waitForFirstPage(v)) {
             std::fprintf(stderr, "the viewer showed no page: %s\n", v ? qPrintable(v->failureText()) : "no viewer");

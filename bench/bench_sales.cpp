@@ -29,8 +29,8 @@
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
-#include "db/DemoData.h"
 #include "db/Recordset.h"
+#include "demo/DemoData.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"
 #include "report/ReportViewer.h"
@@ -250,7 +250,7 @@ int main(int argc, char **argv)
             shell::PrintRoad::writeTable(spec, *period.MSHF(), &period);
         }));
         viewerMs.push_back(timeMs([&] {
-            report::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+            shell::PrintRoad::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
             waitForFirstPage();
         }));
         closeViewer();

@@ -24,8 +24,8 @@
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
-#include "db/DemoData.h"
 #include "db/Recordset.h"
+#include "demo/DemoData.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"
 #include "shell/Module2.h"

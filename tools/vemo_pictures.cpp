@@ -31,8 +31,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "db/DemoData.h"
 #include "db/Recordset.h"
+#include "demo/DemoData.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"
 #include "report/ReportDocument.h"

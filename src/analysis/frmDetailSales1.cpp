@@ -10,7 +10,7 @@
 #include "platform/Format.h"
 #include "platform/Twips.h"
 #include "shell/Database.h"
-#include "shell/LongWork.h"
+#include "platform/LongWork.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
 
@@ -129,7 +129,7 @@ bool frmDetailSales1::checkInputs()
     return true;
 }
 
-shell::ViewData frmDetailSales1::runQueries(shell::LongWork &work)
+shell::ViewData frmDetailSales1::runQueries(LongWork &work)
 {
     shell::ViewData cash = newData();
     readInto(CounterSummaryQuery(m_period, true), cash, work);

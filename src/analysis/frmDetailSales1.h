@@ -32,7 +32,7 @@ public:
 protected:
     void Form_Load() override;
     bool checkInputs() override;
-    shell::ViewData runQueries(shell::LongWork &work) override;
+    shell::ViewData runQueries(LongWork &work) override;
     void afterFill(const shell::ViewData &data) override;
 
 private:

@@ -93,7 +93,7 @@ void ChartWindow::cmdView_Click()
         return;
     const std::optional<QList<ChartPoint>> points = shell::readForView(
         this, QStringLiteral("Reading the chart..."),
-        [this](shell::LongWork &work) { return ReadPoints(Module2::DbConnection, work.callback()); },
+        [this](LongWork &work) { return ReadPoints(Module2::DbConnection, work.callback()); },
         [this](const db::DbError &e) {
             // The chart no longer shows the period on the pickers.
             MSChart1->clearData();

@@ -72,7 +72,7 @@ void frmDateWise::Form_Load()
     m_rates.RowHeading();
 }
 
-shell::ViewData frmDateWise::runQueries(shell::LongWork &work)
+shell::ViewData frmDateWise::runQueries(LongWork &work)
 {
     const Period period{fromDate(), toDate()};
     db::refillTables(Module2::DbConnection, {QStringLiteral("DailyGstTable"), QStringLiteral("DailyGstTable1")},

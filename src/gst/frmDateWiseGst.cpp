@@ -5,7 +5,7 @@
 #include "db/WorkTable.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
-#include "shell/LongWork.h"
+#include "platform/LongWork.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
 
@@ -59,7 +59,7 @@ frmDateWiseGst::frmDateWiseGst() : GstWindow(QStringLiteral("frmDateWiseGst"), Q
     addBelowFooter(lOtherRates);
 }
 
-shell::ViewData frmDateWiseGst::runQueries(shell::LongWork &work)
+shell::ViewData frmDateWiseGst::runQueries(LongWork &work)
 {
     const Period period{fromDate(), toDate()};
     db::refillTables(Module2::DbConnection, {QStringLiteral("SalesGst")}, {SalesGstFill(period)});

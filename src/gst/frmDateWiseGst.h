@@ -20,7 +20,7 @@ public:
     QLabel *lOtherRates = nullptr;
 
 protected:
-    shell::ViewData runQueries(shell::LongWork &work) override;
+    shell::ViewData runQueries(LongWork &work) override;
     void afterFill(const shell::ViewData &data) override;
 
 private:

@@ -4,7 +4,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
-#include "shell/LongWork.h"
+#include "shell/DbWork.h"
 #include "shell/Module2.h"
 #include "shell/NumberLimits.h"
 #include "shell/QueryFailure.h"
@@ -77,7 +77,7 @@ void frmGstModifySales::Command1_Click()
         return;
     const db::Query change = GstRateChange({fromDate(), toDate()}, Val(Combo1->currentText()), *rate);
     const bool done = shell::ReportedLongWork(this, QStringLiteral("Updating the GST of the sales..."),
-                                              [&](shell::LongWork &) {
+                                              [&](LongWork &) {
                                                   db::Transaction t(Module2::DbConnection);
                                                   Module2::DbConnection.execute(change.sql, change.params);
                                                   t.commit();

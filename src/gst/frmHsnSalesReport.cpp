@@ -4,7 +4,7 @@
 #include "db/WorkTable.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"
-#include "shell/LongWork.h"
+#include "shell/DbWork.h"
 #include "shell/Module2.h"
 #include "shell/QueryFailure.h"
 #include "shell/WindowRegistry.h"
@@ -49,7 +49,7 @@ frmHsnSalesReport::frmHsnSalesReport()
               .failureMessage = QStringLiteral("Error - Please Check The Values")});
 }
 
-shell::ViewData frmHsnSalesReport::runQueries(shell::LongWork &work)
+shell::ViewData frmHsnSalesReport::runQueries(LongWork &work)
 {
     db::refillTables(Module2::DbConnection, {QStringLiteral("HsnGstReport")}, {HsnGstFill({fromDate(), toDate()})});
     shell::ViewData data = newData();
@@ -72,7 +72,7 @@ void frmHsnSalesReport::cmdUpdate_Click()
         QStringLiteral("sales.iCode = items.iCode AND ")
             + sql.textDiffers(QStringLiteral("sales.iHSNcode"), QStringLiteral("items.iHSNcode")));
     const bool done = shell::ReportedLongWork(this, QStringLiteral("Updating the HSN codes of the sales..."),
-                                              [&](shell::LongWork &) {
+                                              [&](LongWork &) {
                                                   db::Transaction t(Module2::DbConnection);
                                                   Module2::DbConnection.execute(statement);
                                                   t.commit();

@@ -21,7 +21,7 @@ public:
     void cmdUpdate_Click();
 
 protected:
-    shell::ViewData runQueries(shell::LongWork &work) override;
+    shell::ViewData runQueries(LongWork &work) override;
 };
 
 } // namespace gst

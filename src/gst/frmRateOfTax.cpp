@@ -110,7 +110,7 @@ void frmRateOfTax::Form_Load()
     m_purchases.setColumnWidths();
 }
 
-shell::ViewData frmRateOfTax::runQueries(shell::LongWork &work)
+shell::ViewData frmRateOfTax::runQueries(LongWork &work)
 {
     const Period period{fromDate(), toDate()};
     shell::ViewData sales = newData();

@@ -28,7 +28,7 @@ public:
 
 protected:
     void Form_Load() override;
-    shell::ViewData runQueries(shell::LongWork &work) override;
+    shell::ViewData runQueries(LongWork &work) override;
     void afterFill(const shell::ViewData &data) override;
 
 private:

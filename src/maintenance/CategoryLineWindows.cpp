@@ -7,7 +7,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"
 #include "shell/Database.h"
-#include "shell/LongWork.h"
+#include "shell/DbWork.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
 
@@ -136,7 +136,7 @@ void frmCatWSaleDelete::cmdDelete_Click()
     const QDate from = fromDate();
     const QDate to = toDate();
     if (!shell::ReportedLongWork(this, QStringLiteral("Deleting the lines..."),
-                                  [&](shell::LongWork &) { DeleteCategoryLines(shell::connection(), pairs, from, to); }))
+                                  [&](LongWork &) { DeleteCategoryLines(shell::connection(), pairs, from, to); }))
         return;
     MsgBox(QStringLiteral("ok"), vbInformation, Module2::ShopTitle);
 }

@@ -5,7 +5,7 @@
 #include "maintenance/MaintenanceQueries.h"
 #include "platform/MsgBox.h"
 #include "shell/Database.h"
-#include "shell/LongWork.h"
+#include "shell/DbWork.h"
 #include "shell/Module2.h"
 #include "shell/QueryFailure.h"
 #include "shell/WindowRegistry.h"
@@ -18,7 +18,7 @@ void StartDeleteBills()
         return;
 
     const bool done = shell::ReportedLongWork(nullptr, QStringLiteral("Deleting the bills..."),
-                                              [](shell::LongWork &) { deleteAllBills(shell::connection()); });
+                                              [](LongWork &) { deleteAllBills(shell::connection()); });
     if (done)
         MsgBox(QStringLiteral("ALL BILLS ARE DELETED"), vbInformation, Module2::ShopTitle);
 }

@@ -6,8 +6,8 @@
 #include "db/Recordset.h"
 #include "platform/Format.h"
 #include "profit/ProfitQueries.h"
-#include "report/ReportViewer.h"
 #include "shell/Module2.h"
+#include "shell/PrintRoad.h"
 #include "shell/WindowRegistry.h"
 
 namespace profit {
@@ -61,7 +61,7 @@ void FrmSaleProfit::Form_Load()
     shell::Reported([this] { Lstock->setText(PresentStockValue(Module2::DbConnection)); });
 }
 
-shell::ViewData FrmSaleProfit::runQueries(shell::LongWork &)
+shell::ViewData FrmSaleProfit::runQueries(LongWork &)
 {
     const QDate from = fromDate();
     const QDate to = toDate();
@@ -111,7 +111,7 @@ void FrmSaleProfit::cmdprint_Click()
                               Val(Text6->text()), Val(Lstock->text())});
     });
     if (written)
-        report::ShowPrintedReport(QStringLiteral("ProfitReport.rpt"), QStringLiteral("SaleProfit"));
+        shell::PrintRoad::ShowPrintedReport(QStringLiteral("ProfitReport.rpt"), QStringLiteral("SaleProfit"));
 }
 
 REGISTER_RESTRICTED_WINDOW(FrmSaleProfit)

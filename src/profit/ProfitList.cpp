@@ -110,7 +110,7 @@ ItemProfitWindow::ItemProfitWindow(const QString &className, const QString &capt
 {
 }
 
-shell::ViewData ItemProfitWindow::runQueries(shell::LongWork &work)
+shell::ViewData ItemProfitWindow::runQueries(LongWork &work)
 {
     ItemProfitInput in{.from = fromDate(), .to = toDate(), .category = Category(), .order = order()};
     shell::ViewData data = newData();

@@ -67,7 +67,7 @@ protected:
     // The category of the View; none in the item window.
     virtual std::optional<QString> Category() const { return std::nullopt; }
 
-    shell::ViewData runQueries(shell::LongWork &work) override;
+    shell::ViewData runQueries(LongWork &work) override;
     void afterFill(const shell::ViewData &data) override;
 };
 

@@ -60,7 +60,7 @@ frmBillWiseProfit::frmBillWiseProfit()
     setEnterRunsView(DTP2);
 }
 
-shell::ViewData frmBillWiseProfit::runQueries(shell::LongWork &work)
+shell::ViewData frmBillWiseProfit::runQueries(LongWork &work)
 {
     db::refillTables(Module2::DbConnection, {QStringLiteral("BillWiseProfit")},
                      {FillBillWiseProfit(fromDate(), toDate())});

@@ -30,7 +30,7 @@ public:
     QLineEdit *tTotalProfit = nullptr;
 
 protected:
-    shell::ViewData runQueries(shell::LongWork &work) override;
+    shell::ViewData runQueries(LongWork &work) override;
     bool checkPrint() override;
 
 private:

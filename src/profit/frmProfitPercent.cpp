@@ -48,7 +48,7 @@ bool frmProfitPercent::checkInputs()
     return true;
 }
 
-shell::ViewData frmProfitPercent::runQueries(shell::LongWork &work)
+shell::ViewData frmProfitPercent::runQueries(LongWork &work)
 {
     db::Connection &c = Module2::DbConnection;
     // A failing procedure leaves the last View's rows and is told, never shown as an

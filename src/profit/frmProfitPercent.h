@@ -19,7 +19,7 @@ public:
 
 protected:
     bool checkInputs() override;
-    shell::ViewData runQueries(shell::LongWork &work) override;
+    shell::ViewData runQueries(LongWork &work) override;
     void afterFill(const shell::ViewData &data) override;
 };
 

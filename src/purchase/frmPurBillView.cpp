@@ -11,6 +11,7 @@
 #include "report/form1.h"
 #include "shell/Database.h"
 #include "shell/Module2.h"
+#include "shell/PrintRoad.h"
 #include "shell/QueryFailure.h"
 #include "shell/WindowRegistry.h"
 
@@ -47,7 +48,7 @@ void frmPurBillView::Command2_Click()
     const bool written = shell::Reported([grn] { fillGrnPrint(shell::connection(), grn); });
     if (!written)
         return;
-    report::ShowPrintedReport(QStringLiteral("GrnReport.rpt"), QStringLiteral("GrnPrint"));
+    shell::PrintRoad::ShowPrintedReport(QStringLiteral("GrnReport.rpt"), QStringLiteral("GrnPrint"));
     if (auto *viewer = report::OpenViewer()) {
         viewer->raise();
         viewer->activateWindow();

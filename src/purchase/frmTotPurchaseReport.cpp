@@ -8,7 +8,7 @@
 #include "platform/Format.h"
 #include "purchase/PurchaseQueries.h"
 #include "shell/Database.h"
-#include "shell/LongWork.h"
+#include "shell/DbWork.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
 
@@ -135,7 +135,7 @@ void frmTotPurchaseReport::cmdDelete_Click()
 
     GrnDeletion outcome = GrnDeletion::NoSuchGrn;
     if (!shell::ReportedLongWork(this, QStringLiteral("Deleting the purchase bill..."),
-                                  [&](shell::LongWork &) { outcome = DeletePurchaseBill(shell::connection(), tGrnNo->text()); }))
+                                  [&](LongWork &) { outcome = DeletePurchaseBill(shell::connection(), tGrnNo->text()); }))
         return;
     if (outcome != GrnDeletion::Deleted) {
         refuse(QStringLiteral("NO PURCHASE BILL IN THIS GRN NUMBER"), tGrnNo);

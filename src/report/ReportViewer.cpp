@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 
 #include "report/form1.h"
-#include "shell/Module2.h"
 
 namespace report {
 
@@ -23,17 +22,16 @@ void CloseViewer()
     }
 }
 
-void ShowPrintedReport(const QString &templateFile, const QString &printTable, ViewerShow show)
+void showReport(const ReportRequest &request, ViewerShow show)
 {
     try {
         CloseViewer();
-        Module2::ReportFile = templateFile;
-        auto *viewer = new form1();
+        auto *viewer = new form1(request);
         viewerSlot = viewer;
         // The table name becomes SQL text: only a plain name is taken.
         static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-        if (identifier.match(printTable).hasMatch())
-            viewer->tsql->setText(QStringLiteral("SELECT * FROM ") + printTable);
+        if (identifier.match(request.printTable).hasMatch())
+            viewer->tsql->setText(QStringLiteral("SELECT * FROM ") + request.printTable);
         if (show == ViewerShow::Only) {
             viewer->setAttribute(Qt::WA_ShowWithoutActivating);
             viewer->showMaximized();

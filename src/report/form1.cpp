@@ -16,17 +16,16 @@
 #include <QToolBar>
 #include <QWidget>
 
+#include "platform/LongWork.h"
 #include "platform/MsgBox.h"
-#include "shell/LongWork.h"
-#include "shell/Module2.h"
-#include "shell/SaveFile.h"
 
 namespace {
 constexpr double openingZoom = 0.9;
 }
 
-form1::form1(QWidget *parent)
+form1::form1(report::ReportRequest request, QWidget *parent)
     : QMainWindow(parent)
+    , m_request(std::move(request))
 {
     setObjectName(QStringLiteral("form1"));
     setWindowTitle(QStringLiteral("Report"));
@@ -128,23 +127,24 @@ bool form1::waitForFirstPage(int msecs)
 void form1::prepareReport()
 {
     m_prepared = true;
-    m_reportFile = Module2::ReportFile;
     try {
-        m_report.open(Module2::AppFolder, m_reportFile);
+        m_report.open(m_request.templateFolder, m_request.templateFile);
         m_report.setQuery(tsql->text());
-        m_report.setFormula(QStringLiteral("tit"), Module2::ReportTitle);
-        m_report.setFormula(QStringLiteral("add"), Module2::ShopAddress);
+        m_report.setFormula(QStringLiteral("tit"), m_request.title);
+        m_report.setFormula(QStringLiteral("add"), m_request.address);
         // A print of no rows still carries the period of the window's last View.
         QHash<QString, QVariant> period;
-        if (!Module2::FromDateText.isEmpty()) {
-            period.insert(QStringLiteral("FromDate"), Module2::FromDateText);
-            period.insert(QStringLiteral("ReportDate"), Module2::FromDateText);
+        if (!m_request.fromDateText.isEmpty()) {
+            period.insert(QStringLiteral("FromDate"), m_request.fromDateText);
+            period.insert(QStringLiteral("ReportDate"), m_request.fromDateText);
         }
-        if (!Module2::ToDateText.isEmpty())
-            period.insert(QStringLiteral("ToDate"), Module2::ToDateText);
+        if (!m_request.toDateText.isEmpty())
+            period.insert(QStringLiteral("ToDate"), m_request.toDateText);
         m_report.setFallbackFields(period);
+        if (!m_request.connection)
+            throw report::ReportError(QStringLiteral("There is no database to read the report's rows from."));
         // One short read; the pages are laid out from the rows it kept.
-        m_report.load(Module2::DbConnection);
+        m_report.load(*m_request.connection);
         CRViewer1->setDocument(&m_report);
     } catch (const report::ReportError &e) {
         showFailure(e.message());
@@ -226,17 +226,22 @@ void form1::fitPage()
 
 bool form1::printOn(QPrinter *printer)
 {
+    return streamPages(QStringLiteral("Printing the report..."), [&] { m_report.print(printer); });
+}
+
+bool form1::streamPages(const QString &label, const std::function<void()> &write)
+{
     if (!m_failure.isEmpty())
         return false;
-    shell::LongWork work(this, QStringLiteral("Printing the report..."));
+    LongWork work(this, label);
     m_report.setPageProgress([&work](int, int) { return work.tick(); });
     const auto forget = qScopeGuard([this] { m_report.setPageProgress({}); });
     try {
-        m_report.print(printer);
+        write();
     } catch (const report::ReportCancelled &) {
         return false;
     } catch (const report::ReportError &e) {
-        MsgBox(e.message(), vbOKOnly + vbCritical, Module2::ShopTitle);
+        MsgBox(e.message(), vbOKOnly + vbCritical, m_request.messageTitle);
         return false;
     }
     return true;
@@ -248,7 +253,7 @@ void form1::printReport()
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(m_report.pageLayout());
-    printer.setDocName(Module2::ReportTitle.trimmed());
+    printer.setDocName(m_request.title.trimmed());
     QPrintDialog dialog(&printer, this);
     // The report prints whole: the layout streams its rows from the first page on.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -260,30 +265,16 @@ void form1::printReport()
 
 bool form1::saveAsPdf(const QString &file)
 {
-    if (!m_failure.isEmpty())
-        return false;
-    shell::LongWork work(this, QStringLiteral("Saving the report..."));
-    m_report.setPageProgress([&work](int, int) { return work.tick(); });
-    const auto forget = qScopeGuard([this] { m_report.setPageProgress({}); });
-    try {
-        m_report.printPdf(file);
-    } catch (const report::ReportCancelled &) {
-        return false;
-    } catch (const report::ReportError &e) {
-        MsgBox(e.message(), vbOKOnly + vbCritical, Module2::ShopTitle);
-        return false;
-    }
-    return true;
+    return streamPages(QStringLiteral("Saving the report..."), [&] { m_report.printPdf(file); });
 }
 
 void form1::saveReportAsPdf()
 {
-    if (!m_failure.isEmpty())
+    if (!m_failure.isEmpty() || !m_request.askPdfFile)
         return;
-    const QString file = shell::askSaveFile(this, QStringLiteral("Save as PDF"),
-                                            QFileInfo(m_reportFile).completeBaseName() + QStringLiteral(".pdf"),
-                                            QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf"));
+    const QString file =
+        m_request.askPdfFile(this, QFileInfo(m_request.templateFile).completeBaseName() + QStringLiteral(".pdf"));
     if (!file.isEmpty() && saveAsPdf(file))
         MsgBox(QStringLiteral("The report was saved as %1").arg(QDir::toNativeSeparators(file)), vbInformation,
-               Module2::ShopTitle);
+               m_request.messageTitle);
 }

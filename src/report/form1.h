@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include <QMainWindow>
 
 #include "report/PageView.h"
 #include "report/ReportDocument.h"
+#include "report/ReportViewer.h"
 
 class QAction;
 class QLabel;
@@ -11,10 +14,10 @@ class QLineEdit;
 class QPrinter;
 class QStackedWidget;
 
-// The report viewer: a top-level window of its own that shows the report named by
-// Module2::ReportFile over the rows of its query box `tsql`, and lets the user page
-// through it, zoom, print it and save it as PDF. It prepares the report when it is
-// first shown, from ReportFile and tsql as they stand then: it reads the rows in one
+// The report viewer: a top-level window of its own that shows the report its request
+// names over the rows of its query box `tsql`, and lets the user page through it,
+// zoom, print it and save it as PDF. It prepares the report when it is first shown,
+// from the request and tsql as it stands then: it reads the rows in one
 // short read, finds the page breaks without painting, and paints a page only when it
 // comes into view. Print and PDF stream the same rows page by page.
 class form1 : public QMainWindow
@@ -22,7 +25,7 @@ class form1 : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit form1(QWidget *parent = nullptr);
+    explicit form1(report::ReportRequest request, QWidget *parent = nullptr);
     ~form1() override;
 
     QLineEdit *tsql = nullptr;
@@ -34,7 +37,7 @@ public:
     int pageCount() const;
     int currentPage() const;
     // The template file the shown report came from, and the report itself.
-    QString reportFile() const { return m_reportFile; }
+    QString reportFile() const { return m_request.templateFile; }
     const report::ReportDocument &document() const { return m_report; }
 
     // Writes the report to a PDF file; false (and a message) when it could not.
@@ -72,14 +75,17 @@ private slots:
 
 private:
     void prepareReport();
+    // Streams the pages through `write` (print or PDF) with progress and Cancel; a
+    // failure is told.
+    bool streamPages(const QString &label, const std::function<void()> &write);
     void showFailure(const QString &message);
     QAction *addCommand(const QString &objectName, const QString &text, const QString &tip, void (form1::*slot)());
 
+    const report::ReportRequest m_request;
     report::ReportDocument m_report;
     bool m_prepared = false;
     bool m_firstPageShown = false;
     QString m_failure;
-    QString m_reportFile;
     QStackedWidget *m_stack = nullptr;
     QLabel *m_message = nullptr;
     QLabel *m_pageLabel = nullptr;

@@ -5,9 +5,10 @@
 #include "db/WorkTable.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"
-#include "shell/LongWork.h"
+#include "shell/DbWork.h"
 #include "shell/Module2.h"
 #include "shell/QueryFailure.h"
+#include "shell/SaveFile.h"
 
 namespace shell::PrintRoad {
 
@@ -37,6 +38,35 @@ bool writeTable(const PrintSpec &spec, const FlexGrid &grid, QWidget *owner)
         });
     };
     return ReportedLongWork(owner, QStringLiteral("Preparing the report..."), write, spec.failureMessage);
+}
+
+report::ReportRequest viewerRequest(const QString &templateFile, const QString &printTable)
+{
+    report::ReportRequest request;
+    request.templateFolder = Module2::AppFolder;
+    request.templateFile = templateFile;
+    request.printTable = printTable;
+    request.fromDateText = Module2::FromDateText;
+    request.toDateText = Module2::ToDateText;
+    request.title = Module2::ReportTitle;
+    request.address = Module2::ShopAddress;
+    request.messageTitle = Module2::ShopTitle;
+    request.connection = &Module2::DbConnection;
+    request.askPdfFile = [](QWidget *parent, const QString &fileName) {
+        return askSaveFile(parent, QStringLiteral("Save as PDF"), fileName, QStringLiteral("PDF files (*.pdf)"),
+                           QStringLiteral("pdf"));
+    };
+    return request;
+}
+
+void ShowPrintedReport(const QString &templateFile, const QString &printTable, report::ViewerShow show)
+{
+    try {
+        Module2::ReportFile = templateFile;
+        report::showReport(viewerRequest(templateFile, printTable), show);
+    } catch (...) {
+        // The print has committed; whatever fails here must not undo it.
+    }
 }
 
 } // namespace shell::PrintRoad

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include "report/ReportViewer.h"
+
 class FlexGrid;
 class QWidget;
 
@@ -36,6 +38,17 @@ bool ask(const QString &question);
 // prints, in one transaction, showing progress on a long table; a failure is
 // reported and rolled back, and a cancel rolls back silently; false then.
 bool writeTable(const PrintSpec &spec, const FlexGrid &grid, QWidget *owner);
+
+// The viewer's request for a template over a print table, from the module state: the
+// template folder AppFolder, the period texts, the report title and address, the
+// shop title for its messages, the program's connection and its save dialog.
+report::ReportRequest viewerRequest(const QString &templateFile, const QString &printTable);
+
+// The last step, once the print table has committed: ReportFile := the template, and
+// the viewer shows it over the table (an open viewer closes first). Failures from here
+// on are the viewer's to show; this call never throws.
+void ShowPrintedReport(const QString &templateFile, const QString &printTable,
+                       report::ViewerShow show = report::ViewerShow::ToFront);
 
 } // namespace PrintRoad
 

@@ -11,7 +11,7 @@
 #include "platform/Format.h"
 #include "platform/Twips.h"
 #include "report/ReportViewer.h"
-#include "shell/LongWork.h"
+#include "platform/LongWork.h"
 #include "shell/Module2.h"
 #include "shell/ViewSteps.h"
 #include "shell/WindowRegistry.h"
@@ -408,8 +408,8 @@ bool ReportWindow::runPrint(const PrintSpec &spec)
         return false;
     if (!spec.doneMessage.isEmpty())
         MsgBox(spec.doneMessage, vbInformation, Module2::ShopTitle);
-    report::ShowPrintedReport(spec.templateFile, spec.table,
-                              spec.viewerToFront ? report::ViewerShow::ToFront : report::ViewerShow::Only);
+    PrintRoad::ShowPrintedReport(spec.templateFile, spec.table,
+                                 spec.viewerToFront ? report::ViewerShow::ToFront : report::ViewerShow::Only);
     return true;
 }
 

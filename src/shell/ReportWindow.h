@@ -25,10 +25,9 @@
 #include "shell/ReportInputs.h"
 
 class FlexGrid;
+class LongWork;
 
 namespace shell {
-
-class LongWork;
 
 // The frame of every report window: a panel of inputs and buttons at the top, the
 // result grid MSHF over typed report data, a panel of footer boxes at the bottom.

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "db/DbError.h"
-#include "shell/LongWork.h"
+#include "shell/DbWork.h"
 
 class QWidget;
 
@@ -29,7 +29,7 @@ template <typename Read, typename Failed>
 auto readForView(QWidget *owner, const QString &label, Read &&read, Failed &&failed)
     -> std::optional<decltype(read(std::declval<LongWork &>()))>
 {
-    LongWork work(owner, label);
+    DbWork work(owner, label);
     try {
         return read(work);
     } catch (const db::QueryCancelled &) {

@@ -14,7 +14,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
-#include "shell/LongWork.h"
+#include "shell/DbWork.h"
 #include "shell/Module2.h"
 
 namespace shell {
@@ -186,7 +186,7 @@ RunEnd runOfficeWork(QWidget *owner, const QString &label, OfficeWork work, std:
         threads.idle.notify_all();
     }).detach();
 
-    LongWork progress(owner ? owner : QApplication::activeWindow(), label);
+    DbWork progress(owner ? owner : QApplication::activeWindow(), label);
     std::unique_lock lock(run->mutex);
     while (!run->finished.wait_for(lock, std::chrono::milliseconds(20), [&] { return run->done; })) {
         lock.unlock();

@@ -1,7 +1,7 @@
 #include "stock/ChangeLogWindow.h"
 
 #include "shell/Database.h"
-#include "shell/LongWork.h"
+#include "shell/DbWork.h"
 #include "shell/Module2.h"
 
 namespace stock {
@@ -30,7 +30,7 @@ void ChangeLogWindow::LogPurge()
     setPeriodTexts();
     if (MsgBox(m_purge.question, vbOKCancel, Module2::ShopTitle) != vbOK)
         return;
-    const bool done = shell::ReportedLongWork(this, QStringLiteral("Deleting the log..."), [&](shell::LongWork &) {
+    const bool done = shell::ReportedLongWork(this, QStringLiteral("Deleting the log..."), [&](LongWork &) {
         purgeLog(shell::connection(), m_purge.log, fromDate(), toDate());
     });
     if (!done)

@@ -9,7 +9,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
 #include "shell/Database.h"
-#include "shell/LongWork.h"
+#include "shell/DbWork.h"
 #include "shell/Module2.h"
 #include "shell/NumberLimits.h"
 #include "shell/WindowRegistry.h"
@@ -119,7 +119,7 @@ void frmOptimumStock::cmdUpdate_Click()
     // The level percent the rows were listed with.
     const double level = hasViewed() ? Val(viewedText(Text1)) : 0;
 
-    const bool done = shell::ReportedLongWork(this, QStringLiteral("Updating the stock levels..."), [&](shell::LongWork &) {
+    const bool done = shell::ReportedLongWork(this, QStringLiteral("Updating the stock levels..."), [&](LongWork &) {
         updateOptimumStock(shell::connection(), items, level);
     });
     if (done)

@@ -3,7 +3,7 @@
 #include <QDateEdit>
 
 #include "shell/Database.h"
-#include "shell/LongWork.h"
+#include "platform/LongWork.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
 #include "stock/StockQueries.h"
@@ -48,7 +48,7 @@ bool frmStockReport::checkInputs()
     return true;
 }
 
-shell::ViewData frmStockReport::runQueries(shell::LongWork &work)
+shell::ViewData frmStockReport::runQueries(LongWork &work)
 {
     refillStockAsOnDate(shell::connection(), {.from = fromDate(), .to = toDate()});
     shell::ViewData data = newData();

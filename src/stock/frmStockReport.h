@@ -23,7 +23,7 @@ public:
 
 protected:
     bool checkInputs() override;
-    shell::ViewData runQueries(shell::LongWork &work) override;
+    shell::ViewData runQueries(LongWork &work) override;
 
 private:
     shell::PrintSpec printSpec(int testedColumn);

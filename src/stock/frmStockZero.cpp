@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "shell/Database.h"
-#include "shell/LongWork.h"
+#include "shell/DbWork.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
 
@@ -47,7 +47,7 @@ void frmStockZero::Form_Load()
 
 void frmStockZero::cmdUpdate_Click()
 {
-    const bool done = shell::ReportedLongWork(this, QStringLiteral("Updating the stock..."), [](shell::LongWork &) {
+    const bool done = shell::ReportedLongWork(this, QStringLiteral("Updating the stock..."), [](LongWork &) {
         zeroNegativeStock(shell::connection());
     });
     if (!done)

@@ -13,8 +13,8 @@
 #include <QTemporaryDir>
 
 #include "db/Connection.h"
-#include "db/DemoData.h"
 #include "db/Recordset.h"
+#include "demo/DemoData.h"
 
 namespace {
 
@@ -370,7 +370,7 @@ TEST(DemoDataSeed, RefusesMeaninglessOptions)
 class DemoDataTool : public ::testing::Test
 {
 protected:
-    static QString tool() { return QStringLiteral(VEMO_BINARY_DIR "/src/vemo-demo-data"); }
+    static QString tool() { return QStringLiteral(VEMO_BINARY_DIR "/tools/vemo-demo-data"); }
 
     // Starts the tool and returns once it reports `percent` done.
     void startAndWaitFor(QProcess &p, const QStringList &arguments, int percent)

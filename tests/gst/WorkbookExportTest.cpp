@@ -15,8 +15,8 @@
 #include "TestOffice.h"
 #include "TestSupport.h"
 #include "platform/FlexGrid.h"
+#include "platform/LongWork.h"
 #include "platform/MsgBox.h"
-#include "shell/LongWork.h"
 #include "shell/Module2.h"
 
 using shell::SheetCell;
@@ -165,8 +165,8 @@ TEST(WorkbookExportTest, OfficeThatStartsSlowlyCanBeCancelledWhileTheWindowPaint
     shell::officeOptions().pipeName = QStringLiteral("vemo_slow_%1").arg(QCoreApplication::applicationPid());
     shell::officeOptions().program = office;
     shell::officeOptions().reachTimeoutMs = 60000;
-    const int savedShowAfter = shell::LongWork::showAfter();
-    shell::LongWork::showAfter() = 100;
+    const int savedShowAfter = LongWork::showAfter();
+    LongWork::showAfter() = 100;
     int turns = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
@@ -186,7 +186,7 @@ TEST(WorkbookExportTest, OfficeThatStartsSlowlyCanBeCancelledWhileTheWindowPaint
     EXPECT_FALSE(told.ok);
     EXPECT_TRUE(told.prompts.isEmpty()); // a cancelled export is not told
     EXPECT_GT(turns, 10);
-    shell::LongWork::showAfter() = savedShowAfter;
+    LongWork::showAfter() = savedShowAfter;
     shell::officeOptions() = saved;
 }
 
@@ -352,8 +352,8 @@ TEST_F(OfficeExport, OfficeThatStopsAnsweringOrDiesFailsInTimeWhileTheWindowPain
     ASSERT_GT(pid, 0);
 
     shell::officeOptions().answerTimeoutMs = 1500;
-    const int savedShowAfter = shell::LongWork::showAfter();
-    shell::LongWork::showAfter() = 100;
+    const int savedShowAfter = LongWork::showAfter();
+    LongWork::showAfter() = 100;
     int turns = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
@@ -377,7 +377,7 @@ TEST_F(OfficeExport, OfficeThatStopsAnsweringOrDiesFailsInTimeWhileTheWindowPain
     ASSERT_EQ(died.prompts.size(), 1);
     EXPECT_TRUE(died.prompts[0].startsWith("The export to " + db.folder() + "/Gst.xls did not complete. LibreOffice"))
         << died.prompts[0].toStdString();
-    shell::LongWork::showAfter() = savedShowAfter;
+    LongWork::showAfter() = savedShowAfter;
 }
 
 TEST(WorkbookExportTest, VisibleOfficeShowsTheNewSheetWideEnoughAndTheFileStaysAsItWas)

@@ -15,12 +15,13 @@
 
 #include "ReportSupport.h"
 #include "TestSupport.h"
+#include "platform/LongWork.h"
 #include "report/PageView.h"
 #include "report/ReportViewer.h"
 #include "platform/MsgBox.h"
 #include "report/form1.h"
-#include "shell/LongWork.h"
 #include "shell/Module2.h"
+#include "shell/PrintRoad.h"
 #include "shell/SaveFile.h"
 #include "shell/Settings.h"
 
@@ -69,13 +70,13 @@ TEST_F(ReportViewer, OneViewerAtATimeShowingTheLatestPrint)
     fillSalesPrint(3);
     db.exec(QStringLiteral("INSERT INTO BilltoBillRep VALUES (1, 5, 3, '09/Feb/2024', 1, 0, 1, 1, 0, 0, 0, 0)"));
 
-    report::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+    shell::PrintRoad::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
     QApplication::processEvents();
     form1 *first = report::OpenViewer();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->tsql->text(), QStringLiteral("SELECT * FROM SalesPrint"));
 
-    report::ShowPrintedReport(QStringLiteral("BilltoBillPri.rpt"), QStringLiteral("BilltoBillRep"));
+    shell::PrintRoad::ShowPrintedReport(QStringLiteral("BilltoBillPri.rpt"), QStringLiteral("BilltoBillRep"));
     QApplication::processEvents();
     const QList<form1 *> open = visibleViewers();
     ASSERT_EQ(open.size(), 1);
@@ -101,7 +102,7 @@ TEST_F(ReportViewer, OneViewerAtATimeShowingTheLatestPrint)
 TEST_F(ReportViewer, PagesThroughAndSavesThePdf)
 {
     fillSalesPrint(250);
-    report::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+    shell::PrintRoad::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
     form1 *v = report::OpenViewer();
     ASSERT_NE(v, nullptr);
     const int pages = v->pageCount();
@@ -139,12 +140,12 @@ TEST_F(ReportViewer, PagesThroughAndSavesThePdf)
 TEST_F(ReportViewer, SavingALongReportCanBeCancelled)
 {
     fillSalesPrint(3000);
-    report::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+    shell::PrintRoad::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
     form1 *v = report::OpenViewer();
     ASSERT_NE(v, nullptr);
     MsgBoxScript::start();
-    const int savedDelay = shell::LongWork::showAfter();
-    shell::LongWork::showAfter() = 0;
+    const int savedDelay = LongWork::showAfter();
+    LongWork::showAfter() = 0;
     QTimer cancel;
     bool shown = false;
     QObject::connect(&cancel, &QTimer::timeout, [&] {
@@ -161,7 +162,7 @@ TEST_F(ReportViewer, SavingALongReportCanBeCancelled)
     const QString pdf = out.filePath(QStringLiteral("cancelled.pdf"));
     EXPECT_FALSE(v->saveAsPdf(pdf));
     cancel.stop();
-    shell::LongWork::showAfter() = savedDelay;
+    LongWork::showAfter() = savedDelay;
     EXPECT_TRUE(shown);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_TRUE(MsgBoxScript::records().isEmpty());
@@ -176,7 +177,7 @@ TEST_F(ReportViewer, SavingALongReportCanBeCancelled)
 TEST_F(ReportViewer, PaintsOnlyThePagesInViewAndKeepsAFew)
 {
     fillSalesPrint(3000);
-    report::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+    shell::PrintRoad::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
     form1 *v = report::OpenViewer();
     ASSERT_NE(v, nullptr);
     ASSERT_TRUE(v->waitForFirstPage());
@@ -205,7 +206,7 @@ TEST_F(ReportViewer, EmptyPrintShowsThePeriodOfTheView)
 {
     Module2::FromDateText = QStringLiteral("01/Mar/2024");
     Module2::ToDateText = QStringLiteral("31/Mar/2024");
-    report::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+    shell::PrintRoad::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
     form1 *v = report::OpenViewer();
     ASSERT_NE(v, nullptr);
     QTemporaryDir out;
@@ -218,11 +219,52 @@ TEST_F(ReportViewer, EmptyPrintShowsThePeriodOfTheView)
     Module2::ToDateText.clear();
 }
 
+// The viewer shows what its request names, whatever the module state holds.
+TEST_F(ReportViewer, ShowsWhatItsRequestNamesAndReadsNoModuleState)
+{
+    report::ReportRequest request;
+    request.templateFolder = Module2::AppFolder;
+    request.templateFile = QStringLiteral("SalesReport.rpt");
+    request.printTable = QStringLiteral("SalesPrint");
+    request.fromDateText = QStringLiteral("01/Feb/2024");
+    request.toDateText = QStringLiteral("29/Feb/2024");
+    request.title = QStringLiteral("REQUEST TITLE");
+    request.address = QStringLiteral("REQUEST ROAD");
+    request.connection = &Module2::DbConnection;
+    Module2::ReportFile = QStringLiteral("BilltoBillPri.rpt");
+    Module2::FromDateText = QStringLiteral("01/Mar/2024");
+    const auto forget = qScopeGuard([] {
+        Module2::ReportFile.clear();
+        Module2::FromDateText.clear();
+    });
+
+    report::showReport(request);
+    form1 *v = report::OpenViewer();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->reportFile(), QStringLiteral("SalesReport.rpt"));
+    EXPECT_EQ(v->tsql->text(), QStringLiteral("SELECT * FROM SalesPrint"));
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("request.pdf"));
+    ASSERT_TRUE(v->saveAsPdf(pdf));
+    const QString text = pdfText(pdf).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("REQUEST TITLE"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("REQUEST ROAD"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("VEMO SUPERMARKET"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("FROM 01/Feb/2024 TO 29/Feb/2024"))) << text.toStdString();
+
+    // Without a connection it names the missing database instead of reading.
+    request.connection = nullptr;
+    report::showReport(request);
+    v = report::OpenViewer();
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->failureText().contains(QStringLiteral("no database"))) << v->failureText().toStdString();
+}
+
 TEST_F(ReportViewer, StaysOpenWhenTheMainWindowCloses)
 {
     QMainWindow mainWindow;
     mainWindow.show();
-    report::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+    shell::PrintRoad::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
     mainWindow.close();
     QApplication::processEvents();
     EXPECT_TRUE(report::ViewerIsOpen());
@@ -251,7 +293,7 @@ TEST_F(ReportViewer, UnusableTemplateIsNamedInTheViewerAndChangesNothing)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
-        report::ShowPrintedReport(QLatin1String(c.file), QLatin1String(c.table));
+        shell::PrintRoad::ShowPrintedReport(QLatin1String(c.file), QLatin1String(c.table));
         QApplication::processEvents();
         ASSERT_EQ(visibleViewers().size(), 1);
         form1 *v = report::OpenViewer();
@@ -273,7 +315,7 @@ TEST_F(ReportViewer, UnusableTemplateIsNamedInTheViewerAndChangesNothing)
 TEST_F(ReportViewer, SaveAsPdfStartsInTheDocumentsThenTheLastFolderAndSaysWhere)
 {
     fillSalesPrint(3);
-    report::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+    shell::PrintRoad::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
     form1 *v = report::OpenViewer();
     ASSERT_NE(v, nullptr);
     Settings::setValue(QStringLiteral("LastSaveFolder"), QString());

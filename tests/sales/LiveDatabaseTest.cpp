@@ -7,7 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "db/DemoData.h"
+#include "demo/DemoData.h"
 #include "shell/ReportWindow.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
-#include "db/DemoData.h"
+#include "demo/DemoData.h"
 #include "platform/FlexGrid.h"
 #include "report/ReportViewer.h"
 #include "shell/Module2.h"

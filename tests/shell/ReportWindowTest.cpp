@@ -10,7 +10,7 @@
 #include "TestSupport.h"
 #include "TestWindows.h"
 #include "platform/FlexGrid.h"
-#include "shell/LongWork.h"
+#include "platform/LongWork.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
 
@@ -179,8 +179,8 @@ TEST_F(ReportFrame, ALongViewShowsProgressAndCanBeCancelledLeavingTheGridAsItWas
     viewMarch(w);
     ASSERT_EQ(column(w, 0), (QStringList{"1", "3", "2"}));
 
-    const int savedDelay = shell::LongWork::showAfter();
-    shell::LongWork::showAfter() = 0;
+    const int savedDelay = LongWork::showAfter();
+    LongWork::showAfter() = 0;
     bool shown = false;
     // The user presses Cancel as soon as the progress box is up.
     QTimer cancel;
@@ -194,7 +194,7 @@ TEST_F(ReportFrame, ALongViewShowsProgressAndCanBeCancelledLeavingTheGridAsItWas
     w.brokenQuery = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000000) "
                                    "SELECT max(i), NULL, 0, 0 FROM n");
     w.cmdView_Click();
-    shell::LongWork::showAfter() = savedDelay;
+    LongWork::showAfter() = savedDelay;
     EXPECT_TRUE(shown);
     // Run to its end, the query would have put its one row in the grid.
     EXPECT_TRUE(boxes.records().isEmpty());
@@ -211,8 +211,8 @@ TEST_F(ReportFrame, AWorkTableFillKeepsTheEventLoopTurningShowsProgressAndCancel
     db.exec(QStringLiteral("CREATE TABLE WorkTable (n INTEGER)"));
     db.exec(QStringLiteral("INSERT INTO WorkTable VALUES (1)"));
 
-    const int savedDelay = shell::LongWork::showAfter();
-    shell::LongWork::showAfter() = 300;
+    const int savedDelay = LongWork::showAfter();
+    LongWork::showAfter() = 300;
     int turnsBeforeTheBox = 0;
     bool shown = false;
     QTimer turns;
@@ -229,7 +229,7 @@ TEST_F(ReportFrame, AWorkTableFillKeepsTheEventLoopTurningShowsProgressAndCancel
                                 "WHERE i < 500000000) SELECT i FROM n");
     w.cmdView_Click();
     turns.stop();
-    shell::LongWork::showAfter() = savedDelay;
+    LongWork::showAfter() = savedDelay;
 
     EXPECT_GT(turnsBeforeTheBox, 5) << "the window is painted while the statement runs";
     EXPECT_TRUE(shown);

@@ -19,10 +19,10 @@
 
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
-#include "db/DemoData.h"
 #include "db/Recordset.h"
 #include "db/RowWriter.h"
 #include "db/TableReader.h"
+#include "demo/DemoData.h"
 #include "platform/GridTable.h"
 #include "profit/ProfitQueries.h"
 #include "report/ReportViewer.h"

@@ -75,7 +75,7 @@ public:
     int queries = 0;
 
 protected:
-    shell::ViewData runQueries(shell::LongWork &work) override
+    shell::ViewData runQueries(LongWork &work) override
     {
         if (!workFill.isEmpty()) {
             db::Transaction t(Module2::DbConnection);

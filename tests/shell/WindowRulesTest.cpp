@@ -13,7 +13,7 @@
 
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
-#include "db/DemoData.h"
+#include "demo/DemoData.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
 #include "report/ReportViewer.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "db/Connection.h"
-#include "db/DemoData.h"
 #include "db/Schema.h"
+#include "demo/DemoData.h"
 #include "shell/Module2.h"
 
 TestDatabase::TestDatabase()

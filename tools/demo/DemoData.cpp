@@ -7,7 +7,7 @@
 //
 // Every random choice comes from one fixed generator (splitmix64) and plain arithmetic
 // on it: std:: distributions give different numbers on different library versions.
-#include "db/DemoData.h"
+#include "demo/DemoData.h"
 
 #include <algorithm>
 #include <array>

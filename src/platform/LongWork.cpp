@@ -1,11 +1,7 @@
-#include "shell/LongWork.h"
+#include "platform/LongWork.h"
 
 #include <QApplication>
 #include <QProgressDialog>
-
-#include "shell/Module2.h"
-
-namespace shell {
 
 BusyCursor::BusyCursor()
 {
@@ -28,7 +24,6 @@ LongWork::LongWork(QWidget *owner, QString label)
     , m_label(std::move(label))
 {
     m_clock.start();
-    m_watch.emplace(Module2::DbConnection, callback());
 }
 
 LongWork::~LongWork() = default;
@@ -62,5 +57,3 @@ bool LongWork::tick()
     }
     return !m_cancelled;
 }
-
-} // namespace shell

@@ -12,7 +12,7 @@
 #include <QTextStream>
 
 #include "db/DbError.h"
-#include "db/DemoData.h"
+#include "demo/DemoData.h"
 
 namespace {
 
