@@ -465,7 +465,11 @@ void OfficeWorkbook::createEmpty(const QString &path, const OfficeOptions &optio
 bool OfficeWorkbook::isListening(const OfficeOptions &options)
 {
     try {
-        return tryReach(options, nullptr).is();
+        // Its desktop must answer, not only its pipe: an office that is starting, or
+        // ending to start again (the first start of a new profile does), takes a
+        // connection and then drops it.
+        const auto remote = tryReach(options, nullptr);
+        return remote.is() && frame::Desktop::create(remote)->getComponents().is();
     } catch (const uno::Exception &) {
         return false;
     } catch (const cppu::BootstrapException &) {
