@@ -125,13 +125,14 @@ private:
     // The office takes connections on its pipe before it can work: the first start
     // of a new profile ends the office and has the launcher start it again, and a
     // connection made meanwhile is dropped. It is ready when its desktop answers
-    // twice, a second apart, from one and the same process.
+    // twice, a second apart, from one and the same process. A new profile's start
+    // takes half a minute and more on a busy machine (several suites at once).
     bool waitUntilReady()
     {
         QElapsedTimer clock;
         clock.start();
         qint64 answered = 0;
-        while (clock.elapsed() < m_options.reachTimeoutMs) {
+        while (clock.elapsed() < 180000) {
             const qint64 pid = officePid();
             if (pid != 0 && platform::OfficeWorkbook::isListening(m_options) && officePid() == pid) {
                 if (answered == pid)
