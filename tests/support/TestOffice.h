@@ -122,11 +122,11 @@ private:
     }
     QByteArray pipeArgument() const { return "pipe,name=" + m_options.pipeName.toUtf8() + ";"; }
 
-    // The office takes connections on its pipe before it can work: the first start
-    // of a new profile ends the office and has the launcher start it again, and a
-    // connection made meanwhile is dropped. It is ready when its desktop answers
-    // twice, a second apart, from one and the same process. A new profile's start
-    // takes half a minute and more on a busy machine (several suites at once).
+    // An open pipe is not yet a working office: the first start of a new profile ends
+    // the office and has the launcher start it again, and an office busy starting may
+    // drop a connection. It is ready when its desktop answers twice, a second apart,
+    // from one and the same process. A new profile's start takes half a minute and
+    // more on a busy machine (several suites at once).
     bool waitUntilReady()
     {
         QElapsedTimer clock;
