@@ -201,17 +201,30 @@ auto guarded(OfficeWatch *watch, int limitMs, const QString &step, F &&f)
 
 Reference<uno::XComponentContext> reach(const OfficeOptions &options, OfficeWatch *watch)
 {
-    Reference<uno::XComponentContext> remote;
-    try {
-        remote = guarded(watch, options.answerTimeoutMs, QStringLiteral("answer on its pipe"),
-                         [&] { return tryReach(options, watch); });
-    } catch (const OfficeError &e) {
-        if (e.kind() == OfficeError::Kind::Stopped)
-            throw;
-        throw OfficeError(OfficeError::Kind::NotReached, QStringLiteral("LibreOffice could not be reached."));
+    // An office that takes the connection and drops it (one busy starting does) is
+    // asked again, a few times. One that is gone by then is not replaced by a start:
+    // what ended it is not known, and a start would outlive this work unseen.
+    const OfficeError notReached(OfficeError::Kind::NotReached, QStringLiteral("LibreOffice could not be reached."));
+    constexpr int attempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        Reference<uno::XComponentContext> remote;
+        try {
+            remote = guarded(watch, options.answerTimeoutMs, QStringLiteral("answer on its pipe"),
+                             [&] { return tryReach(options, watch); });
+        } catch (const OfficeError &e) {
+            if (e.kind() == OfficeError::Kind::Stopped)
+                throw;
+            if (e.kind() != OfficeError::Kind::Lost || attempt == attempts)
+                throw notReached;
+            QThread::msleep(300);
+            continue;
+        }
+        if (remote.is())
+            return remote;
+        if (attempt > 1)
+            throw notReached;
+        break;
     }
-    if (remote.is())
-        return remote;
 
     QStringList arguments = options.arguments;
     arguments << QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ServiceManager").arg(options.pipeName)
@@ -231,8 +244,7 @@ Reference<uno::XComponentContext> reach(const OfficeOptions &options, OfficeWatc
             throw stoppedError();
         QThread::msleep(150);
         try {
-            remote = tryReach(options, watch);
-            if (remote.is())
+            if (auto remote = tryReach(options, watch); remote.is())
                 return remote;
         } catch (const uno::Exception &) {
             // still starting
@@ -465,7 +477,11 @@ void OfficeWorkbook::createEmpty(const QString &path, const OfficeOptions &optio
 bool OfficeWorkbook::isListening(const OfficeOptions &options)
 {
     try {
-        return tryReach(options, nullptr).is();
+        // Its desktop must answer, not only its pipe: an office that is starting, or
+        // ending to start again (the first start of a new profile does), takes a
+        // connection and then drops it.
+        const auto remote = tryReach(options, nullptr);
+        return remote.is() && frame::Desktop::create(remote)->getComponents().is();
     } catch (const uno::Exception &) {
         return false;
     } catch (const cppu::BootstrapException &) {

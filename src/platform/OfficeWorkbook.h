@@ -103,7 +103,7 @@ public:
     // runs on another: its set-up changes the process environment, which no other
     // thread may read meanwhile. Failures are left for the work itself to report.
     static void prepare();
-    // Whether an office answers on the pipe now (no start).
+    // Whether an office on the pipe answers a call of its desktop now (no start).
     static bool isListening(const OfficeOptions &options);
     // Asks the office on the pipe to end (tests, benchmarks).
     static void terminate(const OfficeOptions &options);

@@ -2,7 +2,13 @@
 // from a real headless LibreOffice.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -151,6 +157,91 @@ TEST(WorkbookExportTest, OfficeThatCannotStartIsToldAsSuch)
     ASSERT_EQ(records.size(), 1);
     EXPECT_FALSE(records[0].prompt.startsWith("PLEASE CREATE"));
     EXPECT_TRUE(records[0].prompt.contains("could not be started")) << records[0].prompt.toStdString();
+}
+
+// Listens where an office of `pipeName` would, and drops every connection it takes at
+// once (or only the first, and then stops listening).
+class DroppingPipe
+{
+public:
+    DroppingPipe(const QString &pipeName, bool onlyOnce)
+    {
+        m_path = QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(pipeName).toStdString();
+        m_socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", m_path.c_str());
+        ::unlink(m_path.c_str());
+        m_listening = ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+                      && ::listen(m_socket, 8) == 0;
+        m_thread = std::thread([this, onlyOnce] {
+            for (;;) {
+                const int peer = ::accept(m_socket, nullptr, nullptr);
+                if (peer < 0)
+                    return;
+                ::close(peer);
+                if (++m_connections == 1 && onlyOnce) {
+                    ::unlink(m_path.c_str());
+                    ::shutdown(m_socket, SHUT_RDWR);
+                    return;
+                }
+            }
+        });
+    }
+    ~DroppingPipe()
+    {
+        ::shutdown(m_socket, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_socket);
+        ::unlink(m_path.c_str());
+    }
+    bool listening() const { return m_listening; }
+    int connections() const { return m_connections; }
+
+private:
+    std::string m_path;
+    int m_socket = -1;
+    bool m_listening = false;
+    std::atomic<int> m_connections = 0;
+    std::thread m_thread;
+};
+
+TEST(WorkbookExportTest, OfficeThatDropsTheConnectionIsAskedAgainButNeverReplacedByAStart)
+{
+    TestDatabase db;
+    const QString started = db.folder() + "/started";
+    const QString office = db.folder() + "/office";
+    writeFile(office, "#!/bin/sh\ntouch '" + started.toUtf8() + "'\n");
+    QFile::setPermissions(office, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString path = db.folder() + "/Gst.xls";
+    writeFile(path, "exists");
+    platform::OfficeOptions options;
+    options.pipeName = QStringLiteral("vemo_drops_%1").arg(QCoreApplication::applicationPid());
+    options.program = office;
+
+    const struct
+    {
+        const char *name;
+        bool onlyOnce;
+        int connections;
+    } cases[] = {
+        {"drops every connection", false, 3},
+        {"drops the first and is gone", true, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DroppingPipe pipe(options.pipeName, c.onlyOnce);
+        ASSERT_TRUE(pipe.listening());
+        try {
+            platform::OfficeWorkbook::bind(path, options);
+            ADD_FAILURE() << "bound to an office that drops its connections";
+        } catch (const platform::OfficeError &e) {
+            EXPECT_EQ(e.kind(), platform::OfficeError::Kind::NotReached) << e.message().toStdString();
+        }
+        EXPECT_EQ(pipe.connections(), c.connections);
+        QThread::msleep(300);
+        EXPECT_FALSE(QFile::exists(started));
+    }
 }
 
 TEST(WorkbookExportTest, OfficeThatStartsSlowlyCanBeCancelledWhileTheWindowPaints)

@@ -27,7 +27,8 @@ public:
     explicit TestOffice(Kind kind = Kind::Headless)
     {
         m_saved = shell::officeOptions();
-        m_options.pipeName = QStringLiteral("vemo_test_%1").arg(QCoreApplication::applicationPid());
+        static int instances = 0;
+        m_options.pipeName = QStringLiteral("vemo_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++instances);
         m_options.arguments = {QStringLiteral("-env:UserInstallation=file://%1").arg(m_profile.path())};
         if (kind == Kind::Headless)
             m_options.arguments << QStringLiteral("--headless") << QStringLiteral("--invisible");
@@ -47,55 +48,105 @@ public:
              << QStringLiteral("--nologo") << QStringLiteral("--nodefault");
         m_process.setArguments(args);
         m_process.start();
-        QElapsedTimer clock;
-        clock.start();
-        while (!platform::OfficeWorkbook::isListening(m_options) && clock.elapsed() < m_options.reachTimeoutMs)
-            QThread::msleep(200);
+        m_ready = waitUntilReady();
         shell::officeOptions() = m_options;
     }
     ~TestOffice()
     {
         shell::officeOptions() = m_saved;
-        if (m_process.state() != QProcess::NotRunning) {
-            // A visible office asks whether to store the changed workbooks before it
-            // ends; there is nothing of its to keep.
-            if (m_options.showWindows) {
-                if (const qint64 pid = officePid())
-                    ::kill(pid_t(pid), SIGKILL);
-            } else {
-                platform::OfficeWorkbook::terminate(m_options);
+        // Killed, not asked to end: an office stopped by its test would never answer,
+        // and nothing of it is kept. Every process on the test's pipe goes: the
+        // launcher, the office it started (again), and any office that the program
+        // started itself when nothing answered there.
+        QList<qint64> left;
+        forEachProcess([&](qint64 pid, const QString &, const QByteArray &commandLine) {
+            if (commandLine.contains(pipeArgument())) {
+                ::kill(pid_t(pid), SIGKILL);
+                left << pid;
             }
-            if (!m_process.waitForFinished(15000)) {
-                m_process.kill();
-                m_process.waitForFinished(5000);
-            }
+        });
+        if (m_process.state() != QProcess::NotRunning)
+            m_process.waitForFinished(5000);
+        QElapsedTimer clock;
+        clock.start();
+        while (!left.isEmpty() && clock.elapsed() < 10000) {
+            left.removeIf([](qint64 pid) { return !isRunning(pid); });
+            QThread::msleep(20);
         }
         if (m_xvfb.state() != QProcess::NotRunning) {
             m_xvfb.terminate();
             m_xvfb.waitForFinished(5000);
         }
     }
-    bool ready() const { return platform::OfficeWorkbook::isListening(m_options); }
+    bool ready() const { return m_ready; }
     const platform::OfficeOptions &options() const { return m_options; }
     platform::OfficeOptions &options() { return m_options; }
     // The office's own process (soffice.bin, started by the launcher), or 0.
     qint64 officePid() const
     {
         const QString parent = QString::number(m_process.processId());
-        for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-            if (!stat.open(QIODevice::ReadOnly))
-                continue;
+        qint64 found = 0;
+        forEachProcess([&](qint64 pid, const QString &stat, const QByteArray &) {
             // "pid (name) state ppid ...": the name may hold blanks, so read after ')'.
-            const QString text = QString::fromLatin1(stat.readAll());
-            const QStringList after = text.mid(text.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
-            if (after.value(1) == parent && text.contains(QLatin1String("(soffice.bin)")))
-                return pid.toLongLong();
-        }
-        return 0;
+            const QStringList after = stat.mid(stat.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
+            if (after.value(1) == parent && stat.contains(QLatin1String("(soffice.bin)")) && after.value(0) != QLatin1String("Z"))
+                found = pid;
+        });
+        return found;
     }
 
 private:
+    // Each process: its id, its /proc stat line and its command line (arguments
+    // separated by NUL).
+    template<typename F>
+    static void forEachProcess(F &&f)
+    {
+        for (const QString &name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool number = false;
+            const qint64 pid = name.toLongLong(&number);
+            if (!number)
+                continue;
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(name));
+            QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(name));
+            if (stat.open(QIODevice::ReadOnly) && commandLine.open(QIODevice::ReadOnly))
+                f(pid, QString::fromLatin1(stat.readAll()), commandLine.readAll());
+        }
+    }
+    static bool isRunning(qint64 pid)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray text = stat.readAll();
+        return !text.mid(text.lastIndexOf(')') + 2).startsWith('Z');
+    }
+    QByteArray pipeArgument() const { return "pipe,name=" + m_options.pipeName.toUtf8() + ";"; }
+
+    // An open pipe is not yet a working office: the first start of a new profile ends
+    // the office and has the launcher start it again, and an office busy starting may
+    // drop a connection. It is ready when its desktop answers twice, a second apart,
+    // from one and the same process. A new profile's start takes half a minute and
+    // more on a busy machine (several suites at once).
+    bool waitUntilReady()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 answered = 0;
+        while (clock.elapsed() < 180000) {
+            const qint64 pid = officePid();
+            if (pid != 0 && platform::OfficeWorkbook::isListening(m_options) && officePid() == pid) {
+                if (answered == pid)
+                    return true;
+                answered = pid;
+                QThread::msleep(1000);
+                continue;
+            }
+            answered = 0;
+            QThread::msleep(200);
+        }
+        return false;
+    }
+
     // Starts Xvfb on a free display number, which it tells on its output.
     bool startDisplay()
     {
@@ -121,6 +172,7 @@ private:
     QProcess m_xvfb;
     QString m_display;
     QProcess m_process;
+    bool m_ready = false;
 };
 
 // Every cell of a sheet, row by row, up to `columns` columns and until `rows` rows.
