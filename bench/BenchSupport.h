@@ -224,16 +224,16 @@ struct BusyPeriod
 inline BusyPeriod busiestPeriod(int maxBills, const QDate &limit)
 {
     db::Recordset info;
-    info.Open(QStringLiteral("SELECT BillDate, count(*) AS n FROM salestemp GROUP BY BillDate ORDER BY n DESC LIMIT 1"),
+    info.open(QStringLiteral("SELECT BillDate, count(*) AS n FROM salestemp GROUP BY BillDate ORDER BY n DESC LIMIT 1"),
               Module2::DbConnection);
     BusyPeriod p;
     p.busyDay = QDate::fromString(info.text(0), Qt::ISODate);
     p.from = QDate(p.busyDay.year(), p.busyDay.month(), 1);
     p.to = p.from;
     for (;;) {
-        info.Open(QStringLiteral("SELECT count(*) FROM salestemp WHERE BillDate >= ? AND BillDate < ?"),
+        info.open(QStringLiteral("SELECT count(*) FROM salestemp WHERE BillDate >= ? AND BillDate < ?"),
                   Module2::DbConnection, {p.from, p.to.addDays(2)});
-        if (info.Fields(0).toInt() > maxBills || p.to.addDays(1) > limit)
+        if (info.field(0).toInt() > maxBills || p.to.addDays(1) > limit)
             break;
         p.to = p.to.addDays(1);
     }
@@ -370,11 +370,11 @@ private:
 inline void printPlan(const char *name, const db::Query &q)
 {
     db::Recordset plan;
-    plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, Module2::DbConnection, q.params);
+    plan.open(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, Module2::DbConnection, q.params);
     if (name && *name)
         std::printf("%s\n", name);
     std::printf("  %s\n", qPrintable(q.sql.left(400)));
-    for (; !plan.atEOF(); plan.MoveNext())
+    for (; !plan.atEOF(); plan.moveNext())
         std::printf("    plan: %s\n", qPrintable(plan.text(3)));
 }
 

@@ -75,22 +75,22 @@ int main(int argc, char **argv)
         return 1;
 
     db::Recordset info;
-    info.Open(QStringLiteral("SELECT count(*), min(BillDate), max(BillDate) FROM salestemp"), Module2::DbConnection);
+    info.open(QStringLiteral("SELECT count(*), min(BillDate), max(BillDate) FROM salestemp"), Module2::DbConnection);
     const QDate first = QDate::fromString(info.text(1).left(10), Qt::ISODate);
     const QDate last = QDate::fromString(info.text(2).left(10), Qt::ISODate);
     std::printf("bills %s from %s to %s\n", qPrintable(info.text(0)), qPrintable(info.text(1)),
                 qPrintable(info.text(2)));
-    info.Open(QStringLiteral("SELECT count(*) FROM sales"), Module2::DbConnection);
+    info.open(QStringLiteral("SELECT count(*) FROM sales"), Module2::DbConnection);
     std::printf("bill lines %s\n", qPrintable(info.text(0)));
     // The last whole month of the demo year.
     const QDate monthFrom = QDate(last.year(), last.month(), 1).addMonths(-1);
     const QDate monthTo = monthFrom.addMonths(1).addDays(-1);
     // The category with the most items.
-    info.Open(QStringLiteral("SELECT Catagory FROM items WHERE Catagory IS NOT NULL GROUP BY Catagory "
+    info.open(QStringLiteral("SELECT Catagory FROM items WHERE Catagory IS NOT NULL GROUP BY Catagory "
                              "ORDER BY count(*) DESC LIMIT 1"),
               Module2::DbConnection);
     const QString category = info.text(0);
-    info.Close();
+    info.close();
     std::printf("month %s to %s, category %s\n\n", qPrintable(monthFrom.toString(Qt::ISODate)),
                 qPrintable(monthTo.toString(Qt::ISODate)), qPrintable(category));
 
@@ -115,7 +115,7 @@ int main(int argc, char **argv)
              items.Combo1->setEditText(all);
              items.cmdView_Click();
          },
-         {ItemSalesQuery(month)}},
+         {itemSalesQuery(month)}},
         {"period item-wise, the year, ALL COUNTER", &items,
          [&] {
              items.DTP1->setDate(first);
@@ -123,7 +123,7 @@ int main(int argc, char **argv)
              items.Combo1->setEditText(all);
              items.cmdView_Click();
          },
-         {ItemSalesQuery(year)}},
+         {itemSalesQuery(year)}},
         {"category, the year, by code", &categories,
          [&] {
              categories.DTP1->setDate(first);
@@ -131,26 +131,26 @@ int main(int argc, char **argv)
              categories.Combo1->setEditText(category);
              categories.cmdView_Click();
          },
-         {GroupSalesQuery(group)}},
+         {groupSalesQuery(group)}},
         {"counter summary, the month", &counters,
          [&] {
              counters.DTP1->setDate(monthFrom);
              counters.DTP2->setDate(monthTo);
              counters.cmdView_Click();
          },
-         {CounterSummaryQuery(month, true), CounterSummaryQuery(month, false), CreditPaymentQuery(month),
-          OtherBillTypesQuery(month)}},
+         {counterSummaryQuery(month, true), counterSummaryQuery(month, false), creditPaymentQuery(month),
+          otherBillTypesQuery(month)}},
     };
     for (const Case &c : cases)
         compare(bare, c);
 
     std::puts("\nquery plans");
-    printPlan("item-wise", ItemSalesQuery(month));
-    printPlan("category", GroupSalesQuery(group));
-    printPlan("counter summary, cash side", CounterSummaryQuery(month, true));
-    printPlan("counter summary, credit side", CounterSummaryQuery(month, false));
-    printPlan("credit payments", CreditPaymentQuery(month));
-    printPlan("other bill types", OtherBillTypesQuery(month));
+    printPlan("item-wise", itemSalesQuery(month));
+    printPlan("category", groupSalesQuery(group));
+    printPlan("counter summary, cash side", counterSummaryQuery(month, true));
+    printPlan("counter summary, credit side", counterSummaryQuery(month, false));
+    printPlan("credit payments", creditPaymentQuery(month));
+    printPlan("other bill types", otherBillTypesQuery(month));
     Module2::DbConnection.close();
     return 0;
 }

@@ -49,11 +49,11 @@ int main(int argc, char **argv)
         only << QString::fromLocal8Bit(argv[i]);
 
     db::Recordset span;
-    span.Open(QStringLiteral("SELECT min(BillDate), max(BillDate), count(*) FROM salestemp"), Module2::DbConnection);
+    span.open(QStringLiteral("SELECT min(BillDate), max(BillDate), count(*) FROM salestemp"), Module2::DbConnection);
     const QDate from = QDate::fromString(span.text(0).left(10), Qt::ISODate);
     const QDate to = QDate::fromString(span.text(1).left(10), Qt::ISODate);
     std::printf("the demo year %s to %s, %d bills\n\n", qPrintable(from.toString(Qt::ISODate)),
-                qPrintable(to.toString(Qt::ISODate)), span.Fields(2).toInt());
+                qPrintable(to.toString(Qt::ISODate)), span.field(2).toInt());
     std::printf("%-24s %8s %12s %12s\n", "window", "rows", "view ms", "stall ms");
 
     double worst = 0;

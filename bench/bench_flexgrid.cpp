@@ -26,7 +26,7 @@ std::vector<QString> makeTexts(int records)
     const QDate first(2023, 4, 1);
     for (int r = 0; r < records; ++r) {
         texts.push_back(QString::number(100000 + r));
-        texts.push_back(DateText(first.addDays(r / 400)));
+        texts.push_back(dateText(first.addDays(r / 400)));
         texts.push_back(QStringLiteral("%1:%2:00").arg(8 + r % 12, 2, 10, QLatin1Char('0')).arg(r % 60, 2, 10, QLatin1Char('0')));
         for (int c = 3; c < Cols; ++c)
             texts.push_back(Format((r % 997) * 1.25 + c, QStringLiteral("#########0.00")));

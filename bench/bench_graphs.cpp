@@ -90,18 +90,18 @@ int main(int argc, char **argv)
     const long idleKb = peakKb();
 
     db::Recordset info;
-    info.Open(QStringLiteral("SELECT count(*), min(BillDate), max(BillDate) FROM salestemp"), Module2::DbConnection);
+    info.open(QStringLiteral("SELECT count(*), min(BillDate), max(BillDate) FROM salestemp"), Module2::DbConnection);
     const QDate last = QDate::fromString(info.text(2), Qt::ISODate);
     std::printf("bills %s from %s to %s\n", qPrintable(info.text(0)), qPrintable(info.text(1)), qPrintable(info.text(2)));
     // The year that the year chart allows (12 month changes), the month the day chart allows.
     const QDate yearFrom = QDate(last.year() - 1, last.month(), 1);
     const QDate monthFrom = last.addDays(-31);
     // The item sold on most lines, for the rate comparison.
-    info.Open(QStringLiteral("SELECT iCode FROM sales GROUP BY iCode ORDER BY count(*) DESC LIMIT 1"),
+    info.open(QStringLiteral("SELECT iCode FROM sales GROUP BY iCode ORDER BY count(*) DESC LIMIT 1"),
               Module2::DbConnection);
     const QString busyItem = info.text(0);
     const double code = info.number(0);
-    info.Close();
+    info.close();
 
     Bare bare(file);
     const db::SqlDialect sqlite;
@@ -121,22 +121,22 @@ int main(int argc, char **argv)
          [&](Bare &b) {
              b.exec(QStringLiteral("BEGIN"));
              b.run({QStringLiteral("DELETE FROM BarChartYear")});
-             b.run(YearChartFill(sqlite, yearFrom, last));
+             b.run(yearChartFill(sqlite, yearFrom, last));
              b.exec(QStringLiteral("COMMIT"));
-             return b.run(YearChartQuery());
+             return b.run(yearChartQuery());
          }},
-        {"day chart, 31 days", &day, monthFrom, last, one(DayChartQuery(monthFrom, last))},
-        {"category chart, the year", &category, yearFrom, last, one(CategoryChartQuery(sqlite, yearFrom, last))},
-        {"counter chart, the year", &counter, yearFrom, last, one(CounterChartQuery(yearFrom, last))},
-        {"staff chart, the year", &staff, yearFrom, last, one(StaffChartQuery(yearFrom, last))},
+        {"day chart, 31 days", &day, monthFrom, last, one(dayChartQuery(monthFrom, last))},
+        {"category chart, the year", &category, yearFrom, last, one(categoryChartQuery(sqlite, yearFrom, last))},
+        {"counter chart, the year", &counter, yearFrom, last, one(counterChartQuery(yearFrom, last))},
+        {"staff chart, the year", &staff, yearFrom, last, one(staffChartQuery(yearFrom, last))},
         {"rate comparison, busiest item, the year", &cost, yearFrom, last,
          [&](Bare &b) {
              b.exec(QStringLiteral("BEGIN"));
-             b.exec(CostCompareCreate(sqlite));
-             b.run(CostCompareFill(sqlite, code, yearFrom, last));
+             b.exec(costCompareCreate(sqlite));
+             b.run(costCompareFill(sqlite, code, yearFrom, last));
              b.exec(QStringLiteral("COMMIT"));
-             const int rows = b.run(CostCompareQuery(sqlite));
-             b.exec(CostCompareDrop(sqlite));
+             const int rows = b.run(costCompareQuery(sqlite));
+             b.exec(costCompareDrop(sqlite));
              return rows;
          }},
     };
@@ -146,8 +146,8 @@ int main(int argc, char **argv)
     // The paint alone, each type, 30 series (the category chart's content).
     viewAndPaint(cases[2]);
     std::printf("\npaint of the chart (1100 x 640 window), 30 series:\n");
-    for (const QString &type : ChartTypeTexts()) {
-        category.MSChart1->setChartType(*ChartTypeOf(type));
+    for (const QString &type : chartTypeTexts()) {
+        category.MSChart1->setChartType(*chartTypeOf(type));
         std::vector<double> ms;
         for (int i = 0; i < Rounds; ++i)
             ms.push_back(timeMs([&] { category.MSChart1->grab(); }));
@@ -158,14 +158,14 @@ int main(int argc, char **argv)
         std::printf("messages: %s\n", qPrintable(MsgBoxScript::records().last().prompt));
 
     std::printf("\nquery plans\n");
-    printPlan("year chart fill", YearChartFill(sqlite, yearFrom, last));
-    printPlan("day chart", DayChartQuery(monthFrom, last));
-    printPlan("category chart", CategoryChartQuery(sqlite, yearFrom, last));
-    printPlan("counter chart", CounterChartQuery(yearFrom, last));
-    printPlan("staff chart", StaffChartQuery(yearFrom, last));
-    Module2::DbConnection.execute(CostCompareCreate(sqlite));
-    printPlan("rate comparison fill", CostCompareFill(sqlite, code, yearFrom, last));
-    Module2::DbConnection.execute(CostCompareDrop(sqlite));
+    printPlan("year chart fill", yearChartFill(sqlite, yearFrom, last));
+    printPlan("day chart", dayChartQuery(monthFrom, last));
+    printPlan("category chart", categoryChartQuery(sqlite, yearFrom, last));
+    printPlan("counter chart", counterChartQuery(yearFrom, last));
+    printPlan("staff chart", staffChartQuery(yearFrom, last));
+    Module2::DbConnection.execute(costCompareCreate(sqlite));
+    printPlan("rate comparison fill", costCompareFill(sqlite, code, yearFrom, last));
+    Module2::DbConnection.execute(costCompareDrop(sqlite));
     Module2::DbConnection.close();
     return 0;
 }

@@ -138,7 +138,7 @@ int main(int argc, char **argv)
         return 1;
     QTemporaryDir dir;
     db::Recordset info;
-    info.Open(QStringLiteral("SELECT count(*), min(BillDate), max(BillDate) FROM sales"), Module2::DbConnection);
+    info.open(QStringLiteral("SELECT count(*), min(BillDate), max(BillDate) FROM sales"), Module2::DbConnection);
     const QDate first = QDate::fromString(info.text(1), Qt::ISODate);
     const QDate last = QDate::fromString(info.text(2), Qt::ISODate);
     std::printf("sales lines %s from %s to %s\n\n", qPrintable(info.text(0)), qPrintable(info.text(1)),
@@ -157,10 +157,10 @@ int main(int argc, char **argv)
             bare.exec("DELETE FROM SalesGst");
             bare.exec("COMMIT");
             bare.exec("BEGIN");
-            bare.run(gst::SalesGstFill(p));
+            bare.run(gst::salesGstFill(p));
             bare.exec("COMMIT");
-            bare.run(gst::OtherRateLines(p));
-            return bare.run(gst::SalesGstDays());
+            bare.run(gst::otherRateLines(p));
+            return bare.run(gst::salesGstDays());
         });
     }
     gst::frmDateWise daily;
@@ -174,13 +174,13 @@ int main(int argc, char **argv)
             bare.exec("DELETE FROM DailyGstTable1");
             bare.exec("COMMIT");
             bare.exec("BEGIN");
-            bare.run(gst::DailyGstFill(p));
+            bare.run(gst::dailyGstFill(p));
             bare.exec("COMMIT");
             bare.exec("BEGIN");
-            bare.run(gst::DailyGstTaxes());
+            bare.run(gst::dailyGstTaxes());
             bare.exec("COMMIT");
-            bare.run(gst::SalesPerRate(p));
-            return bare.run(gst::DailyGstDays());
+            bare.run(gst::salesPerRate(p));
+            return bare.run(gst::dailyGstDays());
         });
     }
     gst::frmHsnSalesReport hsnSales;
@@ -190,9 +190,9 @@ int main(int argc, char **argv)
         bare.exec("DELETE FROM HsnGstReport");
         bare.exec("COMMIT");
         bare.exec("BEGIN");
-        bare.run(gst::HsnGstFill({first, last}));
+        bare.run(gst::hsnGstFill({first, last}));
         bare.exec("COMMIT");
-        return bare.run(gst::HsnGstCodes());
+        return bare.run(gst::hsnGstCodes());
     });
     gst::frmRateOfTax rateOfTax;
     rateOfTax.ensureLoaded();
@@ -200,39 +200,39 @@ int main(int argc, char **argv)
         const gst::Period p{first, last};
         bare.exec("CREATE TEMP TABLE GstTable (Amount float,iIgst float,BasicRate float,TaxAmount float,CessPercent float)");
         bare.exec("BEGIN");
-        bare.run(gst::GstTableFill(QStringLiteral("temp.GstTable"), p));
+        bare.run(gst::gstTableFill(QStringLiteral("temp.GstTable"), p));
         bare.exec("COMMIT");
-        const int rows = bare.run(gst::GstTableRates(QStringLiteral("temp.GstTable")));
-        bare.run(gst::SalesCess(QStringLiteral("temp.GstTable")));
+        const int rows = bare.run(gst::gstTableRates(QStringLiteral("temp.GstTable")));
+        bare.run(gst::salesCess(QStringLiteral("temp.GstTable")));
         bare.exec("DROP TABLE temp.GstTable");
-        bare.run(gst::SgstPurchaseRates(p));
-        bare.run(gst::PurchaseCess(p));
+        bare.run(gst::sgstPurchaseRates(p));
+        bare.run(gst::purchaseCess(p));
         return rows;
     });
     gst::frmHsnB2B hsn;
     hsn.ensureLoaded();
     benchWindow("HSN summary of B2B sales, the year", &hsn, first, last,
-                [&] { return bare.run(gst::HsnB2BQuery({first, last})); });
+                [&] { return bare.run(gst::hsnB2BQuery({first, last})); });
     gst::frmRateOfGstB2B rate;
     rate.ensureLoaded();
     benchWindow("rate of GST of B2B sales, the year", &rate, first, last,
-                [&] { return bare.run(gst::RateOfGstQuery({first, last}, gst::RateSource::B2BSales)); });
+                [&] { return bare.run(gst::rateOfGstQuery({first, last}, gst::RateSource::B2BSales)); });
     std::printf("\n");
 
     const gst::Period year{first, last};
-    printPlan("the DailyGstTable fill", gst::DailyGstFill(year));
-    printPlan("the sales per rate", gst::SalesPerRate(year));
-    printPlan("the HsnGstReport fill", gst::HsnGstFill(year));
-    Module2::DbConnection.execute(QStringLiteral("CREATE TEMP TABLE GstTable ") + gst::GstTableColumns());
-    printPlan("the GstTable fill", gst::GstTableFill(QStringLiteral("temp.GstTable"), year));
+    printPlan("the DailyGstTable fill", gst::dailyGstFill(year));
+    printPlan("the sales per rate", gst::salesPerRate(year));
+    printPlan("the HsnGstReport fill", gst::hsnGstFill(year));
+    Module2::DbConnection.execute(QStringLiteral("CREATE TEMP TABLE GstTable ") + gst::gstTableColumns());
+    printPlan("the GstTable fill", gst::gstTableFill(QStringLiteral("temp.GstTable"), year));
     Module2::DbConnection.execute(QStringLiteral("DROP TABLE temp.GstTable"));
-    printPlan("the SalesGst fill", gst::SalesGstFill(year));
-    printPlan("the SalesGst days", gst::SalesGstDays());
-    printPlan("the lines at other rates", gst::OtherRateLines(year));
-    printPlan("the HSN summary of B2B sales", gst::HsnB2BQuery(year));
-    printPlan("the rate of GST of B2B sales", gst::RateOfGstQuery(year, gst::RateSource::B2BSales));
-    printPlan("the B2B register", gst::B2BRegisterQuery(year));
-    printPlan("the GST purchase register", gst::GstPurchaseQuery(year));
+    printPlan("the SalesGst fill", gst::salesGstFill(year));
+    printPlan("the SalesGst days", gst::salesGstDays());
+    printPlan("the lines at other rates", gst::otherRateLines(year));
+    printPlan("the HSN summary of B2B sales", gst::hsnB2BQuery(year));
+    printPlan("the rate of GST of B2B sales", gst::rateOfGstQuery(year, gst::RateSource::B2BSales));
+    printPlan("the B2B register", gst::b2bRegisterQuery(year));
+    printPlan("the GST purchase register", gst::gstPurchaseQuery(year));
 
     benchExport(dir.path());
     Module2::DbConnection.close();

@@ -227,7 +227,7 @@ int main(int argc, char **argv)
                 w->cmdprint_Click();
                 settle();
             }));
-            report::CloseViewer();
+            report::closeViewer();
             settle();
             if (round % 2 == 0)
                 bareMs.push_back(timeMs([&] { bareQuery(file, from, to); }));
@@ -279,11 +279,11 @@ int main(int argc, char **argv)
         till.waitForFinished(60000);
         billNo += 1000000;
         db::Recordset left;
-        left.Open(QStringLiteral("SELECT count(*) FROM sales JOIN items ON sales.iCode = items.iCode "
+        left.open(QStringLiteral("SELECT count(*) FROM sales JOIN items ON sales.iCode = items.iCode "
                                  "WHERE sales.iHSNcode IS NOT items.iHSNcode"),
                   Module2::DbConnection);
         std::printf("  %-52s %8.1f ms (%d lines to mend, %d left)\n  till: %s\n", what, ms, changed,
-                    left.Fields(0).toInt(), qPrintable(QString::fromLatin1(till.readAllStandardOutput()).trimmed()));
+                    left.field(0).toInt(), qPrintable(QString::fromLatin1(till.readAllStandardOutput()).trimmed()));
         const QString errors = QString::fromLocal8Bit(till.readAllStandardError()).trimmed();
         if (!errors.isEmpty())
             std::printf("  till errors: %s\n", qPrintable(errors.left(300)));
@@ -299,10 +299,10 @@ int main(int argc, char **argv)
         MsgBoxScript::answer(vbOK);
         update->click();
     });
-    shell::CloseWindow(QStringLiteral("frmHsnSalesReport"));
+    shell::closeWindow(QStringLiteral("frmHsnSalesReport"));
 
     std::printf("\nmemory: peak (VmHWM) with the database open %ld kB, after the runs %ld kB\n", idleKb, runsKb);
-    shell::CloseWindow(QStringLiteral("frmmonthlySR"));
+    shell::closeWindow(QStringLiteral("frmmonthlySR"));
     settle();
     Module2::CloseRecordset();
     Module2::DbConnection.close();

@@ -88,20 +88,20 @@ int main(int argc, char **argv)
     sqlite3_open_v2(file.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
 
     db::Recordset info;
-    info.Open(QStringLiteral("SELECT i.Catagory FROM sales s JOIN items i ON i.iCode = s.iCode "
+    info.open(QStringLiteral("SELECT i.Catagory FROM sales s JOIN items i ON i.iCode = s.iCode "
                              "GROUP BY i.Catagory ORDER BY count(*) DESC LIMIT 1"),
               Module2::DbConnection);
     const QString category = info.text(0);
-    info.Open(QStringLiteral("SELECT count(*), min(BillDate), max(BillDate) FROM sales"), Module2::DbConnection);
+    info.open(QStringLiteral("SELECT count(*), min(BillDate), max(BillDate) FROM sales"), Module2::DbConnection);
     std::printf("bill lines %s from %s to %s; busiest category %s\n\n", qPrintable(info.text(0)),
                 qPrintable(info.text(1)), qPrintable(info.text(2)), qPrintable(category));
     const QDate yearFrom = QDate::fromString(info.text(1).left(10), Qt::ISODate);
     const QDate yearTo = QDate::fromString(info.text(2).left(10), Qt::ISODate);
-    info.Open(QStringLiteral("SELECT substr(BillDate, 1, 7), count(*) AS n FROM sales GROUP BY 1 ORDER BY n DESC LIMIT 1"),
+    info.open(QStringLiteral("SELECT substr(BillDate, 1, 7), count(*) AS n FROM sales GROUP BY 1 ORDER BY n DESC LIMIT 1"),
               Module2::DbConnection);
     const QDate monthFrom = QDate::fromString(info.text(0) + QStringLiteral("-01"), Qt::ISODate);
     const QDate monthTo = monthFrom.addMonths(1).addDays(-1);
-    info.Close();
+    info.close();
 
     maintenance::frmCatSaleDelete list;
     list.ensureLoaded();
@@ -116,7 +116,7 @@ int main(int argc, char **argv)
     for (const Period &p : {Period{"busiest month", monthFrom, monthTo}, Period{"whole year", yearFrom, yearTo}}) {
         list.DTP1->setDate(p.from);
         list.DTP2->setDate(p.to);
-        const db::Query q = maintenance::CategoryLinesQuery(p.from, p.to, category, maintenance::CategoryOrder::ByCode);
+        const db::Query q = maintenance::categoryLinesQuery(p.from, p.to, category, maintenance::CategoryOrder::ByCode);
         auto view = [&] {
             list.cmdView_Click();
             paintOnce(list.MSHF());

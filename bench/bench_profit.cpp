@@ -78,7 +78,7 @@ int main(int argc, char **argv)
         return 1;
 
     db::Recordset info;
-    info.Open(QStringLiteral("SELECT count(*), min(BillDate), max(BillDate), (SELECT count(*) FROM sales) "
+    info.open(QStringLiteral("SELECT count(*), min(BillDate), max(BillDate), (SELECT count(*) FROM sales) "
                              "FROM salestemp"),
               Module2::DbConnection);
     const QDate first = QDate::fromString(info.text(1), Qt::ISODate);
@@ -90,7 +90,7 @@ int main(int argc, char **argv)
     const QDate monthEnd = monthStart.addMonths(1).addDays(-1);
     std::printf("month: %s to %s\n\n", qPrintable(monthStart.toString(Qt::ISODate)),
                 qPrintable(monthEnd.toString(Qt::ISODate)));
-    info.Close();
+    info.close();
 
     Bare bare(file);
     frmMonthlyProfit items;
@@ -105,7 +105,7 @@ int main(int argc, char **argv)
     const db::SqlDialect &dialect = Module2::DbConnection.dialect();
 
     auto itemStatements = [&](QDate from, QDate to) {
-        return std::vector<db::Query>{ItemProfitRows({.from = from, .to = to})};
+        return std::vector<db::Query>{itemProfitRows({.from = from, .to = to})};
     };
     auto itemView = [&](QDate from, QDate to) {
         items.DTP1->setDate(from);
@@ -121,9 +121,9 @@ int main(int argc, char **argv)
     auto billStatements = [&](QDate from, QDate to) {
         return std::vector<db::Query>{{QStringLiteral("BEGIN")},
                                       {QStringLiteral("DELETE FROM BillWiseProfit")},
-                                      FillBillWiseProfit(from, to),
+                                      fillBillWiseProfit(from, to),
                                       {QStringLiteral("COMMIT")},
-                                      BillWiseRows(Order::ByCode)};
+                                      billWiseRows(Order::ByCode)};
     };
 
     const Case cases[] = {
@@ -145,9 +145,9 @@ int main(int argc, char **argv)
          [&] {
              return std::vector<db::Query>{{QStringLiteral("BEGIN")},
                                            {QStringLiteral("DELETE FROM ProfitPercent")},
-                                           FillProfitPercent(dialect, first, last),
+                                           fillProfitPercent(dialect, first, last),
                                            {QStringLiteral("COMMIT")},
-                                           ProfitBandRows(0, 30, false)};
+                                           profitBandRows(0, 30, false)};
          }},
         {"period summary, the year", &summary,
          [&] {
@@ -156,8 +156,8 @@ int main(int argc, char **argv)
              summary.cmdView_Click();
          },
          [&] {
-             return std::vector<db::Query>{SaleAndCostOfLines(first, last), ExpensesOfPeriod(first, last),
-                                           DiscountAndTotalOfBills(first, last), PurchaseTotalOfPeriod(first, last)};
+             return std::vector<db::Query>{saleAndCostOfLines(first, last), expensesOfPeriod(first, last),
+                                           discountAndTotalOfBills(first, last), purchaseTotalOfPeriod(first, last)};
          }},
     };
     for (const Case &c : cases)
@@ -166,11 +166,11 @@ int main(int argc, char **argv)
         std::printf("\nmessages: %s\n", qPrintable(MsgBoxScript::records().last().prompt));
 
     std::printf("\nplans\n");
-    for (const db::Query &q : {ItemProfitRows({.from = first, .to = last}),
-                               FillBillWiseProfit(monthStart, monthEnd), BillWiseRows(Order::PercentAscending),
-                               FillProfitPercent(dialect, first, last), ProfitBandRows(0, 30, true),
-                               SaleAndCostOfLines(first, last), ExpensesOfPeriod(first, last),
-                               DiscountAndTotalOfBills(first, last), PurchaseTotalOfPeriod(first, last)})
+    for (const db::Query &q : {itemProfitRows({.from = first, .to = last}),
+                               fillBillWiseProfit(monthStart, monthEnd), billWiseRows(Order::PercentAscending),
+                               fillProfitPercent(dialect, first, last), profitBandRows(0, 30, true),
+                               saleAndCostOfLines(first, last), expensesOfPeriod(first, last),
+                               discountAndTotalOfBills(first, last), purchaseTotalOfPeriod(first, last)})
         printPlan("", q);
     std::printf("\npeak memory %ld kB\n", peakKb());
     Module2::DbConnection.close();

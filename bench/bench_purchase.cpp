@@ -80,7 +80,7 @@ int main(int argc, char **argv)
     const long idleKb = peakKb();
 
     db::Recordset info;
-    info.Open(QStringLiteral("SELECT count(*), min(BillDate), max(BillDate), (SELECT count(*) FROM Purchase) "
+    info.open(QStringLiteral("SELECT count(*), min(BillDate), max(BillDate), (SELECT count(*) FROM Purchase) "
                              "FROM PurchaseTemp"),
               Module2::DbConnection);
     const QDate first = QDate::fromString(info.text(1), Qt::ISODate);
@@ -90,7 +90,7 @@ int main(int argc, char **argv)
     const QDate monthStart(last.year(), last.month(), 1);
     std::printf("the month: %s to %s\n\n", qPrintable(monthStart.toString(Qt::ISODate)),
                 qPrintable(last.toString(Qt::ISODate)));
-    info.Close();
+    info.close();
 
     Bare bare(file);
     frmMPreport monthly;

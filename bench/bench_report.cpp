@@ -1,6 +1,6 @@
 // What a user waits for on a printed report, against the bare query that reads the
 // same rows through the SQLite C API, in one run:
-//   - the viewer: from the print road's call (ShowPrintedReport) to its first page
+//   - the viewer: from the print road's call (showPrintedReport) to its first page
 //     painted on the screen;
 //   - a window's Print on the demo year (the value register of every bill of the
 //     year): from the Print button to the first page painted, against the same rows
@@ -159,8 +159,8 @@ int measure(const QString &mode, const QString &dbFile, const QString &pdf)
         sqlite3_close(h);
         extra = sink > 0 ? 0 : -1;
     } else if (mode == QLatin1String("--viewer")) {
-        shell::PrintRoad::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
-        form1 *v = report::OpenViewer();
+        shell::PrintRoad::showPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+        form1 *v = report::openViewer();
         if (!v || !waitForFirstPage(v)) {
             std::fprintf(stderr, "the viewer showed no page: %s\n", v ? qPrintable(v->failureText()) : "no viewer");
             return 1;
@@ -173,17 +173,17 @@ int measure(const QString &mode, const QString &dbFile, const QString &pdf)
         sales::frmSalesByValue w;
         w.ensureLoaded();
         db::Recordset span;
-        span.Open(QStringLiteral("SELECT min(BillDate), max(BillDate) FROM salestemp"), Module2::DbConnection);
+        span.open(QStringLiteral("SELECT min(BillDate), max(BillDate) FROM salestemp"), Module2::DbConnection);
         w.DTP1->setDate(QDate::fromString(span.text(0), Qt::ISODate));
         w.DTP2->setDate(QDate::fromString(span.text(1), Qt::ISODate));
-        span.Close();
+        span.close();
         w.Text1->setText(QStringLiteral("1"));
         w.Text2->setText(QStringLiteral("99999999"));
         w.cmdView_Click();
         QApplication::processEvents();
         timer.restart();
         w.cmdprint_Click();
-        form1 *v = report::OpenViewer();
+        form1 *v = report::openViewer();
         if (!v || !waitForFirstPage(v)) {
             std::fprintf(stderr, "the viewer showed no page: %s\n", v ? qPrintable(v->failureText()) : "no viewer");
             return 1;
@@ -191,16 +191,16 @@ int measure(const QString &mode, const QString &dbFile, const QString &pdf)
         pages = v->pageCount();
         if (mode == QLatin1String("--print-bare")) {
             const QString table = v->tsql->text().section(QLatin1Char(' '), -1);
-            report::CloseViewer();
+            report::closeViewer();
             QApplication::processEvents();
             std::vector<QVariantList> rows;
             {
                 db::Recordset printed;
-                printed.Open(QStringLiteral("SELECT * FROM ") + table, Module2::DbConnection);
-                for (; !printed.atEOF(); printed.MoveNext()) {
+                printed.open(QStringLiteral("SELECT * FROM ") + table, Module2::DbConnection);
+                for (; !printed.atEOF(); printed.moveNext()) {
                     QVariantList row;
-                    for (int f = 0; f < printed.FieldCount(); ++f)
-                        row << printed.Fields(f);
+                    for (int f = 0; f < printed.fieldCount(); ++f)
+                        row << printed.field(f);
                     rows.push_back(row);
                 }
             }
@@ -225,7 +225,7 @@ int measure(const QString &mode, const QString &dbFile, const QString &pdf)
     const long long us = timer.nsecsElapsed() / 1000;
     std::printf("%lld %ld %ld %ld %lld\n", us, bench::statusKb("VmHWM:") - before, bench::statusKb("VmHWM:"), pages, extra);
     std::fflush(stdout);
-    report::CloseViewer();
+    report::closeViewer();
     QApplication::processEvents();
     // The connection goes before the SQL module's own globals do.
     Module2::DbConnection.close();

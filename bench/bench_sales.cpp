@@ -84,7 +84,7 @@ void compare(Bare &bare, const Case &c)
 // Until the viewer has painted its first page; its page count.
 int waitForFirstPage()
 {
-    form1 *viewer = report::OpenViewer();
+    form1 *viewer = report::openViewer();
     if (!viewer || !viewer->waitForFirstPage())
         return 0;
     return viewer->pageCount();
@@ -92,7 +92,7 @@ int waitForFirstPage()
 
 void closeViewer()
 {
-    report::CloseViewer();
+    report::closeViewer();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -108,7 +108,7 @@ int main(int argc, char **argv)
     const long idleKb = peakKb();
 
     db::Recordset info;
-    info.Open(QStringLiteral("SELECT count(*), min(BillDate), max(BillDate) FROM salestemp"), Module2::DbConnection);
+    info.open(QStringLiteral("SELECT count(*), min(BillDate), max(BillDate) FROM salestemp"), Module2::DbConnection);
     const QDate first = QDate::fromString(info.text(1), Qt::ISODate);
     const QDate last = QDate::fromString(info.text(2), Qt::ISODate);
     std::printf("bills %s from %s to %s\n\n", qPrintable(info.text(0)), qPrintable(info.text(1)),
@@ -120,10 +120,10 @@ int main(int argc, char **argv)
     const QDate busyDay = busy.busyDay;
     const QDate monthStart = busy.from;
     const QDate monthEnd = busy.to;
-    info.Open(QStringLiteral("SELECT Staff FROM salestemp GROUP BY Staff ORDER BY count(*) DESC LIMIT 1"),
+    info.open(QStringLiteral("SELECT Staff FROM salestemp GROUP BY Staff ORDER BY count(*) DESC LIMIT 1"),
               Module2::DbConnection);
     const QString busyStaff = info.text(0);
-    info.Close();
+    info.close();
 
     Bare bare(file);
     frmDailyS_R daily;
@@ -250,7 +250,7 @@ int main(int argc, char **argv)
             shell::PrintRoad::writeTable(spec, *period.MSHF(), &period);
         }));
         viewerMs.push_back(timeMs([&] {
-            shell::PrintRoad::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+            shell::PrintRoad::showPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
             waitForFirstPage();
         }));
         closeViewer();

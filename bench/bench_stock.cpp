@@ -66,7 +66,7 @@ int main(int argc, char **argv)
     if (file.isEmpty())
         return 1;
     db::Recordset info;
-    info.Open(QStringLiteral("SELECT (SELECT count(*) FROM items), (SELECT count(*) FROM sales), "
+    info.open(QStringLiteral("SELECT (SELECT count(*) FROM items), (SELECT count(*) FROM sales), "
                              "(SELECT count(*) FROM Purchase), (SELECT count(*) FROM StockAdjust), "
                              "(SELECT min(BillDate) FROM sales), (SELECT max(BillDate) FROM sales)"),
               Module2::DbConnection);
@@ -75,7 +75,7 @@ int main(int argc, char **argv)
                 qPrintable(info.text(3)), qPrintable(info.text(4)), qPrintable(info.text(5)));
     const QDate first = QDate::fromString(info.text(4).left(10), Qt::ISODate);
     const QDate last = QDate::fromString(info.text(5).left(10), Qt::ISODate);
-    info.Close();
+    info.close();
 
     Bare bare(file);
     stock::frmStockReport stockReport;
@@ -98,10 +98,10 @@ int main(int argc, char **argv)
         },
         [&] {
             bare.exec("BEGIN");
-            for (const db::Query &q : stock::StockAsOnDateStatements(period))
+            for (const db::Query &q : stock::stockAsOnDateStatements(period))
                 bare.exec(q);
             bare.exec("COMMIT");
-            return bare.query(stock::StockAsOnDateList());
+            return bare.query(stock::stockAsOnDateList());
         });
 
     const stock::OptimumSelection selection{.from = first, .to = last, .levelPercent = 30};
@@ -114,14 +114,14 @@ int main(int argc, char **argv)
             optimum.Combo1->setEditText(stock::frmOptimumStock::AllSuppliers);
             optimum.cmdView_Click();
         },
-        [&] { return bare.query(stock::OptimumStockQuery(selection)); });
+        [&] { return bare.query(stock::optimumStockQuery(selection)); });
 
     std::printf("\n");
-    const QList<db::Query> statements = stock::StockAsOnDateStatements(period);
+    const QList<db::Query> statements = stock::stockAsOnDateStatements(period);
     printPlan("stock as on a date: insert of the existing items", statements[1]);
     printPlan("stock as on a date: insert of the later items", statements[2]);
-    printPlan("stock as on a date: list", stock::StockAsOnDateList());
-    printPlan("optimum stock", stock::OptimumStockQuery(selection));
+    printPlan("stock as on a date: list", stock::stockAsOnDateList());
+    printPlan("optimum stock", stock::optimumStockQuery(selection));
     std::printf("\npeak memory %ld kB\n", peakKb());
     Module2::DbConnection.close();
     return 0;

@@ -65,7 +65,7 @@ bool save(QWidget *w, const QString &file)
 QDate lastDayOfTrade()
 {
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT max(BillDate) FROM salestemp"), Module2::DbConnection);
+    rs.open(QStringLiteral("SELECT max(BillDate) FROM salestemp"), Module2::DbConnection);
     const QDate last = rs.atEOF() ? QDate() : QDate::fromString(rs.text(0).left(10), Qt::ISODate);
     return last.isValid() ? last : QDate::currentDate();
 }
@@ -338,8 +338,8 @@ int main(int argc, char **argv)
                 continue;
             print->click();
             const QString where = name + QStringLiteral(" [") + buttonLabel(print) + QStringLiteral("]");
-            if (report::ViewerIsOpen()) {
-                form1 *viewer = report::OpenViewer();
+            if (report::viewerIsOpen()) {
+                form1 *viewer = report::openViewer();
                 viewer->showNormal();
                 viewer->resize(1100, 900);
                 viewer->fitPage();
@@ -357,11 +357,11 @@ int main(int argc, char **argv)
                                          .arg(name, QFileInfo(viewer->reportFile()).completeBaseName());
                 failures += !save(viewer, QDir(out).filePath(file));
                 ++reports;
-                report::CloseViewer();
+                report::closeViewer();
             }
             told(where);
         }
-        shell::CloseWindow(name);
+        shell::closeWindow(name);
         settle();
     }
     messagesFile.close();

@@ -30,7 +30,7 @@ const QString kItemGroup = QStringLiteral(" GROUP BY S.iCode, S.iName, S.Mrp, S.
 
 } // namespace
 
-db::Query ItemSalesQuery(const Period &p)
+db::Query itemSalesQuery(const Period &p)
 {
     return {QStringLiteral("SELECT ") + kItemColumns + QStringLiteral(" FROM sales S WHERE ")
                 + db::periodFilter(QStringLiteral("S.BillDate")) + counterFilter(p, QStringLiteral("S.Counter"))
@@ -38,7 +38,7 @@ db::Query ItemSalesQuery(const Period &p)
             periodAndCounter(p)};
 }
 
-db::Query SaleReturnQuery(const Period &p)
+db::Query saleReturnQuery(const Period &p)
 {
     return {QStringLiteral("SELECT iCode, LTRIM(RTRIM(iName)), Mrp, SaleRate, Qty, Amount, BillNo, BillDate FROM sales WHERE ")
                 + db::periodFilter(QStringLiteral("BillDate")) + QStringLiteral(" AND Qty < 0") + counterFilter(p)
@@ -46,7 +46,7 @@ db::Query SaleReturnQuery(const Period &p)
             periodAndCounter(p)};
 }
 
-QString GroupListSql(GroupSelection::Group group, const db::SqlDialect &dialect)
+QString groupListSql(GroupSelection::Group group, const db::SqlDialect &dialect)
 {
     // Names that differ only in case or trailing blanks are one name to the shop (and
     // to SQL Server): one entry each. Items without one offer nothing to choose.
@@ -57,7 +57,7 @@ QString GroupListSql(GroupSelection::Group group, const db::SqlDialect &dialect)
         .arg(column, name);
 }
 
-db::Query GroupSalesQuery(const GroupSelection &s, const db::SqlDialect &dialect)
+db::Query groupSalesQuery(const GroupSelection &s, const db::SqlDialect &dialect)
 {
     const QString column = s.group == GroupSelection::Group::Category ? QStringLiteral("I.Catagory")
                                                                        : QStringLiteral("I.Supplier");
@@ -84,7 +84,7 @@ db::Query GroupSalesQuery(const GroupSelection &s, const db::SqlDialect &dialect
             params};
 }
 
-db::Query TotSalesQuery(const QDate &from, const QDate &to, const QString &billType)
+db::Query totSalesQuery(const QDate &from, const QDate &to, const QString &billType)
 {
     // The bill header and the supplier are conditions on the line, not rows to
     // multiply it by: a supplier name entered twice counts the line once.
@@ -104,14 +104,14 @@ db::Query TotSalesQuery(const QDate &from, const QDate &to, const QString &billT
             params};
 }
 
-db::Query CounterSummaryQuery(const Period &p, bool cashSide)
+db::Query counterSummaryQuery(const Period &p, bool cashSide)
 {
     const QString cash = cashSide ? QStringLiteral("SUM(COALESCE(Total, 0) - (COALESCE(CardPaid, 0) + "
                                                    "COALESCE(MealsPaid, 0) + COALESCE(MobilePay, 0) + "
                                                    "COALESCE(PointsUsed, 0)))")
                                   : QStringLiteral("SUM(CashPaid)");
     // The filters exclude the other side's two types, as the stored data has always
-    // been read; OtherBillTypesQuery tells what that leaves doubled or out.
+    // been read; otherBillTypesQuery tells what that leaves doubled or out.
     const QString types = cashSide ? QStringLiteral("BillType NOT IN ('CREDIT BILL', 'HOME DELIVERY')")
                                    : QStringLiteral("BillType NOT IN ('CASH/CREDIT', 'POINTS SALES')");
     return {QStringLiteral("SELECT Counter, SUM(NetAmount), SUM(DiscAmount), SUM(Total), ") + cash
@@ -121,14 +121,14 @@ db::Query CounterSummaryQuery(const Period &p, bool cashSide)
             db::periodParams(p.from, p.to)};
 }
 
-db::Query CreditPaymentQuery(const Period &p)
+db::Query creditPaymentQuery(const Period &p)
 {
     return {QStringLiteral("SELECT -SUM(Amount) FROM Cust_Trans WHERE ") + db::periodFilter(QStringLiteral("TransDate"))
                 + QStringLiteral(" AND TransType = 2"),
             db::periodParams(p.from, p.to)};
 }
 
-db::Query OtherBillTypesQuery(const Period &p)
+db::Query otherBillTypesQuery(const Period &p)
 {
     return {QStringLiteral("SELECT "
                            "COUNT(CASE WHEN BillType IS NOT NULL THEN 1 END), "
@@ -142,7 +142,7 @@ db::Query OtherBillTypesQuery(const Period &p)
             db::periodParams(p.from, p.to)};
 }
 
-db::Query MobilePayQuery(const Period &p)
+db::Query mobilePayQuery(const Period &p)
 {
     // Bills that recorded no payment type form a group of their own, named so.
     return {QStringLiteral("SELECT COALESCE(LTRIM(RTRIM(MobilePayType)), '(NOT RECORDED)'), SUM(MobilePay) FROM salestemp WHERE ")
@@ -153,22 +153,22 @@ db::Query MobilePayQuery(const Period &p)
 
 QVariant creditPaid(db::Connection &c, const Period &p)
 {
-    const db::Query paid = CreditPaymentQuery(p);
+    const db::Query paid = creditPaymentQuery(p);
     db::Recordset rs;
-    rs.Open(paid.sql, c, paid.params);
-    return rs.atEOF() ? QVariant() : rs.Fields(0);
+    rs.open(paid.sql, c, paid.params);
+    return rs.atEOF() ? QVariant() : rs.field(0);
 }
 
 OtherBillTypes otherBillTypes(db::Connection &c, const Period &p)
 {
-    const db::Query other = OtherBillTypesQuery(p);
+    const db::Query other = otherBillTypesQuery(p);
     db::Recordset rs;
-    rs.Open(other.sql, c, other.params);
+    rs.open(other.sql, c, other.params);
     if (rs.atEOF())
         return {};
-    return {.otherCount = rs.Fields(0).toInt(),
+    return {.otherCount = rs.field(0).toInt(),
             .otherTotal = rs.number(1),
-            .missingCount = rs.Fields(2).toInt(),
+            .missingCount = rs.field(2).toInt(),
             .missingTotal = rs.number(3)};
 }
 

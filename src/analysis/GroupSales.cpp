@@ -56,12 +56,12 @@ GroupSales::GroupSales(Group group, const Texts &texts)
 
 shell::ReportWindow::Query GroupSales::viewQuery()
 {
-    return GroupSalesQuery(m_selection, shell::connection().dialect());
+    return groupSalesQuery(m_selection, shell::connection().dialect());
 }
 
 void GroupSales::loadLists()
 {
-    fillListFromQuery(Combo1, GroupListSql(m_selection.group, shell::connection().dialect()), true);
+    fillListFromQuery(Combo1, groupListSql(m_selection.group, shell::connection().dialect()), true);
 }
 
 bool GroupSales::checkInputs()

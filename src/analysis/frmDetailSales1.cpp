@@ -132,9 +132,9 @@ bool frmDetailSales1::checkInputs()
 shell::ViewData frmDetailSales1::runQueries(LongWork &work)
 {
     shell::ViewData cash = newData();
-    readInto(CounterSummaryQuery(m_period, true), cash, work);
+    readInto(counterSummaryQuery(m_period, true), cash, work);
     m_credit = m_grid1.newData();
-    m_grid1.read(CounterSummaryQuery(m_period, false), m_credit, work.callback());
+    m_grid1.read(counterSummaryQuery(m_period, false), m_credit, work.callback());
 
     db::Connection &c = shell::connection();
     m_creditPaid = creditPaid(c, m_period);

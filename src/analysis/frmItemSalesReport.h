@@ -22,7 +22,7 @@ public:
 
 protected:
     bool checkInputs() override;
-    Query viewQuery() override { return ItemSalesQuery(m_period); }
+    Query viewQuery() override { return itemSalesQuery(m_period); }
 };
 
 } // namespace analysis

@@ -46,7 +46,7 @@ bool frmMobilePayDetails::checkInputs()
 
 shell::ReportWindow::Query frmMobilePayDetails::viewQuery()
 {
-    return MobilePayQuery(m_period);
+    return mobilePayQuery(m_period);
 }
 
 REGISTER_WINDOW(frmMobilePayDetails)

@@ -43,7 +43,7 @@ frmSaleReturn::frmSaleReturn()
     setPrint({.table = QStringLiteral("fSaleReturn"),
               .templateFile = QStringLiteral("fSaleReturnPri.rpt"),
               .keyColumn = 7,
-              .rowValues = [this](int row) { return PrintRow(row); },
+              .rowValues = [this](int row) { return printRow(row); },
               .viewerToFront = false});
     setDesignSize(13600, 8000);
 }
@@ -69,7 +69,7 @@ bool frmSaleReturn::checkPrint()
     return checkPrintedDateOrder(QStringLiteral("The Start Date Is Greater Than The End Date"));
 }
 
-QVariantList frmSaleReturn::PrintRow(int row) const
+QVariantList frmSaleReturn::printRow(int row) const
 {
     Module2::RowDateText = cellDateText(row, 8).toString();
     return {Module2::FromDateText, Module2::ToDateText, viewedText(Combo1).trimmed(),

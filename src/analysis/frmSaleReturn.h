@@ -23,11 +23,11 @@ public:
 
 protected:
     bool checkInputs() override;
-    Query viewQuery() override { return SaleReturnQuery(m_period); }
+    Query viewQuery() override { return saleReturnQuery(m_period); }
     bool checkPrint() override;
 
 private:
-    QVariantList PrintRow(int row) const;
+    QVariantList printRow(int row) const;
 
     Period m_period;
 };

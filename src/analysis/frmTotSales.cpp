@@ -64,7 +64,7 @@ bool frmTotSales::checkInputs()
 
 shell::ReportWindow::Query frmTotSales::viewQuery()
 {
-    return TotSalesQuery(fromDate(), toDate(), m_billType);
+    return totSalesQuery(fromDate(), toDate(), m_billType);
 }
 
 REGISTER_RESTRICTED_WINDOW(frmTotSales)

@@ -41,7 +41,7 @@ frmdailyIwiseSR::frmdailyIwiseSR()
 bool frmdailyIwiseSR::checkInputs()
 {
     // View places the window again, as it does at load.
-    shell::PlaceChildWindow(this);
+    shell::placeChildWindow(this);
     const QString message = QStringLiteral("Please Select the COUNTER");
     const int counter = readCounter(Combo1, CounterReading::LastCharacter, message, vbCritical, message);
     if (counter == NoCounter)

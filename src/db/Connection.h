@@ -46,7 +46,7 @@ struct ConnectionTarget
 //
 // While a progress callback is set (setProgress, ProgressWatch), every statement calls
 // it now and then as it runs or waits for a lock, whichever road it takes (execute,
-// Recordset, ReadTable, RowWriter); when it answers false the statement stops and
+// Recordset, readTable, RowWriter); when it answers false the statement stops and
 // throws QueryCancelled. The engine's long single steps (emptying a table, a sort's
 // merge, a commit, a whole statement on the ODBC driver) run on a thread of the
 // connection meanwhile (runAside), so that the callback keeps its pace through them.

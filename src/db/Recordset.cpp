@@ -12,9 +12,9 @@ namespace {
 const QVariant nullValue;
 }
 
-void Recordset::Open(const QString &sql, Connection &connection, const QVariantList &params)
+void Recordset::open(const QString &sql, Connection &connection, const QVariantList &params)
 {
-    Close();
+    close();
     if (!connection.isOpen())
         throw DbError(QStringLiteral("The database is not connected."));
     connection.checkProgress();
@@ -37,14 +37,14 @@ void Recordset::Open(const QString &sql, Connection &connection, const QVariantL
     }
     if (q.lastError().isValid()) {
         const DbError error = errorOf(q.lastError());
-        Close();
+        close();
         connection.fail(error);
     }
     m_pos = 0;
     m_open = true;
 }
 
-void Recordset::Close()
+void Recordset::close()
 {
     m_values.clear();
     m_values.shrink_to_fit();
@@ -52,7 +52,7 @@ void Recordset::Close()
     m_open = false;
 }
 
-const QVariant &Recordset::Fields(int column) const
+const QVariant &Recordset::field(int column) const
 {
     return value(m_pos, column);
 }

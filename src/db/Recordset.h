@@ -17,25 +17,25 @@ public:
     Recordset() = default;
 
     // Runs the query and reads every row. Throws DbError on failure.
-    void Open(const QString &sql, Connection &connection, const QVariantList &params = {});
-    void Close();
+    void open(const QString &sql, Connection &connection, const QVariantList &params = {});
+    void close();
     bool isOpen() const { return m_open; }
 
-    int RecordCount() const { return m_rows; }
-    int FieldCount() const { return m_cols; }
-    // End-of-records flag: set at once for an empty result, and after the last MoveNext.
+    int recordCount() const { return m_rows; }
+    int fieldCount() const { return m_cols; }
+    // End-of-records flag: set at once for an empty result, and after the last moveNext.
     bool atEOF() const { return m_pos >= m_rows; }
-    void MoveNext() { if (m_pos < m_rows) ++m_pos; }
+    void moveNext() { if (m_pos < m_rows) ++m_pos; }
     int position() const { return m_pos; }
 
     // Field of the current record by position (0, 1, 2 ...).
-    const QVariant &Fields(int column) const;
+    const QVariant &field(int column) const;
     // Any record, for callers that walk the snapshot themselves.
     const QVariant &value(int row, int column) const;
     // Field as text; NULL reads as "".
-    QString text(int column) const { return Fields(column).toString(); }
-    double number(int column) const { return Fields(column).toDouble(); }
-    bool isNull(int column) const { return Fields(column).isNull(); }
+    QString text(int column) const { return field(column).toString(); }
+    double number(int column) const { return field(column).toDouble(); }
+    bool isNull(int column) const { return field(column).isNull(); }
 
 private:
     std::vector<QVariant> m_values;

@@ -111,8 +111,8 @@ void appendVariant(GridTable &rows, int row, int col, const QVariant &v)
     case QMetaType::QDateTime:
     case QMetaType::QTime:
         if (column.kind() == CellKind::Moment) {
-            const QDate date = ToDate(v);
-            const QTime time = v.typeId() == QMetaType::QDate ? QTime() : ToTime(v);
+            const QDate date = asDate(v);
+            const QTime time = v.typeId() == QMetaType::QDate ? QTime() : asTime(v);
             column.appendMoment(date, date.isValid() && time == QTime(0, 0) ? QTime() : time);
             return;
         }
@@ -122,13 +122,13 @@ void appendVariant(GridTable &rows, int row, int col, const QVariant &v)
         break;
     }
     const QString text = v.toString();
-    if (column.kind() == CellKind::Number && ReadsAsNumber(text)) {
+    if (column.kind() == CellKind::Number && readsAsNumber(text)) {
         column.appendNumber(Val(text));
         return;
     }
     if (column.kind() == CellKind::Moment) {
-        const QDate date = ToDate(text);
-        const QTime time = ToTime(text);
+        const QDate date = asDate(text);
+        const QTime time = asTime(text);
         if (date.isValid() || time.isValid()) {
             column.appendMoment(date, date.isValid() && time == QTime(0, 0) ? QTime() : time);
             // Kept as written where the mask would not give the same text back.
@@ -286,7 +286,7 @@ int readQt(Connection &connection, const Query &query, const TableLayout &layout
 
 } // namespace
 
-int ReadTable(Connection &connection, const Query &query, const TableLayout &layout, GridTable &rows,
+int readTable(Connection &connection, const Query &query, const TableLayout &layout, GridTable &rows,
               const std::function<bool()> &progress)
 {
     if (!connection.isOpen())

@@ -31,7 +31,7 @@ struct TableLayout
 // stays open while the caller lays the rows out. `progress` is called now and then
 // while the query runs; when it returns false the query stops and QueryCancelled is
 // thrown. Throws DbError when the statement fails.
-int ReadTable(Connection &connection, const Query &query, const TableLayout &layout, GridTable &rows,
+int readTable(Connection &connection, const Query &query, const TableLayout &layout, GridTable &rows,
               const std::function<bool()> &progress = {});
 
 } // namespace db

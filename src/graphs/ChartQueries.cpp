@@ -34,7 +34,7 @@ public:
     void drop()
     {
         m_dropped = true;
-        db::executeAll(m_c, {{CostCompareDrop(m_c.dialect())}});
+        db::executeAll(m_c, {{costCompareDrop(m_c.dialect())}});
     }
 
 private:
@@ -44,17 +44,17 @@ private:
 
 } // namespace
 
-int MonthChanges(const QDate &from, const QDate &to)
+int monthChanges(const QDate &from, const QDate &to)
 {
     return (to.year() - from.year()) * 12 + to.month() - from.month();
 }
 
-qint64 DayChanges(const QDate &from, const QDate &to)
+qint64 dayChanges(const QDate &from, const QDate &to)
 {
     return from.daysTo(to);
 }
 
-db::Query YearChartFill(const db::SqlDialect &dialect, const QDate &from, const QDate &to)
+db::Query yearChartFill(const db::SqlDialect &dialect, const QDate &from, const QDate &to)
 {
     // The last day belongs to the period, as in every other window. The bills are
     // summed per day first, along the date index, so that the month functions run
@@ -67,13 +67,13 @@ db::Query YearChartFill(const db::SqlDialect &dialect, const QDate &from, const 
             db::periodParams(from, to)};
 }
 
-db::Query YearChartQuery()
+db::Query yearChartQuery()
 {
     return {QStringLiteral("select MonthName, MonthNumber, YearNo, NetAmount from BarChartYear "
                            "order by YearNo, MonthNumber")};
 }
 
-db::Query DayChartQuery(const QDate &from, const QDate &to)
+db::Query dayChartQuery(const QDate &from, const QDate &to)
 {
     return {QStringLiteral("Select BillDate, sum(NetAmount) from salesTemp where %1 group by BillDate "
                            "order by BillDate")
@@ -81,7 +81,7 @@ db::Query DayChartQuery(const QDate &from, const QDate &to)
             db::periodParams(from, to)};
 }
 
-db::Query CategoryChartQuery(const db::SqlDialect &dialect, const QDate &from, const QDate &to)
+db::Query categoryChartQuery(const db::SqlDialect &dialect, const QDate &from, const QDate &to)
 {
     // The lines are summed per item first and the few item sums joined to the item
     // master, rather than a year of lines one by one; lines of an item the master does
@@ -93,31 +93,31 @@ db::Query CategoryChartQuery(const db::SqlDialect &dialect, const QDate &from, c
             db::periodParams(from, to)};
 }
 
-db::Query CounterChartQuery(const QDate &from, const QDate &to)
+db::Query counterChartQuery(const QDate &from, const QDate &to)
 {
     return {QStringLiteral("Select Counter, sum(NetAmount) from salesTemp where %1 group by Counter order by Counter")
                 .arg(db::periodFilter(QStringLiteral("BillDate"))),
             db::periodParams(from, to)};
 }
 
-db::Query StaffChartQuery(const QDate &from, const QDate &to)
+db::Query staffChartQuery(const QDate &from, const QDate &to)
 {
     return {QStringLiteral("Select Staff, sum(NetAmount) from salesTemp where %1 group by Staff order by Staff")
                 .arg(db::periodFilter(QStringLiteral("BillDate"))),
             db::periodParams(from, to)};
 }
 
-db::Query ItemNameQuery(double code)
+db::Query itemNameQuery(double code)
 {
     return {QStringLiteral("Select iLongName from Items where iCode = ?"), {code}};
 }
 
-QString CostCompareCreate(const db::SqlDialect &dialect)
+QString costCompareCreate(const db::SqlDialect &dialect)
 {
     return dialect.createTempTable(kCostCompare, QStringLiteral("(SaleRate float)"));
 }
 
-db::Query CostCompareFill(const db::SqlDialect &dialect, double code, const QDate &from, const QDate &to)
+db::Query costCompareFill(const db::SqlDialect &dialect, double code, const QDate &from, const QDate &to)
 {
     QVariantList params{code};
     params << db::periodParams(from, to);
@@ -127,13 +127,13 @@ db::Query CostCompareFill(const db::SqlDialect &dialect, double code, const QDat
             params};
 }
 
-db::Query CostCompareQuery(const db::SqlDialect &dialect)
+db::Query costCompareQuery(const db::SqlDialect &dialect)
 {
     return {dialect.selectTop(30, QStringLiteral("SaleRate from %1 group by SaleRate order by SaleRate")
                                       .arg(dialect.tempTable(kCostCompare)))};
 }
 
-QString CostCompareDrop(const db::SqlDialect &dialect)
+QString costCompareDrop(const db::SqlDialect &dialect)
 {
     return dialect.dropTempTable(kCostCompare);
 }
@@ -145,7 +145,7 @@ GridTable readChartRows(db::Connection &c, const db::Query &query, const std::ve
     db::TableLayout layout;
     for (int col = 0; col < int(types.size()); ++col)
         layout.fieldOf.push_back(col);
-    db::ReadTable(c, query, layout, rows, progress);
+    db::readTable(c, query, layout, rows, progress);
     return rows;
 }
 
@@ -156,9 +156,9 @@ QString amountText(double value)
 
 QList<ChartPoint> yearChartPoints(db::Connection &c, const QDate &from, const QDate &to, const Progress &progress)
 {
-    db::refillTables(c, {QStringLiteral("BarChartYear")}, {YearChartFill(c.dialect(), from, to)});
+    db::refillTables(c, {QStringLiteral("BarChartYear")}, {yearChartFill(c.dialect(), from, to)});
     const GridTable rows = readChartRows(
-        c, YearChartQuery(), {CellType::text(), CellType::number(), CellType::number(), CellType::number()}, progress);
+        c, yearChartQuery(), {CellType::text(), CellType::number(), CellType::number(), CellType::number()}, progress);
     QList<ChartPoint> points;
     for (int r = 0; r < rows.rows(); ++r) {
         const double value = rows.column(3).number(r);
@@ -170,7 +170,7 @@ QList<ChartPoint> yearChartPoints(db::Connection &c, const QDate &from, const QD
 QList<ChartPoint> dayChartPoints(db::Connection &c, const QDate &from, const QDate &to, const Progress &progress)
 {
     const GridTable rows = readChartRows(
-        c, DayChartQuery(from, to), {CellType::moment(QStringLiteral("DD/MM/YYYY")), CellType::number()}, progress);
+        c, dayChartQuery(from, to), {CellType::moment(QStringLiteral("DD/MM/YYYY")), CellType::number()}, progress);
     QList<ChartPoint> points;
     for (int r = 0; r < rows.rows(); ++r) {
         const double value = rows.column(1).number(r);
@@ -182,7 +182,7 @@ QList<ChartPoint> dayChartPoints(db::Connection &c, const QDate &from, const QDa
 QList<ChartPoint> categoryChartPoints(db::Connection &c, const QDate &from, const QDate &to,
                                       const Progress &progress)
 {
-    const GridTable rows = readChartRows(c, CategoryChartQuery(c.dialect(), from, to),
+    const GridTable rows = readChartRows(c, categoryChartQuery(c.dialect(), from, to),
                                          {CellType::number(QStringLiteral("########0")), CellType::text()}, progress);
     QList<ChartPoint> points;
     for (int r = 0; r < rows.rows(); ++r)
@@ -194,7 +194,7 @@ QList<ChartPoint> counterChartPoints(db::Connection &c, const QDate &from, const
                                      const Progress &progress)
 {
     const GridTable rows = readChartRows(
-        c, CounterChartQuery(from, to), {CellType::number(), CellType::number(QStringLiteral("#########0"))}, progress);
+        c, counterChartQuery(from, to), {CellType::number(), CellType::number(QStringLiteral("#########0"))}, progress);
     QList<ChartPoint> points;
     for (int r = 0; r < rows.rows(); ++r)
         points.append({QStringLiteral("Counter _ ") + rows.text(r, 0), rows.number(r, 1), rows.text(r, 1)});
@@ -203,7 +203,7 @@ QList<ChartPoint> counterChartPoints(db::Connection &c, const QDate &from, const
 
 QList<ChartPoint> staffChartPoints(db::Connection &c, const QDate &from, const QDate &to, const Progress &progress)
 {
-    const GridTable rows = readChartRows(c, StaffChartQuery(from, to),
+    const GridTable rows = readChartRows(c, staffChartQuery(from, to),
                                          {CellType::text(), CellType::number(QStringLiteral("#########0"))}, progress);
     QList<ChartPoint> points;
     for (int r = 0; r < rows.rows(); ++r)
@@ -213,9 +213,9 @@ QList<ChartPoint> staffChartPoints(db::Connection &c, const QDate &from, const Q
 
 QString itemLongName(db::Connection &c, double code)
 {
-    const db::Query q = ItemNameQuery(code);
+    const db::Query q = itemNameQuery(code);
     db::Recordset rs;
-    rs.Open(q.sql, c, q.params);
+    rs.open(q.sql, c, q.params);
     return rs.atEOF() ? QString() : rs.text(0).trimmed();
 }
 
@@ -224,16 +224,16 @@ QList<ChartPoint> costComparePoints(db::Connection &c, double code, const QDate 
 {
     CostCompareTable table(c);
     // A table some earlier failure left on the connection must not fail this View.
-    c.execute(CostCompareDrop(c.dialect()));
-    db::executeAll(c, {{CostCompareCreate(c.dialect())}, CostCompareFill(c.dialect(), code, from, to)});
-    const GridTable rows = readChartRows(c, CostCompareQuery(c.dialect()), {CellType::number()}, progress);
+    c.execute(costCompareDrop(c.dialect()));
+    db::executeAll(c, {{costCompareCreate(c.dialect())}, costCompareFill(c.dialect(), code, from, to)});
+    const GridTable rows = readChartRows(c, costCompareQuery(c.dialect()), {CellType::number()}, progress);
     table.drop();
 
     QList<ChartPoint> points;
     for (int r = 0; r < rows.rows(); ++r) {
         const double rate = rows.column(0).number(r);
         const QString rounded = Format(rate, QStringLiteral("########0"));
-        points.append({NumberText(rate), Val(rounded), rounded});
+        points.append({numberText(rate), Val(rounded), rounded});
     }
     return points;
 }

@@ -136,7 +136,7 @@ constexpr double kMargin = 10;
 
 } // namespace
 
-QStringList ChartTypeTexts()
+QStringList chartTypeTexts()
 {
     QStringList texts;
     for (const TypeName &t : kTypes)
@@ -144,7 +144,7 @@ QStringList ChartTypeTexts()
     return texts;
 }
 
-std::optional<ChartType> ChartTypeOf(const QString &text)
+std::optional<ChartType> chartTypeOf(const QString &text)
 {
     for (const TypeName &t : kTypes)
         if (text == QLatin1String(t.text))
@@ -152,7 +152,7 @@ std::optional<ChartType> ChartTypeOf(const QString &text)
     return std::nullopt;
 }
 
-QString ChartTypeText(ChartType type)
+QString chartTypeText(ChartType type)
 {
     for (const TypeName &t : kTypes)
         if (t.type == type)

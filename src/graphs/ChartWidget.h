@@ -21,11 +21,11 @@ enum class ChartType {
 };
 
 // The texts of the chart-type list, in the list's order ("2dArea" ... "3dStep").
-QStringList ChartTypeTexts();
+QStringList chartTypeTexts();
 // The type a list text names, matched exactly (letter case included); none for any
 // other text.
-std::optional<ChartType> ChartTypeOf(const QString &text);
-QString ChartTypeText(ChartType type);
+std::optional<ChartType> chartTypeOf(const QString &text);
+QString chartTypeText(ChartType type);
 
 // One series of the chart's one data row: its label (legend, axis) and its value,
 // with the text its value label shows.

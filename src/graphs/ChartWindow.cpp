@@ -37,10 +37,10 @@ void ChartWindow::addChartInputs()
     cmdView = m_inputs.addButton(QStringLiteral("cmdView"), QStringLiteral("&View"), [this] { cmdView_Click(); });
 
     // Load: the twelve types in their order, the chart a flat bar chart.
-    Combo1->addItems(ChartTypeTexts());
+    Combo1->addItems(chartTypeTexts());
     connect(Combo1, &QComboBox::editTextChanged, this, [this] { Combo1_Change(); });
     connect(Combo1, &QComboBox::textActivated, this, [this] { Combo1_Change(); });
-    Combo1->setCurrentIndex(int(ChartTypeTexts().indexOf(QStringLiteral("2dBar"))));
+    Combo1->setCurrentIndex(int(chartTypeTexts().indexOf(QStringLiteral("2dBar"))));
     Combo1_Change();
 
     m_keys->setChain({DTP1, DTP2, Combo1, cmdView});
@@ -61,7 +61,7 @@ void ChartWindow::setChartLabels(const QString &rowLabel, bool upright)
 
 void ChartWindow::Combo1_Change()
 {
-    if (const auto type = ChartTypeOf(Combo1->currentText()))
+    if (const auto type = chartTypeOf(Combo1->currentText()))
         MSChart1->setChartType(*type);
 }
 
@@ -79,8 +79,8 @@ bool ChartWindow::checkInputs()
 {
     setPeriodTexts();
     const QDate from = DTP1->date(), to = DTP2->date();
-    const qint64 difference = m_unit == PeriodUnit::Months ? MonthChanges(from, to)
-                              : m_unit == PeriodUnit::Days ? DayChanges(from, to)
+    const qint64 difference = m_unit == PeriodUnit::Months ? monthChanges(from, to)
+                              : m_unit == PeriodUnit::Days ? dayChanges(from, to)
                                                            : 0;
     if (m_unit != PeriodUnit::None && difference > m_limit)
         return refuse(m_message, nullptr);
@@ -89,11 +89,11 @@ bool ChartWindow::checkInputs()
 
 void ChartWindow::cmdView_Click()
 {
-    if (!shell::Reported([this] { return checkInputs(); }))
+    if (!shell::reported([this] { return checkInputs(); }))
         return;
     const std::optional<QList<ChartPoint>> points = shell::readForView(
         this, QStringLiteral("Reading the chart..."),
-        [this](LongWork &work) { return ReadPoints(Module2::DbConnection, work.callback()); },
+        [this](LongWork &work) { return readPoints(Module2::DbConnection, work.callback()); },
         [this](const db::DbError &e) {
             // The chart no longer shows the period on the pickers.
             MSChart1->clearData();

@@ -58,7 +58,7 @@ protected:
     // window's message when the period is longer than its limit). False ends View.
     virtual bool checkInputs();
     // The chart's series, from the window's statements and query. Throws DbError.
-    virtual QList<ChartPoint> ReadPoints(db::Connection &c, const Progress &progress) = 0;
+    virtual QList<ChartPoint> readPoints(db::Connection &c, const Progress &progress) = 0;
 
     // A refused input: an information box titled ShopTitle, the focus to `focus`; false.
     bool refuse(const QString &message, QWidget *focus);

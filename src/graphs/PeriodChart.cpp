@@ -55,7 +55,7 @@ PeriodChart::PeriodChart(const QString &className)
     setChartLabels(m_row.rowLabel, m_row.upright);
 }
 
-QList<ChartPoint> PeriodChart::ReadPoints(db::Connection &c, const Progress &progress)
+QList<ChartPoint> PeriodChart::readPoints(db::Connection &c, const Progress &progress)
 {
     return m_row.points(c, DTP1->date(), DTP2->date(), progress);
 }

@@ -31,7 +31,7 @@ public:
     explicit PeriodChart(const QString &className);
 
 protected:
-    QList<ChartPoint> ReadPoints(db::Connection &c, const Progress &progress) override;
+    QList<ChartPoint> readPoints(db::Connection &c, const Progress &progress) override;
 
 private:
     PeriodChartRow m_row;

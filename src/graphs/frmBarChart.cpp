@@ -43,7 +43,7 @@ void frmBarChart::setSaveDialog(SaveDialog dialog)
     saveDialog() = std::move(dialog);
 }
 
-QList<ChartPoint> frmBarChart::ReadPoints(db::Connection &c, const Progress &progress)
+QList<ChartPoint> frmBarChart::readPoints(db::Connection &c, const Progress &progress)
 {
     return yearChartPoints(c, DTP1->date(), DTP2->date(), progress);
 }

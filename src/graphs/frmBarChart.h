@@ -24,7 +24,7 @@ public:
     static void setSaveDialog(SaveDialog dialog);
 
 protected:
-    QList<ChartPoint> ReadPoints(db::Connection &c, const Progress &progress) override;
+    QList<ChartPoint> readPoints(db::Connection &c, const Progress &progress) override;
 };
 
 } // namespace graphs

@@ -60,7 +60,7 @@ bool frmBarChartCost::checkInputs()
     return true; // no period limit
 }
 
-QList<ChartPoint> frmBarChartCost::ReadPoints(db::Connection &c, const Progress &progress)
+QList<ChartPoint> frmBarChartCost::readPoints(db::Connection &c, const Progress &progress)
 {
     return costComparePoints(c, Val(Text1->text().trimmed()), DTP1->date(), DTP2->date(), progress);
 }

@@ -24,7 +24,7 @@ public:
 
 protected:
     bool checkInputs() override;
-    QList<ChartPoint> ReadPoints(db::Connection &c, const Progress &progress) override;
+    QList<ChartPoint> readPoints(db::Connection &c, const Progress &progress) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 

@@ -12,7 +12,7 @@ QString trimmed(const QString &column)
 }
 } // namespace
 
-db::Query B2BRegisterQuery(const Period &p)
+db::Query b2bRegisterQuery(const Period &p)
 {
     return {QStringLiteral("SELECT %1, CAST(t.BillNo AS VARCHAR(20)), t.BillDate, t.NetAmount, s.iIGst, "
                            "SUM(s.Amount), SUM(COALESCE(s.iCGstAmt, 0) + COALESCE(s.iSGstAmt, 0) + COALESCE(s.iIGstAmt, 0)), %2 "
@@ -24,7 +24,7 @@ db::Query B2BRegisterQuery(const Period &p)
             db::periodParams(p.from, p.to)};
 }
 
-db::Query GstPurchaseQuery(const Period &p)
+db::Query gstPurchaseQuery(const Period &p)
 {
     // Bill numbers and names group as SQL Server groups them: case and trailing blanks aside.
     return {QStringLiteral("SELECT %1, %2, p.BillDate, h.AfterDiscount, p.iIGst, SUM(p.Amount), "
@@ -39,7 +39,7 @@ db::Query GstPurchaseQuery(const Period &p)
             db::periodParams(p.from, p.to)};
 }
 
-db::Query TaxTypePurchaseQuery(const Period &p, TaxType type)
+db::Query taxTypePurchaseQuery(const Period &p, TaxType type)
 {
     const QString taxes = type == TaxType::SGST ? QStringLiteral("TotalCGST, TotalSGST") : QStringLiteral("TotalIGST");
     QVariantList params = db::periodParams(p.from, p.to);
@@ -54,7 +54,7 @@ db::Query TaxTypePurchaseQuery(const Period &p, TaxType type)
 
 namespace gst {
 
-db::Query HsnB2BQuery(const Period &p)
+db::Query hsnB2BQuery(const Period &p)
 {
     return {QStringLiteral("SELECT LTRIM(RTRIM(MIN(iHSNcode))), %2, SUM(Amount), "
                            "CASE WHEN iIGst = 0 THEN 0.0 ELSE SUM(Amount) END, "
@@ -65,7 +65,7 @@ db::Query HsnB2BQuery(const Period &p)
             db::periodParams(p.from, p.to)};
 }
 
-db::Query RateOfGstQuery(const Period &p, RateSource source)
+db::Query rateOfGstQuery(const Period &p, RateSource source)
 {
     const bool purchases = source == RateSource::InterStatePurchases;
     QVariantList params = db::periodParams(p.from, p.to);
@@ -80,7 +80,7 @@ db::Query RateOfGstQuery(const Period &p, RateSource source)
 
 namespace gst {
 
-db::Query SalesGstFill(const Period &p)
+db::Query salesGstFill(const Period &p)
 {
     // A group has one rate, so one sum of taxable values serves the four taxed slabs: the
     // slab of the group's rate takes it, the others 0. Each line is divided by 100 plus
@@ -95,7 +95,7 @@ db::Query SalesGstFill(const Period &p)
             db::periodParams(p.from, p.to)};
 }
 
-db::Query SalesGstDays()
+db::Query salesGstDays()
 {
     return {QStringLiteral("select min(billno),max(BillNo),BillDate,sum(Sales0),sum(Sales5),sum(Sales5)*5/100.0,"
                            "sum(Sales12),sum(Sales12)*12/100.0,sum(Sales18),sum(Sales18)*18/100.0,sum(Sales28),"
@@ -103,7 +103,7 @@ db::Query SalesGstDays()
             {}};
 }
 
-db::Query OtherRateLines(const Period &p)
+db::Query otherRateLines(const Period &p)
 {
     return {QStringLiteral("SELECT COUNT(*), SUM(Amount) FROM sales WHERE %1 "
                            "AND (iIGst IS NULL OR iIGst NOT IN (0, 5, 12, 18, 28))")
@@ -115,7 +115,7 @@ db::Query OtherRateLines(const Period &p)
 
 namespace gst {
 
-db::Query GstRatePreview(const Period &p, double rate)
+db::Query gstRatePreview(const Period &p, double rate)
 {
     QVariantList params = db::periodParams(p.from, p.to);
     params << rate;
@@ -126,7 +126,7 @@ db::Query GstRatePreview(const Period &p, double rate)
             params};
 }
 
-db::Query GstRateChange(const Period &p, double oldRate, double newRate)
+db::Query gstRateChange(const Period &p, double oldRate, double newRate)
 {
     // Lines that already carry the new rates are left unwritten (the form of a NULL-safe
     // inequality that both engines accept; the rates bound are never NULL).
@@ -143,7 +143,7 @@ db::Query GstRateChange(const Period &p, double oldRate, double newRate)
 
 namespace gst {
 
-db::Query HsnGstFill(const Period &p)
+db::Query hsnGstFill(const Period &p)
 {
     return {QStringLiteral("INSERT INTO HsnGstReport SELECT iHSNcode, %2, SUM(Amount), "
                            "SUM(Amount) / (iCGst + iSGst + 100.0) * 100, iCGst, iSGst FROM sales WHERE %1 "
@@ -152,7 +152,7 @@ db::Query HsnGstFill(const Period &p)
             db::periodParams(p.from, p.to)};
 }
 
-db::Query HsnGstCodes()
+db::Query hsnGstCodes()
 {
     return {QStringLiteral("Select LTRIM(RTRIM(iHSNcode)),SUM(Qty),SUM(Amount),SUM(Taxable),0.0,"
                            "SUM(Taxable * iCGst /100.0),SUM(Taxable * iSGst /100.0) from HsnGstReport "
@@ -164,12 +164,12 @@ db::Query HsnGstCodes()
 
 namespace gst {
 
-QString GstTableColumns()
+QString gstTableColumns()
 {
     return QStringLiteral("(Amount float,iIgst float,BasicRate float,TaxAmount float,CessPercent float)");
 }
 
-db::Query GstTableFill(const QString &table, const Period &p)
+db::Query gstTableFill(const QString &table, const Period &p)
 {
     return {QStringLiteral("INSERT INTO %1 SELECT SUM(Amount), iIGst, SUM(Amount) / (iIGst + CessPercent + 100.0) * 100, "
                            "CAST(STR(SUM(Amount) / (iIGst + CessPercent + 100.0) * iIGst, 10, 4) AS FLOAT), CessPercent "
@@ -178,14 +178,14 @@ db::Query GstTableFill(const QString &table, const Period &p)
             db::periodParams(p.from, p.to)};
 }
 
-db::Query GstTableRates(const QString &table)
+db::Query gstTableRates(const QString &table)
 {
     return {QStringLiteral("Select sum(Amount),iIgst,sum(BasicRate),sum(TaxAmount) from %1 group by iIgst order by iIgst")
                 .arg(table),
             {}};
 }
 
-db::Query SalesCess(const QString &table)
+db::Query salesCess(const QString &table)
 {
     // The table holds each rate and cess pair's summed amount already: the year's lines
     // need no second grouping.
@@ -195,7 +195,7 @@ db::Query SalesCess(const QString &table)
             {}};
 }
 
-db::Query SgstPurchaseRates(const Period &p)
+db::Query sgstPurchaseRates(const Period &p)
 {
     return {QStringLiteral("SELECT SUM(Amount), iIGst, SUM(COALESCE(iCGstAmt, 0) + COALESCE(iSGstAmt, 0) + COALESCE(iIGstAmt, 0)) FROM Purchase "
                            "WHERE %1 AND TaxType = 'SGST' GROUP BY iIGst ORDER BY iIGst")
@@ -203,7 +203,7 @@ db::Query SgstPurchaseRates(const Period &p)
             db::periodParams(p.from, p.to)};
 }
 
-db::Query PurchaseCess(const Period &p)
+db::Query purchaseCess(const Period &p)
 {
     return {QStringLiteral("SELECT SUM(CessAmount) FROM PurchaseTemp WHERE %1").arg(db::periodFilter("BillDate")),
             db::periodParams(p.from, p.to)};
@@ -213,7 +213,7 @@ db::Query PurchaseCess(const Period &p)
 
 namespace gst {
 
-db::Query DailyGstFill(const Period &p)
+db::Query dailyGstFill(const Period &p)
 {
     return {QStringLiteral("INSERT INTO DailyGstTable SELECT BillNo, BillDate, iCGst, iSGst, SUM(Amount), "
                            "SUM(Amount) / (iCGst + iSGst + 100.0) * 100 FROM sales WHERE %1 "
@@ -222,7 +222,7 @@ db::Query DailyGstFill(const Period &p)
             db::periodParams(p.from, p.to)};
 }
 
-db::Query DailyGstTaxes()
+db::Query dailyGstTaxes()
 {
     // DailyGstTable holds one row per bill, day and pair of rates already: regrouping it
     // on the same columns would give each row back unchanged, so it is copied.
@@ -231,14 +231,14 @@ db::Query DailyGstTaxes()
             {}};
 }
 
-db::Query DailyGstDays()
+db::Query dailyGstDays()
 {
     return {QStringLiteral("select min(billno),max(BillNo),BillDate,sum(Amount),sum(BasicAmount),sum(iCgst),sum(iSgst) "
                            "from DailyGstTable1 group by Billdate ORDER BY Billdate"),
             {}};
 }
 
-db::Query SalesPerRate(const Period &p)
+db::Query salesPerRate(const Period &p)
 {
     return {QStringLiteral("SELECT SUM(Amount), iIGst, SUM(Amount) / (iIGst + 100.0) * 100 FROM sales WHERE %1 "
                            "GROUP BY iIGst ORDER BY iIGst")
@@ -250,12 +250,12 @@ db::Query SalesPerRate(const Period &p)
 
 namespace gst {
 
-QString SalesRateList()
+QString salesRateList()
 {
     return QStringLiteral("Select iIGst from Sales group by iIGst order by iIGst");
 }
 
-QString ItemRateList()
+QString itemRateList()
 {
     return QStringLiteral("Select iIGst from Items group by iIGst order by iIGst");
 }

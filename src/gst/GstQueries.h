@@ -15,14 +15,14 @@ struct Period
 
 // B2B invoices per invoice and rate: GSTIN, bill no, date, invoice value, rate,
 // taxable value, tax, customer name.
-db::Query B2BRegisterQuery(const Period &p);
+db::Query b2bRegisterQuery(const Period &p);
 // Purchase lines under GST (tax type not 'TOT') per GRN, bill and rate: GSTIN, bill
 // no, date, bill value, rate, taxable value, tax, supplier name, GRN, tax type.
-db::Query GstPurchaseQuery(const Period &p);
+db::Query gstPurchaseQuery(const Period &p);
 // Purchase bill headers of one tax type: GSTIN, bill no, date, net amount, taxable
 // value, then CGST and SGST ('SGST') or IGST ('IGST'), supplier name.
 enum class TaxType { SGST, IGST };
-db::Query TaxTypePurchaseQuery(const Period &p, TaxType type);
+db::Query taxTypePurchaseQuery(const Period &p, TaxType type);
 
 } // namespace gst
 
@@ -30,11 +30,11 @@ namespace gst {
 
 // B2B lines per HSN code and rate, rate 0 first: HSN, quantity, value, taxable value
 // (0 at rate 0), IGST, CGST, SGST, rate.
-db::Query HsnB2BQuery(const Period &p);
+db::Query hsnB2BQuery(const Period &p);
 // Lines of one tax type per rate (ascending): amount, rate, tax. From `Purchase`
 // ('IGST', inter-state purchases) or `Sales1` ('SGST', B2B sales in the state).
 enum class RateSource { InterStatePurchases, B2BSales };
-db::Query RateOfGstQuery(const Period &p, RateSource source);
+db::Query rateOfGstQuery(const Period &p, RateSource source);
 
 } // namespace gst
 
@@ -43,12 +43,12 @@ namespace gst {
 // The day-wise slabs: SalesGst refilled from the period's sales lines, one row per
 // bill, day and rate, the taxable value in the slab of its rate (each line divided
 // before the sum; a rate outside the five slabs gives zeros).
-db::Query SalesGstFill(const Period &p);
+db::Query salesGstFill(const Period &p);
 // The days of SalesGst: first and last bill, day, then per slab the taxable value and
 // (for 5 to 28) the tax of the day's sum.
-db::Query SalesGstDays();
+db::Query salesGstDays();
 // Sales lines at a rate other than 0, 5, 12, 18, 28 (or none): count and value.
-db::Query OtherRateLines(const Period &p);
+db::Query otherRateLines(const Period &p);
 
 } // namespace gst
 
@@ -56,9 +56,9 @@ namespace gst {
 
 // The items of the period's sales lines at one rate, one row per distinct item, HSN
 // code, name, MRP, sale rate and the three rates, by item code.
-db::Query GstRatePreview(const Period &p, double rate);
+db::Query gstRatePreview(const Period &p, double rate);
 // Gives the period's sales lines at `oldRate` the rate `newRate` and its two halves.
-db::Query GstRateChange(const Period &p, double oldRate, double newRate);
+db::Query gstRateChange(const Period &p, double oldRate, double newRate);
 
 } // namespace gst
 
@@ -67,9 +67,9 @@ namespace gst {
 // HsnGstReport refilled from the period's sales lines, one row per HSN code and pair
 // of rates: code, quantity, amount, taxable value (the group's amount divided once),
 // the two rates.
-db::Query HsnGstFill(const Period &p);
+db::Query hsnGstFill(const Period &p);
 // The codes of HsnGstReport: code, quantity, value, taxable, IGST (0), CGST, SGST.
-db::Query HsnGstCodes();
+db::Query hsnGstCodes();
 
 } // namespace gst
 
@@ -78,16 +78,16 @@ namespace gst {
 // The rate-of-GST summary of sales goes through a connection-private table: one row
 // per rate and cess pair (amount, rate, taxable, GST rounded to 4 decimals as the
 // server's STR(x, 10, 4) rounds, cess); then per rate.
-QString GstTableColumns();
-db::Query GstTableFill(const QString &table, const Period &p);
-db::Query GstTableRates(const QString &table);
+QString gstTableColumns();
+db::Query gstTableFill(const QString &table, const Period &p);
+db::Query gstTableRates(const QString &table);
 // The cess contained in the period's sales: per rate and cess pair of the filled
 // table, rounded as above, summed.
-db::Query SalesCess(const QString &table);
+db::Query salesCess(const QString &table);
 // 'SGST' purchase lines per rate: taxable, rate, tax.
-db::Query SgstPurchaseRates(const Period &p);
+db::Query sgstPurchaseRates(const Period &p);
 // The cess of the period's purchase bills, every tax type.
-db::Query PurchaseCess(const Period &p);
+db::Query purchaseCess(const Period &p);
 
 } // namespace gst
 
@@ -96,14 +96,14 @@ namespace gst {
 // The day-wise GST summary: DailyGstTable from the period's sales lines (per bill, day
 // and pair of half rates: amount, taxable value of the group's total), DailyGstTable1
 // with the tax amounts, then the days; and the period's sales per full rate.
-db::Query DailyGstFill(const Period &p);
-db::Query DailyGstTaxes();
-db::Query DailyGstDays();
-db::Query SalesPerRate(const Period &p);
+db::Query dailyGstFill(const Period &p);
+db::Query dailyGstTaxes();
+db::Query dailyGstDays();
+db::Query salesPerRate(const Period &p);
 
 // The full rates of the bill lines, and of the item master, for the rate correction's
 // two lists.
-QString SalesRateList();
-QString ItemRateList();
+QString salesRateList();
+QString itemRateList();
 
 } // namespace gst

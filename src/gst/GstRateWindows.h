@@ -14,7 +14,7 @@ public:
     shell::WorkbookLayout workbookLayout() const override;
 
 protected:
-    Query viewQuery() override { return HsnB2BQuery({fromDate(), toDate()}); }
+    Query viewQuery() override { return hsnB2BQuery({fromDate(), toDate()}); }
 };
 
 // Lines of one tax type per GST rate: inter-state purchases, or B2B sales.
@@ -26,7 +26,7 @@ public:
     shell::WorkbookLayout workbookLayout() const override;
 
 protected:
-    Query viewQuery() override { return RateOfGstQuery({fromDate(), toDate()}, m_source); }
+    Query viewQuery() override { return rateOfGstQuery({fromDate(), toDate()}, m_source); }
 
 private:
     RateSource m_source;

@@ -14,7 +14,7 @@ public:
     shell::WorkbookLayout workbookLayout() const override;
 
 protected:
-    Query viewQuery() override { return B2BRegisterQuery({fromDate(), toDate()}); }
+    Query viewQuery() override { return b2bRegisterQuery({fromDate(), toDate()}); }
     bool checkExport() override;
 };
 
@@ -27,7 +27,7 @@ public:
     shell::WorkbookLayout workbookLayout() const override;
 
 protected:
-    Query viewQuery() override { return GstPurchaseQuery({fromDate(), toDate()}); }
+    Query viewQuery() override { return gstPurchaseQuery({fromDate(), toDate()}); }
 };
 
 // The purchase bills of one tax type, exported to its own workbook.
@@ -39,7 +39,7 @@ public:
     shell::WorkbookLayout workbookLayout() const override;
 
 protected:
-    Query viewQuery() override { return TaxTypePurchaseQuery({fromDate(), toDate()}, m_type); }
+    Query viewQuery() override { return taxTypePurchaseQuery({fromDate(), toDate()}, m_type); }
 
 private:
     TaxType m_type;

@@ -76,13 +76,13 @@ shell::ViewData frmDateWise::runQueries(LongWork &work)
 {
     const Period period{fromDate(), toDate()};
     db::refillTables(Module2::DbConnection, {QStringLiteral("DailyGstTable"), QStringLiteral("DailyGstTable1")},
-                     {DailyGstFill(period), DailyGstTaxes()});
+                     {dailyGstFill(period), dailyGstTaxes()});
     shell::ViewData days = newData();
-    readInto(DailyGstDays(), days, work);
+    readInto(dailyGstDays(), days, work);
     // The rate grid's failures are told like the day grid's: an empty rate grid must
     // never stand for a period without sales.
     m_rateData = m_rates.newData();
-    m_rates.read(SalesPerRate(period), m_rateData);
+    m_rates.read(salesPerRate(period), m_rateData);
     return days;
 }
 

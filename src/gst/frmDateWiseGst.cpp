@@ -24,12 +24,12 @@ QString otherRatesText(int lines, double value)
 
 QString readOtherRates(const Period &p)
 {
-    const db::Query q = OtherRateLines(p);
+    const db::Query q = otherRateLines(p);
     db::Recordset rs;
-    rs.Open(q.sql, Module2::DbConnection, q.params);
+    rs.open(q.sql, Module2::DbConnection, q.params);
     if (rs.atEOF())
         return {};
-    return otherRatesText(rs.Fields(0).toInt(), rs.Fields(1).toDouble());
+    return otherRatesText(rs.field(0).toInt(), rs.field(1).toDouble());
 }
 
 frmDateWiseGst::frmDateWiseGst() : GstWindow(QStringLiteral("frmDateWiseGst"), QStringLiteral("DATE WISE GST REPORT"))
@@ -62,9 +62,9 @@ frmDateWiseGst::frmDateWiseGst() : GstWindow(QStringLiteral("frmDateWiseGst"), Q
 shell::ViewData frmDateWiseGst::runQueries(LongWork &work)
 {
     const Period period{fromDate(), toDate()};
-    db::refillTables(Module2::DbConnection, {QStringLiteral("SalesGst")}, {SalesGstFill(period)});
+    db::refillTables(Module2::DbConnection, {QStringLiteral("SalesGst")}, {salesGstFill(period)});
     shell::ViewData data = newData();
-    readInto(SalesGstDays(), data, work);
+    readInto(salesGstDays(), data, work);
     m_otherRates = readOtherRates(period);
     return data;
 }

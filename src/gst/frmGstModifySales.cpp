@@ -43,8 +43,8 @@ frmGstModifySales::frmGstModifySales()
 
 void frmGstModifySales::loadLists()
 {
-    fillListFromQuery(Combo1, SalesRateList());
-    fillListFromQuery(Combo2, ItemRateList());
+    fillListFromQuery(Combo1, salesRateList());
+    fillListFromQuery(Combo2, itemRateList());
 }
 
 bool frmGstModifySales::checkInputs()
@@ -56,7 +56,7 @@ bool frmGstModifySales::checkInputs()
 
 shell::ReportWindow::Query frmGstModifySales::viewQuery()
 {
-    return GstRatePreview({fromDate(), toDate()}, Val(Combo1->currentText()));
+    return gstRatePreview({fromDate(), toDate()}, Val(Combo1->currentText()));
 }
 
 void frmGstModifySales::Command1_Click()
@@ -75,8 +75,8 @@ void frmGstModifySales::Command1_Click()
     const std::optional<double> rate = shell::checkedNumber(Combo2, QStringLiteral("TO TAX %"), {0, 100, 2});
     if (!rate)
         return;
-    const db::Query change = GstRateChange({fromDate(), toDate()}, Val(Combo1->currentText()), *rate);
-    const bool done = shell::ReportedLongWork(this, QStringLiteral("Updating the GST of the sales..."),
+    const db::Query change = gstRateChange({fromDate(), toDate()}, Val(Combo1->currentText()), *rate);
+    const bool done = shell::reportedLongWork(this, QStringLiteral("Updating the GST of the sales..."),
                                               [&](LongWork &) {
                                                   db::Transaction t(Module2::DbConnection);
                                                   Module2::DbConnection.execute(change.sql, change.params);

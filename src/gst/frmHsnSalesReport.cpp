@@ -51,9 +51,9 @@ frmHsnSalesReport::frmHsnSalesReport()
 
 shell::ViewData frmHsnSalesReport::runQueries(LongWork &work)
 {
-    db::refillTables(Module2::DbConnection, {QStringLiteral("HsnGstReport")}, {HsnGstFill({fromDate(), toDate()})});
+    db::refillTables(Module2::DbConnection, {QStringLiteral("HsnGstReport")}, {hsnGstFill({fromDate(), toDate()})});
     shell::ViewData data = newData();
-    readInto(HsnGstCodes(), data, work);
+    readInto(hsnGstCodes(), data, work);
     return data;
 }
 
@@ -71,7 +71,7 @@ void frmHsnSalesReport::cmdUpdate_Click()
         QStringLiteral("sales"), QStringLiteral("iHSNcode"), QStringLiteral("items.iHSNcode"), QStringLiteral("items"),
         QStringLiteral("sales.iCode = items.iCode AND ")
             + sql.textDiffers(QStringLiteral("sales.iHSNcode"), QStringLiteral("items.iHSNcode")));
-    const bool done = shell::ReportedLongWork(this, QStringLiteral("Updating the HSN codes of the sales..."),
+    const bool done = shell::reportedLongWork(this, QStringLiteral("Updating the HSN codes of the sales..."),
                                               [&](LongWork &) {
                                                   db::Transaction t(Module2::DbConnection);
                                                   Module2::DbConnection.execute(statement);

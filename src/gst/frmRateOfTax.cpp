@@ -22,8 +22,8 @@ const QString BoxMask = QStringLiteral("###########0.00");
 double readSum(const db::Query &q)
 {
     db::Recordset rs;
-    rs.Open(q.sql, Module2::DbConnection, q.params);
-    return rs.atEOF() ? 0.0 : rs.Fields(0).toDouble(); // NULL (nothing in the period) reads 0
+    rs.open(q.sql, Module2::DbConnection, q.params);
+    return rs.atEOF() ? 0.0 : rs.field(0).toDouble(); // NULL (nothing in the period) reads 0
 }
 
 // The connection-private table of one View, dropped however the View ends.
@@ -36,7 +36,7 @@ public:
         // One left behind by a View that died half-way would make this View fail.
         Module2::DbConnection.execute(d.dropTempTable(QStringLiteral("GstTable")));
         db::Transaction t(Module2::DbConnection);
-        Module2::DbConnection.execute(d.createTempTable(QStringLiteral("GstTable"), GstTableColumns()));
+        Module2::DbConnection.execute(d.createTempTable(QStringLiteral("GstTable"), gstTableColumns()));
         t.commit();
     }
     ~GstTable()
@@ -118,16 +118,16 @@ shell::ViewData frmRateOfTax::runQueries(LongWork &work)
         GstTable table;
         {
             db::Transaction t(Module2::DbConnection);
-            const db::Query fill = GstTableFill(table.name(), period);
+            const db::Query fill = gstTableFill(table.name(), period);
             Module2::DbConnection.execute(fill.sql, fill.params);
             t.commit();
         }
-        readInto(GstTableRates(table.name()), sales, work);
-        m_salesCess = readSum(SalesCess(table.name()));
+        readInto(gstTableRates(table.name()), sales, work);
+        m_salesCess = readSum(salesCess(table.name()));
     }
     m_purchaseData = m_purchases.newData();
-    m_purchases.read(SgstPurchaseRates(period), m_purchaseData);
-    m_purchaseCess = readSum(PurchaseCess(period));
+    m_purchases.read(sgstPurchaseRates(period), m_purchaseData);
+    m_purchaseCess = readSum(purchaseCess(period));
     return sales;
 }
 

@@ -72,7 +72,7 @@ QString CategoryLineList::category() const
 
 CategoryLineList::Query CategoryLineList::viewQuery()
 {
-    return CategoryLinesQuery(fromDate(), toDate(), category(), order());
+    return categoryLinesQuery(fromDate(), toDate(), category(), order());
 }
 
 // ---- frmCatSaleDelete ---------------------------------------------------------------
@@ -135,8 +135,8 @@ void frmCatWSaleDelete::cmdDelete_Click()
     }
     const QDate from = fromDate();
     const QDate to = toDate();
-    if (!shell::ReportedLongWork(this, QStringLiteral("Deleting the lines..."),
-                                  [&](LongWork &) { DeleteCategoryLines(shell::connection(), pairs, from, to); }))
+    if (!shell::reportedLongWork(this, QStringLiteral("Deleting the lines..."),
+                                  [&](LongWork &) { deleteCategoryLines(shell::connection(), pairs, from, to); }))
         return;
     MsgBox(QStringLiteral("ok"), vbInformation, Module2::ShopTitle);
 }

@@ -6,7 +6,7 @@
 
 namespace maintenance {
 
-db::Query CategoryLinesQuery(const QDate &from, const QDate &to, const QString &category, CategoryOrder order)
+db::Query categoryLinesQuery(const QDate &from, const QDate &to, const QString &category, CategoryOrder order)
 {
     // Grouped on the bill and the item only, so a bill's lines of one item, whatever
     // their amounts, make one row with both the amount and the quantity summed.
@@ -47,7 +47,7 @@ QString categoryListSql()
     return QStringLiteral("select distinct catagory from items order by catagory ");
 }
 
-LineDeletion DeleteCategoryLines(db::Connection &c, const QList<BillItem> &pairs, const QDate &from, const QDate &to)
+LineDeletion deleteCategoryLines(db::Connection &c, const QList<BillItem> &pairs, const QDate &from, const QDate &to)
 {
     db::TimeoutScope timeout(c, 800);
     db::Transaction t(c);

@@ -20,7 +20,7 @@ QString categoryListSql();
 // the bill's lines of that item, and the category. Lines whose item has no item
 // master row are not listed.
 enum class CategoryOrder { ByCode, ByBillAndCode };
-db::Query CategoryLinesQuery(const QDate &from, const QDate &to, const QString &category, CategoryOrder order);
+db::Query categoryLinesQuery(const QDate &from, const QDate &to, const QString &category, CategoryOrder order);
 
 // A bill-and-item pair to take out of the wholesale bill lines.
 struct BillItem
@@ -41,6 +41,6 @@ struct LineDeletion
 // that lost lines: net amount the sum of its lines, change returned the payments less
 // the net amount, saving against the MRP. A bill left without lines totals 0. One
 // transaction: a failing statement (thrown as db::DbError) leaves nothing changed.
-LineDeletion DeleteCategoryLines(db::Connection &c, const QList<BillItem> &pairs, const QDate &from, const QDate &to);
+LineDeletion deleteCategoryLines(db::Connection &c, const QList<BillItem> &pairs, const QDate &from, const QDate &to);
 
 } // namespace maintenance

@@ -17,7 +17,7 @@ void StartDeleteBills()
     if (MsgBox(QStringLiteral("Bill Print - (OK To Delete, Cancel To Save) "), vbOKCancel, Module2::ShopTitle) != vbOK)
         return;
 
-    const bool done = shell::ReportedLongWork(nullptr, QStringLiteral("Deleting the bills..."),
+    const bool done = shell::reportedLongWork(nullptr, QStringLiteral("Deleting the bills..."),
                                               [](LongWork &) { deleteAllBills(shell::connection()); });
     if (done)
         MsgBox(QStringLiteral("ALL BILLS ARE DELETED"), vbInformation, Module2::ShopTitle);

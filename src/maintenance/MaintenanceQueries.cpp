@@ -11,13 +11,13 @@ std::optional<PointsSetting> readPointsSetting(db::Connection &c)
     db::Recordset rs;
     // The value is read as a number: str(PointAmt,8,2) would round 123456.75 to
     // 123456.8, and MODIFY would then store the rounded figure.
-    rs.Open(QStringLiteral("Select PointAmt,CashPoint,CreditPoint,HomePoint from PointsSet"), c);
+    rs.open(QStringLiteral("Select PointAmt,CashPoint,CreditPoint,HomePoint from PointsSet"), c);
     if (rs.atEOF() || rs.isNull(0))
         return std::nullopt;
     return PointsSetting{.amount = rs.number(0),
-                         .cash = rs.Fields(1).toInt() == 1,
-                         .credit = rs.Fields(2).toInt() == 1,
-                         .home = rs.Fields(3).toInt() == 1};
+                         .cash = rs.field(1).toInt() == 1,
+                         .credit = rs.field(2).toInt() == 1,
+                         .home = rs.field(3).toInt() == 1};
 }
 
 void savePointsSetting(db::Connection &c, const PointsSetting &s)
@@ -37,7 +37,7 @@ namespace {
 
 Gift giftAt(const db::Recordset &rs)
 {
-    return {.code = rs.Fields(0), .name = rs.text(1), .points = rs.Fields(2)};
+    return {.code = rs.field(0), .name = rs.text(1), .points = rs.field(2)};
 }
 
 } // namespace
@@ -45,10 +45,10 @@ Gift giftAt(const db::Recordset &rs)
 QList<Gift> giftList(db::Connection &c)
 {
     db::Recordset rs;
-    rs.Open(QStringLiteral("Select GiftCode,GiftName,NoOfPoints from GiftPoints order by GiftCode"), c);
+    rs.open(QStringLiteral("Select GiftCode,GiftName,NoOfPoints from GiftPoints order by GiftCode"), c);
     QList<Gift> gifts;
-    gifts.reserve(rs.RecordCount());
-    for (; !rs.atEOF(); rs.MoveNext())
+    gifts.reserve(rs.recordCount());
+    for (; !rs.atEOF(); rs.moveNext())
         gifts.append(giftAt(rs));
     return gifts;
 }
@@ -56,7 +56,7 @@ QList<Gift> giftList(db::Connection &c)
 std::optional<Gift> findGift(db::Connection &c, qint64 code)
 {
     db::Recordset rs;
-    rs.Open(QStringLiteral("Select GiftCode,GiftName,NoOfPoints from GiftPoints where GiftCode=?"), c, {code});
+    rs.open(QStringLiteral("Select GiftCode,GiftName,NoOfPoints from GiftPoints where GiftCode=?"), c, {code});
     if (rs.atEOF() || rs.isNull(0))
         return std::nullopt;
     return giftAt(rs);
@@ -65,7 +65,7 @@ std::optional<Gift> findGift(db::Connection &c, qint64 code)
 std::optional<double> highestGiftCode(db::Connection &c)
 {
     db::Recordset rs;
-    rs.Open(QStringLiteral("Select max(GiftCode) from GiftPoints"), c);
+    rs.open(QStringLiteral("Select max(GiftCode) from GiftPoints"), c);
     if (rs.atEOF() || rs.isNull(0))
         return std::nullopt;
     return rs.number(0);
@@ -76,7 +76,7 @@ bool addGift(db::Connection &c, qint64 code, const QString &name, double points)
     db::Transaction t(c);
     // Another gift may have taken the code since ADD NEW proposed it.
     db::Recordset rs;
-    rs.Open(QStringLiteral("Select count(*) from GiftPoints where GiftCode=?"), c, {code});
+    rs.open(QStringLiteral("Select count(*) from GiftPoints where GiftCode=?"), c, {code});
     if (rs.number(0) > 0)
         return false;
     c.execute(QStringLiteral("Insert into GiftPoints values (?,?,?)"), {code, name, points});

@@ -80,7 +80,7 @@ QString pointValueText(double value)
     if (!std::isfinite(value))
         return {};
     const QString twoPlaces = Format(value, QStringLiteral("0.00"));
-    const QString text = Val(twoPlaces) == value ? twoPlaces : NumberText(value);
+    const QString text = Val(twoPlaces) == value ? twoPlaces : numberText(value);
     return text.rightJustified(8, u' ');
 }
 
@@ -150,7 +150,7 @@ bool frmPoints::eventFilter(QObject *watched, QEvent *event)
 void frmPoints::Form_Load()
 {
     m_loaded = true;
-    shell::Reported([this] {
+    shell::reported([this] {
         const std::optional<PointsSetting> s = readPointsSetting(shell::connection());
         if (!s) {
             Text1->clear();
@@ -169,7 +169,7 @@ void frmPoints::Form_Load()
 void frmPoints::cmdModify_Click()
 {
     const QString value = Text1->text().trimmed();
-    if (!ReadsAsNumber(value)) {
+    if (!readsAsNumber(value)) {
         MsgBox(QStringLiteral("Please Enter The Correct Values"), vbCritical, Module2::ShopTitle);
         return;
     }
@@ -178,7 +178,7 @@ void frmPoints::cmdModify_Click()
         return;
     // A database that refuses the change (busy, full, read-only) says so in its own
     // words: the input was right.
-    const bool written = shell::Reported([&] {
+    const bool written = shell::reported([&] {
         savePointsSetting(shell::connection(), {.amount = *amount,
                                                 .cash = Check1->isChecked(),
                                                 .credit = Check2->isChecked(),
@@ -239,7 +239,7 @@ frmGiftAndPoints::frmGiftAndPoints()
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(Text1, &QLineEdit::textChanged, this, [this] {
         Module2::ClearIfNotNumeric(Text1);
-        LookUpCode();
+        lookUpCode();
     });
     connect(Text3, &QLineEdit::textChanged, this, [this] { Module2::ClearIfNotNumeric(Text3); });
 }
@@ -259,7 +259,7 @@ bool frmGiftAndPoints::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn)
         Module2::SelectAllText(edit);
     if (event->type() == QEvent::FocusOut && edit == Text1)
-        LookUpCode();
+        lookUpCode();
     if (isEnter(event)) {
         if (edit == Text1)
             Text2->setFocus(Qt::TabFocusReason);
@@ -302,7 +302,7 @@ void frmGiftAndPoints::FillGrid()
 {
     MSHF->clear();
     MSHF->setRows(2);
-    shell::Reported([this] {
+    shell::reported([this] {
         const QList<Gift> gifts = giftList(shell::connection());
         // The gifts in rows 1 to n; one empty row stays at the bottom.
         MSHF->setRows(int(gifts.size()) + 2);
@@ -323,7 +323,7 @@ std::optional<qint64> frmGiftAndPoints::giftCode() const
     return code ? std::optional<qint64>(qint64(*code)) : std::nullopt;
 }
 
-void frmGiftAndPoints::LookUpCode()
+void frmGiftAndPoints::lookUpCode()
 {
     Module2::ClearIfNotNumeric(Text1);
     if (Val(Text1->text()) <= 0) {
@@ -337,7 +337,7 @@ void frmGiftAndPoints::LookUpCode()
         ClearAll();
         return;
     }
-    shell::Reported([&] {
+    shell::reported([&] {
         const std::optional<Gift> gift = findGift(shell::connection(), *code);
         if (!gift) {
             ClearAll();
@@ -354,9 +354,9 @@ void frmGiftAndPoints::cmdadd_Click()
     cmdedit->setEnabled(true);
     // The new code: the highest plus 1, read now (not at SAVE).
     QString next = QStringLiteral("1");
-    shell::Reported([&] {
+    shell::reported([&] {
         if (const std::optional<double> highest = highestGiftCode(shell::connection()))
-            next = NumberText(*highest + 1);
+            next = numberText(*highest + 1);
     });
     Text1->setText(next);
     ClearAll();
@@ -416,7 +416,7 @@ void frmGiftAndPoints::cmdSave_Click()
 
     if (addMode) {
         bool duplicate = false;
-        const bool saved = shell::Reported([&] {
+        const bool saved = shell::reported([&] {
             // Another gift may have taken the code since ADD NEW proposed it.
             duplicate = !addGift(shell::connection(), code, name, *points);
             return !duplicate;
@@ -433,7 +433,7 @@ void frmGiftAndPoints::cmdSave_Click()
         cmdadd->setEnabled(true);
         cmdSave->setEnabled(false);
     } else if (editMode) {
-        const bool saved = shell::Reported([&] { updateGift(shell::connection(), code, name, *points); });
+        const bool saved = shell::reported([&] { updateGift(shell::connection(), code, name, *points); });
         if (!saved)
             return;
         MsgBox(QStringLiteral("Records Modified"), vbInformation, Module2::ShopTitle);
@@ -468,7 +468,7 @@ void frmGiftAndPoints::Command1_Click()
                Module2::ShopTitle)
         != vbOK)
         return;
-    const bool deleted = shell::Reported([&] { deleteGift(shell::connection(), *code); });
+    const bool deleted = shell::reported([&] { deleteGift(shell::connection(), *code); });
     if (!deleted)
         return;
     MsgBox(QStringLiteral("Gift Details Deleted"), vbInformation, Module2::ShopTitle);

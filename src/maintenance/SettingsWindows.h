@@ -54,7 +54,7 @@ public:
     void Command1_Click();
     void cmdClose_Click();
     // The look-up of the code in Text1 (on each change and on leaving the box).
-    void LookUpCode();
+    void lookUpCode();
     void FillGrid();
 
     QPushButton *cmdadd = nullptr;

@@ -951,7 +951,7 @@ void FlexGrid::setTable(GridTable &&rows)
 bool FlexGrid::isNumber(int row, int col) const
 {
     if (row == 0)
-        return ReadsAsNumber(textMatrix(0, col));
+        return readsAsNumber(textMatrix(0, col));
     return m_model->contains(row, col) && m_model->table().isNumber(row - 1, col);
 }
 
@@ -965,14 +965,14 @@ double FlexGrid::number(int row, int col) const
 QDate FlexGrid::date(int row, int col) const
 {
     if (row == 0)
-        return ToDate(textMatrix(0, col));
+        return asDate(textMatrix(0, col));
     return m_model->contains(row, col) ? m_model->table().date(row - 1, col) : QDate();
 }
 
 QTime FlexGrid::time(int row, int col) const
 {
     if (row == 0)
-        return ToTime(textMatrix(0, col));
+        return asTime(textMatrix(0, col));
     return m_model->contains(row, col) ? m_model->table().time(row - 1, col) : QTime();
 }
 

@@ -710,7 +710,7 @@ QString plainText(const QVariant &value)
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return NumberText(value.toDouble());
+        return numberText(value.toDouble());
     case QMetaType::QDate:
         return value.toDate().toString(Qt::ISODate);
     case QMetaType::QTime:
@@ -761,12 +761,12 @@ double Val(const QString &text)
     return toDouble(parseLeading(text));
 }
 
-bool ReadsAsNumber(const QString &text)
+bool readsAsNumber(const QString &text)
 {
     return parseStrict(text).has_value();
 }
 
-QString NumberText(double value)
+QString numberText(double value)
 {
     const std::optional<Decimal> d = fromDouble(value);
     return d ? plain(*d) : QString();
@@ -776,7 +776,7 @@ QString Format(double value, const QString &mask)
 {
     if (const std::optional<NumberMask> m = numberMask(mask))
         return formatNumber(value, *m);
-    return NumberText(value);
+    return numberText(value);
 }
 
 QString Format(const QVariant &value, const QString &mask)
@@ -803,7 +803,7 @@ QString Format(const QVariant &value, const QString &mask)
     return plainText(value);
 }
 
-QString DateText(const QDate &date)
+QString dateText(const QDate &date)
 {
     if (!date.isValid())
         return {};
@@ -825,17 +825,17 @@ QString DateText(const QDate &date)
     return out;
 }
 
-QDate ToDate(const QVariant &value)
+QDate asDate(const QVariant &value)
 {
     return momentOf(value).date;
 }
 
-QTime ToTime(const QVariant &value)
+QTime asTime(const QVariant &value)
 {
     return momentOf(value).time;
 }
 
-QString TimeText(const QVariant &value)
+QString timeText(const QVariant &value)
 {
     const QTime time = momentOf(value).time;
     return time.isValid() ? time.toString(QStringLiteral("HH:mm:ss")) : QString();
@@ -866,7 +866,7 @@ QString renderScaled(qint64 units, const NumberMask &mask)
     const bool negative = units < 0;
     const quint64 magnitude = negative ? quint64(0) - quint64(units) : quint64(units);
     const int places = mask.maxFraction;
-    const quint64 scale = quint64(PowerOfTen(places));
+    const quint64 scale = quint64(powerOfTen(places));
     quint64 whole = magnitude / scale;
     quint64 part = magnitude % scale;
 
@@ -902,7 +902,7 @@ QString renderScaled(qint64 units, const NumberMask &mask)
 QString formatNumber(double value, const NumberMask &mask)
 {
     if (mask.maxFraction <= 9) {
-        if (const std::optional<qint64> units = safeRound(value * double(PowerOfTen(mask.maxFraction))))
+        if (const std::optional<qint64> units = safeRound(value * double(powerOfTen(mask.maxFraction))))
             return renderScaled(*units, mask);
     }
     const std::optional<Decimal> d = fromDouble(value);
@@ -958,7 +958,7 @@ QString Mask::format(double value) const
 {
     if (isNumber())
         return formatNumber(value, *m_d->number);
-    return NumberText(value);
+    return numberText(value);
 }
 
 QString Mask::format(const QVariant &value) const
@@ -994,7 +994,7 @@ QString Mask::format(const QDate &date, const QTime &time) const
     return plainText(QVariant(moment.time));
 }
 
-qint64 PowerOfTen(int exponent)
+qint64 powerOfTen(int exponent)
 {
     static constexpr qint64 powers[] = {1LL,
                                         10LL,
@@ -1018,12 +1018,12 @@ qint64 PowerOfTen(int exponent)
     return powers[std::clamp(exponent, 0, 18)];
 }
 
-bool ScaledValue(double value, int decimals, qint64 &out)
+bool scaledValue(double value, int decimals, qint64 &out)
 {
     if (!std::isfinite(value) || decimals < 0 || decimals > 18)
         return false;
     if (decimals <= 9) {
-        if (const std::optional<qint64> units = safeRound(value * double(PowerOfTen(decimals)))) {
+        if (const std::optional<qint64> units = safeRound(value * double(powerOfTen(decimals)))) {
             out = *units;
             return true;
         }

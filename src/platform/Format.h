@@ -23,7 +23,7 @@ double Val(const QString &text);
 // optional sign, digits with an optional decimal point, an optional exponent.
 // "12", "12.50", " 7 ", ".5", "-4", "1e3" read as numbers; "", "-", ".", "12a",
 // "1 2" and "1e" do not.
-bool ReadsAsNumber(const QString &text);
+bool readsAsNumber(const QString &text);
 
 // Writes a value through a mask.
 //
@@ -40,7 +40,7 @@ bool ReadsAsNumber(const QString &text);
 // 05/Jan/2020, "HH:MM AM/PM" -> 12:05 AM. With AM/PM the hour is on the 12-hour clock.
 //
 // An empty mask, or a date mask given a number, writes the number plainly, in its
-// shortest exact form (NumberText).
+// shortest exact form (numberText).
 QString Format(double value, const QString &mask);
 
 // As above for a value read from the database or a cell:
@@ -56,22 +56,22 @@ QString Format(const QVariant &value, const QString &mask);
 
 // The shortest decimal text that reads back as exactly this value, without exponent:
 // 0.1 -> "0.1", 1e20 -> "100000000000000000000", -2 -> "-2".
-QString NumberText(double value);
+QString numberText(double value);
 
 // "05/Jan/2020" (the dd/mmm/yyyy form of the reports), English month whatever the
 // locale; "" for a null date.
-QString DateText(const QDate &date);
+QString dateText(const QDate &date);
 
 // The date of a QDate, a QDateTime or a date text (the forms Format accepts, with an
 // optional time); a null QDate for anything else.
-QDate ToDate(const QVariant &value);
+QDate asDate(const QVariant &value);
 // The time of a QTime, a QDateTime or a text holding a time ("HH:MM:SS", "HH:MM",
 // either after an ISO date, optionally followed by AM/PM); a date alone gives
 // 00:00:00; a null QTime for anything else.
-QTime ToTime(const QVariant &value);
+QTime asTime(const QVariant &value);
 
 // "HH:MM:SS" on the 24-hour clock; "" when the value holds no time or date.
-QString TimeText(const QVariant &value);
+QString timeText(const QVariant &value);
 
 // A mask read once, for writing many values through it: the grid writes every
 // painted cell through its column's mask, so the mask is not taken apart per cell.
@@ -105,7 +105,7 @@ private:
 // The value as a number mask with `decimals` places shows it, counted in units of
 // 10^-decimals and rounded half away from zero on its decimal value: (2.675, 2) gives
 // 268. False for a value that is not finite or does not fit.
-bool ScaledValue(double value, int decimals, qint64 &out);
+bool scaledValue(double value, int decimals, qint64 &out);
 
 // Ten to the power 0 to 18.
-qint64 PowerOfTen(int exponent);
+qint64 powerOfTen(int exponent);

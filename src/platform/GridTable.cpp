@@ -188,7 +188,7 @@ void GridColumn::appendNumber(double value)
         if (!m_nulls.empty())
             markNull(m_size - 1, false);
         return;
-    case CellKind::Text: m_texts.push_back(NumberText(value)); return;
+    case CellKind::Text: m_texts.push_back(numberText(value)); return;
     case CellKind::Moment:
         --m_size;
         appendNull();
@@ -234,7 +234,7 @@ void GridColumn::setNumber(int row, double value)
         m_numbers[std::size_t(row)] = value;
         markNull(row, false);
     } else if (m_type.kind == CellKind::Text) {
-        m_texts[std::size_t(row)] = NumberText(value);
+        m_texts[std::size_t(row)] = numberText(value);
     }
 }
 
@@ -273,7 +273,7 @@ QDate GridColumn::date(int row) const
         return m.day == NoDay ? QDate() : QDate::fromJulianDay(m.day);
     }
     if (m_type.kind == CellKind::Text)
-        return ToDate(m_texts[std::size_t(row)]);
+        return asDate(m_texts[std::size_t(row)]);
     return {};
 }
 
@@ -286,7 +286,7 @@ QTime GridColumn::time(int row) const
         return m.day == NoDay ? QTime() : QTime(0, 0);
     }
     if (m_type.kind == CellKind::Text)
-        return ToTime(m_texts[std::size_t(row)]);
+        return asTime(m_texts[std::size_t(row)]);
     return {};
 }
 
@@ -488,11 +488,11 @@ void GridTable::setText(int row, int col, const QString &text)
         c.setNull(row);
         return;
     }
-    if (c.kind() == CellKind::Number && ReadsAsNumber(text)) {
+    if (c.kind() == CellKind::Number && readsAsNumber(text)) {
         c.setNumber(row, Val(text));
     } else if (c.kind() == CellKind::Moment) {
-        const QDate date = ToDate(text);
-        const QTime time = ToTime(text);
+        const QDate date = asDate(text);
+        const QTime time = asTime(text);
         // A date at midnight is kept as the date alone.
         c.setMoment(row, date, date.isValid() && time == QTime(0, 0) ? QTime() : time);
     } else {
@@ -507,11 +507,11 @@ void GridTable::setText(int row, int col, const QString &text)
 bool GridTable::isNumber(int row, int col) const
 {
     if (const QString *written = writtenText(row, col))
-        return ReadsAsNumber(*written);
+        return readsAsNumber(*written);
     const GridColumn &c = m_columns[std::size_t(col)];
     switch (c.kind()) {
     case CellKind::Number: return !c.isNull(row);
-    case CellKind::Text: return ReadsAsNumber(c.text(row));
+    case CellKind::Text: return readsAsNumber(c.text(row));
     case CellKind::Moment: return false;
     }
     return false;
@@ -560,10 +560,10 @@ double GridTable::number(int row, int col) const
     if (!mask.isNumber())
         return v;
     qint64 units = 0;
-    if (!ScaledValue(v, mask.decimals(), units))
+    if (!scaledValue(v, mask.decimals(), units))
         return v;
     // The nearest double to the decimal shown, as reading its text would give.
-    return double(units) / double(PowerOfTen(mask.decimals()));
+    return double(units) / double(powerOfTen(mask.decimals()));
 }
 
 bool GridTable::scaled(int row, int col, int places, qint64 &units) const
@@ -571,7 +571,7 @@ bool GridTable::scaled(int row, int col, int places, qint64 &units) const
     const GridColumn &c = m_columns[std::size_t(col)];
     if (writtenText(row, col) || c.kind() != CellKind::Number) {
         units = 0;
-        return isNumber(row, col) && ScaledValue(number(row, col), places, units);
+        return isNumber(row, col) && scaledValue(number(row, col), places, units);
     }
     if (c.isNull(row)) {
         units = 0;
@@ -579,35 +579,35 @@ bool GridTable::scaled(int row, int col, int places, qint64 &units) const
     }
     const Mask &mask = c.type().mask;
     if (!mask.isNumber())
-        return ScaledValue(c.number(row), places, units);
+        return scaledValue(c.number(row), places, units);
     qint64 shown = 0;
-    if (!ScaledValue(c.number(row), mask.decimals(), shown))
+    if (!scaledValue(c.number(row), mask.decimals(), shown))
         return false;
     if (mask.decimals() == places) {
         units = shown;
         return true;
     }
     if (mask.decimals() < places) {
-        const qint64 factor = PowerOfTen(places - mask.decimals());
+        const qint64 factor = powerOfTen(places - mask.decimals());
         if (std::abs(shown) > INT64_MAX / factor)
             return false;
         units = shown * factor;
         return true;
     }
-    return ScaledValue(double(shown) / double(PowerOfTen(mask.decimals())), places, units);
+    return scaledValue(double(shown) / double(powerOfTen(mask.decimals())), places, units);
 }
 
 QDate GridTable::date(int row, int col) const
 {
     if (const QString *written = writtenText(row, col))
-        return ToDate(*written);
+        return asDate(*written);
     return m_columns[std::size_t(col)].date(row);
 }
 
 QTime GridTable::time(int row, int col) const
 {
     if (const QString *written = writtenText(row, col))
-        return ToTime(*written);
+        return asTime(*written);
     return m_columns[std::size_t(col)].time(row);
 }
 

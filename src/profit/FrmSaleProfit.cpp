@@ -20,9 +20,9 @@ const QString kAmount = QStringLiteral("##########0.00");
 QList<double> sumsOf(const db::Query &q)
 {
     db::Recordset rs;
-    rs.Open(q.sql, Module2::DbConnection, q.params);
+    rs.open(q.sql, Module2::DbConnection, q.params);
     QList<double> sums;
-    for (int c = 0; c < rs.FieldCount(); ++c)
+    for (int c = 0; c < rs.fieldCount(); ++c)
         sums << (rs.atEOF() || rs.isNull(c) ? 0.0 : rs.number(c));
     return sums;
 }
@@ -35,7 +35,7 @@ FrmSaleProfit::FrmSaleProfit() : ReportWindow(QStringLiteral("FrmSaleProfit"), Q
     DTP1 = addDatePicker(QStringLiteral("DTP1"), QStringLiteral(" FROM"));
     DTP2 = addDatePicker(QStringLiteral("DTP2"), QStringLiteral(" TO"));
     addViewButton(QStringLiteral("cmdView"), QStringLiteral("&View "));
-    addButton(QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"), [this] { ResetAmounts(); });
+    addButton(QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"), [this] { resetAmounts(); });
     addPrintButton();
     addCloseButton();
     setPeriod(DTP1, DTP2);
@@ -58,7 +58,7 @@ FrmSaleProfit::FrmSaleProfit() : ReportWindow(QStringLiteral("FrmSaleProfit"), Q
 void FrmSaleProfit::Form_Load()
 {
     ReportWindow::Form_Load();
-    shell::Reported([this] { Lstock->setText(PresentStockValue(Module2::DbConnection)); });
+    shell::reported([this] { Lstock->setText(presentStockValue(Module2::DbConnection)); });
 }
 
 shell::ViewData FrmSaleProfit::runQueries(LongWork &)
@@ -66,14 +66,14 @@ shell::ViewData FrmSaleProfit::runQueries(LongWork &)
     const QDate from = fromDate();
     const QDate to = toDate();
     Figures f;
-    const QList<double> lines = sumsOf(SaleAndCostOfLines(from, to));
+    const QList<double> lines = sumsOf(saleAndCostOfLines(from, to));
     f.sale = lines.value(0);
     f.cost = lines.value(1);
-    f.expenses = sumsOf(ExpensesOfPeriod(from, to)).value(0);
-    const QList<double> bills = sumsOf(DiscountAndTotalOfBills(from, to));
+    f.expenses = sumsOf(expensesOfPeriod(from, to)).value(0);
+    const QList<double> bills = sumsOf(discountAndTotalOfBills(from, to));
     f.discount = bills.value(0);
     f.bills = bills.value(1);
-    f.purchases = sumsOf(PurchaseTotalOfPeriod(from, to)).value(0);
+    f.purchases = sumsOf(purchaseTotalOfPeriod(from, to)).value(0);
     m_figures = f;
     return newData();
 }
@@ -92,7 +92,7 @@ void FrmSaleProfit::afterFill(const shell::ViewData &)
                           kAmount));
 }
 
-void FrmSaleProfit::ResetAmounts()
+void FrmSaleProfit::resetAmounts()
 {
     for (QLineEdit *box : {Text1, Text2, Text3, Text4, Text5, Text6, tDiscount})
         box->setText(QStringLiteral("0.00"));
@@ -104,14 +104,14 @@ void FrmSaleProfit::cmdprint_Click()
         return;
     // The figures are those of the last View, so is the period printed beside them.
     setPeriodTexts(printedFrom(), printedTo());
-    const bool written = shell::Reported([this] {
+    const bool written = shell::reported([this] {
         writeSaleProfitPrint(Module2::DbConnection,
                              {Module2::FromDateText, Module2::ToDateText, Val(Text1->text()), Val(Text2->text()),
                               Val(tDiscount->text()), Val(Text3->text()), Val(Text4->text()), Val(Text5->text()),
                               Val(Text6->text()), Val(Lstock->text())});
     });
     if (written)
-        shell::PrintRoad::ShowPrintedReport(QStringLiteral("ProfitReport.rpt"), QStringLiteral("SaleProfit"));
+        shell::PrintRoad::showPrintedReport(QStringLiteral("ProfitReport.rpt"), QStringLiteral("SaleProfit"));
 }
 
 REGISTER_RESTRICTED_WINDOW(FrmSaleProfit)

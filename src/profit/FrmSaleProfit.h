@@ -20,7 +20,7 @@ public:
     // Prints the figures shown into SaleProfit through "ProfitReport.rpt".
     void cmdprint_Click() override;
     // Puts the amounts back to "0.00"; the period and the stock value stay.
-    void ResetAmounts();
+    void resetAmounts();
 
     QDateEdit *DTP1 = nullptr;
     QDateEdit *DTP2 = nullptr;

@@ -75,7 +75,7 @@ void ProfitList::Form_Load()
 {
     ReportWindow::Form_Load();
     // Read once: the stock value does not depend on the period.
-    shell::Reported([this] { tStock->setText(PresentStockValue(Module2::DbConnection)); });
+    shell::reported([this] { tStock->setText(presentStockValue(Module2::DbConnection)); });
 }
 
 bool ProfitList::checkPrint()
@@ -112,9 +112,9 @@ ItemProfitWindow::ItemProfitWindow(const QString &className, const QString &capt
 
 shell::ViewData ItemProfitWindow::runQueries(LongWork &work)
 {
-    ItemProfitInput in{.from = fromDate(), .to = toDate(), .category = Category(), .order = order()};
+    ItemProfitInput in{.from = fromDate(), .to = toDate(), .category = category(), .order = order()};
     shell::ViewData data = newData();
-    readInto(ItemProfitRows(in), data, work);
+    readInto(itemProfitRows(in), data, work);
     return data;
 }
 

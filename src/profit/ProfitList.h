@@ -65,7 +65,7 @@ protected:
     ItemProfitWindow(const QString &className, const QString &caption);
 
     // The category of the View; none in the item window.
-    virtual std::optional<QString> Category() const { return std::nullopt; }
+    virtual std::optional<QString> category() const { return std::nullopt; }
 
     shell::ViewData runQueries(LongWork &work) override;
     void afterFill(const shell::ViewData &data) override;

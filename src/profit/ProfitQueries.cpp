@@ -64,7 +64,7 @@ namespace {
 // amounts are the rate (or the margin) times the row's exact quantity, taken to
 // millionths as the exact sum of the lines' products would be: the same figures,
 // with one sum over the lines in place of four.
-QString ItemRowsSelect(const QString &t, const QString &from, const QString &where)
+QString itemRowsSelect(const QString &t, const QString &from, const QString &where)
 {
     const QString qty = db::exactSum(t + QStringLiteral("Qty"));
     const auto timesQty = [&](const QString &rate) {
@@ -80,7 +80,7 @@ QString ItemRowsSelect(const QString &t, const QString &from, const QString &whe
 
 } // namespace
 
-db::Query ItemProfitRows(const ItemProfitInput &in)
+db::Query itemProfitRows(const ItemProfitInput &in)
 {
     const QString t = in.category ? QStringLiteral("s.") : QString();
     QString order;
@@ -91,11 +91,11 @@ db::Query ItemProfitRows(const ItemProfitInput &in)
     }
     db::Query q{{}, db::periodParams(in.from, in.to)};
     if (!in.category) {
-        q.sql = ItemRowsSelect({}, QStringLiteral("sales"), db::periodFilter(QStringLiteral("BillDate")));
+        q.sql = itemRowsSelect({}, QStringLiteral("sales"), db::periodFilter(QStringLiteral("BillDate")));
     } else {
         // The category is the item master's at the time of the View; a line whose item
         // is missing there belongs to no category.
-        q.sql = ItemRowsSelect(t, QStringLiteral("sales s JOIN items i ON i.iCode = s.iCode"),
+        q.sql = itemRowsSelect(t, QStringLiteral("sales s JOIN items i ON i.iCode = s.iCode"),
                                db::periodFilter(QStringLiteral("s.BillDate")) + QStringLiteral(" AND i.Catagory = ?"));
         q.params << in.category->trimmed();
     }
@@ -105,15 +105,15 @@ db::Query ItemProfitRows(const ItemProfitInput &in)
 
 // ---- Profit band ------------------------------------------------------------------------
 
-db::Query FillProfitPercent(const db::SqlDialect &dialect, const QDate &from, const QDate &to)
+db::Query fillProfitPercent(const db::SqlDialect &dialect, const QDate &from, const QDate &to)
 {
-    const db::Query select{ItemRowsSelect({}, QStringLiteral("sales"), db::periodFilter(QStringLiteral("BillDate"))),
+    const db::Query select{itemRowsSelect({}, QStringLiteral("sales"), db::periodFilter(QStringLiteral("BillDate"))),
                            db::periodParams(from, to)};
     return dialect.insertFromProcedure(QStringLiteral("ProfitPercent"), QStringLiteral("spGetProfitNew"),
-                                       {DateText(from), DateText(to)}, select);
+                                       {dateText(from), dateText(to)}, select);
 }
 
-db::Query ProfitBandRows(double low, double high, bool descending)
+db::Query profitBandRows(double low, double high, bool descending)
 {
     return {QStringLiteral("SELECT iCode, iName, Mrp, SaleRate, PurRate, Qty, SaleTotal, PurTotal, ProfitTotal, "
                            "ProfitPer FROM ProfitPercent WHERE round(ProfitPer, 2) >= ? AND round(ProfitPer, 2) <= ? "
@@ -124,14 +124,14 @@ db::Query ProfitBandRows(double low, double high, bool descending)
 
 // ---- Bill-wise profit -------------------------------------------------------------------
 
-db::Query FillBillWiseProfit(const QDate &from, const QDate &to)
+db::Query fillBillWiseProfit(const QDate &from, const QDate &to)
 {
     return {QStringLiteral("INSERT INTO BillWiseProfit SELECT BillNo, BillDate, iCode, %1, %2 FROM sales WHERE %3")
                 .arg(lineValues({}), LineProfitPercent(), db::periodFilter(QStringLiteral("BillDate"))),
             db::periodParams(from, to)};
 }
 
-db::Query BillWiseRows(Order order)
+db::Query billWiseRows(Order order)
 {
     QString by;
     switch (order) {
@@ -155,7 +155,7 @@ db::Query BillWiseRows(Order order)
                      db::exactSum(QStringLiteral("Profit")))};
 }
 
-db::Query BillProfitLines(qint64 billNo)
+db::Query billProfitLines(qint64 billNo)
 {
     return {QStringLiteral("SELECT iCode, LTRIM(RTRIM(iName)), Mrp, SaleRate, PurRate, Qty, %1 FROM sales "
                            "WHERE BillNo = ?")
@@ -163,7 +163,7 @@ db::Query BillProfitLines(qint64 billNo)
             {billNo}};
 }
 
-db::Query BillProfitHeader(qint64 billNo)
+db::Query billProfitHeader(qint64 billNo)
 {
     return {QStringLiteral("SELECT BillNo, BillDate, BillTime, LTRIM(RTRIM(Staff)), Counter, NetAmount "
                            "FROM salestemp WHERE BillNo = ?"),
@@ -172,7 +172,7 @@ db::Query BillProfitHeader(qint64 billNo)
 
 // ---- Period summary ----------------------------------------------------------------------
 
-db::Query SaleAndCostOfLines(const QDate &from, const QDate &to)
+db::Query saleAndCostOfLines(const QDate &from, const QDate &to)
 {
     // The lines are summed per item and rates along the item index, each group's exact
     // sale and cost taken in millionths as the item rows take them, then added up.
@@ -184,7 +184,7 @@ db::Query SaleAndCostOfLines(const QDate &from, const QDate &to)
             db::periodParams(from, to)};
 }
 
-db::Query ExpensesOfPeriod(const QDate &from, const QDate &to)
+db::Query expensesOfPeriod(const QDate &from, const QDate &to)
 {
     db::Query q{QStringLiteral("SELECT sum(TransAmount) FROM Journal WHERE %1 AND LedgerType = ?")
                     .arg(db::periodFilter(QStringLiteral("TransDate"))),
@@ -193,29 +193,29 @@ db::Query ExpensesOfPeriod(const QDate &from, const QDate &to)
     return q;
 }
 
-db::Query DiscountAndTotalOfBills(const QDate &from, const QDate &to)
+db::Query discountAndTotalOfBills(const QDate &from, const QDate &to)
 {
     return {QStringLiteral("SELECT sum(DiscAmount), sum(Total) FROM salestemp WHERE %1")
                 .arg(db::periodFilter(QStringLiteral("BillDate"))),
             db::periodParams(from, to)};
 }
 
-db::Query PurchaseTotalOfPeriod(const QDate &from, const QDate &to)
+db::Query purchaseTotalOfPeriod(const QDate &from, const QDate &to)
 {
     return {QStringLiteral("SELECT sum(NetAmount) FROM PurchaseTemp WHERE %1")
                 .arg(db::periodFilter(QStringLiteral("BillDate"))),
             db::periodParams(from, to)};
 }
 
-QString PresentStockValue(db::Connection &connection)
+QString presentStockValue(db::Connection &connection)
 {
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT %1 FROM items").arg(db::exactSum(QStringLiteral("Stock * PurRate"))), connection);
+    rs.open(QStringLiteral("SELECT %1 FROM items").arg(db::exactSum(QStringLiteral("Stock * PurRate"))), connection);
     const double value = rs.atEOF() || rs.isNull(0) ? 0.0 : rs.number(0);
     return Format(value, QStringLiteral("#########0.00"));
 }
 
-QString CategoryList()
+QString categoryList()
 {
     return QStringLiteral("SELECT Catagory FROM items GROUP BY Catagory ORDER BY Catagory");
 }

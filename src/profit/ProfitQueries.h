@@ -43,37 +43,37 @@ struct ItemProfitInput
     Order order = Order::ByCode;
 };
 
-db::Query ItemProfitRows(const ItemProfitInput &in);
+db::Query itemProfitRows(const ItemProfitInput &in);
 
 // The rows of spGetProfitNew for a period: the ten columns of ProfitPercent, one row
 // per item code, name, MRP, sale rate and purchase rate, ProfitPer the plain mean of
 // the lines' percents. On SQL Server the stored procedure (db/spGetProfitNew.sql)
 // fills the table; on SQLite one query of the program does.
-db::Query FillProfitPercent(const db::SqlDialect &dialect, const QDate &from, const QDate &to);
+db::Query fillProfitPercent(const db::SqlDialect &dialect, const QDate &from, const QDate &to);
 // The band of ProfitPercent from `low` to `high` percent, both included, compared at
 // the two decimals the list shows, ordered by percent.
-db::Query ProfitBandRows(double low, double high, bool descending);
+db::Query profitBandRows(double low, double high, bool descending);
 
 // The bill-wise profit: the period's lines into BillWiseProfit, then one row per bill.
-db::Query FillBillWiseProfit(const QDate &from, const QDate &to);
-db::Query BillWiseRows(Order order);
+db::Query fillBillWiseProfit(const QDate &from, const QDate &to);
+db::Query billWiseRows(Order order);
 
 // The profit view of one bill: its lines, and its header.
-db::Query BillProfitLines(qint64 billNo);
-db::Query BillProfitHeader(qint64 billNo);
+db::Query billProfitLines(qint64 billNo);
+db::Query billProfitHeader(qint64 billNo);
 
 // The period summary's figures.
-db::Query SaleAndCostOfLines(const QDate &from, const QDate &to);   // sale value, purchase value
-db::Query ExpensesOfPeriod(const QDate &from, const QDate &to);     // journal, ledger type 10
-db::Query DiscountAndTotalOfBills(const QDate &from, const QDate &to);
-db::Query PurchaseTotalOfPeriod(const QDate &from, const QDate &to);
+db::Query saleAndCostOfLines(const QDate &from, const QDate &to);   // sale value, purchase value
+db::Query expensesOfPeriod(const QDate &from, const QDate &to);     // journal, ledger type 10
+db::Query discountAndTotalOfBills(const QDate &from, const QDate &to);
+db::Query purchaseTotalOfPeriod(const QDate &from, const QDate &to);
 
 // The value of the present stock at the item master's purchase rates, with the mask
 // "#########0.00"; "0.00" when there is no item.
-QString PresentStockValue(db::Connection &connection);
+QString presentStockValue(db::Connection &connection);
 
 // The categories of the item master, for the category profit list.
-QString CategoryList();
+QString categoryList();
 
 // The print table of the period summary: emptied, then its one row of ten values
 // (the period texts, then the figures), inside the caller's transaction.

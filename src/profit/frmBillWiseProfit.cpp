@@ -63,9 +63,9 @@ frmBillWiseProfit::frmBillWiseProfit()
 shell::ViewData frmBillWiseProfit::runQueries(LongWork &work)
 {
     db::refillTables(Module2::DbConnection, {QStringLiteral("BillWiseProfit")},
-                     {FillBillWiseProfit(fromDate(), toDate())});
+                     {fillBillWiseProfit(fromDate(), toDate())});
     shell::ViewData data = newData();
-    readInto(BillWiseRows(m_order), data, work);
+    readInto(billWiseRows(m_order), data, work);
     return data;
 }
 

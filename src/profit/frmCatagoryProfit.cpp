@@ -28,7 +28,7 @@ frmCatagoryProfit::frmCatagoryProfit()
 void frmCatagoryProfit::loadLists()
 {
     // A category that holds no value offers nothing to choose.
-    fillListFromQuery(Combo1, CategoryList(), true);
+    fillListFromQuery(Combo1, categoryList(), true);
 }
 
 bool frmCatagoryProfit::checkInputs()
@@ -39,7 +39,7 @@ bool frmCatagoryProfit::checkInputs()
     return true;
 }
 
-std::optional<QString> frmCatagoryProfit::Category() const
+std::optional<QString> frmCatagoryProfit::category() const
 {
     return Combo1->currentText().trimmed();
 }

@@ -19,7 +19,7 @@ public:
 protected:
     void loadLists() override;
     bool checkInputs() override;
-    std::optional<QString> Category() const override;
+    std::optional<QString> category() const override;
 };
 
 } // namespace profit

@@ -53,9 +53,9 @@ shell::ViewData frmProfitPercent::runQueries(LongWork &work)
     db::Connection &c = Module2::DbConnection;
     // A failing procedure leaves the last View's rows and is told, never shown as an
     // empty band.
-    db::refillTables(c, {QStringLiteral("ProfitPercent")}, {FillProfitPercent(c.dialect(), fromDate(), toDate())});
+    db::refillTables(c, {QStringLiteral("ProfitPercent")}, {fillProfitPercent(c.dialect(), fromDate(), toDate())});
     shell::ViewData data = newData();
-    readInto(ProfitBandRows(Val(Text1->text()), Val(Text2->text()), order() == Order::PercentDescending), data,
+    readInto(profitBandRows(Val(Text1->text()), Val(Text2->text()), order() == Order::PercentDescending), data,
              work);
     return data;
 }

@@ -98,7 +98,7 @@ void frmProfitView::ensureLoaded()
     if (m_loaded)
         return;
     m_loaded = true;
-    shell::Reported([this] { Form_Load(); });
+    shell::reported([this] { Form_Load(); });
 }
 
 void frmProfitView::Form_Load()
@@ -108,20 +108,20 @@ void frmProfitView::Form_Load()
     const qint64 billNo = Module2::ViewBillNo;
 
     shell::ViewData lines = m_grid.newData();
-    m_grid.read(BillProfitLines(billNo), lines);
+    m_grid.read(billProfitLines(billNo), lines);
     m_grid.fill(std::move(lines));
     m_grid.RowHeading();
 
     db::Recordset rs;
-    const db::Query header = BillProfitHeader(billNo);
-    rs.Open(header.sql, Module2::DbConnection, header.params);
+    const db::Query header = billProfitHeader(billNo);
+    rs.open(header.sql, Module2::DbConnection, header.params);
     if (!rs.atEOF() && !rs.isNull(0)) {
         tBillNo->setText(rs.text(0));
-        tDate->setText(Format(rs.Fields(1), QStringLiteral("dd/mm/yyyy")));
-        tTime->setText(Format(rs.Fields(2), QStringLiteral("HH:MM:SS AM/PM")));
+        tDate->setText(Format(rs.field(1), QStringLiteral("dd/mm/yyyy")));
+        tTime->setText(Format(rs.field(2), QStringLiteral("HH:MM:SS AM/PM")));
         tUser->setText(rs.text(3));
         tCounterNo->setText(rs.text(4));
-        tTotal->setText(Format(rs.Fields(5), QStringLiteral("#########0.00")));
+        tTotal->setText(Format(rs.field(5), QStringLiteral("#########0.00")));
     }
     MeanProfitPercent();
 }

@@ -286,7 +286,7 @@ void PurchaseBill::ClearAllT()
     m_shownGrn = 0;
 }
 
-void PurchaseBill::ShowFailure(const QString &message)
+void PurchaseBill::showFailure(const QString &message)
 {
     MsgBox(message, vbCritical, Module2::ShopTitle);
     MSHF->clear();
@@ -297,16 +297,16 @@ void PurchaseBill::ShowFailure(const QString &message)
 
 void PurchaseBill::cmdView_Click()
 {
-    const qint64 grn = GrnNumber(tGrnNo->text());
+    const qint64 grn = grnNumber(tGrnNo->text());
     if (grn == 0) {
-        ShowFailure(QStringLiteral("NO RECORDS FOUND IN THIS GRN NUMBER"));
+        showFailure(QStringLiteral("NO RECORDS FOUND IN THIS GRN NUMBER"));
         return;
     }
     try {
         db::Connection &c = shell::connection();
         const db::Recordset head = readGrnHeader(c, grn);
         if (head.atEOF()) {
-            ShowFailure(QStringLiteral("NO RECORDS FOUND IN THIS GRN NUMBER"));
+            showFailure(QStringLiteral("NO RECORDS FOUND IN THIS GRN NUMBER"));
             return;
         }
         std::vector<CellType> types;
@@ -326,7 +326,7 @@ void PurchaseBill::cmdView_Click()
         m_loading = true;
         lInternalNo->setText(head.text(0));
         Text1->setText(head.text(2).trimmed());
-        const QDate billDate = ToDate(head.Fields(3));
+        const QDate billDate = asDate(head.field(3));
         DTPicker1->setDate(billDate.isValid() ? billDate : QDate::currentDate());
         tcustcode->setText(head.text(4)); // runs the supplier look-up
         lblTotalQty->setText(amount(5, QStringLiteral("#######0.00")));
@@ -340,7 +340,7 @@ void PurchaseBill::cmdView_Click()
         TSdiscper->setText(amount(13, kAmount));
         TsDiscAmt->setText(amount(14, kAmount));
         LNetrate->setText(amount(15, kAmount));
-        tCessAmt->setText(head.FieldCount() > 16 ? amount(16, kAmount) : QStringLiteral("0.00"));
+        tCessAmt->setText(head.fieldCount() > 16 ? amount(16, kAmount) : QStringLiteral("0.00"));
         m_loading = false;
 
         // n lines, then one empty row.
@@ -366,20 +366,20 @@ void PurchaseBill::cmdView_Click()
     ChangeCellColour();
 }
 
-void PurchaseBill::Step(int delta)
+void PurchaseBill::step(int delta)
 {
-    tGrnNo->setText(NumberText(Val(tGrnNo->text()) + delta));
+    tGrnNo->setText(numberText(Val(tGrnNo->text()) + delta));
     cmdView_Click();
 }
 
 void PurchaseBill::cmdNext_Click()
 {
-    Step(1);
+    step(1);
 }
 
 void PurchaseBill::Command1_Click()
 {
-    Step(-1);
+    step(-1);
 }
 
 void PurchaseBill::cmdClose_Click()

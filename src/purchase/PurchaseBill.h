@@ -65,8 +65,8 @@ protected:
 
 private:
     void Form_Load();
-    void Step(int delta);
-    void ShowFailure(const QString &message);
+    void step(int delta);
+    void showFailure(const QString &message);
 
     QString m_className;
     QGridLayout *m_footer = nullptr;

@@ -21,7 +21,7 @@ QString supplierFilter(const PurchaseSelection &s, const QString &column, QVaria
 
 } // namespace
 
-db::Query MonthlyPurchaseQuery(const PurchaseSelection &s)
+db::Query monthlyPurchaseQuery(const PurchaseSelection &s)
 {
     QVariantList params = db::periodParams(s.from, s.to);
     // One row per header that has lines, with the plain mean of its lines' margins. The
@@ -42,7 +42,7 @@ db::Query MonthlyPurchaseQuery(const PurchaseSelection &s)
     return {sql, params};
 }
 
-db::Query ItemPurchaseQuery(const PurchaseSelection &s)
+db::Query itemPurchaseQuery(const PurchaseSelection &s)
 {
     QVariantList params = db::periodParams(s.from, s.to);
     QString sql = QStringLiteral(
@@ -62,7 +62,7 @@ db::Query ItemPurchaseQuery(const PurchaseSelection &s)
     return {sql, params};
 }
 
-db::Query OlderItemPurchaseQuery(const QDate &from, const QDate &to)
+db::Query olderItemPurchaseQuery(const QDate &from, const QDate &to)
 {
     return {QStringLiteral("SELECT iCode AS Code, iName AS ProductName, SUM(Qty) AS Qty, SUM(FQty) AS FQty, "
                            "SUM(Qty + FQty) AS TotalQty, PurRate AS Pur_Rate, %1 AS Amount "
@@ -72,7 +72,7 @@ db::Query OlderItemPurchaseQuery(const QDate &from, const QDate &to)
             db::periodParams(from, to)};
 }
 
-db::Query SupplierTotalsQuery(const PurchaseSelection &s)
+db::Query supplierTotalsQuery(const PurchaseSelection &s)
 {
     QString sql = QStringLiteral("SELECT Scode, Sname, GstNo, TaxType, SUM(NetAmount) AS Total FROM PurchaseTemp WHERE ")
                   + db::periodFilter(QStringLiteral("BillDate"))
@@ -86,7 +86,7 @@ db::Query SupplierTotalsQuery(const PurchaseSelection &s)
     return {sql, db::periodParams(s.from, s.to)};
 }
 
-db::Query TotPurchaseQuery(const QDate &from, const QDate &to)
+db::Query totPurchaseQuery(const QDate &from, const QDate &to)
 {
     QVariantList params = db::periodParams(from, to);
     params << QStringLiteral("TOT");
@@ -96,7 +96,7 @@ db::Query TotPurchaseQuery(const QDate &from, const QDate &to)
             params};
 }
 
-db::Query GrnHeaderQuery(qint64 grnNo)
+db::Query grnHeaderQuery(qint64 grnNo)
 {
     return {QStringLiteral("SELECT InternalNo, GrnNo, BillNo, BillDate, Scode, TotalQty, TotalValue, TotalDiscount, "
                            "AfterDiscount, TotalCGST, TotalSGST, TotalIGST, GrossAmount, SplDiscount, SplDiscAmt, "
@@ -104,7 +104,7 @@ db::Query GrnHeaderQuery(qint64 grnNo)
             {grnNo}};
 }
 
-db::Query GrnLinesQuery(qint64 grnNo)
+db::Query grnLinesQuery(qint64 grnNo)
 {
     return {QStringLiteral("SELECT iCode, iName, Qty, FQty, Mrp, PurRate, DiscPer, DiscAmt, Amount, iCGst, iCGstAmt, "
                            "iSGst, iSGstAmt, iIGst, iIGstAmt, Total, MarginPer, iHSNcode FROM Purchase "
@@ -112,7 +112,7 @@ db::Query GrnLinesQuery(qint64 grnNo)
             {grnNo}};
 }
 
-db::Query SupplierQuery(qint64 scode)
+db::Query supplierQuery(qint64 scode)
 {
     return {QStringLiteral("SELECT Scode, Sname, GLCode, Mobile, TaxType, CreditDays, GstNo FROM supplier "
                            "WHERE Scode = ?"),
@@ -124,7 +124,7 @@ namespace {
 db::Recordset snapshot(db::Connection &c, const db::Query &q)
 {
     db::Recordset rs;
-    rs.Open(q.sql, c, q.params);
+    rs.open(q.sql, c, q.params);
     return rs;
 }
 
@@ -132,17 +132,17 @@ db::Recordset snapshot(db::Connection &c, const db::Query &q)
 
 db::Recordset readGrnHeader(db::Connection &c, qint64 grnNo)
 {
-    return snapshot(c, GrnHeaderQuery(grnNo));
+    return snapshot(c, grnHeaderQuery(grnNo));
 }
 
 int readGrnLines(db::Connection &c, qint64 grnNo, const db::TableLayout &layout, GridTable &rows)
 {
-    return db::ReadTable(c, GrnLinesQuery(grnNo), layout, rows);
+    return db::readTable(c, grnLinesQuery(grnNo), layout, rows);
 }
 
 db::Recordset readSupplier(db::Connection &c, qint64 scode)
 {
-    return snapshot(c, SupplierQuery(scode));
+    return snapshot(c, supplierQuery(scode));
 }
 
 QString billSupplierListSql()
@@ -155,7 +155,7 @@ QString supplierListSql()
     return QStringLiteral("SELECT Sname FROM supplier GROUP BY Sname ORDER BY Sname");
 }
 
-qint64 GrnNumber(const QString &text)
+qint64 grnNumber(const QString &text)
 {
     bool ok = false;
     const qint64 n = text.trimmed().toLongLong(&ok);
@@ -165,15 +165,15 @@ qint64 GrnNumber(const QString &text)
 std::optional<QVariant> grnInternalNo(db::Connection &c, qint64 grnNo)
 {
     db::Recordset head;
-    head.Open(QStringLiteral("SELECT InternalNo FROM PurchaseTemp WHERE GrnNo = ?"), c, {grnNo});
+    head.open(QStringLiteral("SELECT InternalNo FROM PurchaseTemp WHERE GrnNo = ?"), c, {grnNo});
     if (head.atEOF())
         return std::nullopt;
-    return head.Fields(0);
+    return head.field(0);
 }
 
-GrnDeletion DeletePurchaseBill(db::Connection &c, const QString &grnText)
+GrnDeletion deletePurchaseBill(db::Connection &c, const QString &grnText)
 {
-    const qint64 grn = GrnNumber(grnText);
+    const qint64 grn = grnNumber(grnText);
     if (grn == 0)
         return GrnDeletion::NotAWholeNumber;
 

@@ -39,25 +39,25 @@ struct PurchaseSelection
 // The GRNs of a period that have lines, one row per header: GrnNo, BillNo, BillDate, Sname,
 // GrossAmount, SplDiscount, SplDiscAmt, NetAmount, the lines' average margin. Order:
 // KeyAscending by GRN, Value* by the margin.
-db::Query MonthlyPurchaseQuery(const PurchaseSelection &s);
+db::Query monthlyPurchaseQuery(const PurchaseSelection &s);
 
 // The period's purchase lines per item code, name, MRP and rate: iCode, iName, sum Qty,
 // sum FQty, TotalQty, Mrp, PurRate, purchase value, sum DiscAmt, sum Amount, tax, sum
 // Total. Order: Natural none, Value* by TotalQty. The supplier is the one stored on
 // each line.
-db::Query ItemPurchaseQuery(const PurchaseSelection &s);
+db::Query itemPurchaseQuery(const PurchaseSelection &s);
 
 // The older item-wise register: iCode, iName, sum Qty, sum FQty, total quantity,
 // PurRate, quantity x rate, per item code, name and rate.
-db::Query OlderItemPurchaseQuery(const QDate &from, const QDate &to);
+db::Query olderItemPurchaseQuery(const QDate &from, const QDate &to);
 
 // The bills of a period per supplier code, name, GSTIN and tax type with the sum of
 // their net amounts. Order: KeyAscending by Scode, Value* by the sum.
-db::Query SupplierTotalsQuery(const PurchaseSelection &s);
+db::Query supplierTotalsQuery(const PurchaseSelection &s);
 
 // The period's bills of tax type TOT: GrnNo, GstNo, BillNo, BillDate, NetAmount,
 // TotalValue, TotalCGST, TotalSGST, Sname; in GRN order.
-db::Query TotPurchaseQuery(const QDate &from, const QDate &to);
+db::Query totPurchaseQuery(const QDate &from, const QDate &to);
 
 // One purchase bill: its header (InternalNo, GrnNo, BillNo, BillDate, Scode, TotalQty,
 // TotalValue, TotalDiscount, AfterDiscount, TotalCGST, TotalSGST, TotalIGST,
@@ -65,9 +65,9 @@ db::Query TotPurchaseQuery(const QDate &from, const QDate &to);
 // iName, Qty, FQty, mrp, PurRate, DiscPer, DiscAmt, Amount, iCGst, iCGstAmt, iSGst,
 // iSGstAmt, iIGst, iIGstAmt, Total, MarginPer, iHSNcode; by item code) and the
 // supplier of a code (scode, sname, GLCode, mobile, TaxType, CreditDays, GstNo).
-db::Query GrnHeaderQuery(qint64 grnNo);
-db::Query GrnLinesQuery(qint64 grnNo);
-db::Query SupplierQuery(qint64 scode);
+db::Query grnHeaderQuery(qint64 grnNo);
+db::Query grnLinesQuery(qint64 grnNo);
+db::Query supplierQuery(qint64 scode);
 // The same, read: the header and the supplier as snapshots (at their end when there is
 // none), the lines appended to `rows` (their number returned).
 db::Recordset readGrnHeader(db::Connection &c, qint64 grnNo);
@@ -81,7 +81,7 @@ QString supplierListSql();
 
 // The GRN number of a text: a whole number greater than 0, blanks around it allowed;
 // 0 otherwise.
-qint64 GrnNumber(const QString &text);
+qint64 grnNumber(const QString &text);
 
 // The InternalNo of a GRN's header as stored (NULL when the header has none); none
 // when no header bears the number.
@@ -99,7 +99,7 @@ enum class GrnDeletion {
 // transaction) and of each of its supplier payments, and the payments
 // (SupplierCashPay). A failing statement rolls everything back and throws db::DbError.
 // Stock is not touched.
-GrnDeletion DeletePurchaseBill(db::Connection &c, const QString &grnText);
+GrnDeletion deletePurchaseBill(db::Connection &c, const QString &grnText);
 
 // Refills GrnPrint with the lines of one GRN, in one transaction.
 void fillGrnPrint(db::Connection &c, qint64 grnNo);

@@ -52,7 +52,7 @@ frmIWPurRep::frmIWPurRep() : ReportWindow(QStringLiteral("frmIWPurRep"), QString
 
 shell::ReportWindow::Query frmIWPurRep::viewQuery()
 {
-    return OlderItemPurchaseQuery(fromDate(), toDate());
+    return olderItemPurchaseQuery(fromDate(), toDate());
 }
 
 bool frmIWPurRep::checkPrint()

@@ -93,7 +93,7 @@ shell::ReportWindow::Query frmItemPurchaseReport::viewQuery()
     s.supplier = Combo1->currentText().trimmed();
     s.everySupplier = s.supplier == AllSuppliers;
     s.order = m_order;
-    m_lastQuery = ItemPurchaseQuery(s);
+    m_lastQuery = itemPurchaseQuery(s);
     return m_lastQuery;
 }
 

@@ -21,7 +21,7 @@ const QString kAmount = QStringLiteral("##########0.00");
 
 } // namespace
 
-void HandOverGrn(qint32 grnNo)
+void handOverGrn(qint32 grnNo)
 {
     Module2::ViewGrnNo = grnNo;
     shell::OpenWindow(QStringLiteral("frmPurBillView"));
@@ -95,7 +95,7 @@ void frmMPreport::build(bool older)
               .table = QStringLiteral("SupPurRep"),
               .templateFile = QStringLiteral("SupPurPrint.rpt"),
               .keyColumn = 1,
-              .rowValues = [this](int row) { return PrintRow(row); }});
+              .rowValues = [this](int row) { return printRow(row); }});
 }
 
 void frmMPreport::loadLists()
@@ -124,7 +124,7 @@ shell::ReportWindow::Query frmMPreport::viewQuery()
     s.supplier = Combo1->currentText().trimmed();
     s.everySupplier = !m_older && s.supplier == AllSupplier;
     s.order = m_order;
-    m_lastQuery = MonthlyPurchaseQuery(s);
+    m_lastQuery = monthlyPurchaseQuery(s);
     return m_lastQuery;
 }
 
@@ -168,7 +168,7 @@ bool frmMPreport::checkPrint()
     return true;
 }
 
-QVariantList frmMPreport::PrintRow(int row) const
+QVariantList frmMPreport::printRow(int row) const
 {
     Module2::RowDateText = cellDateText(row, 3).toString();
     return {Module2::FromDateText, Module2::ToDateText, cellNumber(row, 0), cellNumber(row, 1), cellText(row, 2),
@@ -185,7 +185,7 @@ void frmMPreport::MSHF_DblClick()
     const double grn = MSHF()->number(row, 1);
     if (!(grn > 0) || grn > double(std::numeric_limits<qint32>::max()))
         return;
-    HandOverGrn(qint32(std::llround(grn)));
+    handOverGrn(qint32(std::llround(grn)));
 }
 
 REGISTER_WINDOW(frmMPreport)

@@ -47,7 +47,7 @@ protected:
 
 private:
     void build(bool older);
-    QVariantList PrintRow(int row) const;
+    QVariantList printRow(int row) const;
 
     bool m_older = false;
     shell::ViewOrder<PurchaseSelection::Order> m_order{PurchaseSelection::Order::KeyAscending};
@@ -56,6 +56,6 @@ private:
 
 // Hands a GRN to the purchase bill viewer: ViewGrnNo, then the viewer shown from its
 // slot (an open viewer keeps the bill it shows).
-void HandOverGrn(qint32 grnNo);
+void handOverGrn(qint32 grnNo);
 
 } // namespace purchase

@@ -45,11 +45,11 @@ void frmPurBillView::Command2_Click()
     if (grn == 0)
         return refuse("Please Enter The Bill No");
 
-    const bool written = shell::Reported([grn] { fillGrnPrint(shell::connection(), grn); });
+    const bool written = shell::reported([grn] { fillGrnPrint(shell::connection(), grn); });
     if (!written)
         return;
-    shell::PrintRoad::ShowPrintedReport(QStringLiteral("GrnReport.rpt"), QStringLiteral("GrnPrint"));
-    if (auto *viewer = report::OpenViewer()) {
+    shell::PrintRoad::showPrintedReport(QStringLiteral("GrnReport.rpt"), QStringLiteral("GrnPrint"));
+    if (auto *viewer = report::openViewer()) {
         viewer->raise();
         viewer->activateWindow();
     }

@@ -19,7 +19,7 @@ namespace {
 const QString kAmount = QStringLiteral("########0.00");
 
 // The net amount is a whole number of rupees; a half goes to the even neighbour.
-QString NetText(double total, double discount)
+QString netText(double total, double discount)
 {
     return Format(std::nearbyint(total - discount), QStringLiteral("##########0.00"));
 }
@@ -43,7 +43,7 @@ bool frmPurchaseView::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (watched == MSHF && key == Qt::Key_Delete) {
-            DeleteLine(MSHF->row());
+            deleteLine(MSHF->row());
             return true;
         }
         if (watched == TSdiscper && key == Qt::Key_Up) {
@@ -72,7 +72,7 @@ void frmPurchaseView::TSdiscper_Change()
     const double discount = Val(LTotal->text()) * Val(TSdiscper->text()) / 100.0;
     const QSignalBlocker quiet(TsDiscAmt);
     TsDiscAmt->setText(Format(discount, QStringLiteral("#########0.000")));
-    LNetrate->setText(NetText(Val(LTotal->text()), Val(TsDiscAmt->text())));
+    LNetrate->setText(netText(Val(LTotal->text()), Val(TsDiscAmt->text())));
 }
 
 void frmPurchaseView::TsDiscAmt_Change()
@@ -80,10 +80,10 @@ void frmPurchaseView::TsDiscAmt_Change()
     if (loading())
         return;
     Module2::ClearIfNotNumeric(TsDiscAmt);
-    LNetrate->setText(NetText(Val(LTotal->text()), Val(TsDiscAmt->text())));
+    LNetrate->setText(netText(Val(LTotal->text()), Val(TsDiscAmt->text())));
 }
 
-void frmPurchaseView::DeleteLine(int row)
+void frmPurchaseView::deleteLine(int row)
 {
     if (row < 1 || row >= MSHF->rows() || !(MSHF->number(row, 1) > 0))
         return;

@@ -16,7 +16,7 @@ public:
 
     // The Delete key on the grid's current row: the line leaves the grid, the rest are
     // renumbered and every footer figure is computed again from the lines left.
-    void DeleteLine(int row);
+    void deleteLine(int row);
     // The footer from the grid's lines: quantities, values, discounts, taxes, the
     // amount and, after the special discount, the net amount.
     void TotalAll();

@@ -41,8 +41,8 @@ frmTotPurchaseReport::frmTotPurchaseReport()
     tAmount = addTextBox(QStringLiteral("tAmount"), QStringLiteral("AMOUNT"));
     tInternalNo = addHiddenBox(QStringLiteral("tInternalNo"));
     cmdDelete = addButton(QStringLiteral("cmdDelete"), QStringLiteral("&DELETE"), [this] { cmdDelete_Click(); });
-    connect(tGrnNo, &QLineEdit::textChanged, this, [this] { LookUpInternalNo(); });
-    connect(tGrnNo, &QLineEdit::editingFinished, this, [this] { LookUpInternalNo(); });
+    connect(tGrnNo, &QLineEdit::textChanged, this, [this] { lookUpInternalNo(); });
+    connect(tGrnNo, &QLineEdit::editingFinished, this, [this] { lookUpInternalNo(); });
 
     setColumns({
         {.heading = QStringLiteral("S. No"), .width = 700, .number = true},
@@ -69,7 +69,7 @@ frmTotPurchaseReport::frmTotPurchaseReport()
 
 shell::ReportWindow::Query frmTotPurchaseReport::viewQuery()
 {
-    m_lastQuery = TotPurchaseQuery(fromDate(), toDate());
+    m_lastQuery = totPurchaseQuery(fromDate(), toDate());
     return m_lastQuery;
 }
 
@@ -107,12 +107,12 @@ void frmTotPurchaseReport::MSHF_DblClick()
     tAmount->setText(MSHF()->textMatrix(row, 5));
 }
 
-void frmTotPurchaseReport::LookUpInternalNo()
+void frmTotPurchaseReport::lookUpInternalNo()
 {
-    const qint64 grn = GrnNumber(tGrnNo->text());
+    const qint64 grn = grnNumber(tGrnNo->text());
     if (grn == 0)
         return;
-    shell::Reported([&] {
+    shell::reported([&] {
         const std::optional<QVariant> internalNo = grnInternalNo(shell::connection(), grn);
         tInternalNo->setText(internalNo ? internalNo->toString() : QString());
     });
@@ -122,7 +122,7 @@ void frmTotPurchaseReport::cmdDelete_Click()
 {
     // A GRN that is not a whole number, or that no bill has, is refused before the
     // question: the delete would otherwise report a bill deleted that never was.
-    const qint64 grn = GrnNumber(tGrnNo->text());
+    const qint64 grn = grnNumber(tGrnNo->text());
     if (grn == 0) {
         refuse(QStringLiteral("Please Enter A Valid GRN Number"), tGrnNo);
         return;
@@ -134,8 +134,8 @@ void frmTotPurchaseReport::cmdDelete_Click()
         return;
 
     GrnDeletion outcome = GrnDeletion::NoSuchGrn;
-    if (!shell::ReportedLongWork(this, QStringLiteral("Deleting the purchase bill..."),
-                                  [&](LongWork &) { outcome = DeletePurchaseBill(shell::connection(), tGrnNo->text()); }))
+    if (!shell::reportedLongWork(this, QStringLiteral("Deleting the purchase bill..."),
+                                  [&](LongWork &) { outcome = deletePurchaseBill(shell::connection(), tGrnNo->text()); }))
         return;
     if (outcome != GrnDeletion::Deleted) {
         refuse(QStringLiteral("NO PURCHASE BILL IN THIS GRN NUMBER"), tGrnNo);

@@ -43,7 +43,7 @@ protected:
 private:
     // tInternalNo shows the InternalNo of the header of the GRN typed (for the eye
     // only: the deletion reads it again inside its transaction).
-    void LookUpInternalNo();
+    void lookUpInternalNo();
 
     Query m_lastQuery;
 };

@@ -42,7 +42,7 @@ shell::ReportWindow::Query frmTotalPurchase::viewQuery()
     s.from = fromDate();
     s.to = toDate();
     s.order = m_order;
-    m_lastQuery = SupplierTotalsQuery(s);
+    m_lastQuery = supplierTotalsQuery(s);
     return m_lastQuery;
 }
 

@@ -96,7 +96,7 @@ struct Total
     {
         if (decimals < 0)
             // Fifteen significant digits drop the noise of binary sums (0.1 + 0.2).
-            return NumberText(QString::number(double(plain), 'g', 15).toDouble());
+            return numberText(QString::number(double(plain), 'g', 15).toDouble());
         // The exact decimal text goes through the mask without a trip through binary.
         Int128 u = units < 0 ? -units : units;
         QString digits;
@@ -241,7 +241,7 @@ public:
         m_rowHeight = m_bodyCells->metrics.height() * 1.35;
         m_pad = 1.2 * m_mm;
         const QDateTime moment = in.printMoment.isValid() ? in.printMoment : QDateTime::currentDateTime();
-        m_printDate = DateText(moment.date());
+        m_printDate = dateText(moment.date());
         m_printTime = Format(QVariant(moment.time()), QStringLiteral("HH:MM AM/PM"));
 
         double total = 0;

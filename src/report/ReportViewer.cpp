@@ -13,7 +13,7 @@ namespace {
 QPointer<form1> viewerSlot;
 }
 
-void CloseViewer()
+void closeViewer()
 {
     if (viewerSlot) {
         form1 *old = viewerSlot;
@@ -25,7 +25,7 @@ void CloseViewer()
 void showReport(const ReportRequest &request, ViewerShow show)
 {
     try {
-        CloseViewer();
+        closeViewer();
         auto *viewer = new form1(request);
         viewerSlot = viewer;
         // The table name becomes SQL text: only a plain name is taken.
@@ -45,14 +45,14 @@ void showReport(const ReportRequest &request, ViewerShow show)
     }
 }
 
-bool ViewerIsOpen()
+bool viewerIsOpen()
 {
     return viewerSlot && viewerSlot->isVisible();
 }
 
-form1 *OpenViewer()
+form1 *openViewer()
 {
-    return ViewerIsOpen() ? viewerSlot.data() : nullptr;
+    return viewerIsOpen() ? viewerSlot.data() : nullptr;
 }
 
 } // namespace report

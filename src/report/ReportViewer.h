@@ -42,12 +42,12 @@ enum class ViewerShow { ToFront, Only };
 void showReport(const ReportRequest &request, ViewerShow show = ViewerShow::ToFront);
 
 // True while a viewer window is open (one at a time).
-bool ViewerIsOpen();
+bool viewerIsOpen();
 
 // The open viewer, or nullptr.
-form1 *OpenViewer();
+form1 *openViewer();
 
 // Closes the open viewer, if any.
-void CloseViewer();
+void closeViewer();
 
 } // namespace report

@@ -57,28 +57,28 @@ QString billColumns(const QString &cash)
         .arg(cash);
 }
 
-db::Query DailySalesQuery(const BillSelection &s)
+db::Query dailySalesQuery(const BillSelection &s)
 {
     return {QStringLiteral("SELECT ") + billColumns(PaymentSplit()) + QStringLiteral(" FROM salestemp WHERE ")
                 + kPeriod + counterFilter(s) + orderBy(BillSelection::Order::BillDate),
             periodAndCounter(s)};
 }
 
-db::Query PeriodSalesQuery(const BillSelection &s)
+db::Query periodSalesQuery(const BillSelection &s)
 {
     return {QStringLiteral("SELECT ") + billColumns(PaymentSplit()) + QStringLiteral(" FROM salestemp WHERE ")
                 + kPeriod + counterFilter(s) + orderBy(s.order),
             periodAndCounter(s)};
 }
 
-db::Query StaffSalesQuery(const BillSelection &s)
+db::Query staffSalesQuery(const BillSelection &s)
 {
     return {QStringLiteral("SELECT ") + billColumns(PaymentSplit()) + QStringLiteral(" FROM salestemp WHERE ")
                 + kPeriod + QStringLiteral(" AND Staff = ?") + orderBy(BillSelection::Order::BillNo),
             db::periodParams(s.from, s.to) << s.staff};
 }
 
-db::Query CreditSalesQuery(const BillSelection &s)
+db::Query creditSalesQuery(const BillSelection &s)
 {
     // For these two bill types the cash figure is the cash the bill recorded.
     return {QStringLiteral("SELECT ") + billColumns(PaymentSplit())
@@ -87,7 +87,7 @@ db::Query CreditSalesQuery(const BillSelection &s)
             periodAndCounter(s)};
 }
 
-db::Query CashBillQuery(const BillSelection &s)
+db::Query cashBillQuery(const BillSelection &s)
 {
     return {QStringLiteral("SELECT ") + billColumns(cashAsTotalLessOthers())
                 + QStringLiteral(" FROM salestemp WHERE BillType NOT IN ('CREDIT BILL', 'HOME DELIVERY') AND ")
@@ -95,7 +95,7 @@ db::Query CashBillQuery(const BillSelection &s)
             periodAndCounter(s)};
 }
 
-db::Query BillRangeQuery(const BillSelection &s)
+db::Query billRangeQuery(const BillSelection &s)
 {
     return {QStringLiteral("SELECT ") + billColumns(PaymentSplit())
                 + QStringLiteral(" FROM salestemp WHERE BillNo >= ? AND BillNo <= ?")
@@ -103,7 +103,7 @@ db::Query BillRangeQuery(const BillSelection &s)
             {s.low, s.high}};
 }
 
-db::Query SalesByValueQuery(const BillSelection &s)
+db::Query salesByValueQuery(const BillSelection &s)
 {
     return {QStringLiteral("SELECT ") + billColumns(PaymentSplit()) + QStringLiteral(" FROM salestemp WHERE ")
                 + kPeriod + QStringLiteral(" AND Total >= ? AND Total <= ?") + orderBy(BillSelection::Order::BillNo),
@@ -133,14 +133,14 @@ db::Query billHeaderQuery(const QVariant &billNo)
 
 int readBillLines(db::Connection &c, const QVariant &billNo, const db::TableLayout &layout, GridTable &rows)
 {
-    return db::ReadTable(c, billLinesQuery(billNo), layout, rows);
+    return db::readTable(c, billLinesQuery(billNo), layout, rows);
 }
 
 db::Recordset readBillHeader(db::Connection &c, const QVariant &billNo)
 {
     const db::Query q = billHeaderQuery(billNo);
     db::Recordset rs;
-    rs.Open(q.sql, c, q.params);
+    rs.open(q.sql, c, q.params);
     return rs;
 }
 

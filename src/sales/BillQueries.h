@@ -41,15 +41,15 @@ QString cashAsTotalLessOthers();
 QString billColumns(const QString &cash);
 
 // The queries of the bill registers, one grid row per bill header of salestemp.
-db::Query DailySalesQuery(const BillSelection &s);  // the day, by date and bill number
-db::Query PeriodSalesQuery(const BillSelection &s); // the period, in the selection's order
-db::Query StaffSalesQuery(const BillSelection &s);  // one member of staff's bills
-db::Query CreditSalesQuery(const BillSelection &s); // credit and home-delivery bills
+db::Query dailySalesQuery(const BillSelection &s);  // the day, by date and bill number
+db::Query periodSalesQuery(const BillSelection &s); // the period, in the selection's order
+db::Query staffSalesQuery(const BillSelection &s);  // one member of staff's bills
+db::Query creditSalesQuery(const BillSelection &s); // credit and home-delivery bills
 // The cash registers: bills that are neither credit nor home delivery, cash as the
 // total less the other payments.
-db::Query CashBillQuery(const BillSelection &s);
-db::Query BillRangeQuery(const BillSelection &s);    // bill numbers from low to high
-db::Query SalesByValueQuery(const BillSelection &s); // the period's bills with totals from low to high
+db::Query cashBillQuery(const BillSelection &s);
+db::Query billRangeQuery(const BillSelection &s);    // bill numbers from low to high
+db::Query salesByValueQuery(const BillSelection &s); // the period's bills with totals from low to high
 
 // The staff who made bills, for the user list.
 QString staffListSql();

@@ -126,7 +126,7 @@ BillRegister::Query BillRegister::viewQuery()
     return m_lastQuery;
 }
 
-void BillRegister::RefuseView(const QString &message, int icon)
+void BillRegister::refuseView(const QString &message, int icon)
 {
     blankGrid();
     MsgBox(message, icon, Module2::ShopTitle);
@@ -135,7 +135,7 @@ void BillRegister::RefuseView(const QString &message, int icon)
 bool BillRegister::acceptResult(const shell::ViewData &data)
 {
     if (m_cap > 0 && data.records > m_cap) {
-        RefuseView(m_capMessage, vbInformation);
+        refuseView(m_capMessage, vbInformation);
         return false;
     }
     return true;
@@ -144,9 +144,9 @@ bool BillRegister::acceptResult(const shell::ViewData &data)
 void BillRegister::queryFailed(const db::DbError &error)
 {
     if (m_failureMessage.isEmpty())
-        RefuseView(error.message(), vbCritical);
+        refuseView(error.message(), vbCritical);
     else
-        RefuseView(m_failureMessage, vbInformation);
+        refuseView(m_failureMessage, vbInformation);
 }
 
 void BillRegister::afterFill(const shell::ViewData &data)
@@ -169,8 +169,8 @@ void BillRegister::afterFill(const shell::ViewData &data)
             end = qMax(end, grid->number(r, 0));
         }
     }
-    lStart->setText(NumberText(start));
-    lEnd->setText(NumberText(end));
+    lStart->setText(numberText(start));
+    lEnd->setText(numberText(end));
 }
 
 QVariantList BillRegister::salesPrintRow(int row, const QString &selection) const
@@ -189,8 +189,8 @@ QVariantList BillRegister::cashPrintRow(int row, const QString &selection) const
     // The grid shows hours and minutes: the printed time is what it shows.
     const QTime shown = MSHF()->time(row, 2);
     const QTime time = shown.isValid() ? QTime(shown.hour(), shown.minute()) : shown;
-    Module2::RowDateText = date.isValid() ? DateText(date) : QString();
-    Module2::RowTimeText = time.isValid() ? TimeText(QVariant(time)) : QString();
+    Module2::RowDateText = date.isValid() ? dateText(date) : QString();
+    Module2::RowTimeText = time.isValid() ? timeText(QVariant(time)) : QString();
     return {selection,         row,           cellNumber(row, 0), Module2::RowDateText, Module2::RowTimeText,
             cellNumber(row, 3), cellNumber(row, 4), cellNumber(row, 5), cellNumber(row, 6)};
 }

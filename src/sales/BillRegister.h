@@ -98,7 +98,7 @@ protected:
 
 private:
     // Blanks the grid, headings too, and shows the message: the click ends there.
-    void RefuseView(const QString &message, int icon);
+    void refuseView(const QString &message, int icon);
 
     Query m_lastQuery;
     BillSelection m_selection;

@@ -263,23 +263,23 @@ void FrmBillView::loadBill(const QString &number, bool writeBillNo)
         } else {
             if (writeBillNo)
                 tBillNo->setText(head.text(0).trimmed());
-            tDate->setText(Format(head.Fields(1), QStringLiteral("DD/MM/YYYY")));
-            tTime->setText(Format(head.Fields(2), QStringLiteral("HH:MM:SS AM/PM")));
+            tDate->setText(Format(head.field(1), QStringLiteral("DD/MM/YYYY")));
+            tTime->setText(Format(head.field(2), QStringLiteral("HH:MM:SS AM/PM")));
             tCounterNo->setText(head.text(3));
             tUser->setText(head.text(4).trimmed());
             tCustomerCode->setText(head.text(5));
             tBillTo->setText(head.text(6).trimmed());
-            tOpPoints->setText(Format(head.Fields(7), kAmount));
-            tBillPoints->setText(Format(head.Fields(8), kAmount));
-            tClPoints->setText(Format(head.Fields(9), kAmount));
-            tDiscount->setText(Format(head.Fields(10), kAmount));
-            tTotal->setText(Format(head.Fields(11), kAmount));
-            tCashPaid->setText(Format(head.Fields(12), kAmount));
-            tCardPaid->setText(Format(head.Fields(13), kAmount));
-            tMealsPass->setText(Format(head.Fields(14), kAmount));
-            tMobilePay->setText(Format(head.Fields(15), kAmount));
-            tPointsUsed->setText(Format(head.Fields(16), kAmount));
-            tCashReturned->setText(Format(head.Fields(17), kAmount));
+            tOpPoints->setText(Format(head.field(7), kAmount));
+            tBillPoints->setText(Format(head.field(8), kAmount));
+            tClPoints->setText(Format(head.field(9), kAmount));
+            tDiscount->setText(Format(head.field(10), kAmount));
+            tTotal->setText(Format(head.field(11), kAmount));
+            tCashPaid->setText(Format(head.field(12), kAmount));
+            tCardPaid->setText(Format(head.field(13), kAmount));
+            tMealsPass->setText(Format(head.field(14), kAmount));
+            tMobilePay->setText(Format(head.field(15), kAmount));
+            tPointsUsed->setText(Format(head.field(16), kAmount));
+            tCashReturned->setText(Format(head.field(17), kAmount));
             tBillType->setText(head.text(19).trimmed());
         }
     } catch (const db::DbError &e) {
@@ -310,7 +310,7 @@ void FrmBillView::cmdView_Click()
 
 void FrmBillView::step(int delta)
 {
-    tSearch->setText(NumberText(Val(tSearch->text()) + delta));
+    tSearch->setText(numberText(Val(tSearch->text()) + delta));
     tBillNo->setText(tSearch->text());
     cmdView_Click();
 }
@@ -361,7 +361,7 @@ Receipt::Bill FrmBillView::shownBill() const
         const QVariant qty = MSHF->value(r, 5);
         b.lines.append({r, MSHF->textMatrix(r, 1), MSHF->textMatrix(r, 2), MSHF->textMatrix(r, 3),
                         MSHF->textMatrix(r, 4),
-                        qty.typeId() == QMetaType::Double ? NumberText(qty.toDouble()) : MSHF->textMatrix(r, 5),
+                        qty.typeId() == QMetaType::Double ? numberText(qty.toDouble()) : MSHF->textMatrix(r, 5),
                         MSHF->textMatrix(r, 6)});
     }
     return b;
@@ -373,10 +373,10 @@ void FrmBillView::cmdprint_Click()
                                   vbOKCancel, Module2::ShopTitle);
     if (Module2::PrintAnswer != vbOK)
         return;
-    const QByteArray receipt = Receipt::BuildReceipt(shownBill());
+    const QByteArray receipt = Receipt::buildReceipt(shownBill());
     if (receipt.isEmpty())
         return;
-    Receipt::SendToPort(receipt, Module2::PortNo);
+    Receipt::sendToPort(receipt, Module2::PortNo);
 }
 
 REGISTER_WINDOW(FrmBillView)

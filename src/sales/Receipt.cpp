@@ -36,14 +36,14 @@ bool positive(const QString &shown) { return Val(shown) > 0; }
 // and "HH:MM:SS AM/PM"; a text that is no date or time is written as it stands.
 QString receiptDate(const QString &shown)
 {
-    if (ToDate(shown).isValid())
+    if (asDate(shown).isValid())
         return Format(QVariant(shown), QStringLiteral("DD/mm/yyyy"));
     return shown;
 }
 
 QString receiptTime(const QString &shown)
 {
-    const QTime t = ToTime(shown);
+    const QTime t = asTime(shown);
     return t.isValid() ? Format(QVariant(t), QStringLiteral("hh:mm AM/PM")) : shown;
 }
 
@@ -119,7 +119,7 @@ QString AlignLeft(const QString &text, int width)
     return t.leftJustified(width, QLatin1Char(' '));
 }
 
-QByteArray EncodeCp1252(const QString &text)
+QByteArray encodeCp1252(const QString &text)
 {
     QByteArray out;
     out.reserve(text.size());
@@ -130,7 +130,7 @@ QByteArray EncodeCp1252(const QString &text)
 
 void Output::text(const QString &s)
 {
-    const QByteArray b = EncodeCp1252(s);
+    const QByteArray b = encodeCp1252(s);
     m_bytes.append(b);
     m_column += int(b.size());
 }
@@ -391,7 +391,7 @@ QByteArray ReceiptLayout70(const Bill &bill)
     return out.bytes();
 }
 
-QByteArray BuildReceipt(const Bill &bill)
+QByteArray buildReceipt(const Bill &bill)
 {
     switch (Module2::PrintNo) {
     case 1: return ReceiptLayout48(bill);
@@ -400,7 +400,7 @@ QByteArray BuildReceipt(const Bill &bill)
     }
 }
 
-QString PortPath(const QString &portNo)
+QString portPath(const QString &portNo)
 {
     const QString name = portNo.trimmed();
     if (name.isEmpty() || QDir::isAbsolutePath(name))
@@ -408,9 +408,9 @@ QString PortPath(const QString &portNo)
     return QDir(Module2::InstallFolder).filePath(name);
 }
 
-bool SendToPort(const QByteArray &receipt, const QString &portNo, int timeoutMs)
+bool sendToPort(const QByteArray &receipt, const QString &portNo, int timeoutMs)
 {
-    const QString path = PortPath(portNo);
+    const QString path = portPath(portNo);
     if (path.isEmpty()) {
         MsgBox(QStringLiteral("No receipt printer port is set (PortNo is empty). The bill was not printed."),
                vbCritical, Module2::ShopTitle);

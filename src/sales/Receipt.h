@@ -53,7 +53,7 @@ QString AlignLeft(const QString &text, int width);
 
 // One character per byte in Windows-1252, the code page of the receipt printers;
 // a character outside it becomes '?'.
-QByteArray EncodeCp1252(const QString &text);
+QByteArray encodeCp1252(const QString &text);
 
 // The receipt output: bytes with the column counter that Tab() works from. Control
 // bytes count as columns, as they do on the printer's line buffer.
@@ -86,11 +86,11 @@ QByteArray ReceiptLayout70(const Bill &bill);      // SO / DC2 printers
 
 // The receipt of the layout that Module2::PrintNo selects (1: 48 columns, 2: 70);
 // empty for any other value.
-QByteArray BuildReceipt(const Bill &bill);
+QByteArray buildReceipt(const Bill &bill);
 
 // Where PortNo points: a device or file; a relative name is taken in the
 // installation folder.
-QString PortPath(const QString &portNo);
+QString portPath(const QString &portNo);
 
 // How long a reprint waits for a port that does not take the receipt.
 inline constexpr int kPortTimeoutMs = 5000;
@@ -100,6 +100,6 @@ inline constexpr int kPortTimeoutMs = 5000;
 // fewer bytes than were sent, or has not taken them all within timeoutMs (a FIFO with
 // no reader, a stalled printer) is reported to the user in a message naming it, and
 // false is returned; the program goes on.
-bool SendToPort(const QByteArray &receipt, const QString &portNo, int timeoutMs = kPortTimeoutMs);
+bool sendToPort(const QByteArray &receipt, const QString &portNo, int timeoutMs = kPortTimeoutMs);
 
 } // namespace Receipt

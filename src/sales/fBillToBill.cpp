@@ -18,7 +18,7 @@ fBillToBill::fBillToBill()
 
 BillRegister::Query fBillToBill::billQuery(const BillSelection &s)
 {
-    return BillRangeQuery(s);
+    return billRangeQuery(s);
 }
 
 REGISTER_WINDOW(fBillToBill)

@@ -33,7 +33,7 @@ frmDailyCashsales::frmDailyCashsales()
 
 BillRegister::Query frmDailyCashsales::billQuery(const BillSelection &s)
 {
-    return CashBillQuery(s);
+    return cashBillQuery(s);
 }
 
 REGISTER_WINDOW(frmDailyCashsales)

@@ -28,7 +28,7 @@ frmDailyS_R::frmDailyS_R()
 
 BillRegister::Query frmDailyS_R::billQuery(const BillSelection &s)
 {
-    return DailySalesQuery(s);
+    return dailySalesQuery(s);
 }
 
 REGISTER_WINDOW(frmDailyS_R)

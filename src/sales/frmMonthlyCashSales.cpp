@@ -35,7 +35,7 @@ frmMonthlyCashSales::frmMonthlyCashSales()
 
 BillRegister::Query frmMonthlyCashSales::billQuery(const BillSelection &s)
 {
-    return CashBillQuery(s);
+    return cashBillQuery(s);
 }
 
 bool frmMonthlyCashSales::checkPrint()

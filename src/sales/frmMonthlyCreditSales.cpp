@@ -28,7 +28,7 @@ frmMonthlyCreditSales::frmMonthlyCreditSales()
 
 BillRegister::Query frmMonthlyCreditSales::billQuery(const BillSelection &s)
 {
-    return CreditSalesQuery(s);
+    return creditSalesQuery(s);
 }
 
 bool frmMonthlyCreditSales::checkPrint()

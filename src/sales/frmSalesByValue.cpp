@@ -25,7 +25,7 @@ frmSalesByValue::frmSalesByValue()
 
 BillRegister::Query frmSalesByValue::billQuery(const BillSelection &s)
 {
-    return SalesByValueQuery(s);
+    return salesByValueQuery(s);
 }
 
 REGISTER_WINDOW(frmSalesByValue)

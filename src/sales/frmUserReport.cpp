@@ -42,7 +42,7 @@ bool frmUserReport::checkInputs()
 
 BillRegister::Query frmUserReport::billQuery(const BillSelection &s)
 {
-    return StaffSalesQuery(s);
+    return staffSalesQuery(s);
 }
 
 REGISTER_WINDOW(frmUserReport)

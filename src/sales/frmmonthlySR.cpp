@@ -51,7 +51,7 @@ BillRegister::Query frmmonthlySR::billQuery(const BillSelection &s)
     case Order::TotalAscending: ordered.order = BillSelection::Order::TotalAscending; break;
     case Order::TotalDescending: ordered.order = BillSelection::Order::TotalDescending; break;
     }
-    return PeriodSalesQuery(ordered);
+    return periodSalesQuery(ordered);
 }
 
 REGISTER_WINDOW(frmmonthlySR)

@@ -33,7 +33,7 @@ private:
 // one is given, else its own text. The work takes the LongWork (for tick() in loops of
 // its own) and answers like Reported's; false after a cancel or a failure.
 template <typename Work>
-bool ReportedLongWork(QWidget *owner, const QString &label, Work &&work, const QString &failureMessage = {})
+bool reportedLongWork(QWidget *owner, const QString &label, Work &&work, const QString &failureMessage = {})
 {
     std::optional<db::DbError> failure;
     bool result = false;

@@ -33,7 +33,7 @@ bool storedUnits(const FlexGrid &grid, int row, int column, int places, qint64 &
 {
     const QVariant v = grid.value(row, column);
     if (v.typeId() == QMetaType::Double)
-        return ScaledValue(v.toDouble(), places, units);
+        return scaledValue(v.toDouble(), places, units);
     return grid.table().scaled(row - 1, column, places, units);
 }
 
@@ -72,7 +72,7 @@ void addRow(Sum &sum, const FlexGrid &grid, int row, const FooterTotals::Total &
     }
     if (grid.table().cols() > column && grid.table().scaled(row - 1, column, sum.places, units)) {
         if (__builtin_add_overflow(sum.units, units, &next))
-            sum.inexact += double(units) / double(PowerOfTen(sum.places));
+            sum.inexact += double(units) / double(powerOfTen(sum.places));
         else
             sum.units = next;
     } else {
@@ -142,7 +142,7 @@ void FooterTotals::TotalAll(const FlexGrid &grid) const
     for (qsizetype i = 0; i < m_totals.size(); ++i) {
         const Sum &sum = sums[std::size_t(i)];
         if (m_totals[i].column >= 0)
-            values[std::size_t(i)] = double(sum.units) / double(PowerOfTen(sum.places)) + sum.inexact;
+            values[std::size_t(i)] = double(sum.units) / double(powerOfTen(sum.places)) + sum.inexact;
     }
     for (qsizetype i = 0; i < m_totals.size(); ++i) {
         const Total &t = m_totals[i];

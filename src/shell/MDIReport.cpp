@@ -195,7 +195,7 @@ MDIReport::MDIReport(QWidget *parent)
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(m_area, 1);
-    SetMainArea(m_area);
+    setMainArea(m_area);
 
     buildMenus();
     buildToolbar();
@@ -206,8 +206,8 @@ MDIReport::MDIReport(QWidget *parent)
 
 MDIReport::~MDIReport()
 {
-    if (MainArea() == m_area)
-        SetMainArea(nullptr);
+    if (mainArea() == m_area)
+        setMainArea(nullptr);
 }
 
 void MDIReport::MDIForm_Load()
@@ -425,7 +425,7 @@ void MDIReport::showOnly(QFrame *shown)
 void MDIReport::Toolbar1_ButtonClick(const QString &key)
 {
     if (key == QLatin1String("exit"))
-        EndProgram(0);
+        endProgram(0);
     else if (key == QLatin1String("sales"))
         showOnly(panel(QStringLiteral("Picture1")));
     else if (key == QLatin1String("purchase"))

@@ -54,7 +54,7 @@ void NewRecordset()
 void CloseRecordset()
 {
     if (DbRecordset)
-        DbRecordset->Close();
+        DbRecordset->close();
     DbRecordset.reset();
 }
 
@@ -78,7 +78,7 @@ void SelectAllText(QWidget *control)
 void ClearIfNotNumeric(QWidget *control)
 {
     QLineEdit *edit = editOf(control);
-    if (!edit || edit->text().isEmpty() || ReadsAsNumber(edit->text()))
+    if (!edit || edit->text().isEmpty() || readsAsNumber(edit->text()))
         return;
     if (auto *combo = qobject_cast<QComboBox *>(control))
         combo->setEditText(QString());

@@ -16,7 +16,7 @@ namespace {
 // Places after the point of the shortest text that reads back as the value.
 int decimalsOf(double value)
 {
-    const QString text = NumberText(value);
+    const QString text = numberText(value);
     const qsizetype point = text.indexOf(u'.');
     return point < 0 ? 0 : int(text.size() - point - 1);
 }
@@ -25,7 +25,7 @@ int decimalsOf(double value)
 
 std::optional<double> numberWithin(const QString &text, const NumberLimits &limits)
 {
-    if (!ReadsAsNumber(text))
+    if (!readsAsNumber(text))
         return std::nullopt;
     const double value = Val(text);
     if (!std::isfinite(value) || value < limits.min || value > limits.max
@@ -38,7 +38,7 @@ QString limitsMessage(const QString &caption, const NumberLimits &limits)
 {
     QString message = QStringLiteral("%1 must be a %2 from %3 to %4")
                           .arg(caption, limits.decimals == 0 ? QStringLiteral("whole number") : QStringLiteral("number"),
-                               NumberText(limits.min), NumberText(limits.max));
+                               numberText(limits.min), numberText(limits.max));
     if (limits.decimals > 0)
         message += QStringLiteral(" with at most %1 decimals").arg(limits.decimals);
     return message + u'.';

@@ -37,7 +37,7 @@ bool writeTable(const PrintSpec &spec, const FlexGrid &grid, QWidget *owner)
             return true;
         });
     };
-    return ReportedLongWork(owner, QStringLiteral("Preparing the report..."), write, spec.failureMessage);
+    return reportedLongWork(owner, QStringLiteral("Preparing the report..."), write, spec.failureMessage);
 }
 
 report::ReportRequest viewerRequest(const QString &templateFile, const QString &printTable)
@@ -59,7 +59,7 @@ report::ReportRequest viewerRequest(const QString &templateFile, const QString &
     return request;
 }
 
-void ShowPrintedReport(const QString &templateFile, const QString &printTable, report::ViewerShow show)
+void showPrintedReport(const QString &templateFile, const QString &printTable, report::ViewerShow show)
 {
     try {
         Module2::ReportFile = templateFile;

@@ -47,7 +47,7 @@ report::ReportRequest viewerRequest(const QString &templateFile, const QString &
 // The last step, once the print table has committed: ReportFile := the template, and
 // the viewer shows it over the table (an open viewer closes first). Failures from here
 // on are the viewer's to show; this call never throws.
-void ShowPrintedReport(const QString &templateFile, const QString &printTable,
+void showPrintedReport(const QString &templateFile, const QString &printTable,
                        report::ViewerShow show = report::ViewerShow::ToFront);
 
 } // namespace PrintRoad

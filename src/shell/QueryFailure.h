@@ -14,7 +14,7 @@ void reportFailure(const db::DbError &error);
 // cancelled (nothing told); otherwise the work's own answer (true for work that answers
 // nothing).
 template <typename Work>
-bool Reported(Work &&work)
+bool reported(Work &&work)
 {
     try {
         if constexpr (std::is_void_v<decltype(work())>) {

@@ -72,7 +72,7 @@ void ReportGrid::read(const db::Query &query, ViewData &data, const std::functio
         else
             layout.fieldOf.push_back(c - (m_serial ? 1 : 0));
     }
-    data.records += db::ReadTable(Module2::DbConnection, query, layout, data.rows, progress);
+    data.records += db::readTable(Module2::DbConnection, query, layout, data.rows, progress);
 }
 
 void ReportGrid::fill(ViewData &&data)
@@ -143,7 +143,7 @@ QVariant ReportGrid::cellNumber(int row, int column) const
 QVariant ReportGrid::cellDateText(int row, int column) const
 {
     const QDate d = m_grid->date(row, column);
-    return d.isValid() ? QVariant(DateText(d)) : cellText(row, column);
+    return d.isValid() ? QVariant(dateText(d)) : cellText(row, column);
 }
 
 } // namespace shell

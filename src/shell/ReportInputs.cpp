@@ -64,7 +64,7 @@ protected:
             next.replace(edit->selectionStart(), edit->selectedText().size(), typed);
         else
             next.insert(edit->cursorPosition(), typed);
-        if (ReadsAsNumber(next))
+        if (readsAsNumber(next))
             return false;
         m_list->setEditText(QString());
         return true;
@@ -328,7 +328,7 @@ QString ReportInputs::textOf(const QWidget *w)
     if (auto *edit = qobject_cast<const QLineEdit *>(w))
         return edit->text();
     if (auto *date = qobject_cast<const QDateEdit *>(w))
-        return DateText(date->date());
+        return dateText(date->date());
     return {};
 }
 

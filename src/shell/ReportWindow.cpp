@@ -48,7 +48,7 @@ void ReportWindow::ensureLoaded()
     m_loaded = true;
     // A statement that fails while the window loads (a list filled from the database)
     // is told; the window opens with what it could load.
-    Reported([this] { Form_Load(); });
+    reported([this] { Form_Load(); });
 }
 
 void ReportWindow::showEvent(QShowEvent *event)
@@ -181,12 +181,12 @@ int ReportWindow::readCounter(QComboBox *list, CounterReading reading, const QSt
 
 void ReportWindow::fillListFromQuery(QComboBox *list, const QString &sql, bool skipBlank)
 {
-    Reported([&] {
+    reported([&] {
         db::Recordset rs;
-        rs.Open(sql, Module2::DbConnection);
+        rs.open(sql, Module2::DbConnection);
         QStringList items;
-        items.reserve(rs.RecordCount());
-        for (; !rs.atEOF(); rs.MoveNext()) {
+        items.reserve(rs.recordCount());
+        for (; !rs.atEOF(); rs.moveNext()) {
             if (!skipBlank || !rs.text(0).trimmed().isEmpty())
                 items << rs.text(0);
         }
@@ -276,7 +276,7 @@ void ReportWindow::cmdView_Click()
     if (m_blankBeforeChecks)
         blankGrid();
     // A check that looks something up and fails: told, and the click ends.
-    if (!Reported([this] { return checkInputs(); }))
+    if (!reported([this] { return checkInputs(); }))
         return;
 
     const QDate from = fromDate();
@@ -396,7 +396,7 @@ bool ReportWindow::runPrint(const PrintSpec &spec)
 {
     if (!spec.askAfterWriting && !PrintRoad::ask(spec.question))
         return false;
-    if (!Reported([this] { return checkPrint(); }))
+    if (!reported([this] { return checkPrint(); }))
         return false;
 
     // The heading of the report follows the rows it prints: those of the last View.
@@ -408,7 +408,7 @@ bool ReportWindow::runPrint(const PrintSpec &spec)
         return false;
     if (!spec.doneMessage.isEmpty())
         MsgBox(spec.doneMessage, vbInformation, Module2::ShopTitle);
-    PrintRoad::ShowPrintedReport(spec.templateFile, spec.table,
+    PrintRoad::showPrintedReport(spec.templateFile, spec.table,
                                  spec.viewerToFront ? report::ViewerShow::ToFront : report::ViewerShow::Only);
     return true;
 }

@@ -11,12 +11,12 @@ namespace {
 std::optional<QVariantList> firstRow(db::Connection &c, const QString &sql)
 {
     db::Recordset rs;
-    rs.Open(sql, c);
+    rs.open(sql, c);
     if (rs.atEOF())
         return std::nullopt;
     QVariantList row;
-    for (int f = 0; f < rs.FieldCount(); ++f)
-        row.append(rs.Fields(f));
+    for (int f = 0; f < rs.fieldCount(); ++f)
+        row.append(rs.field(f));
     return row;
 }
 
@@ -35,11 +35,11 @@ std::optional<QVariantList> receiptPrinterSetting(db::Connection &c)
 QList<BillAndDate> billsByDate(db::Connection &c)
 {
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT billno, billdate FROM salestemp ORDER BY billdate, billno"), c);
+    rs.open(QStringLiteral("SELECT billno, billdate FROM salestemp ORDER BY billdate, billno"), c);
     QList<BillAndDate> bills;
-    bills.reserve(rs.RecordCount());
-    for (; !rs.atEOF(); rs.MoveNext())
-        bills.append({rs.Fields(0), rs.Fields(1)});
+    bills.reserve(rs.recordCount());
+    for (; !rs.atEOF(); rs.moveNext())
+        bills.append({rs.field(0), rs.field(1)});
     return bills;
 }
 

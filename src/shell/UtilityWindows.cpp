@@ -116,12 +116,12 @@ frmList::frmList(QWidget *parent)
 void frmList::Command1_Click()
 {
     QStringList items;
-    const bool read = Reported([&] {
+    const bool read = reported([&] {
         const QList<BillAndDate> bills = billsByDate(Module2::DbConnection);
         items.reserve(bills.size());
         const QLocale locale = QLocale::system();
         for (const BillAndDate &b : bills) {
-            const QDate date = ToDate(b.billDate);
+            const QDate date = asDate(b.billDate);
             const QString dateText = date.isValid() ? locale.toString(date, QLocale::ShortFormat) : b.billDate.toString();
             items << b.billNo.toString() + QStringLiteral("  ") + dateText;
         }

@@ -18,8 +18,8 @@ bool refuse(const QString &message, QWidget *focus, int icon)
 
 void setPeriodTexts(const QDate &from, const QDate &to)
 {
-    Module2::FromDateText = DateText(from);
-    Module2::ToDateText = DateText(to);
+    Module2::FromDateText = dateText(from);
+    Module2::ToDateText = dateText(to);
 }
 
 } // namespace shell

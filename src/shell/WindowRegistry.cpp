@@ -50,7 +50,7 @@ std::set<QString> &restrictedClasses()
     return names;
 }
 
-bool &restrictedSession()
+bool &restrictedFlag()
 {
     static bool restricted = false;
     return restricted;
@@ -62,7 +62,7 @@ std::map<QString, std::function<void()>> &procedures()
     return map;
 }
 
-QPointer<QMdiArea> &mainArea()
+QPointer<QMdiArea> &mainAreaPointer()
 {
     static QPointer<QMdiArea> area;
     return area;
@@ -139,7 +139,7 @@ bool isRestricted(const QString &className)
 
 bool allowed(const QString &className)
 {
-    return !(restrictedSession() && isRestricted(className));
+    return !(restrictedFlag() && isRestricted(className));
 }
 
 QWidget *create(const QString &className)
@@ -177,17 +177,17 @@ bool runProcedure(const QString &name)
 
 } // namespace WindowRegistry
 
-void SetRestrictedSession(bool restricted)
+void setRestrictedSession(bool restricted)
 {
-    restrictedSession() = restricted;
+    restrictedFlag() = restricted;
 }
 
-bool RestrictedSession()
+bool restrictedSession()
 {
-    return restrictedSession();
+    return restrictedFlag();
 }
 
-QWidget *OpenInstance(const QString &className)
+QWidget *openInstance(const QString &className)
 {
     QWidget *frame = openFrame(className);
     return frame ? windowOfFrame(frame) : nullptr;
@@ -220,7 +220,7 @@ QWidget *OpenWindow(const QString &className)
     QWidget *frame = window;
     QMdiSubWindow *sub = nullptr;
     const QSize design = designSizeOf(window);
-    if (QMdiArea *area = MainArea()) {
+    if (QMdiArea *area = mainArea()) {
         sub = area->addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setObjectName(className + QStringLiteral("_frame"));
@@ -230,7 +230,7 @@ QWidget *OpenWindow(const QString &className)
     }
     windowSlots()[className] = frame;
 
-    PlaceChildWindow(window);
+    placeChildWindow(window);
     if (auto *report = qobject_cast<ReportWindow *>(window))
         report->ensureLoaded();
     if (sub)
@@ -247,13 +247,13 @@ QWidget *OpenWindow(const QString &className)
     return window;
 }
 
-void CloseWindow(const QString &className)
+void closeWindow(const QString &className)
 {
     if (QWidget *frame = openFrame(className))
         frame->close();
 }
 
-void PlaceChildWindow(QWidget *window)
+void placeChildWindow(QWidget *window)
 {
     if (!window || window->property("vemoNoPlacement").toBool())
         return;
@@ -269,23 +269,23 @@ void PlaceChildWindow(QWidget *window)
     frame->move((main ? main->pos() : QPoint()) + offset);
 }
 
-void SetMainArea(QMdiArea *area)
+void setMainArea(QMdiArea *area)
 {
-    mainArea() = area;
+    mainAreaPointer() = area;
 }
 
-QMdiArea *MainArea()
+QMdiArea *mainArea()
 {
-    return mainArea().data();
+    return mainAreaPointer().data();
 }
 
 QWidget *MainWindow()
 {
-    QMdiArea *area = MainArea();
+    QMdiArea *area = mainArea();
     return area ? area->window() : nullptr;
 }
 
-void EndProgram(int exitCode)
+void endProgram(int exitCode)
 {
     if (endHandler())
         endHandler()(exitCode);
@@ -293,7 +293,7 @@ void EndProgram(int exitCode)
         QCoreApplication::exit(exitCode);
 }
 
-void SetEndProgramHandler(std::function<void(int)> handler)
+void setEndProgramHandler(std::function<void(int)> handler)
 {
     endHandler() = std::move(handler);
 }

@@ -64,8 +64,8 @@ bool runProcedure(const QString &name);
 
 // The session's access, set by the sign-in: a restricted session reaches no restricted
 // window.
-void SetRestrictedSession(bool restricted);
-bool RestrictedSession();
+void setRestrictedSession(bool restricted);
+bool restrictedSession();
 
 // The dynamic property in which OpenWindow leaves, on each window it makes, the class
 // name of the slot it was opened from (Refresh shows that slot again).
@@ -74,7 +74,7 @@ inline constexpr char kWindowSlotProperty[] = "vemoWindowSlot";
 // Shows the window of a class from its slot and brings it to the front:
 // - no open instance (never opened, or closed since): a new instance is made, its
 //   objectName set to the class name, put into the main window's MDI area as a child
-//   (a top-level window when there is no main window), placed (PlaceChildWindow),
+//   (a top-level window when there is no main window), placed (placeChildWindow),
 //   loaded (a ReportWindow's Form_Load runs), shown;
 // - an open instance: only activated and raised, keeping its inputs and grid.
 // Returns the window, or nullptr when the class is not registered. A restricted class
@@ -82,28 +82,28 @@ inline constexpr char kWindowSlotProperty[] = "vemoWindowSlot";
 QWidget *OpenWindow(const QString &className);
 
 // The open instance of a class (nullptr when none is open).
-QWidget *OpenInstance(const QString &className);
+QWidget *openInstance(const QString &className);
 
 // Closes the open instance of a class, if any (as its close box would).
-void CloseWindow(const QString &className);
+void closeWindow(const QString &className);
 
 // Places a window as the report windows place themselves at load: its left and top
 // edges are the main window's left and top edges plus 100 twips each, as positions of
 // a child inside the main window. A window that must not be placed sets the dynamic
 // property "vemoNoPlacement" to true before it is opened.
-void PlaceChildWindow(QWidget *window);
+void placeChildWindow(QWidget *window);
 
 // The main window's MDI area, set by the main window while it lives.
-void SetMainArea(QMdiArea *area);
-QMdiArea *MainArea();
+void setMainArea(QMdiArea *area);
+QMdiArea *mainArea();
 // The main window (the MDI area's top-level window), or nullptr.
 QWidget *MainWindow();
 
 // Ends the program with an exit code (toolbar Exit, a failed connection at sign-in).
 // By default it leaves the application's event loop; tests install their own handler
 // (an empty handler restores the default).
-void EndProgram(int exitCode = 0);
-void SetEndProgramHandler(std::function<void(int)> handler);
+void endProgram(int exitCode = 0);
+void setEndProgramHandler(std::function<void(int)> handler);
 
 } // namespace shell
 

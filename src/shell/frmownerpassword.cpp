@@ -182,14 +182,14 @@ void frmownerpassword::signIn(bool restricted)
         // OpenConnection has told the user; nothing else can run without the database.
         m_ending = true;
         close();
-        EndProgram(1);
+        endProgram(1);
         return;
     }
 
     m_signedIn = true;
     // The registry itself keeps the restricted session out of the profit windows,
     // whatever road would open one.
-    SetRestrictedSession(restricted);
+    setRestrictedSession(restricted);
     auto *main = new MDIReport;
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->showMaximized();
@@ -210,7 +210,7 @@ void frmownerpassword::closeEvent(QCloseEvent *event)
     // Closed before signing in (CANCEL or the close box): the program ends, nothing opened.
     if (!m_signedIn && !m_ending) {
         m_ending = true;
-        EndProgram(0);
+        endProgram(0);
     }
 }
 

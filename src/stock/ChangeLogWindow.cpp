@@ -30,7 +30,7 @@ void ChangeLogWindow::LogPurge()
     setPeriodTexts();
     if (MsgBox(m_purge.question, vbOKCancel, Module2::ShopTitle) != vbOK)
         return;
-    const bool done = shell::ReportedLongWork(this, QStringLiteral("Deleting the log..."), [&](LongWork &) {
+    const bool done = shell::reportedLongWork(this, QStringLiteral("Deleting the log..."), [&](LongWork &) {
         purgeLog(shell::connection(), m_purge.log, fromDate(), toDate());
     });
     if (!done)

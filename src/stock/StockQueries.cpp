@@ -19,7 +19,7 @@ QString itemSum(const QString &expr, const QString &table, const QString &dateCo
 
 } // namespace
 
-QList<db::Query> StockAsOnDateStatements(const StockPeriod &p)
+QList<db::Query> stockAsOnDateStatements(const StockPeriod &p)
 {
     const QDate dayAfter = p.to.addDays(1);
     const QString before = QStringLiteral("%1 < ?");
@@ -62,14 +62,14 @@ QList<db::Query> StockAsOnDateStatements(const StockPeriod &p)
     };
 }
 
-db::Query StockAsOnDateList()
+db::Query stockAsOnDateList()
 {
     return {QStringLiteral("SELECT iCode, LTRIM(RTRIM(iName)), (OpStock + PurQtyBdt + AdjQtyBdt - SaleQtyBdt), SaleQty, "
                            "PurQty, AdjQty, ClStock FROM StkAsOnDate ORDER BY iCode"),
             {}};
 }
 
-db::Query OptimumStockQuery(const OptimumSelection &s)
+db::Query optimumStockQuery(const OptimumSelection &s)
 {
     // The lines are summed first and the supplier looked up once per group, not once
     // per line: the same groups, as an item has one supplier.
@@ -89,7 +89,7 @@ db::Query OptimumStockQuery(const OptimumSelection &s)
             params};
 }
 
-QList<db::Query> OptimumStockUpdate(double levelPercent)
+QList<db::Query> optimumStockUpdate(double levelPercent)
 {
     const QString level = QStringLiteral("ROUND(t.OpStock * ? / 100.0, 0)");
     return {
@@ -107,7 +107,7 @@ QList<db::Query> OptimumStockUpdate(double levelPercent)
     };
 }
 
-db::Query ZeroStockQuery(ZeroStockOrder order)
+db::Query zeroStockQuery(ZeroStockOrder order)
 {
     QString orderBy;
     switch (order) {
@@ -122,7 +122,7 @@ db::Query ZeroStockQuery(ZeroStockOrder order)
             {}};
 }
 
-db::Query StockAdjustLogQuery(const QDate &from, const QDate &to)
+db::Query stockAdjustLogQuery(const QDate &from, const QDate &to)
 {
     // The quantities are read as numbers, so a large one shows in full.
     return {QStringLiteral("SELECT iCode, LTRIM(RTRIM(iName)), OpStock, AdjustQty, ClStock, AdjustDate FROM StockAdjust "
@@ -131,7 +131,7 @@ db::Query StockAdjustLogQuery(const QDate &from, const QDate &to)
             db::periodParams(from, to)};
 }
 
-db::Query ProductEditLogQuery(const QDate &from, const QDate &to)
+db::Query productEditLogQuery(const QDate &from, const QDate &to)
 {
     return {QStringLiteral("SELECT iCode, LTRIM(RTRIM(iLongName)), Barcode, Mrp, OldRate, SaleRate, ModifiedDate, "
                            "ModifiedTime FROM ProductEdit WHERE ")
@@ -139,7 +139,7 @@ db::Query ProductEditLogQuery(const QDate &from, const QDate &to)
             db::periodParams(from, to)};
 }
 
-db::Query SaleRateLogQuery(const QDate &from, const QDate &to, int counter)
+db::Query saleRateLogQuery(const QDate &from, const QDate &to, int counter)
 {
     QString sql = QStringLiteral(
         "SELECT B.BillNo, B.BillDate, T.BillTime, B.Counter, LTRIM(RTRIM(B.Staff)), B.iCode, LTRIM(RTRIM(B.iName)), B.Mrp, "
@@ -155,7 +155,7 @@ db::Query SaleRateLogQuery(const QDate &from, const QDate &to, int counter)
     return {sql, params};
 }
 
-db::Query LogPurgeQuery(ChangeLog log, const QDate &from, const QDate &to)
+db::Query logPurgeQuery(ChangeLog log, const QDate &from, const QDate &to)
 {
     QString table, column;
     switch (log) {
@@ -171,7 +171,7 @@ db::Query LogPurgeQuery(ChangeLog log, const QDate &from, const QDate &to)
 
 void refillStockAsOnDate(db::Connection &c, const StockPeriod &p)
 {
-    db::executeAll(c, StockAsOnDateStatements(p));
+    db::executeAll(c, stockAsOnDateStatements(p));
 }
 
 QString supplierListSql()
@@ -182,7 +182,7 @@ QString supplierListSql()
 QString supplierCreditDays(db::Connection &c, const QString &supplier)
 {
     db::Recordset rs;
-    rs.Open(QStringLiteral("Select CreditDays from supplier where sname = ?"), c, {supplier});
+    rs.open(QStringLiteral("Select CreditDays from supplier where sname = ?"), c, {supplier});
     return rs.atEOF() || rs.isNull(0) ? QString() : rs.text(0);
 }
 
@@ -194,7 +194,7 @@ void updateOptimumStock(db::Connection &c, const QList<ItemSold> &items, double 
             batch.append({QStringLiteral("INSERT INTO OptimumStockTemp VALUES (?, ?, ?)"),
                           {item.code, item.name, item.qty}});
     }
-    batch += OptimumStockUpdate(levelPercent);
+    batch += optimumStockUpdate(levelPercent);
     db::refillTables(c, {QStringLiteral("OptimumStockTemp")}, batch);
 }
 
@@ -205,7 +205,7 @@ void zeroNegativeStock(db::Connection &c)
 
 void purgeLog(db::Connection &c, ChangeLog log, const QDate &from, const QDate &to)
 {
-    db::executeAll(c, {LogPurgeQuery(log, from, to)});
+    db::executeAll(c, {logPurgeQuery(log, from, to)});
 }
 
 } // namespace stock

@@ -24,11 +24,11 @@ struct StockPeriod
 };
 
 // The statements that refill StkAsOnDate, in order; run them in one transaction.
-QList<db::Query> StockAsOnDateStatements(const StockPeriod &p);
+QList<db::Query> stockAsOnDateStatements(const StockPeriod &p);
 // Refills StkAsOnDate in one transaction: whole or not at all.
 void refillStockAsOnDate(db::Connection &c, const StockPeriod &p);
 // The list read back: code, name, OP_STK, SALE QTY, P_QTY, Adj_Qty, CL_STK.
-db::Query StockAsOnDateList();
+db::Query stockAsOnDateList();
 
 // Optimum stock: the period's sales lines per item and MRP with the level, of one
 // supplier or of all (an empty supplier).
@@ -39,10 +39,10 @@ struct OptimumSelection
     QString supplier = {};
     double levelPercent = 0;
 };
-db::Query OptimumStockQuery(const OptimumSelection &s);
+db::Query optimumStockQuery(const OptimumSelection &s);
 // The update of the item levels and of OptimumStock from OptimumStockTemp (one row
 // per item, the quantity sold), the level taken at `levelPercent`.
-QList<db::Query> OptimumStockUpdate(double levelPercent);
+QList<db::Query> optimumStockUpdate(double levelPercent);
 
 // The suppliers, for the supplier list.
 QString supplierListSql();
@@ -57,24 +57,24 @@ struct ItemSold
     double qty = 0;
 };
 // Refills OptimumStockTemp with the items sold (those with a quantity above 0) and
-// updates the levels from it (OptimumStockUpdate), in one transaction.
+// updates the levels from it (optimumStockUpdate), in one transaction.
 void updateOptimumStock(db::Connection &c, const QList<ItemSold> &items, double levelPercent);
 
 // The items whose running stock is 0 or below, in one of four orders.
 enum class ZeroStockOrder { Name, Code, StockAscending, StockDescending };
-db::Query ZeroStockQuery(ZeroStockOrder order);
+db::Query zeroStockQuery(ZeroStockOrder order);
 // Sets every stock below 0 to 0, in one transaction.
 void zeroNegativeStock(db::Connection &c);
 
 // The three change logs over a period (both days included).
-db::Query StockAdjustLogQuery(const QDate &from, const QDate &to);
-db::Query ProductEditLogQuery(const QDate &from, const QDate &to);
+db::Query stockAdjustLogQuery(const QDate &from, const QDate &to);
+db::Query productEditLogQuery(const QDate &from, const QDate &to);
 // counter 0: every counter.
-db::Query SaleRateLogQuery(const QDate &from, const QDate &to, int counter);
+db::Query saleRateLogQuery(const QDate &from, const QDate &to, int counter);
 
 // Which log a purge empties: a fixed table and its date column.
 enum class ChangeLog { StockAdjust, ProductEdit, BillRateChanged };
-db::Query LogPurgeQuery(ChangeLog log, const QDate &from, const QDate &to);
+db::Query logPurgeQuery(ChangeLog log, const QDate &from, const QDate &to);
 // Empties the log over the period, in one transaction.
 void purgeLog(db::Connection &c, ChangeLog log, const QDate &from, const QDate &to);
 

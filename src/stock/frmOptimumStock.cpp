@@ -80,7 +80,7 @@ bool frmOptimumStock::checkInputs()
 shell::ReportWindow::Query frmOptimumStock::viewQuery()
 {
     const QString supplier = Combo1->currentText().trimmed();
-    return OptimumStockQuery({.from = fromDate(),
+    return optimumStockQuery({.from = fromDate(),
                               .to = toDate(),
                               .supplier = supplier == AllSuppliers ? QString() : supplier,
                               .levelPercent = Val(Text1->text())});
@@ -88,7 +88,7 @@ shell::ReportWindow::Query frmOptimumStock::viewQuery()
 
 void frmOptimumStock::Combo1_Click()
 {
-    shell::Reported([this] {
+    shell::reported([this] {
         Text2->setText(supplierCreditDays(shell::connection(), Combo1->currentText().trimmed()));
     });
 }
@@ -119,7 +119,7 @@ void frmOptimumStock::cmdUpdate_Click()
     // The level percent the rows were listed with.
     const double level = hasViewed() ? Val(viewedText(Text1)) : 0;
 
-    const bool done = shell::ReportedLongWork(this, QStringLiteral("Updating the stock levels..."), [&](LongWork &) {
+    const bool done = shell::reportedLongWork(this, QStringLiteral("Updating the stock levels..."), [&](LongWork &) {
         updateOptimumStock(shell::connection(), items, level);
     });
     if (done)

@@ -22,7 +22,7 @@ frmProductEditReport::frmProductEditReport()
     addNoPrintButton(QStringLiteral("cmdprint"), QStringLiteral("PREVIE&W"),
                      QStringLiteral("No Print Or Preview Available Now"));
     addButton(QStringLiteral("cmdDelete"), QStringLiteral("&DELETE"), [this] { LogPurge(); });
-    addButton(QStringLiteral("cmdRefresh"), QStringLiteral("&REFRESH"), [this] { Refresh(); });
+    addButton(QStringLiteral("cmdRefresh"), QStringLiteral("&REFRESH"), [this] { refresh(); });
     addCloseButton(QStringLiteral("cmdClose"), QStringLiteral("E&XIT"));
     setSerialColumn(true);
     setColumns({
@@ -40,7 +40,7 @@ frmProductEditReport::frmProductEditReport()
     setEnterChain({DTP1, DTP2, viewButton()});
 }
 
-void frmProductEditReport::Refresh()
+void frmProductEditReport::refresh()
 {
     blankGrid();
     RowHeading();

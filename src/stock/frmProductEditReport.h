@@ -13,10 +13,10 @@ public:
     frmProductEditReport();
 
     // Empties the grid in place; the period stays.
-    void Refresh();
+    void refresh();
 
 protected:
-    Query viewQuery() override { return ProductEditLogQuery(fromDate(), toDate()); }
+    Query viewQuery() override { return productEditLogQuery(fromDate(), toDate()); }
 };
 
 } // namespace stock

@@ -19,7 +19,7 @@ public:
 
 protected:
     bool checkInputs() override;
-    Query viewQuery() override { return SaleRateLogQuery(fromDate(), toDate(), m_counter); }
+    Query viewQuery() override { return saleRateLogQuery(fromDate(), toDate(), m_counter); }
 
 private:
     int m_counter = 0;

@@ -15,7 +15,7 @@ public:
 protected:
     bool checkInputs() override;
     bool checkPrint() override;
-    Query viewQuery() override { return StockAdjustLogQuery(fromDate(), toDate()); }
+    Query viewQuery() override { return stockAdjustLogQuery(fromDate(), toDate()); }
 };
 
 } // namespace stock

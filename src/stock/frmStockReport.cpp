@@ -52,7 +52,7 @@ shell::ViewData frmStockReport::runQueries(LongWork &work)
 {
     refillStockAsOnDate(shell::connection(), {.from = fromDate(), .to = toDate()});
     shell::ViewData data = newData();
-    readInto(StockAsOnDateList(), data, work);
+    readInto(stockAsOnDateList(), data, work);
     return data;
 }
 

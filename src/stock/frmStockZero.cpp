@@ -47,7 +47,7 @@ void frmStockZero::Form_Load()
 
 void frmStockZero::cmdUpdate_Click()
 {
-    const bool done = shell::ReportedLongWork(this, QStringLiteral("Updating the stock..."), [](LongWork &) {
+    const bool done = shell::reportedLongWork(this, QStringLiteral("Updating the stock..."), [](LongWork &) {
         zeroNegativeStock(shell::connection());
     });
     if (!done)

@@ -30,7 +30,7 @@ public:
 
 protected:
     void Form_Load() override;
-    Query viewQuery() override { return ZeroStockQuery(m_order); }
+    Query viewQuery() override { return zeroStockQuery(m_order); }
 
 private:
     shell::ViewOrder<ZeroStockOrder> m_order{ZeroStockOrder::Name};

@@ -109,7 +109,7 @@ protected:
     {
         for (const char *name : {"frmdailyIwiseSR", "frmItemSalesReport", "frmSaleReturn", "FrmCatagorysale",
                                  "frmSupplierSales", "frmTotSales", "frmDetailSales1", "frmMobilePayDetails"})
-            shell::CloseWindow(QString::fromLatin1(name));
+            shell::closeWindow(QString::fromLatin1(name));
         closeEverything();
     }
 

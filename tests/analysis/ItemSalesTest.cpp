@@ -64,7 +64,7 @@ TEST_F(AnalysisTest, ItemWiseWindowsSumTheLinesPerItemAndRate)
         EXPECT_EQ(gridRows(w->MSHF()), c.rows);
         EXPECT_EQ(boxText(w, "tTotal"), c.total);
         EXPECT_EQ(boxText(w, "tTotalQty"), c.totalQty);
-        shell::CloseWindow(QString::fromLatin1(c.window));
+        shell::closeWindow(QString::fromLatin1(c.window));
     }
 }
 
@@ -81,7 +81,7 @@ TEST_F(AnalysisTest, TheDailyWindowsCounterBoxIsReadOnlyWithoutACaptionOfItsOwn)
         captions << label->text();
     EXPECT_TRUE(captions.contains(QStringLiteral(" COUNTER No.")));
     EXPECT_FALSE(captions.contains(QStringLiteral("COUNTER")));
-    shell::CloseWindow(QStringLiteral("frmdailyIwiseSR"));
+    shell::closeWindow(QStringLiteral("frmdailyIwiseSR"));
 }
 
 struct Refusal
@@ -127,7 +127,7 @@ TEST_F(AnalysisTest, ItemWiseWindowsRefuseCounterTextsBeforeAnyQuery)
         }
         EXPECT_EQ(gridRows(w->MSHF()), c.rowsAfter.first() == "KEEP" ? before : c.rowsAfter);
         EXPECT_EQ(boxText(w, "tTotal"), c.total == "KEEP" ? totalBefore : c.total);
-        shell::CloseWindow(QString::fromLatin1(c.window));
+        shell::closeWindow(QString::fromLatin1(c.window));
     }
 }
 

@@ -34,7 +34,7 @@ TEST_F(AnalysisTest, SaleReturnsListReturnLinesWithNegativeTotals)
         EXPECT_EQ(gridRows(w->MSHF()), c.rows);
         EXPECT_EQ(boxText(w, "tTotal"), c.total);
         EXPECT_EQ(boxText(w, "tTotalQty"), c.qty);
-        shell::CloseWindow(QStringLiteral("frmSaleReturn"));
+        shell::closeWindow(QStringLiteral("frmSaleReturn"));
     }
     // An empty text is refused with the window's own message; Enter in the list runs View.
     auto *w = open("frmSaleReturn");
@@ -54,10 +54,10 @@ TEST_F(AnalysisTest, SaleReturnDoubleClickOpensTheBillOfTheRow)
     // The empty foot row hands nothing over.
     g->setRow(3);
     w->MSHF_DblClick();
-    EXPECT_EQ(shell::OpenInstance(QStringLiteral("FrmBillView")), nullptr);
+    EXPECT_EQ(shell::openInstance(QStringLiteral("FrmBillView")), nullptr);
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(2, 2).center());
     EXPECT_EQ(Module2::ViewBillNo, 4);
-    EXPECT_NE(shell::OpenInstance(QStringLiteral("FrmBillView")), nullptr);
+    EXPECT_NE(shell::openInstance(QStringLiteral("FrmBillView")), nullptr);
 }
 
 TEST_F(AnalysisTest, SaleReturnPrintIsAllOrNothingAndChecksThePrintedPeriod)
@@ -144,7 +144,7 @@ TEST_F(AnalysisTest, GroupWindowsListTheGroupsItemsInFourOrders)
         EXPECT_EQ(labelText(w, "lTotalRows"), c.rowsLabel);
         EXPECT_EQ(boxText(w, "tTotal"), c.total);
         EXPECT_EQ(boxText(w, "tTotalQty"), c.qty);
-        shell::CloseWindow(QString::fromLatin1(c.window));
+        shell::closeWindow(QString::fromLatin1(c.window));
     }
 }
 

@@ -32,7 +32,7 @@ TEST_F(AnalysisTest, TotSalesJoinOnTheSuppliersTaxTypeAndTheBillType)
         EXPECT_EQ(messages.prompts(), QStringList());
         EXPECT_EQ(gridRows(w->MSHF()), c.rows);
         EXPECT_EQ(boxText(w, "tTotal"), c.total);
-        shell::CloseWindow(QStringLiteral("frmTotSales"));
+        shell::closeWindow(QStringLiteral("frmTotSales"));
     }
 }
 
@@ -50,7 +50,7 @@ TEST_F(AnalysisTest, TotSalesHandsNoItemCodeToTheBillViewerAndHasNoPrint)
     FlexGrid *g = w->MSHF();
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, 1).center());
     EXPECT_EQ(Module2::ViewBillNo, 0);
-    EXPECT_EQ(shell::OpenInstance(QStringLiteral("FrmBillView")), nullptr);
+    EXPECT_EQ(shell::openInstance(QStringLiteral("FrmBillView")), nullptr);
 
     const QStringList before = gridRows(g);
     w->cmdprint_Click();
@@ -126,7 +126,7 @@ TEST_F(AnalysisTest, MobilePaymentsPerTypeIncludingBillsWithoutOne)
         EXPECT_EQ(gridRows(w->MSHF()), c.rows);
         EXPECT_EQ(boxText(w, "tTotalAmount"), c.total);
         EXPECT_EQ(boxText(w, "tCounter"), c.tCounter);
-        shell::CloseWindow(QStringLiteral("frmMobilePayDetails"));
+        shell::closeWindow(QStringLiteral("frmMobilePayDetails"));
     }
     shell::ReportWindow *w = view("frmMobilePayDetails", {{"Combo1", "COUNTER-X"}});
     EXPECT_EQ(messages.prompts(), QStringList{"Please Select The Counter No."});
@@ -140,23 +140,23 @@ TEST_F(AnalysisTest, EveryAnalysisQueryUsesABillDateIndex)
     const QDate from(2024, 3, 1), to(2024, 3, 31);
     const analysis::Period all{from, to, 0}, one{from, to, 2};
     const std::pair<const char *, db::Query> queries[] = {
-        {"item", analysis::ItemSalesQuery(all)},
-        {"item counter", analysis::ItemSalesQuery(one)},
-        {"returns", analysis::SaleReturnQuery(one)},
-        {"category", analysis::GroupSalesQuery({from, to, analysis::GroupSelection::Group::Category, "GROCERY"})},
-        {"supplier", analysis::GroupSalesQuery({from, to, analysis::GroupSelection::Group::Supplier, "TOTCO"})},
-        {"tot", analysis::TotSalesQuery(from, to, QStringLiteral("CASH/CREDIT"))},
-        {"counter cash", analysis::CounterSummaryQuery(all, true)},
-        {"counter credit", analysis::CounterSummaryQuery(all, false)},
-        {"other types", analysis::OtherBillTypesQuery(all)},
-        {"mobile", analysis::MobilePayQuery(one)},
+        {"item", analysis::itemSalesQuery(all)},
+        {"item counter", analysis::itemSalesQuery(one)},
+        {"returns", analysis::saleReturnQuery(one)},
+        {"category", analysis::groupSalesQuery({from, to, analysis::GroupSelection::Group::Category, "GROCERY"})},
+        {"supplier", analysis::groupSalesQuery({from, to, analysis::GroupSelection::Group::Supplier, "TOTCO"})},
+        {"tot", analysis::totSalesQuery(from, to, QStringLiteral("CASH/CREDIT"))},
+        {"counter cash", analysis::counterSummaryQuery(all, true)},
+        {"counter credit", analysis::counterSummaryQuery(all, false)},
+        {"other types", analysis::otherBillTypesQuery(all)},
+        {"mobile", analysis::mobilePayQuery(one)},
     };
     useYearStatistics(Module2::DbConnection);
     for (const auto &[name, q] : queries) {
         db::Recordset plan;
-        plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, Module2::DbConnection, q.params);
+        plan.open(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, Module2::DbConnection, q.params);
         QStringList details;
-        for (; !plan.atEOF(); plan.MoveNext())
+        for (; !plan.atEOF(); plan.moveNext())
             details << plan.text(3);
         const QString text = details.join(QStringLiteral("; "));
         EXPECT_TRUE(text.contains(QStringLiteral("ix_sales_BillDate")) || text.contains(QStringLiteral("ix_sales_iCode_Rates"))
@@ -191,7 +191,7 @@ TEST_F(AnalysisTest, MenuItemsAndPanelButtonsOpenTheWindows)
         ASSERT_TRUE(action);
         ASSERT_TRUE(action->isEnabled());
         action->trigger();
-        EXPECT_NE(shell::OpenInstance(QString::fromLatin1(window)), nullptr);
+        EXPECT_NE(shell::openInstance(QString::fromLatin1(window)), nullptr);
     }
     for (const char *button : {"cmdDailyItemWise", "cmdMonItemWise", "cmdCatWise", "CmdSaleRet"}) {
         auto *b = main.findChild<QPushButton *>(QString::fromLatin1(button));

@@ -41,24 +41,24 @@ TEST_F(ConnectionTest, SnapshotKnowsItsCountAndReadsByPosition)
         fixture.exec("INSERT INTO t VALUES (?, ?, ?, ?)", {i, QString("item %1").arg(i), i * 1.5, QDate(2024, 1, i)});
 
     db::Recordset rs;
-    rs.Open("SELECT name, n, amount, d FROM t ORDER BY n", DbConnection);
-    EXPECT_EQ(rs.RecordCount(), 3);
-    EXPECT_EQ(rs.FieldCount(), 4);
+    rs.open("SELECT name, n, amount, d FROM t ORDER BY n", DbConnection);
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.fieldCount(), 4);
     QStringList seen;
     while (!rs.atEOF()) {
-        seen << QString("%1|%2|%3|%4").arg(rs.text(0)).arg(rs.Fields(1).toInt()).arg(rs.number(2)).arg(rs.text(3));
-        rs.MoveNext();
+        seen << QString("%1|%2|%3|%4").arg(rs.text(0)).arg(rs.field(1).toInt()).arg(rs.number(2)).arg(rs.text(3));
+        rs.moveNext();
     }
     EXPECT_EQ(seen, QStringList({"item 1|1|1.5|2024-01-01", "item 2|2|3|2024-01-02", "item 3|3|4.5|2024-01-03"}));
     // Past the end a field reads as NULL rather than crashing.
-    EXPECT_TRUE(rs.Fields(0).isNull());
+    EXPECT_TRUE(rs.field(0).isNull());
 }
 
 TEST_F(ConnectionTest, EmptyResultIsAtEndAtOnce)
 {
     db::Recordset rs;
-    rs.Open("SELECT n FROM t WHERE n > ?", DbConnection, {100});
-    EXPECT_EQ(rs.RecordCount(), 0);
+    rs.open("SELECT n FROM t WHERE n > ?", DbConnection, {100});
+    EXPECT_EQ(rs.recordCount(), 0);
     EXPECT_TRUE(rs.atEOF());
 }
 
@@ -67,8 +67,8 @@ TEST_F(ConnectionTest, ValuesAreBoundNeverPasted)
     const QString hostile = "O'Brien'); DROP TABLE t; --";
     DbConnection.execute("INSERT INTO t (n, name) VALUES (?, ?)", {1, hostile});
     db::Recordset rs;
-    rs.Open("SELECT name FROM t WHERE name = ?", DbConnection, {hostile});
-    ASSERT_EQ(rs.RecordCount(), 1);
+    rs.open("SELECT name FROM t WHERE name = ?", DbConnection, {hostile});
+    ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.text(0), hostile);
     EXPECT_EQ(fixture.count("t"), 1);
 }
@@ -78,9 +78,9 @@ TEST_F(ConnectionTest, PeriodIncludesItsLastDayForDatesAndDateTimes)
     fixture.exec("INSERT INTO t (n, d) VALUES (1, '2024-03-31'), (2, '2024-03-31 23:59:00'), (3, '2024-04-01'), "
                  "(4, '2024-02-29')");
     db::Recordset rs;
-    rs.Open("SELECT n FROM t WHERE d >= ? AND d < ? ORDER BY n", DbConnection,
+    rs.open("SELECT n FROM t WHERE d >= ? AND d < ? ORDER BY n", DbConnection,
             {QDate(2024, 3, 1), QDate(2024, 3, 31).addDays(1)});
-    ASSERT_EQ(rs.RecordCount(), 2);
+    ASSERT_EQ(rs.recordCount(), 2);
     EXPECT_EQ(rs.value(0, 0).toInt(), 1);
     EXPECT_EQ(rs.value(1, 0).toInt(), 2);
 }
@@ -126,9 +126,9 @@ TEST_F(ConnectionTest, BatchRunsWholeOrNotAtAll)
 TEST_F(ConnectionTest, FailingQueryThrowsAndLeavesRecordsetClosed)
 {
     db::Recordset rs;
-    EXPECT_THROW(rs.Open("SELECT nothing FROM nowhere", DbConnection), db::DbError);
+    EXPECT_THROW(rs.open("SELECT nothing FROM nowhere", DbConnection), db::DbError);
     EXPECT_FALSE(rs.isOpen());
-    EXPECT_EQ(rs.RecordCount(), 0);
+    EXPECT_EQ(rs.recordCount(), 0);
 }
 
 struct FunctionCase
@@ -227,8 +227,8 @@ TEST_F(ConnectionTest, TheFileRunsInWalModeSoAWriterAndTheReportsDoNotWaitForEac
     OtherProgram till(fixture.file());
     ASSERT_EQ(till.exec("BEGIN IMMEDIATE; INSERT INTO t VALUES (2, 'b', 2.0, '2024-01-02')"), SQLITE_OK);
     db::Recordset rs;
-    rs.Open("SELECT count(*) FROM t", DbConnection);
-    EXPECT_EQ(rs.Fields(0).toInt(), 1) << "the reader sees the last committed state";
+    rs.open("SELECT count(*) FROM t", DbConnection);
+    EXPECT_EQ(rs.field(0).toInt(), 1) << "the reader sees the last committed state";
 
     // A batch of the program waits only briefly for the till, then says plainly what to do.
     QElapsedTimer timer;
@@ -279,7 +279,7 @@ TEST(ConnectionOpen, AFileThatCannotSwitchToWalKeepsItsModeAndABusyReadIsToldPla
     timer.start();
     db::Recordset rs;
     try {
-        rs.Open("SELECT count(*) FROM t", c);
+        rs.open("SELECT count(*) FROM t", c);
         FAIL() << "the file is locked";
     } catch (const db::DbError &e) {
         EXPECT_TRUE(e.busy());
@@ -287,8 +287,8 @@ TEST(ConnectionOpen, AFileThatCannotSwitchToWalKeepsItsModeAndABusyReadIsToldPla
     }
     EXPECT_LT(timer.elapsed(), 10000);
     ASSERT_EQ(till.exec("COMMIT"), SQLITE_OK);
-    rs.Open("SELECT count(*) FROM t", c);
-    EXPECT_EQ(rs.Fields(0).toInt(), 1);
+    rs.open("SELECT count(*) FROM t", c);
+    EXPECT_EQ(rs.field(0).toInt(), 1);
 }
 
 // Another program holding the write lock of the file from a thread of its own, until
@@ -424,12 +424,12 @@ TEST_F(ConnectionTest, ALongSingleStepKeepsTheCallbackTurningOnEveryRoadAndCance
         {"recordset",
          [] {
              db::Recordset rs;
-             rs.Open("SELECT n FROM t ORDER BY pause(300)", DbConnection);
+             rs.open("SELECT n FROM t ORDER BY pause(300)", DbConnection);
          }},
         {"read table",
          [] {
              GridTable rows({CellType::number()});
-             db::ReadTable(DbConnection, {QStringLiteral("SELECT sum(pause(300)) FROM t")}, {}, rows);
+             db::readTable(DbConnection, {QStringLiteral("SELECT sum(pause(300)) FROM t")}, {}, rows);
          }},
     };
     for (const auto &r : roads) {

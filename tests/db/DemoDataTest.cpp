@@ -50,18 +50,18 @@ public:
     QVariant scalar(const QString &sql)
     {
         db::Recordset rs;
-        rs.Open(sql, *c);
-        return rs.RecordCount() ? rs.Fields(0) : QVariant();
+        rs.open(sql, *c);
+        return rs.recordCount() ? rs.field(0) : QVariant();
     }
     int count(const QString &sql) { return scalar(sql).toInt(); }
 
     QByteArray tableHash(const QString &table)
     {
         db::Recordset rs;
-        rs.Open("SELECT * FROM " + table + " ORDER BY rowid", *c);
+        rs.open("SELECT * FROM " + table + " ORDER BY rowid", *c);
         QCryptographicHash h(QCryptographicHash::Sha1);
-        for (int r = 0; r < rs.RecordCount(); ++r)
-            for (int f = 0; f < rs.FieldCount(); ++f) {
+        for (int r = 0; r < rs.recordCount(); ++r)
+            for (int f = 0; f < rs.fieldCount(); ++f) {
                 const QVariant &v = rs.value(r, f);
                 h.addData(QByteArray::number(v.isNull() ? -1 : v.typeId()) + ':' + v.toString().toUtf8() + '\x1f');
             }
@@ -291,8 +291,8 @@ TEST_F(DemoDataTest, TextIsStoredTrimmedAndDatesAsIso)
 {
     for (const QString &table : kFilled) {
         db::Recordset cols;
-        cols.Open("SELECT name, type FROM pragma_table_info(?)", *shop->c, {table});
-        for (; !cols.atEOF(); cols.MoveNext()) {
+        cols.open("SELECT name, type FROM pragma_table_info(?)", *shop->c, {table});
+        for (; !cols.atEOF(); cols.moveNext()) {
             if (cols.text(1) != "TEXT")
                 continue;
             const QString col = cols.text(0);

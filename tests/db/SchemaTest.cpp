@@ -60,17 +60,17 @@ protected:
     QVariant scalar(const QString &sql, const QVariantList &params = {})
     {
         db::Recordset rs;
-        rs.Open(sql, c, params);
-        return rs.RecordCount() ? rs.Fields(0) : QVariant();
+        rs.open(sql, c, params);
+        return rs.recordCount() ? rs.field(0) : QVariant();
     }
 
     // Column name|type pairs in declared order.
     QStringList columns(const QString &table)
     {
         db::Recordset rs;
-        rs.Open("SELECT name, type FROM pragma_table_info(?) ORDER BY cid", c, {table});
+        rs.open("SELECT name, type FROM pragma_table_info(?) ORDER BY cid", c, {table});
         QStringList out;
-        for (; !rs.atEOF(); rs.MoveNext())
+        for (; !rs.atEOF(); rs.moveNext())
             out << rs.text(0) + "|" + rs.text(1);
         return out;
     }
@@ -118,14 +118,14 @@ TEST_F(SchemaTest, RunningAgainKeepsDataAndSeedsOnce)
 TEST_F(SchemaTest, SeedRowsHoldUsableSettings)
 {
     db::Recordset rs;
-    rs.Open("SELECT PrintNo, PrinterType, PortNo, PrinterName, PrintTop, PrintEnd FROM PrinterSet", c);
-    ASSERT_EQ(rs.RecordCount(), 1);
-    EXPECT_EQ(rs.Fields(0).toInt(), 1);
+    rs.open("SELECT PrintNo, PrinterType, PortNo, PrinterName, PrintTop, PrintEnd FROM PrinterSet", c);
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.field(0).toInt(), 1);
     EXPECT_EQ(rs.text(1), "THERMAL");
     EXPECT_EQ(rs.text(2), "receipt.txt");
     EXPECT_EQ(rs.text(3), "RECEIPT");
-    EXPECT_EQ(rs.Fields(4).toInt(), 2);
-    EXPECT_EQ(rs.Fields(5).toInt(), 4);
+    EXPECT_EQ(rs.field(4).toInt(), 2);
+    EXPECT_EQ(rs.field(5).toInt(), 4);
 
     EXPECT_EQ(scalar("SELECT tword1 FROM tword").toString(), "THANK YOU VISIT AGAIN");
     EXPECT_DOUBLE_EQ(scalar("SELECT PointAmt FROM PointsSet").toDouble(), 1.0);
@@ -221,9 +221,9 @@ TEST_F(SchemaTest, ReportFiltersUseAnIndex)
     };
     for (const auto &[sql, index] : cases) {
         db::Recordset rs;
-        rs.Open("EXPLAIN QUERY PLAN " + sql, c);
+        rs.open("EXPLAIN QUERY PLAN " + sql, c);
         QString plan;
-        for (; !rs.atEOF(); rs.MoveNext())
+        for (; !rs.atEOF(); rs.moveNext())
             plan += rs.text(3) + "\n";
         EXPECT_TRUE(plan.contains(index)) << sql.toStdString() << "\n" << plan.toStdString();
     }
@@ -236,7 +236,7 @@ TEST_F(SchemaTest, ReportFiltersUseAnIndex)
 TEST_F(SchemaTest, YearReportsReadTheirGroupsFromAnIndex)
 {
     useYearStatistics(c);
-    c.execute("CREATE TEMP TABLE GstTable " + gst::GstTableColumns());
+    c.execute("CREATE TEMP TABLE GstTable " + gst::gstTableColumns());
 
     const QDate from(2025, 12, 14), to(2026, 12, 13);
     const gst::Period year{from, to};
@@ -248,34 +248,34 @@ TEST_F(SchemaTest, YearReportsReadTheirGroupsFromAnIndex)
         bool grouped; // the index gives the groups: no sort for GROUP BY
         const char *never = nullptr; // a worse road the plan must not take
     } cases[] = {
-        {"day-wise GST summary", gst::DailyGstFill(year), "COVERING INDEX ix_sales_BillDate_BillNo_iCGst", true},
-        {"day-wise GST slabs", gst::SalesGstFill(year), "COVERING INDEX ix_sales_BillDate_BillNo_iIGst", true},
-        {"HSN summary", gst::HsnGstFill(year), "COVERING INDEX ix_sales_iHSNcode (ANY(iHSNcode)", true},
-        {"rate of tax", gst::GstTableFill("temp.GstTable", year), "COVERING INDEX ix_sales_iIGst_CessPercent (ANY(iIGst)",
+        {"day-wise GST summary", gst::dailyGstFill(year), "COVERING INDEX ix_sales_BillDate_BillNo_iCGst", true},
+        {"day-wise GST slabs", gst::salesGstFill(year), "COVERING INDEX ix_sales_BillDate_BillNo_iIGst", true},
+        {"HSN summary", gst::hsnGstFill(year), "COVERING INDEX ix_sales_iHSNcode (ANY(iHSNcode)", true},
+        {"rate of tax", gst::gstTableFill("temp.GstTable", year), "COVERING INDEX ix_sales_iIGst_CessPercent (ANY(iIGst)",
          true},
-        {"sales per rate", gst::SalesPerRate(year), "COVERING INDEX ix_sales_iIGst_CessPercent (ANY(iIGst)", true},
-        {"item profit", profit::ItemProfitRows({.from = from, .to = to}), "COVERING INDEX ix_sales_iCode_Rates (ANY(iCode)",
+        {"sales per rate", gst::salesPerRate(year), "COVERING INDEX ix_sales_iIGst_CessPercent (ANY(iIGst)", true},
+        {"item profit", profit::itemProfitRows({.from = from, .to = to}), "COVERING INDEX ix_sales_iCode_Rates (ANY(iCode)",
          true},
-        {"profit band", profit::FillProfitPercent(c.dialect(), from, to), "COVERING INDEX ix_sales_iCode_Rates (ANY(iCode)",
+        {"profit band", profit::fillProfitPercent(c.dialect(), from, to), "COVERING INDEX ix_sales_iCode_Rates (ANY(iCode)",
          true},
-        {"optimum stock", stock::OptimumStockQuery({.from = from, .to = to, .levelPercent = 50}),
+        {"optimum stock", stock::optimumStockQuery({.from = from, .to = to, .levelPercent = 50}),
          "COVERING INDEX ix_sales_iCode_Rates (ANY(iCode)", true},
-        {"item-wise sales", analysis::ItemSalesQuery({.from = from, .to = to}),
+        {"item-wise sales", analysis::itemSalesQuery({.from = from, .to = to}),
          "COVERING INDEX ix_sales_iCode_Rates (ANY(iCode)", true},
-        {"category chart", graphs::CategoryChartQuery(c.dialect(), from, to),
+        {"category chart", graphs::categoryChartQuery(c.dialect(), from, to),
          "COVERING INDEX ix_sales_iCode_Rates (ANY(iCode)", false},
-        {"bill-wise profit", profit::FillBillWiseProfit(from, to), "ix_sales_BillDate_BillNo_", false},
-        {"period profit summary", profit::SaleAndCostOfLines(from, to), "COVERING INDEX ix_sales_iCode_Rates (ANY(iCode)",
+        {"bill-wise profit", profit::fillBillWiseProfit(from, to), "ix_sales_BillDate_BillNo_", false},
+        {"period profit summary", profit::saleAndCostOfLines(from, to), "COVERING INDEX ix_sales_iCode_Rates (ANY(iCode)",
          true},
         // One pass over the item index, not a search per item that cannot seek to dates.
-        {"stock as on a date", stock::StockAsOnDateStatements({.from = from, .to = to})[1],
+        {"stock as on a date", stock::stockAsOnDateStatements({.from = from, .to = to})[1],
          "COVERING INDEX ix_sales_iCode_Rates", true, "ix_sales_iCode_Rates (iCode=?)"},
     };
     for (const auto &k : cases) {
         db::Recordset rs;
-        rs.Open("EXPLAIN QUERY PLAN " + k.query.sql, c, k.query.params);
+        rs.open("EXPLAIN QUERY PLAN " + k.query.sql, c, k.query.params);
         QStringList plan;
-        for (; !rs.atEOF(); rs.MoveNext())
+        for (; !rs.atEOF(); rs.moveNext())
             plan << rs.text(3);
         const QString text = plan.join('\n');
         EXPECT_TRUE(text.contains(k.index)) << k.what << "\n" << text.toStdString();
@@ -298,8 +298,8 @@ TEST(CreateDatabaseFile, CreatesTheSchemaOrSaysWhyNot)
         db::Connection c;
         ASSERT_TRUE(c.openSqliteFile(file, false));
         db::Recordset rs;
-        rs.Open("SELECT count(*) FROM PrinterSet", c);
-        EXPECT_EQ(rs.Fields(0).toInt(), 1);
+        rs.open("SELECT count(*) FROM PrinterSet", c);
+        EXPECT_EQ(rs.field(0).toInt(), 1);
     }
     // Again on the same file: nothing to add, no failure.
     EXPECT_TRUE(db::createDatabaseFile(file, &error));

@@ -21,7 +21,7 @@ TEST(TableReader, ReadsEachStoredKindIntoEachColumnKind)
     GridTable rows({CellType::number(QStringLiteral("0.00")), CellType::moment(QStringLiteral("DD/MM/YYYY HH:MM")),
                     CellType::moment(QStringLiteral("HH:MM AM/PM")), CellType::text(), CellType::number()});
     db::TableLayout layout{{0, 1, 2, 3, db::TableLayout::Serial}};
-    const int n = db::ReadTable(Module2::DbConnection, {QStringLiteral("SELECT n, d, tm, s FROM t ORDER BY rowid")},
+    const int n = db::readTable(Module2::DbConnection, {QStringLiteral("SELECT n, d, tm, s FROM t ORDER BY rowid")},
                                 layout, rows);
     ASSERT_EQ(n, 4);
     ASSERT_EQ(rows.rows(), 4);
@@ -55,8 +55,8 @@ TEST(TableReader, BindsDatesAndValuesAndAppendsToWhatIsThere)
     const db::Query march{QStringLiteral("SELECT d FROM t WHERE ") + db::periodFilter(QStringLiteral("d"))
                               + QStringLiteral(" AND v = ? ORDER BY d"),
                           db::periodParams(QDate(2024, 3, 1), QDate(2024, 3, 31)) << 1};
-    EXPECT_EQ(db::ReadTable(Module2::DbConnection, march, {}, rows), 2);
-    EXPECT_EQ(db::ReadTable(Module2::DbConnection, march, {}, rows), 2);
+    EXPECT_EQ(db::readTable(Module2::DbConnection, march, {}, rows), 2);
+    EXPECT_EQ(db::readTable(Module2::DbConnection, march, {}, rows), 2);
     ASSERT_EQ(rows.rows(), 4);
     EXPECT_EQ(rows.text(1, 0), QStringLiteral("31/Mar/2024"));
     EXPECT_EQ(rows.text(2, 0), QStringLiteral("01/Mar/2024"));
@@ -69,19 +69,19 @@ TEST(TableReader, AFailureOrACancelLeavesTheRowsAsTheyWere)
     db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
                            "INSERT INTO t SELECT i FROM n"));
     GridTable rows({CellType::number()});
-    EXPECT_THROW(db::ReadTable(Module2::DbConnection, {QStringLiteral("SELECT v FROM nowhere")}, {}, rows),
+    EXPECT_THROW(db::readTable(Module2::DbConnection, {QStringLiteral("SELECT v FROM nowhere")}, {}, rows),
                  db::DbError);
     EXPECT_EQ(rows.rows(), 0);
 
     int calls = 0;
-    EXPECT_THROW(db::ReadTable(Module2::DbConnection,
+    EXPECT_THROW(db::readTable(Module2::DbConnection,
                                {QStringLiteral("SELECT a.v FROM t a, t b WHERE a.v = b.v ORDER BY a.v DESC")}, {}, rows,
                                [&calls] { return ++calls < 3; }),
                  db::QueryCancelled);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(rows.rows(), 0);
     // The connection is usable afterwards.
-    EXPECT_EQ(db::ReadTable(Module2::DbConnection, {QStringLiteral("SELECT count(*) FROM t")}, {}, rows), 1);
+    EXPECT_EQ(db::readTable(Module2::DbConnection, {QStringLiteral("SELECT count(*) FROM t")}, {}, rows), 1);
     EXPECT_EQ(rows.text(0, 0), QStringLiteral("20000"));
 }
 

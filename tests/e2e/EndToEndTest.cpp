@@ -115,7 +115,7 @@ QString classOf(const QWidget *w)
 qint64 rowCount(const QString &table)
 {
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT COUNT(*) FROM ") + table, Module2::DbConnection);
+    rs.open(QStringLiteral("SELECT COUNT(*) FROM ") + table, Module2::DbConnection);
     return rs.atEOF() ? 0 : qint64(rs.number(0));
 }
 
@@ -158,13 +158,13 @@ protected:
     {
         if (shell::MDIReport *main = signIn ? signIn->mainWindow() : nullptr)
             main->close();
-        report::CloseViewer();
+        report::closeViewer();
         settle();
         signIn.reset();
         settle();
         MsgBoxScript::stop();
         Module2::DbConnection.close();
-        shell::SetRestrictedSession(false);
+        shell::setRestrictedSession(false);
     }
 
     // Signs in through the sign-in window as the owner types: the user name, Enter,
@@ -302,7 +302,7 @@ private:
 
     void press(const QString &where, QPushButton *b)
     {
-        report::CloseViewer();
+        report::closeViewer();
         if (isExport(b)) {
             exportBy(where, b);
             return;
@@ -318,8 +318,8 @@ private:
                     return true;
             return false;
         };
-        if (report::ViewerIsOpen()) {
-            form1 *viewer = report::OpenViewer();
+        if (report::viewerIsOpen()) {
+            form1 *viewer = report::openViewer();
             const QString table = viewer->tsql->text().section(QLatin1Char(' '), -1);
             if (rowCount(table) == 0)
                 faults << where + QStringLiteral(": the print table ") + table + QStringLiteral(" is empty");
@@ -330,7 +330,7 @@ private:
             else if (const int pages = pdfPages(viewer); pages != viewer->pageCount())
                 faults << where + QStringLiteral(": the whole report gave %1 of %2 pages").arg(pages).arg(viewer->pageCount());
             ++reports;
-            report::CloseViewer();
+            report::closeViewer();
             settle();
         } else if (QFileInfo(m_port).size() > 0) {
             // The reprint is of the bill handed over.
@@ -463,7 +463,7 @@ TEST_F(EndToEnd, TheRestrictedSignInReachesNoRestrictedWindowByAnyRoad)
     MsgBoxScript::start();
     shell::MDIReport *main = signInWith(kRestrictedPassword);
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(shell::RestrictedSession());
+    ASSERT_TRUE(shell::restrictedSession());
     QMenu *profit = main->menu(QStringLiteral("ProfitReport"));
     EXPECT_FALSE(profit->menuAction()->isEnabled());
     for (QAction *a : profit->actions())
@@ -477,7 +477,7 @@ TEST_F(EndToEnd, TheRestrictedSignInReachesNoRestrictedWindowByAnyRoad)
     QStringList faults;
     const auto noRestrictedWindow = [&](const QString &road) {
         for (const QString &name : restricted)
-            if (shell::OpenInstance(name))
+            if (shell::openInstance(name))
                 faults << road + QStringLiteral(" opened ") + name;
     };
 

@@ -61,15 +61,15 @@ QList<ChartPoint> months(int n)
 
 TEST(ChartTypes, TheListTextsInOrderMatchedExactly)
 {
-    EXPECT_EQ(graphs::ChartTypeTexts(),
+    EXPECT_EQ(graphs::chartTypeTexts(),
               (QStringList{"2dArea", "2dBar", "2dLine", "2dCombination", "2dPie", "2dStep", "2dXY", "3dArea", "3dBar",
                            "3dCombination", "3dLine", "3dStep"}));
-    for (const QString &text : graphs::ChartTypeTexts()) {
-        ASSERT_TRUE(graphs::ChartTypeOf(text).has_value()) << text.toStdString();
-        EXPECT_EQ(graphs::ChartTypeText(*graphs::ChartTypeOf(text)), text);
+    for (const QString &text : graphs::chartTypeTexts()) {
+        ASSERT_TRUE(graphs::chartTypeOf(text).has_value()) << text.toStdString();
+        EXPECT_EQ(graphs::chartTypeText(*graphs::chartTypeOf(text)), text);
     }
     for (const char *other : {"2dbar", "2DBar", "2dBar ", " 2dBar", "2d", "", "3dPie", "Bar"})
-        EXPECT_FALSE(graphs::ChartTypeOf(QString::fromLatin1(other)).has_value()) << other;
+        EXPECT_FALSE(graphs::chartTypeOf(QString::fromLatin1(other)).has_value()) << other;
 }
 
 TEST(ChartTypes, SeriesColoursAreDistinctForThirtySeries)
@@ -96,10 +96,10 @@ TEST(ChartRendering, EveryTypeDrawsEachSeriesInItsColourWithTheLegend)
         bool negative;
     };
     const Case cases[] = {{13, false, false}, {30, true, false}, {1, false, false}, {6, true, true}};
-    for (const QString &text : graphs::ChartTypeTexts()) {
+    for (const QString &text : graphs::chartTypeTexts()) {
         for (const Case &c : cases) {
             ChartWidget chart;
-            chart.setChartType(*graphs::ChartTypeOf(text));
+            chart.setChartType(*graphs::chartTypeOf(text));
             QList<ChartPoint> points = months(c.series);
             if (c.series == 30) {
                 for (int i = 0; i < 30; ++i)

@@ -90,7 +90,7 @@ TEST_F(ChartWindows, LoadStartsAsAFlatBarChartWithTheTwelveTypes)
     QStringList items;
     for (int i = 0; i < w.Combo1->count(); ++i)
         items << w.Combo1->itemText(i);
-    EXPECT_EQ(items, ChartTypeTexts());
+    EXPECT_EQ(items, chartTypeTexts());
     EXPECT_EQ(w.MSChart1->seriesCount(), 0);
 }
 
@@ -152,8 +152,8 @@ TEST_F(ChartWindows, PeriodLimitsAndTheirMessages)
         ASSERT_EQ(w->MSChart1->seriesCount(), 1) << c.window;
         MsgBoxScript::start();
         view(*w, c.from, c.to);
-        EXPECT_EQ(Module2::FromDateText, DateText(c.from)) << c.window;
-        EXPECT_EQ(Module2::ToDateText, DateText(c.to)) << c.window;
+        EXPECT_EQ(Module2::FromDateText, dateText(c.from)) << c.window;
+        EXPECT_EQ(Module2::ToDateText, dateText(c.to)) << c.window;
         if (c.refusal) {
             ASSERT_EQ(messages.count(), 1) << c.window;
             EXPECT_EQ(messages.prompts().at(0), QString::fromLatin1(c.refusal)) << c.window;
@@ -453,12 +453,12 @@ TEST_F(ChartWindows, CostChartRateTableDroppedOnEveryPath)
 
 TEST(ChartQueries, MonthAndDayChangesCountCalendarBoundaries)
 {
-    EXPECT_EQ(MonthChanges({2024, 1, 31}, {2024, 2, 1}), 1);
-    EXPECT_EQ(MonthChanges({2023, 1, 1}, {2024, 1, 31}), 12);
-    EXPECT_EQ(MonthChanges({2023, 12, 31}, {2025, 1, 1}), 13);
-    EXPECT_EQ(MonthChanges({2024, 5, 1}, {2024, 1, 1}), -4);
-    EXPECT_EQ(DayChanges({2024, 1, 1}, {2024, 2, 1}), 31);
-    EXPECT_EQ(DayChanges({2024, 1, 1}, {2024, 2, 2}), 32);
+    EXPECT_EQ(monthChanges({2024, 1, 31}, {2024, 2, 1}), 1);
+    EXPECT_EQ(monthChanges({2023, 1, 1}, {2024, 1, 31}), 12);
+    EXPECT_EQ(monthChanges({2023, 12, 31}, {2025, 1, 1}), 13);
+    EXPECT_EQ(monthChanges({2024, 5, 1}, {2024, 1, 1}), -4);
+    EXPECT_EQ(dayChanges({2024, 1, 1}, {2024, 2, 1}), 31);
+    EXPECT_EQ(dayChanges({2024, 1, 1}, {2024, 2, 2}), 32);
 }
 
 } // namespace

@@ -228,7 +228,7 @@ TEST_F(GstRegisters, EmptyTaxAmountsCountAsZeroInEveryWindow)
         const QString tax = cell.size() == 2 ? report->MSHF()->textMatrix(cell[0].toInt(), cell[1].toInt())
                                              : boxText(w, c.taxBox);
         const QStringList shown = shownFigures(w);
-        shell::CloseWindow(QString::fromLatin1(c.window));
+        shell::closeWindow(QString::fromLatin1(c.window));
         closeEverything();
         return std::pair{tax, shown};
     };
@@ -282,7 +282,7 @@ TEST_F(GstRegisters, RateWindowsFrameEachGridAndHeadItFromTheFirstView)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.window);
-        shell::CloseWindow(QString::fromLatin1(c.window)); // a window left open by another test
+        shell::closeWindow(QString::fromLatin1(c.window)); // a window left open by another test
         closeEverything();
         auto *w = qobject_cast<gst::GstWindow *>(shell::OpenWindow(QString::fromLatin1(c.window)));
         ASSERT_NE(w, nullptr);

@@ -121,10 +121,10 @@ TEST_F(GstSales, RateCorrectionChangesThePeriodsLinesAtTheOldRate)
         w->Command1_Click();
         QList<QVariantList> after;
         db::Recordset rs;
-        rs.Open("SELECT BillNo, iIGst, iCGst, iSGst, Amount FROM sales ORDER BY rowid", Module2::DbConnection);
-        for (; !rs.atEOF(); rs.MoveNext())
-            after << QVariantList{rs.Fields(0).toInt(), rs.Fields(1).toDouble(), rs.Fields(2).toDouble(),
-                                  rs.Fields(3).toDouble(), rs.Fields(4).toDouble()};
+        rs.open("SELECT BillNo, iIGst, iCGst, iSGst, Amount FROM sales ORDER BY rowid", Module2::DbConnection);
+        for (; !rs.atEOF(); rs.moveNext())
+            after << QVariantList{rs.field(0).toInt(), rs.field(1).toDouble(), rs.field(2).toDouble(),
+                                  rs.field(3).toDouble(), rs.field(4).toDouble()};
         EXPECT_EQ(after, c.after);
         EXPECT_EQ(w->MSHF()->rows() - 1, c.previewRows);
         EXPECT_EQ(messages.prompts().last(), "IGST Tax in Sales - Records Updated");
@@ -158,7 +158,7 @@ TEST_F(GstSales, TypingALetterIntoARateListEmptiesItsTextAtOnce)
 {
     addLines(db, {{1, "2024-04-01", 100.0, 0}, {2, "2024-04-01", 105.0, 5}, {3, "2024-04-01", 112.0, 12}});
     db.exec("INSERT INTO items (iCode, iIGst) VALUES (1, 0), (2, 18)");
-    shell::CloseWindow("frmGstModifySales"); // a window left open by another test
+    shell::closeWindow("frmGstModifySales"); // a window left open by another test
     closeEverything();
     auto *w = open<gst::frmGstModifySales>("frmGstModifySales");
     w->show();
@@ -288,8 +288,8 @@ TEST_F(GstSales, CorrectionsWriteOnlyTheLinesTheyChange)
 TEST_F(GstSales, GstTableRoundsEachPairAsTheServersStr)
 {
     addLines(db, {{1, "2024-04-01", 100.0, 5}, {2, "2024-04-01", 100.0, 5, 1}, {3, "2024-04-01", 1234567.89, 18}});
-    db.exec("CREATE TABLE GstCheck " + gst::GstTableColumns());
-    const db::Query fill = gst::GstTableFill("GstCheck", {{2024, 4, 1}, {2024, 4, 30}});
+    db.exec("CREATE TABLE GstCheck " + gst::gstTableColumns());
+    const db::Query fill = gst::gstTableFill("GstCheck", {{2024, 4, 1}, {2024, 4, 30}});
     db.exec(fill.sql, fill.params);
     EXPECT_EQ(tableRows("GstCheck").size(), 3);
     EXPECT_DOUBLE_EQ(db.scalar("SELECT TaxAmount FROM GstCheck WHERE CessPercent = 0 AND iIgst = 5").toDouble(), 4.7619);

@@ -57,7 +57,7 @@ TEST(CategorySaleList, SumsAmountsAndQuantitiesPerBillAndItemWithTheirTotals)
     EXPECT_EQ(g->rows(), 1);
     EXPECT_EQ(boxText(w, "tTotal"), QStringLiteral("0"));
     EXPECT_EQ(boxText(w, "tTotalQty"), QStringLiteral("0"));
-    shell::CloseWindow(QStringLiteral("frmCatSaleDelete"));
+    shell::closeWindow(QStringLiteral("frmCatSaleDelete"));
     closeEverything();
 }
 
@@ -74,7 +74,7 @@ TEST(CategorySaleList, AnEmptyCategoryIsRefusedAndTheGridKept)
     EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("Please Select the Catagory")});
     EXPECT_EQ(boxes.icon(0), vbInformation);
     EXPECT_EQ(w->MSHF()->rows(), 3);
-    shell::CloseWindow(QStringLiteral("frmCatSaleDelete"));
+    shell::closeWindow(QStringLiteral("frmCatSaleDelete"));
     closeEverything();
 }
 
@@ -94,7 +94,7 @@ TEST(CategorySaleList, PrintFillsTheCategoryPrintTable)
                   {"01/Mar/2024", "31/Mar/2024", "10", "LUX SOAP", "NULL", "NULL", "3", "50", "SOAP"},
                   {"01/Mar/2024", "31/Mar/2024", "12", "DOVE SOAP", "NULL", "NULL", "1", "45.5", "SOAP"}}));
     EXPECT_EQ(Module2::ReportFile, QStringLiteral("CatagoryReport.rpt"));
-    shell::CloseWindow(QStringLiteral("frmCatSaleDelete"));
+    shell::closeWindow(QStringLiteral("frmCatSaleDelete"));
     closeEverything();
 }
 
@@ -151,7 +151,7 @@ TEST(CategoryWholesaleDeletion, DeletesTheListedPairsAndRecomputesEveryBillInOne
     // The list comes from the retail lines: it is unchanged.
     w->cmdView_Click();
     EXPECT_EQ(gridColumn(w->MSHF(), 0), (QStringList{"1", "2"}));
-    shell::CloseWindow(QStringLiteral("frmCatWSaleDelete"));
+    shell::closeWindow(QStringLiteral("frmCatWSaleDelete"));
     closeEverything();
 }
 
@@ -171,7 +171,7 @@ TEST(CategoryWholesaleDeletion, AFailingRecomputationLeavesEveryLineInPlace)
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.icon(0), vbCritical);
     EXPECT_FALSE(Module2::DbConnection.inTransaction());
-    shell::CloseWindow(QStringLiteral("frmCatWSaleDelete"));
+    shell::closeWindow(QStringLiteral("frmCatWSaleDelete"));
     closeEverything();
 }
 
@@ -194,7 +194,7 @@ TEST(CategoryWholesaleDeletion, NoCategoryEmptiesTheGridWithoutAMessage)
     w->cmdDelete_Click();
     EXPECT_EQ(boxes.prompts().value(0), QStringLiteral("ok"));
     EXPECT_EQ(db.count(QStringLiteral("wsales")), 5);
-    shell::CloseWindow(QStringLiteral("frmCatWSaleDelete"));
+    shell::closeWindow(QStringLiteral("frmCatWSaleDelete"));
     closeEverything();
 }
 

@@ -29,12 +29,12 @@ TEST(Val, ReadsTheLeadingNumberSkippingBlanks)
         EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.text)), c.value) << "text: \"" << c.text << '"';
 }
 
-TEST(ReadsAsNumber, AcceptsSignedDecimalsWithExponentAndSurroundingBlanks)
+TEST(readsAsNumber, AcceptsSignedDecimalsWithExponentAndSurroundingBlanks)
 {
     for (const char *yes : {"12", "12.50", " 7 ", ".5", "5.", "-4", "+4", "1e3", "1E-3", "0"})
-        EXPECT_TRUE(ReadsAsNumber(QString::fromUtf8(yes))) << yes;
+        EXPECT_TRUE(readsAsNumber(QString::fromUtf8(yes))) << yes;
     for (const char *no : {"", " ", "-", ".", "12a", "1 2", "1e", "e3", "--1", "1.2.3", "1,000", "- 5"})
-        EXPECT_FALSE(ReadsAsNumber(QString::fromUtf8(no))) << '"' << no << '"';
+        EXPECT_FALSE(readsAsNumber(QString::fromUtf8(no))) << '"' << no << '"';
 }
 
 struct NumberCase
@@ -121,10 +121,10 @@ TEST(FormatNumber, VariantValues)
     EXPECT_EQ(Format(QVariant(QStringLiteral("12a")), QStringLiteral("#######0.00")), QStringLiteral("12a"));
     EXPECT_EQ(Format(QVariant(QString()), QStringLiteral("0.00")), QString());
     // The plain form.
-    EXPECT_EQ(NumberText(0.1), QStringLiteral("0.1"));
-    EXPECT_EQ(NumberText(-2), QStringLiteral("-2"));
-    EXPECT_EQ(NumberText(1e20), QStringLiteral("100000000000000000000"));
-    EXPECT_EQ(NumberText(1.5e-7), QStringLiteral("0.00000015"));
+    EXPECT_EQ(numberText(0.1), QStringLiteral("0.1"));
+    EXPECT_EQ(numberText(-2), QStringLiteral("-2"));
+    EXPECT_EQ(numberText(1e20), QStringLiteral("100000000000000000000"));
+    EXPECT_EQ(numberText(1.5e-7), QStringLiteral("0.00000015"));
 }
 
 struct DateCase
@@ -179,13 +179,13 @@ protected:
 
 TEST_F(GermanLocale, DatesKeepEnglishMonthsAndNumbersKeepThePoint)
 {
-    EXPECT_EQ(DateText(QDate(2020, 3, 5)), QStringLiteral("05/Mar/2020")); // not "Mär"
-    EXPECT_EQ(DateText(QDate(2021, 10, 1)), QStringLiteral("01/Oct/2021")); // not "Okt"
-    EXPECT_EQ(DateText(QDate(2021, 5, 31)), QStringLiteral("31/May/2021")); // not "Mai"
+    EXPECT_EQ(dateText(QDate(2020, 3, 5)), QStringLiteral("05/Mar/2020")); // not "Mär"
+    EXPECT_EQ(dateText(QDate(2021, 10, 1)), QStringLiteral("01/Oct/2021")); // not "Okt"
+    EXPECT_EQ(dateText(QDate(2021, 5, 31)), QStringLiteral("31/May/2021")); // not "Mai"
     EXPECT_EQ(Format(QDate(2021, 12, 24), QStringLiteral("dd/mmm/yyyy")), QStringLiteral("24/Dec/2021"));
     EXPECT_EQ(Format(1234.5, QStringLiteral("#######0.00")), QStringLiteral("1234.50"));
     EXPECT_DOUBLE_EQ(Val(QStringLiteral("1234,50")), 1234);
-    EXPECT_EQ(DateText(QDate()), QString());
+    EXPECT_EQ(dateText(QDate()), QString());
 }
 
 TEST(DateReading, ToDateAndTimeText)
@@ -193,23 +193,23 @@ TEST(DateReading, ToDateAndTimeText)
     const QDate jan5(2020, 1, 5);
     for (const char *text : {"2020-01-05", "2020-01-05 10:00:00", "2020-01-05T10:00:00", "05/Jan/2020",
                              "05/JAN/2020", "05/01/2020", "05/01/20", " 5/1/2020 "})
-        EXPECT_EQ(ToDate(QString::fromUtf8(text)), jan5) << text;
-    EXPECT_EQ(ToDate(QDateTime(jan5, QTime(23, 0))), jan5);
-    EXPECT_EQ(ToDate(jan5), jan5);
-    EXPECT_EQ(ToDate(QStringLiteral("05/01/95")), QDate(1995, 1, 5));
+        EXPECT_EQ(asDate(QString::fromUtf8(text)), jan5) << text;
+    EXPECT_EQ(asDate(QDateTime(jan5, QTime(23, 0))), jan5);
+    EXPECT_EQ(asDate(jan5), jan5);
+    EXPECT_EQ(asDate(QStringLiteral("05/01/95")), QDate(1995, 1, 5));
     for (const char *bad : {"", "abc", "2020-02-30", "32/Jan/2020", "05/Foo/2020", "10:30:00", "2020-01-05 junk"})
-        EXPECT_FALSE(ToDate(QString::fromUtf8(bad)).isValid()) << bad;
-    EXPECT_FALSE(ToDate(QVariant(42)).isValid());
+        EXPECT_FALSE(asDate(QString::fromUtf8(bad)).isValid()) << bad;
+    EXPECT_FALSE(asDate(QVariant(42)).isValid());
 
-    EXPECT_EQ(TimeText(QTime(7, 8, 9)), QStringLiteral("07:08:09"));
-    EXPECT_EQ(TimeText(QStringLiteral("2020-01-05 13:45:10")), QStringLiteral("13:45:10"));
-    EXPECT_EQ(TimeText(QStringLiteral("01:45 PM")), QStringLiteral("13:45:00"));
-    EXPECT_EQ(TimeText(QStringLiteral("12:05:00 AM")), QStringLiteral("00:05:00"));
-    EXPECT_EQ(TimeText(QDateTime(jan5, QTime(23, 59, 58))), QStringLiteral("23:59:58"));
-    EXPECT_EQ(TimeText(jan5), QStringLiteral("00:00:00"));
-    EXPECT_EQ(TimeText(QStringLiteral("25:00:00")), QString());
-    EXPECT_EQ(TimeText(QStringLiteral("abc")), QString());
-    EXPECT_EQ(TimeText(QVariant()), QString());
+    EXPECT_EQ(timeText(QTime(7, 8, 9)), QStringLiteral("07:08:09"));
+    EXPECT_EQ(timeText(QStringLiteral("2020-01-05 13:45:10")), QStringLiteral("13:45:10"));
+    EXPECT_EQ(timeText(QStringLiteral("01:45 PM")), QStringLiteral("13:45:00"));
+    EXPECT_EQ(timeText(QStringLiteral("12:05:00 AM")), QStringLiteral("00:05:00"));
+    EXPECT_EQ(timeText(QDateTime(jan5, QTime(23, 59, 58))), QStringLiteral("23:59:58"));
+    EXPECT_EQ(timeText(jan5), QStringLiteral("00:00:00"));
+    EXPECT_EQ(timeText(QStringLiteral("25:00:00")), QString());
+    EXPECT_EQ(timeText(QStringLiteral("abc")), QString());
+    EXPECT_EQ(timeText(QVariant()), QString());
 }
 
 } // namespace
@@ -246,7 +246,7 @@ TEST(Mask, WritesWhatFormatWrites)
     EXPECT_TRUE(Mask(QStringLiteral("DD/MM/YYYY")).isDate());
 }
 
-TEST(ScaledValue, CountsTheValueShownInUnitsRoundingOnTheDecimal)
+TEST(scaledValue, CountsTheValueShownInUnitsRoundingOnTheDecimal)
 {
     struct Case
     {
@@ -259,13 +259,13 @@ TEST(ScaledValue, CountsTheValueShownInUnitsRoundingOnTheDecimal)
                           {0.125, 2, 13},     {1e15, 2, 100000000000000000}, {0.1, 6, 100000}};
     for (const Case &c : cases) {
         qint64 units = 0;
-        ASSERT_TRUE(ScaledValue(c.value, c.places, units)) << c.value;
+        ASSERT_TRUE(scaledValue(c.value, c.places, units)) << c.value;
         EXPECT_EQ(units, c.units) << c.value << " at " << c.places;
     }
     qint64 units = 0;
-    EXPECT_FALSE(ScaledValue(1e19, 2, units));
-    EXPECT_FALSE(ScaledValue(std::numeric_limits<double>::infinity(), 2, units));
-    EXPECT_FALSE(ScaledValue(std::nan(""), 2, units));
+    EXPECT_FALSE(scaledValue(1e19, 2, units));
+    EXPECT_FALSE(scaledValue(std::numeric_limits<double>::infinity(), 2, units));
+    EXPECT_FALSE(scaledValue(std::nan(""), 2, units));
 }
 
 } // namespace

@@ -174,7 +174,7 @@ TEST_F(SaleProfit, ProfitAfterCostExpensesOfLedgerTenAndDiscounts)
     EXPECT_EQ(figures(), QStringList({"1000.00", "800.00", "50.00", "20.00", "130.00", "1080.00", "5000.00", "300.00"}));
     EXPECT_TRUE(messages.prompts().isEmpty());
 
-    w->ResetAmounts();
+    w->resetAmounts();
     EXPECT_EQ(figures(), QStringList({"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "300.00"}));
     EXPECT_EQ(w->DTP1->date(), QDate(2024, 3, 1));
 }
@@ -214,7 +214,7 @@ TEST_F(SaleProfit, PrintAsksThenWritesOneRowOrNothing)
     EXPECT_EQ(Module2::ReportFile, QStringLiteral("ProfitReport.rpt"));
 
     // A failing insert is told and rolled back: the earlier row stays, no viewer.
-    report::CloseViewer();
+    report::closeViewer();
     Module2::ReportFile.clear();
     db.exec(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON SaleProfit BEGIN SELECT RAISE(ABORT, 'no room'); END"));
     MsgBoxScript::answer(vbOK);

@@ -38,7 +38,7 @@ protected:
 
     frmProfitView *profitView() const
     {
-        return qobject_cast<frmProfitView *>(shell::OpenInstance(QStringLiteral("frmProfitView")));
+        return qobject_cast<frmProfitView *>(shell::openInstance(QStringLiteral("frmProfitView")));
     }
 
     TestDatabase db;
@@ -116,7 +116,7 @@ TEST_F(BillWiseProfit, DoubleClickOpensTheProfitViewOfTheBillOnce)
     EXPECT_EQ(profitView(), v);
     EXPECT_EQ(v->tBillNo->text(), QStringLiteral("2"));
 
-    shell::CloseWindow(QStringLiteral("frmProfitView"));
+    shell::closeWindow(QStringLiteral("frmProfitView"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w->MSHF_DblClick();
     ASSERT_TRUE(profitView());
@@ -160,7 +160,7 @@ TEST_F(BillWiseProfit, TheProfitViewOfABillWithoutHeaderOrLines)
         EXPECT_EQ(v->tTotal->text(), QStringLiteral("0.00"));
         EXPECT_EQ(v->tPercent->text(), c.percent);
         EXPECT_EQ(v->tTotalRows->text(), c.rows);
-        shell::CloseWindow(QStringLiteral("frmProfitView"));
+        shell::closeWindow(QStringLiteral("frmProfitView"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -175,12 +175,12 @@ TEST(ProfitAccess, TheRestrictedSignInOpensNoProfitWindow)
         SCOPED_TRACE(name);
         EXPECT_TRUE(shell::WindowRegistry::isRestricted(QString::fromLatin1(name)));
         ScriptedMessages messages;
-        shell::SetRestrictedSession(true);
+        shell::setRestrictedSession(true);
         EXPECT_EQ(shell::OpenWindow(QString::fromLatin1(name)), nullptr);
         EXPECT_EQ(messages.count(), 1);
-        shell::SetRestrictedSession(false);
+        shell::setRestrictedSession(false);
         EXPECT_NE(shell::OpenWindow(QString::fromLatin1(name)), nullptr);
-        shell::CloseWindow(QString::fromLatin1(name));
+        shell::closeWindow(QString::fromLatin1(name));
     }
     closeEverything();
 }

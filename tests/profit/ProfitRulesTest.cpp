@@ -33,7 +33,7 @@ TEST(ProfitRules, LineAndUnitPercentOfEachKindOfLine)
     for (const LineCase &c : cases)
         addLine(db, {.bill = bill++, .sale = c.sale, .pur = c.pur, .qty = c.qty});
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT %1, %2 FROM sales ORDER BY BillNo")
+    rs.open(QStringLiteral("SELECT %1, %2 FROM sales ORDER BY BillNo")
                 .arg(profit::LineProfitPercent(), profit::UnitProfitPercent()),
             Module2::DbConnection);
     for (const LineCase &c : cases) {
@@ -42,21 +42,21 @@ TEST(ProfitRules, LineAndUnitPercentOfEachKindOfLine)
         EXPECT_FALSE(rs.isNull(0));
         EXPECT_NEAR(rs.number(0), c.linePercent, 1e-9);
         EXPECT_NEAR(rs.number(1), c.unitPercent, 1e-9);
-        rs.MoveNext();
+        rs.moveNext();
     }
 }
 
 TEST(ProfitRules, TheProcedureIsCalledOnSqlServerAndQueriedOnSqlite)
 {
     const QDate from(2020, 1, 5), to(2020, 2, 4);
-    const db::Query server = profit::FillProfitPercent(db::SqlDialect(db::Engine::SqlServer), from, to);
+    const db::Query server = profit::fillProfitPercent(db::SqlDialect(db::Engine::SqlServer), from, to);
     EXPECT_EQ(server.sql, QStringLiteral("INSERT INTO ProfitPercent EXEC spGetProfitNew ?, ?"));
     EXPECT_EQ(server.params, QVariantList({QStringLiteral("05/Jan/2020"), QStringLiteral("04/Feb/2020")}));
 
     TestDatabase db;
     addLine(db, {.date = QStringLiteral("2020-02-04"), .qty = 2});
     addLine(db, {.date = QStringLiteral("2020-02-05"), .qty = 5}); // after the period
-    const db::Query local = profit::FillProfitPercent(Module2::DbConnection.dialect(), from, to);
+    const db::Query local = profit::fillProfitPercent(Module2::DbConnection.dialect(), from, to);
     Module2::DbConnection.execute(local.sql, local.params);
     EXPECT_EQ(tableRows(QStringLiteral("ProfitPercent")),
               QList<QStringList>({{"1", "SOAP", "120", "110", "100", "2", "220", "200", "20", "10"}}));
@@ -79,17 +79,17 @@ TEST(ProfitRules, ItemRowAmountsAndPeriodTotalsAreTheExactSumsOfTheirLines)
     for (const Line &l : lines)
         addLine(db, l);
     const QDate day(2024, 3, 10);
-    const db::Query q = profit::ItemProfitRows({.from = day, .to = day});
+    const db::Query q = profit::itemProfitRows({.from = day, .to = day});
     db::Recordset rows;
-    rows.Open(q.sql, Module2::DbConnection, q.params);
+    rows.open(q.sql, Module2::DbConnection, q.params);
     db::Recordset sums;
-    sums.Open(QStringLiteral("SELECT %1, %2, %3, %4 FROM sales GROUP BY iCode ORDER BY iCode")
+    sums.open(QStringLiteral("SELECT %1, %2, %3, %4 FROM sales GROUP BY iCode ORDER BY iCode")
                   .arg(db::exactSum(QStringLiteral("Qty")), db::exactSum(QStringLiteral("Qty * SaleRate")),
                        db::exactSum(QStringLiteral("Qty * PurRate")),
                        db::exactSum(QStringLiteral("(Qty * SaleRate) - (Qty * PurRate)"))),
               Module2::DbConnection);
     int items = 0;
-    for (; !rows.atEOF() && !sums.atEOF(); rows.MoveNext(), sums.MoveNext(), ++items) {
+    for (; !rows.atEOF() && !sums.atEOF(); rows.moveNext(), sums.moveNext(), ++items) {
         SCOPED_TRACE(rows.text(1).toStdString());
         for (int c = 0; c < 4; ++c)
             EXPECT_EQ(rows.number(5 + c), sums.number(c)) << "column " << 5 + c;
@@ -97,11 +97,11 @@ TEST(ProfitRules, ItemRowAmountsAndPeriodTotalsAreTheExactSumsOfTheirLines)
     EXPECT_EQ(items, 3);
     EXPECT_TRUE(rows.atEOF() && sums.atEOF());
 
-    const db::Query summary = profit::SaleAndCostOfLines(day, day);
+    const db::Query summary = profit::saleAndCostOfLines(day, day);
     db::Recordset totals;
-    totals.Open(summary.sql, Module2::DbConnection, summary.params);
+    totals.open(summary.sql, Module2::DbConnection, summary.params);
     db::Recordset lineTotals;
-    lineTotals.Open(QStringLiteral("SELECT %1, %2 FROM sales")
+    lineTotals.open(QStringLiteral("SELECT %1, %2 FROM sales")
                         .arg(db::exactSum(QStringLiteral("Qty * SaleRate")), db::exactSum(QStringLiteral("Qty * PurRate"))),
                     Module2::DbConnection);
     ASSERT_FALSE(totals.atEOF());
@@ -112,10 +112,10 @@ TEST(ProfitRules, ItemRowAmountsAndPeriodTotalsAreTheExactSumsOfTheirLines)
 TEST(ProfitRules, PresentStockValueSumsTheItemMasterAndShowsZeroWithoutItems)
 {
     TestDatabase db;
-    EXPECT_EQ(profit::PresentStockValue(Module2::DbConnection), QStringLiteral("0.00"));
+    EXPECT_EQ(profit::presentStockValue(Module2::DbConnection), QStringLiteral("0.00"));
     addItem(db, 1, QStringLiteral("A"), 10, 2.5);
     addItem(db, 2, QStringLiteral("A"), 4000000, 1000); // beyond the nine digits of a 12-character text
-    EXPECT_EQ(profit::PresentStockValue(Module2::DbConnection), QStringLiteral("4000000025.00"));
+    EXPECT_EQ(profit::presentStockValue(Module2::DbConnection), QStringLiteral("4000000025.00"));
 }
 
 } // namespace

@@ -68,7 +68,7 @@ inline QList<QStringList> gridRows(const FlexGrid *grid, const QList<int> &colum
 inline bool tempTableExists(const QString &name)
 {
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE name = ?"), Module2::DbConnection,
+    rs.open(QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE name = ?"), Module2::DbConnection,
             {name});
     return rs.number(0) > 0;
 }
@@ -77,6 +77,6 @@ inline void closeProfitWindows()
 {
     for (const char *name : {"frmMonthlyProfit", "frmCatagoryProfit", "frmProfitPercent", "FrmSaleProfit",
                              "frmBillWiseProfit", "frmProfitView"})
-        shell::CloseWindow(QString::fromLatin1(name));
+        shell::closeWindow(QString::fromLatin1(name));
     closeEverything();
 }

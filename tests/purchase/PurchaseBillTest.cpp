@@ -36,7 +36,7 @@ protected:
     void TearDown() override
     {
         for (const char *name : {"frmPurBillView", "frmPurchaseView", "frmTotPurchaseReport"})
-            shell::CloseWindow(QString::fromLatin1(name));
+            shell::closeWindow(QString::fromLatin1(name));
         closeEverything();
     }
 
@@ -126,7 +126,7 @@ TEST_F(PurchaseBillTest, BothViewersKeepTheHsnColumnHiddenThroughEveryFill)
     bill->cmdNext_Click();
     hidden(bill->MSHF, "bill viewer after a missing bill");
     hidden(view->MSHF, "purchase view opened");
-    view->DeleteLine(1);
+    view->deleteLine(1);
     hidden(view->MSHF, "purchase view after a deleted line");
     view->cmdNext_Click();
     hidden(view->MSHF, "purchase view on the next bill");
@@ -162,7 +162,7 @@ TEST_F(PurchaseBillTest, ViewerPrintsTheBillItShowsNotATypedNumber)
     EXPECT_EQ(rows[0][0], QStringLiteral("1"));
     EXPECT_EQ(rows[0].size(), 23) << "GrnPrint takes Purchase's columns";
     EXPECT_EQ(Module2::ReportFile, QStringLiteral("GrnReport.rpt"));
-    EXPECT_TRUE(report::ViewerIsOpen());
+    EXPECT_TRUE(report::viewerIsOpen());
 
     // A bill whose supplier is unknown cannot be printed; neither can a failed View.
     w->tcustcode->setText(QStringLiteral("99"));
@@ -198,11 +198,11 @@ TEST_F(PurchaseBillTest, LineDeletionKeepsEveryColumnOfTheOtherLinesAndRecompute
     const QStringList tea = gridRow(g, 2);
     const QStringList rice = gridRow(g, 3);
 
-    w->DeleteLine(0); // the headings
-    w->DeleteLine(4); // the empty row
+    w->deleteLine(0); // the headings
+    w->deleteLine(4); // the empty row
     EXPECT_EQ(g->rows(), 5);
 
-    w->DeleteLine(1); // sugar
+    w->deleteLine(1); // sugar
     ASSERT_EQ(g->rows(), 4);
     EXPECT_EQ(gridRow(g, 1).mid(1), tea.mid(1)) << "every column, the taxes, margin and HSN code included";
     EXPECT_EQ(gridRow(g, 2).mid(1), rice.mid(1));
@@ -228,11 +228,11 @@ TEST_F(PurchaseBillTest, LineDeletionKeepsEveryColumnOfTheOtherLinesAndRecompute
     w->TSdiscper->setText(QStringLiteral("12"));
     EXPECT_EQ(w->TsDiscAmt->text(), QStringLiteral("3.000"));
     EXPECT_EQ(w->LNetrate->text(), QStringLiteral("22.00"));
-    w->DeleteLine(1);
+    w->deleteLine(1);
     EXPECT_EQ(w->LTotal->text(), QStringLiteral("19.500"));
     EXPECT_EQ(w->TsDiscAmt->text(), QStringLiteral("2.340"));
     EXPECT_EQ(w->LNetrate->text(), QStringLiteral("17.00")) << "17.16 to a whole rupee";
-    w->DeleteLine(1);
+    w->deleteLine(1);
     EXPECT_EQ(g->rows(), 2);
     EXPECT_EQ(labelText(w, "lTotalRows"), QStringLiteral("1"));
     for (QLineEdit *box : {w->tSaleValue, w->tSchemeAmount, w->tTotalCGST_Amt, w->LTotal, w->LNetrate})
@@ -311,7 +311,7 @@ protected:
 
 TEST_F(PurchaseDeletionTest, DeletesTheBillItsJournalAndItsPaymentsTogether)
 {
-    EXPECT_EQ(DeletePurchaseBill(Module2::DbConnection, QStringLiteral(" 1 ")), GrnDeletion::Deleted);
+    EXPECT_EQ(deletePurchaseBill(Module2::DbConnection, QStringLiteral(" 1 ")), GrnDeletion::Deleted);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Purchase WHERE GrnNo = 1")).toInt(), 0);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM PurchaseTemp WHERE GrnNo = 1")).toInt(), 0);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE InternalNo IN (501, 601, 602)")).toInt(), 0);
@@ -319,7 +319,7 @@ TEST_F(PurchaseDeletionTest, DeletesTheBillItsJournalAndItsPaymentsTogether)
     EXPECT_EQ(counts(), QStringList({"1", "2", "3", "1"})) << "the other bills keep everything";
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Stock FROM items WHERE iCode = 10")).toDouble(), 40.0);
     // A header without lines or payments goes all the same.
-    EXPECT_EQ(DeletePurchaseBill(Module2::DbConnection, QStringLiteral("2")), GrnDeletion::Deleted);
+    EXPECT_EQ(deletePurchaseBill(Module2::DbConnection, QStringLiteral("2")), GrnDeletion::Deleted);
     EXPECT_EQ(counts(), QStringList({"1", "1", "2", "1"}));
 }
 
@@ -327,14 +327,14 @@ TEST_F(PurchaseDeletionTest, RefusesWhatIsNoBillAndLeavesTheDatabaseAsItWas)
 {
     const QStringList before = counts();
     for (const char *text : {"", "12a", "1.5", "0", "-1", "abc"})
-        EXPECT_EQ(DeletePurchaseBill(Module2::DbConnection, QString::fromLatin1(text)), GrnDeletion::NotAWholeNumber)
+        EXPECT_EQ(deletePurchaseBill(Module2::DbConnection, QString::fromLatin1(text)), GrnDeletion::NotAWholeNumber)
             << text;
-    EXPECT_EQ(DeletePurchaseBill(Module2::DbConnection, QStringLiteral("3")), GrnDeletion::NoSuchGrn);
+    EXPECT_EQ(deletePurchaseBill(Module2::DbConnection, QStringLiteral("3")), GrnDeletion::NoSuchGrn);
     EXPECT_EQ(counts(), before);
 
     // A statement failing half-way takes the whole deletion back.
     db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON PurchaseTemp BEGIN SELECT RAISE(ABORT, 'held'); END"));
-    EXPECT_THROW(DeletePurchaseBill(Module2::DbConnection, QStringLiteral("1")), db::DbError);
+    EXPECT_THROW(deletePurchaseBill(Module2::DbConnection, QStringLiteral("1")), db::DbError);
     EXPECT_EQ(counts(), before);
     EXPECT_FALSE(Module2::DbConnection.inTransaction());
 }

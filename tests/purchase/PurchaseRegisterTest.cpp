@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        shell::CloseWindow(QStringLiteral("frmPurBillView"));
+        shell::closeWindow(QStringLiteral("frmPurBillView"));
         WindowTest::TearDown();
     }
 
@@ -147,7 +147,7 @@ TEST_F(PurchaseRegisterTest, MonthlyPrintWritesTheTableBeforeItsQuestion)
     w->cmdprint_Click();
     EXPECT_EQ(messages.prompts(),
               QStringList({"DO YOU WANT TO PRINT THE RECORD - (OK To PRINT PREVIEW, Cancel To EXIT) "}));
-    EXPECT_FALSE(report::ViewerIsOpen());
+    EXPECT_FALSE(report::viewerIsOpen());
     const QList<QStringList> rows = tableRows(QStringLiteral("SupPurRep"));
     ASSERT_EQ(rows.size(), 4) << "Cancel leaves the rows written";
     EXPECT_EQ(rows[0], QStringList({"01/Jun/2024", "10/Jun/2024", "1", "701", "B701", "05/Jun/2024", "KERALA AGENCIES",
@@ -155,7 +155,7 @@ TEST_F(PurchaseRegisterTest, MonthlyPrintWritesTheTableBeforeItsQuestion)
     EXPECT_EQ(rows[3][4], QStringLiteral("X'1"));
 
     w->cmdprint_Click();
-    EXPECT_TRUE(report::ViewerIsOpen());
+    EXPECT_TRUE(report::viewerIsOpen());
     EXPECT_EQ(Module2::ReportFile, QStringLiteral("SupPurPrint.rpt"));
 
     // Refusals write nothing. The date check tests the period that prints, the last
@@ -182,7 +182,7 @@ TEST_F(PurchaseRegisterTest, DoubleClickHandsTheGrnToTheViewerWhichKeepsItsBillW
     w->cmdView_Click();
     w->MSHF()->setRow(2);
     w->MSHF_DblClick();
-    auto *viewer = qobject_cast<frmPurBillView *>(shell::OpenInstance(QStringLiteral("frmPurBillView")));
+    auto *viewer = qobject_cast<frmPurBillView *>(shell::openInstance(QStringLiteral("frmPurBillView")));
     ASSERT_TRUE(viewer);
     EXPECT_EQ(Module2::ViewGrnNo, 702);
     EXPECT_EQ(viewer->tGrnNo->text(), QStringLiteral("702"));

@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        report::CloseViewer();
+        report::closeViewer();
         QApplication::processEvents();
     }
 
@@ -70,19 +70,19 @@ TEST_F(ReportViewer, OneViewerAtATimeShowingTheLatestPrint)
     fillSalesPrint(3);
     db.exec(QStringLiteral("INSERT INTO BilltoBillRep VALUES (1, 5, 3, '09/Feb/2024', 1, 0, 1, 1, 0, 0, 0, 0)"));
 
-    shell::PrintRoad::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+    shell::PrintRoad::showPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
     QApplication::processEvents();
-    form1 *first = report::OpenViewer();
+    form1 *first = report::openViewer();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->tsql->text(), QStringLiteral("SELECT * FROM SalesPrint"));
 
-    shell::PrintRoad::ShowPrintedReport(QStringLiteral("BilltoBillPri.rpt"), QStringLiteral("BilltoBillRep"));
+    shell::PrintRoad::showPrintedReport(QStringLiteral("BilltoBillPri.rpt"), QStringLiteral("BilltoBillRep"));
     QApplication::processEvents();
     const QList<form1 *> open = visibleViewers();
     ASSERT_EQ(open.size(), 1);
     form1 *v = open.first();
-    EXPECT_EQ(v, report::OpenViewer());
-    EXPECT_TRUE(report::ViewerIsOpen());
+    EXPECT_EQ(v, report::openViewer());
+    EXPECT_TRUE(report::viewerIsOpen());
     EXPECT_EQ(Module2::ReportFile, QStringLiteral("BilltoBillPri.rpt"));
     EXPECT_EQ(v->reportFile(), QStringLiteral("BilltoBillPri.rpt"));
     EXPECT_EQ(v->tsql->text(), QStringLiteral("SELECT * FROM BilltoBillRep"));
@@ -102,8 +102,8 @@ TEST_F(ReportViewer, OneViewerAtATimeShowingTheLatestPrint)
 TEST_F(ReportViewer, PagesThroughAndSavesThePdf)
 {
     fillSalesPrint(250);
-    shell::PrintRoad::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
-    form1 *v = report::OpenViewer();
+    shell::PrintRoad::showPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+    form1 *v = report::openViewer();
     ASSERT_NE(v, nullptr);
     const int pages = v->pageCount();
     ASSERT_GT(pages, 2);
@@ -140,8 +140,8 @@ TEST_F(ReportViewer, PagesThroughAndSavesThePdf)
 TEST_F(ReportViewer, SavingALongReportCanBeCancelled)
 {
     fillSalesPrint(3000);
-    shell::PrintRoad::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
-    form1 *v = report::OpenViewer();
+    shell::PrintRoad::showPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+    form1 *v = report::openViewer();
     ASSERT_NE(v, nullptr);
     MsgBoxScript::start();
     const int savedDelay = LongWork::showAfter();
@@ -177,8 +177,8 @@ TEST_F(ReportViewer, SavingALongReportCanBeCancelled)
 TEST_F(ReportViewer, PaintsOnlyThePagesInViewAndKeepsAFew)
 {
     fillSalesPrint(3000);
-    shell::PrintRoad::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
-    form1 *v = report::OpenViewer();
+    shell::PrintRoad::showPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+    form1 *v = report::openViewer();
     ASSERT_NE(v, nullptr);
     ASSERT_TRUE(v->waitForFirstPage());
     EXPECT_TRUE(v->isFirstPageShown());
@@ -206,8 +206,8 @@ TEST_F(ReportViewer, EmptyPrintShowsThePeriodOfTheView)
 {
     Module2::FromDateText = QStringLiteral("01/Mar/2024");
     Module2::ToDateText = QStringLiteral("31/Mar/2024");
-    shell::PrintRoad::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
-    form1 *v = report::OpenViewer();
+    shell::PrintRoad::showPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+    form1 *v = report::openViewer();
     ASSERT_NE(v, nullptr);
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("empty.pdf"));
@@ -239,7 +239,7 @@ TEST_F(ReportViewer, ShowsWhatItsRequestNamesAndReadsNoModuleState)
     });
 
     report::showReport(request);
-    form1 *v = report::OpenViewer();
+    form1 *v = report::openViewer();
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->reportFile(), QStringLiteral("SalesReport.rpt"));
     EXPECT_EQ(v->tsql->text(), QStringLiteral("SELECT * FROM SalesPrint"));
@@ -255,7 +255,7 @@ TEST_F(ReportViewer, ShowsWhatItsRequestNamesAndReadsNoModuleState)
     // Without a connection it names the missing database instead of reading.
     request.connection = nullptr;
     report::showReport(request);
-    v = report::OpenViewer();
+    v = report::openViewer();
     ASSERT_NE(v, nullptr);
     EXPECT_TRUE(v->failureText().contains(QStringLiteral("no database"))) << v->failureText().toStdString();
 }
@@ -264,13 +264,13 @@ TEST_F(ReportViewer, StaysOpenWhenTheMainWindowCloses)
 {
     QMainWindow mainWindow;
     mainWindow.show();
-    shell::PrintRoad::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+    shell::PrintRoad::showPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
     mainWindow.close();
     QApplication::processEvents();
-    EXPECT_TRUE(report::ViewerIsOpen());
-    report::OpenViewer()->close();
+    EXPECT_TRUE(report::viewerIsOpen());
+    report::openViewer()->close();
     QApplication::processEvents();
-    EXPECT_FALSE(report::ViewerIsOpen());
+    EXPECT_FALSE(report::viewerIsOpen());
 }
 
 TEST_F(ReportViewer, UnusableTemplateIsNamedInTheViewerAndChangesNothing)
@@ -293,10 +293,10 @@ TEST_F(ReportViewer, UnusableTemplateIsNamedInTheViewerAndChangesNothing)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
-        shell::PrintRoad::ShowPrintedReport(QLatin1String(c.file), QLatin1String(c.table));
+        shell::PrintRoad::showPrintedReport(QLatin1String(c.file), QLatin1String(c.table));
         QApplication::processEvents();
         ASSERT_EQ(visibleViewers().size(), 1);
-        form1 *v = report::OpenViewer();
+        form1 *v = report::openViewer();
         ASSERT_NE(v, nullptr);
         const QString shown = v->findChild<QLabel *>(QStringLiteral("message"))->text();
         EXPECT_TRUE(shown.contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.file)))) << shown.toStdString();
@@ -315,8 +315,8 @@ TEST_F(ReportViewer, UnusableTemplateIsNamedInTheViewerAndChangesNothing)
 TEST_F(ReportViewer, SaveAsPdfStartsInTheDocumentsThenTheLastFolderAndSaysWhere)
 {
     fillSalesPrint(3);
-    shell::PrintRoad::ShowPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
-    form1 *v = report::OpenViewer();
+    shell::PrintRoad::showPrintedReport(QStringLiteral("SalesReport.rpt"), QStringLiteral("SalesPrint"));
+    form1 *v = report::openViewer();
     ASSERT_NE(v, nullptr);
     Settings::setValue(QStringLiteral("LastSaveFolder"), QString());
 

@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override
     {
-        shell::CloseWindow(QStringLiteral("frmDailyS_R"));
+        shell::closeWindow(QStringLiteral("frmDailyS_R"));
         closeEverything();
     }
 
@@ -43,7 +43,7 @@ protected:
                 {bill, code, QString::fromLatin1(name), mrp, rate, qty, qty * rate});
     }
 
-    static FrmBillView *viewer() { return qobject_cast<FrmBillView *>(shell::OpenInstance(QStringLiteral("FrmBillView"))); }
+    static FrmBillView *viewer() { return qobject_cast<FrmBillView *>(shell::openInstance(QStringLiteral("FrmBillView"))); }
 
     static FrmBillView *handOver(qint32 bill)
     {
@@ -112,7 +112,7 @@ TEST_F(BillViewTest, MoneyIsComputedFromTheQuantitiesAsSold)
         ~RestoreLayout() { Module2::PrintNo = was; }
     } restore;
     Module2::PrintNo = 2;
-    const QByteArray receipt = Receipt::BuildReceipt(v->shownBill());
+    const QByteArray receipt = Receipt::buildReceipt(v->shownBill());
     EXPECT_TRUE(receipt.contains("135.139")) << receipt.toStdString();
     EXPECT_TRUE(receipt.contains("  0.385")) << receipt.toStdString();
     EXPECT_TRUE(receipt.contains("YOU HAVE SAVED Rs.142.83")) << receipt.toStdString();

@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        shell::CloseWindow(QStringLiteral("frmmonthlySR"));
+        shell::closeWindow(QStringLiteral("frmmonthlySR"));
         closeEverything();
         Module2::CloseRecordset();
         Module2::DbConnection.close();
@@ -64,8 +64,8 @@ protected:
         TestQuery(const char *sql, const QVariantList &params)
         {
             db::Recordset rs;
-            rs.Open(QString::fromLatin1(sql), Module2::DbConnection, params);
-            value = rs.Fields(0).toInt();
+            rs.open(QString::fromLatin1(sql), Module2::DbConnection, params);
+            value = rs.field(0).toInt();
         }
         int value = 0;
     };
@@ -98,7 +98,7 @@ TEST_F(LiveDatabase, ATillCommittingEveryFewMillisecondsNeverFailsWhileTheLarges
         for (int i = 0; i < 10; ++i)
             QCoreApplication::processEvents();
         EXPECT_EQ(Module2::DbConnection.inTransaction(), false);
-        EXPECT_TRUE(report::ViewerIsOpen());
+        EXPECT_TRUE(report::viewerIsOpen());
         TestQuery printed("SELECT count(*) FROM SalesPrint", {});
         EXPECT_EQ(printed.value, before) << "the print holds the rows of the View";
     }
@@ -143,7 +143,7 @@ TEST_F(LiveDatabase, UnderATillsHeldWriteLockTheViewRunsAndThePrintSaysPlainlyTh
     timer.start();
     w->cmdprint_Click();
     EXPECT_LT(timer.elapsed(), 10000) << "a short wait, not a frozen window";
-    EXPECT_FALSE(report::ViewerIsOpen());
+    EXPECT_FALSE(report::viewerIsOpen());
     ASSERT_FALSE(messages.prompts().isEmpty());
     EXPECT_EQ(messages.prompts().last(), db::DbError::busyMessage());
 

@@ -89,9 +89,9 @@ TEST_F(ReceiptTest, FittingTextsToAWidth)
 
 TEST_F(ReceiptTest, TextIsWindows1252)
 {
-    EXPECT_EQ(EncodeCp1252(QStringLiteral("Caf\u00e9 \u20ac5 \u2013 \u0100")), QByteArray("Caf\xe9 \x80" "5 \x96 ?"));
+    EXPECT_EQ(encodeCp1252(QStringLiteral("Caf\u00e9 \u20ac5 \u2013 \u0100")), QByteArray("Caf\xe9 \x80" "5 \x96 ?"));
     // A character beyond the BMP is one character, one '?'.
-    EXPECT_EQ(EncodeCp1252(QString::fromUcs4(U"a\U0001F600b")), QByteArray("a?b"));
+    EXPECT_EQ(encodeCp1252(QString::fromUcs4(U"a\U0001F600b")), QByteArray("a?b"));
 }
 
 TEST_F(ReceiptTest, TabPastItsColumnStartsANewLine)
@@ -231,11 +231,11 @@ TEST_F(ReceiptTest, PrintNoChoosesTheLayout)
 {
     const Bill bill = sampleBill();
     Module2::PrintNo = 1;
-    EXPECT_EQ(BuildReceipt(bill), ReceiptLayout48(bill));
+    EXPECT_EQ(buildReceipt(bill), ReceiptLayout48(bill));
     Module2::PrintNo = 2;
-    EXPECT_EQ(BuildReceipt(bill), ReceiptLayout70(bill));
+    EXPECT_EQ(buildReceipt(bill), ReceiptLayout70(bill));
     Module2::PrintNo = 3;
-    EXPECT_TRUE(BuildReceipt(bill).isEmpty());
+    EXPECT_TRUE(buildReceipt(bill).isEmpty());
 }
 
 TEST_F(ReceiptTest, PortIsAFileOrDeviceAndFailuresAreTold)
@@ -246,8 +246,8 @@ TEST_F(ReceiptTest, PortIsAFileOrDeviceAndFailuresAreTold)
     MsgBoxScript::start();
 
     // A relative name lands in the installation folder; a second print replaces the first.
-    ASSERT_TRUE(SendToPort(QByteArray("old receipt that is longer"), QStringLiteral("receipt.prn")));
-    ASSERT_TRUE(SendToPort(QByteArray("A\r\n\x1dV0", 6), QStringLiteral("receipt.prn")));
+    ASSERT_TRUE(sendToPort(QByteArray("old receipt that is longer"), QStringLiteral("receipt.prn")));
+    ASSERT_TRUE(sendToPort(QByteArray("A\r\n\x1dV0", 6), QStringLiteral("receipt.prn")));
     QFile f(dir.filePath(QStringLiteral("receipt.prn")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("A\r\n\x1dV0", 6));
@@ -255,7 +255,7 @@ TEST_F(ReceiptTest, PortIsAFileOrDeviceAndFailuresAreTold)
 
     // A port that cannot be opened is named in the message.
     const QString missing = dir.filePath(QStringLiteral("no-such-dir/lp0"));
-    EXPECT_FALSE(SendToPort(QByteArray("A"), missing));
+    EXPECT_FALSE(sendToPort(QByteArray("A"), missing));
     ASSERT_EQ(MsgBoxScript::records().size(), 1);
     EXPECT_TRUE(MsgBoxScript::records().at(0).prompt.contains(missing));
     EXPECT_EQ(MsgBoxScript::records().at(0).buttons, vbCritical);
@@ -263,7 +263,7 @@ TEST_F(ReceiptTest, PortIsAFileOrDeviceAndFailuresAreTold)
 
     // A device that takes no bytes: the short write is told, not passed over.
     if (QFile::exists(QStringLiteral("/dev/full"))) {
-        EXPECT_FALSE(SendToPort(QByteArray("receipt"), QStringLiteral("/dev/full")));
+        EXPECT_FALSE(sendToPort(QByteArray("receipt"), QStringLiteral("/dev/full")));
         ASSERT_EQ(MsgBoxScript::records().size(), 2);
         EXPECT_TRUE(MsgBoxScript::records().at(1).prompt.contains(QStringLiteral("/dev/full")));
         EXPECT_TRUE(MsgBoxScript::records().at(1).prompt.contains(QStringLiteral("incomplete")));
@@ -281,7 +281,7 @@ TEST_F(ReceiptTest, APortThatDoesNotTakeTheReceiptIsGivenUpInTime)
 
     // Nothing reads the FIFO: the open would wait for ever.
     MsgBoxScript::start();
-    EXPECT_FALSE(SendToPort(receipt, fifo, 300));
+    EXPECT_FALSE(sendToPort(receipt, fifo, 300));
     ASSERT_EQ(MsgBoxScript::records().size(), 1);
     EXPECT_TRUE(MsgBoxScript::records().at(0).prompt.contains(QStringLiteral("\"%1\" did not answer").arg(fifo)))
         << MsgBoxScript::records().at(0).prompt.toStdString();
@@ -290,7 +290,7 @@ TEST_F(ReceiptTest, APortThatDoesNotTakeTheReceiptIsGivenUpInTime)
     const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
     MsgBoxScript::start();
-    EXPECT_TRUE(SendToPort(receipt, fifo, 300));
+    EXPECT_TRUE(sendToPort(receipt, fifo, 300));
     char buffer[64] = {};
     EXPECT_EQ(::read(reader, buffer, sizeof buffer), receipt.size());
     EXPECT_EQ(QByteArray(buffer), receipt);
@@ -301,7 +301,7 @@ TEST_F(ReceiptTest, APortThatDoesNotTakeTheReceiptIsGivenUpInTime)
     const QByteArray block(4096, 'x');
     while (::write(filler, block.constData(), size_t(block.size())) > 0) {
     }
-    EXPECT_FALSE(SendToPort(receipt, fifo, 300));
+    EXPECT_FALSE(sendToPort(receipt, fifo, 300));
     ASSERT_EQ(MsgBoxScript::records().size(), 1);
     const QString prompt = MsgBoxScript::records().at(0).prompt;
     EXPECT_TRUE(prompt.contains(fifo)) << prompt.toStdString();

@@ -109,7 +109,7 @@ TEST_F(RegisterTable, EachRegisterListsItsBillsWithCountsAndTotals)
             EXPECT_EQ(text, it.value()) << name.toStdString();
         }
         EXPECT_EQ(messages.count(), 0);
-        shell::CloseWindow(QString::fromLatin1(c.window));
+        shell::closeWindow(QString::fromLatin1(c.window));
     }
 }
 
@@ -174,7 +174,7 @@ TEST_F(RegisterTable, EachPrintWritesTheRowsOnScreenWithTheViewedPeriod)
         EXPECT_EQ(rows.first(), c.rows.first());
         EXPECT_EQ(rows.last(), c.rows.last());
         closeEverything();
-        shell::CloseWindow(QString::fromLatin1(c.window));
+        shell::closeWindow(QString::fromLatin1(c.window));
     }
 }
 

@@ -149,7 +149,7 @@ TEST_F(RegisterTest, DailyPrintCarriesTheViewedDayAndCounter)
               QStringLiteral("DO YOU WANT TO PREVIEW THE RECORD- (OK To Print, Cancel To Exit ) "));
     EXPECT_EQ(MsgBoxScript::records().at(0).buttonSet(), vbOKCancel);
     EXPECT_EQ(tableRows(QStringLiteral("SalesPrint")).size(), 1);
-    EXPECT_FALSE(report::ViewerIsOpen());
+    EXPECT_FALSE(report::viewerIsOpen());
 
     MsgBoxScript::answer(vbOK);
     w->cmdprint_Click();
@@ -160,8 +160,8 @@ TEST_F(RegisterTest, DailyPrintCarriesTheViewedDayAndCounter)
     EXPECT_EQ(rows[1], QStringList({"10/Mar/2024", "10/Mar/2024", "COUNTER-3", "103", "10/Mar/2024", "123456789.5",
                                     "0", "123456789.5", "123455789", "0", "0", "0.5", "1000"}));
     EXPECT_EQ(Module2::ReportFile, QStringLiteral("SalesReport.rpt"));
-    ASSERT_TRUE(report::ViewerIsOpen());
-    EXPECT_EQ(report::OpenViewer()->tsql->text(), QStringLiteral("SELECT * FROM SalesPrint"));
+    ASSERT_TRUE(report::viewerIsOpen());
+    EXPECT_EQ(report::openViewer()->tsql->text(), QStringLiteral("SELECT * FROM SalesPrint"));
 }
 
 TEST_F(RegisterTest, PeriodRegisterIncludesBothDaysAndSortsThreeWays)
@@ -368,7 +368,7 @@ TEST_F(RegisterTest, RegistersOpenOnTheFirstPickerAndTabThroughInputsAndButtons)
                 order << x->objectName();
         }
         EXPECT_EQ(order, c.order) << c.name;
-        shell::CloseWindow(QString::fromLatin1(c.name));
+        shell::closeWindow(QString::fromLatin1(c.name));
     }
 }
 
@@ -501,11 +501,11 @@ TEST_F(RegisterTest, BillRangePreviewFillsTheTableBeforeItAsks)
     ASSERT_EQ(rows.size(), 2);   // written although the answer was Cancel
     EXPECT_EQ(rows[0], QStringList({"9", "10", "9", "10/Mar/2024", "123456789.25", "0", "123456789.25", "0",
                                     "123456789.25", "0", "0", "0"}));
-    EXPECT_FALSE(report::ViewerIsOpen());
+    EXPECT_FALSE(report::viewerIsOpen());
 
     MsgBoxScript::answer(vbOK);
     w->cmdprint_Click();
-    EXPECT_TRUE(report::ViewerIsOpen());
+    EXPECT_TRUE(report::viewerIsOpen());
     EXPECT_EQ(Module2::ReportFile, QStringLiteral("BilltoBillPri.rpt"));
 }
 
@@ -598,9 +598,9 @@ TEST_F(RegisterTest, EveryRegisterQueryUsesAnIndex)
         ASSERT_EQ(messages.count(), 0) << win.name << ": " << messages.prompts().join(QLatin1Char('|')).toStdString();
         const auto &q = w->lastBillQuery();
         db::Recordset plan;
-        plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, Module2::DbConnection, q.params);
+        plan.open(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, Module2::DbConnection, q.params);
         QStringList details;
-        for (; !plan.atEOF(); plan.MoveNext())
+        for (; !plan.atEOF(); plan.moveNext())
             details << plan.text(3);
         const QString text = details.join(QStringLiteral("; "));
         EXPECT_TRUE(text.contains(QStringLiteral("ix_salestemp_BillDate_BillNo"))
@@ -608,7 +608,7 @@ TEST_F(RegisterTest, EveryRegisterQueryUsesAnIndex)
                     || (QByteArray(win.name) == "frmUserReport"
                         && text.contains(QStringLiteral("ix_salestemp_Staff_BillDate (Staff=? AND BillDate>? AND BillDate<?)"))))
             << win.name << ": " << text.toStdString();
-        shell::CloseWindow(QString::fromLatin1(win.name));
+        shell::closeWindow(QString::fromLatin1(win.name));
     }
 }
 

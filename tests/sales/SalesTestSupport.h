@@ -80,11 +80,11 @@ inline QStringList gridRow(const FlexGrid *grid, int row)
 inline QList<QStringList> tableRows(const QString &table)
 {
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY rowid"), Module2::DbConnection);
+    rs.open(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY rowid"), Module2::DbConnection);
     QList<QStringList> rows;
-    for (; !rs.atEOF(); rs.MoveNext()) {
+    for (; !rs.atEOF(); rs.moveNext()) {
         QStringList row;
-        for (int c = 0; c < rs.FieldCount(); ++c)
+        for (int c = 0; c < rs.fieldCount(); ++c)
             row << (rs.isNull(c) ? QStringLiteral("NULL") : rs.text(c));
         rows << row;
     }
@@ -112,8 +112,8 @@ inline QString labelText(QWidget *w, const char *name)
 // Closes the windows a test opened and lets their deletion run.
 inline void closeEverything()
 {
-    report::CloseViewer();
-    shell::CloseWindow(QStringLiteral("FrmBillView"));
+    report::closeViewer();
+    shell::closeWindow(QStringLiteral("FrmBillView"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
@@ -127,7 +127,7 @@ protected:
     void TearDown() override
     {
         for (const QString &name : std::as_const(opened))
-            shell::CloseWindow(name);
+            shell::closeWindow(name);
         closeEverything();
     }
 

@@ -138,7 +138,7 @@ TEST_F(MainWindow, OneInstancePerClassFromMenuAndPanelPlacedAndBroughtForward)
     QAction *item = main->menuItem("DailySalesReport");
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
-    auto *first = dynamic_cast<frmTestRegister *>(shell::OpenInstance("frmDailyS_R"));
+    auto *first = dynamic_cast<frmTestRegister *>(shell::openInstance("frmDailyS_R"));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->objectName(), "frmTestRegister");
     auto *frame = qobject_cast<QMdiSubWindow *>(first->parentWidget());
@@ -156,12 +156,12 @@ TEST_F(MainWindow, OneInstancePerClassFromMenuAndPanelPlacedAndBroughtForward)
     // The menu again, then the sales panel's button: the same window, to the front,
     // with its inputs and rows.
     item->trigger();
-    EXPECT_EQ(shell::OpenInstance("frmDailyS_R"), first);
+    EXPECT_EQ(shell::openInstance("frmDailyS_R"), first);
     EXPECT_EQ(main->mdiArea()->activeSubWindow(), frame);
     main->menuItem("MonthlySalesReport")->trigger();
     main->Toolbar1_ButtonClick("sales");
     QTest::mouseClick(main->panel("Picture1")->findChild<QPushButton *>("cmdDailySales"), Qt::LeftButton);
-    EXPECT_EQ(shell::OpenInstance("frmDailyS_R"), first);
+    EXPECT_EQ(shell::openInstance("frmDailyS_R"), first);
     EXPECT_EQ(main->mdiArea()->activeSubWindow(), frame);
     EXPECT_EQ(first->DTP1->date(), QDate(2024, 3, 1));
     EXPECT_EQ(first->MSHF()->rows(), rows);
@@ -169,7 +169,7 @@ TEST_F(MainWindow, OneInstancePerClassFromMenuAndPanelPlacedAndBroughtForward)
     // Closed, then chosen again: a new window at its defaults.
     frame->close();
     item->trigger();
-    auto *second = dynamic_cast<frmTestRegister *>(shell::OpenInstance("frmDailyS_R"));
+    auto *second = dynamic_cast<frmTestRegister *>(shell::openInstance("frmDailyS_R"));
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(second->DTP1->date(), QDate::currentDate());
@@ -177,7 +177,7 @@ TEST_F(MainWindow, OneInstancePerClassFromMenuAndPanelPlacedAndBroughtForward)
 
     // Refresh shows the slot it came from again: a fresh window in the same slot.
     QTest::mouseClick(second->findChild<QPushButton *>("cmdRefresh"), Qt::LeftButton);
-    QWidget *third = shell::OpenInstance("frmDailyS_R");
+    QWidget *third = shell::openInstance("frmDailyS_R");
     ASSERT_NE(third, nullptr);
     EXPECT_NE(third, second);
 }
@@ -220,7 +220,7 @@ TEST_F(MainWindow, AMaximisedChildIsNamedOnceInTheCaption)
     EXPECT_EQ(m.windowTitle(), "TEST SHOP  - [" + daily->windowTitle() + "]");
     sub->showNormal();
     EXPECT_EQ(m.windowTitle(), "TEST SHOP  - ");
-    shell::CloseWindow("frmDailyS_R");
+    shell::closeWindow("frmDailyS_R");
 }
 
 TEST_F(MainWindow, ToolbarShowsOnePanelAndExitEnds)
@@ -250,9 +250,9 @@ TEST_F(MainWindow, ClosingTheMainWindowClosesTheReportWindows)
     ScopedWindowFactory daily(QStringLiteral("frmDailyS_R"), [] { return new frmTestRegister; });
     open();
     main->menuItem("DailySalesReport")->trigger();
-    ASSERT_NE(shell::OpenInstance("frmDailyS_R"), nullptr);
+    ASSERT_NE(shell::openInstance("frmDailyS_R"), nullptr);
     main->close();
-    EXPECT_EQ(shell::OpenInstance("frmDailyS_R"), nullptr);
+    EXPECT_EQ(shell::openInstance("frmDailyS_R"), nullptr);
     EXPECT_TRUE(ends.codes.isEmpty()) << "ending is left to the last window closed";
 }
 
@@ -267,7 +267,7 @@ TEST_F(MainWindow, RendersToPictures)
     main->resize(1280, 800);
     main->Toolbar1_ButtonClick("sales");
     main->menuItem("DailySalesReport")->trigger();
-    auto *w = dynamic_cast<frmTestRegister *>(shell::OpenInstance("frmDailyS_R"));
+    auto *w = dynamic_cast<frmTestRegister *>(shell::openInstance("frmDailyS_R"));
     db.exec("INSERT INTO salestemp (BillNo, BillDate, Total, PointsUsed, Counter) VALUES "
             "(1, ?, 120.5, 1, 1), (2, ?, 80, 2, 2), (3, ?, 42.25, 1, 1)",
             {QDate::currentDate(), QDate::currentDate(), QDate::currentDate()});

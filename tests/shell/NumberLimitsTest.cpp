@@ -35,7 +35,7 @@ void gstRate(const QString &text)
     w->Combo1->setEditText("12");
     w->Combo2->setEditText(text);
     w->Command1_Click();
-    shell::CloseWindow("frmGstModifySales");
+    shell::closeWindow("frmGstModifySales");
 }
 
 void stockLevel(const QString &text)
@@ -48,7 +48,7 @@ void stockLevel(const QString &text)
     w->Combo1->setEditText("ALL SUPPLIER");
     w->cmdView_Click();
     w->cmdUpdate_Click();
-    shell::CloseWindow("frmOptimumStock");
+    shell::closeWindow("frmOptimumStock");
 }
 
 void pointValue(const QString &text)

@@ -63,8 +63,8 @@ QStringList walk(QDate from, QDate to, bool emptyDatabase)
                 if (!allowed.contains(record.prompt))
                     faults << name + QStringLiteral(": ") + record.prompt;
         }
-        shell::CloseWindow(name);
-        report::CloseViewer();
+        shell::closeWindow(name);
+        report::closeViewer();
         flushDeletions();
     }
     return faults;
@@ -97,7 +97,7 @@ TEST(RegistryWalk, EveryReportWindowOpensWithTheFocusInItsFirstInput)
         ScriptedBoxes boxes;
         auto *w = qobject_cast<shell::ReportWindow *>(shell::OpenWindow(name));
         if (!w || !w->viewButton()) {
-            shell::CloseWindow(name);
+            shell::closeWindow(name);
             flushDeletions();
             continue;
         }
@@ -115,7 +115,7 @@ TEST(RegistryWalk, EveryReportWindowOpensWithTheFocusInItsFirstInput)
         else if (QApplication::focusWidget() != first)
             faults << name + QStringLiteral(": the focus is on ")
                           + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("nothing"));
-        shell::CloseWindow(name);
+        shell::closeWindow(name);
         flushDeletions();
     }
     EXPECT_EQ(faults, QStringList());

@@ -477,7 +477,7 @@ TEST_F(ReportFrame, RefreshOpensAFreshInstance)
     ASSERT_EQ(first->MSHF()->rows(), 4);
 
     QTest::mouseClick(first->findChild<QPushButton *>("cmdRefresh"), Qt::LeftButton);
-    auto *second = dynamic_cast<frmTestRegister *>(shell::OpenInstance(QStringLiteral("frmTestRegister")));
+    auto *second = dynamic_cast<frmTestRegister *>(shell::openInstance(QStringLiteral("frmTestRegister")));
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(second->MSHF()->rows(), 2);
@@ -486,7 +486,7 @@ TEST_F(ReportFrame, RefreshOpensAFreshInstance)
     EXPECT_EQ(second->tTotal->text(), "0.00");
 
     QTest::mouseClick(second->findChild<QPushButton *>("cmdClose"), Qt::LeftButton);
-    EXPECT_EQ(shell::OpenInstance(QStringLiteral("frmTestRegister")), nullptr);
+    EXPECT_EQ(shell::openInstance(QStringLiteral("frmTestRegister")), nullptr);
 }
 
 TEST_F(ReportFrame, DoubleClickHandsTheBillToTheViewerOnce)
@@ -513,7 +513,7 @@ TEST_F(ReportFrame, DoubleClickHandsTheBillToTheViewerOnce)
     // Open already: only brought forward, still showing its bill.
     doubleClick(3);
     EXPECT_EQ(viewerLoads, QList<qint32>{3});
-    ASSERT_NE(shell::OpenInstance(QStringLiteral("FrmBillView")), nullptr);
+    ASSERT_NE(shell::openInstance(QStringLiteral("FrmBillView")), nullptr);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ public:
     }
     ~ScopedWindowFactory()
     {
-        shell::CloseWindow(m_name);
+        shell::closeWindow(m_name);
         if (m_saved)
             shell::WindowRegistry::add(m_name, m_saved);
         else
@@ -41,9 +41,9 @@ class EndProgramRecorder
 public:
     EndProgramRecorder()
     {
-        shell::SetEndProgramHandler([this](int code) { codes << code; });
+        shell::setEndProgramHandler([this](int code) { codes << code; });
     }
-    ~EndProgramRecorder() { shell::SetEndProgramHandler({}); }
+    ~EndProgramRecorder() { shell::setEndProgramHandler({}); }
     QList<int> codes;
 };
 

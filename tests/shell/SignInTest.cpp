@@ -50,7 +50,7 @@ protected:
             main->close();
         window.reset();
         flushDeletions();
-        shell::SetRestrictedSession(false);
+        shell::setRestrictedSession(false);
     }
 
     void type(QLineEdit *box, const QString &text)
@@ -201,21 +201,21 @@ TEST_F(SignIn, TheRestrictedSignInReachesNoProfitWindowByAnyRoad)
         type(Text1, "OWNER");
         type(Text2, restricted ? "STAFF1" : "OPEN SESAME");
         ASSERT_TRUE(window->signedIn());
-        EXPECT_EQ(shell::RestrictedSession(), restricted);
+        EXPECT_EQ(shell::restrictedSession(), restricted);
         MsgBoxScript::start();
         for (const char *name : {"frmMonthlyProfit", "frmStockReport", "TestBillProfitView"}) {
             SCOPED_TRACE(name);
             // The menu is one road; a hand-over or a script calls the registry directly.
             QWidget *opened = shell::OpenWindow(name);
             EXPECT_EQ(opened != nullptr, !restricted);
-            EXPECT_EQ(shell::OpenInstance(name) != nullptr, !restricted);
+            EXPECT_EQ(shell::openInstance(name) != nullptr, !restricted);
             std::unique_ptr<QWidget> made(shell::WindowRegistry::create(name));
             EXPECT_EQ(made != nullptr, !restricted);
-            shell::CloseWindow(name);
+            shell::closeWindow(name);
         }
         // Every other window opens as before.
         EXPECT_NE(shell::OpenWindow("frmDailyS_R"), nullptr);
-        shell::CloseWindow("frmDailyS_R");
+        shell::closeWindow("frmDailyS_R");
         const QStringList prompts = boxes.prompts();
         EXPECT_EQ(prompts.size(), restricted ? 3 : 0) << prompts.join(" | ").toStdString();
         for (const QString &p : prompts)

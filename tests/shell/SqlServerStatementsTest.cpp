@@ -268,7 +268,7 @@ public:
         // SQLite, given the two dates as the procedure takes them ("dd/Mmm/yyyy").
         static const QRegularExpression exec(QStringLiteral("^INSERT INTO (\\w+) EXEC spGetProfitNew \\?, \\?$"));
         if (const auto m = exec.match(s); m.hasMatch()) {
-            const db::Query q = profit::FillProfitPercent(SqlDialect(), QDate(2000, 1, 1), QDate(2000, 1, 1));
+            const db::Query q = profit::fillProfitPercent(SqlDialect(), QDate(2000, 1, 1), QDate(2000, 1, 1));
             s = q.sql;
             s.replace(QStringLiteral("BillDate >= ? AND BillDate < ?"),
                       QStringLiteral("BillDate >= procedure_date(?) AND BillDate < date(procedure_date(?), '+1 day')"));
@@ -319,17 +319,17 @@ QStringList walk(QDate from, QDate to, const QRegularExpression &engineError)
         for (QPushButton *b : w->findChildren<QPushButton *>())
             buttons << b;
         for (const QPointer<QPushButton> &b : buttons) {
-            if (!b || !shell::OpenInstance(name) || !pressed(b))
+            if (!b || !shell::openInstance(name) || !pressed(b))
                 continue;
             b->click();
-            report::CloseViewer();
+            report::closeViewer();
             flushDeletions();
         }
         for (const auto &r : boxes.records())
             if (engineError.match(r.prompt).hasMatch())
                 failures << name + QStringLiteral(": ") + r.prompt;
-        shell::CloseWindow(name);
-        report::CloseViewer();
+        shell::closeWindow(name);
+        report::closeViewer();
         flushDeletions();
     }
     return failures;
@@ -420,7 +420,7 @@ protected:
     static qint64 count(db::Connection &c, const QString &table)
     {
         db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT COUNT(*) FROM ") + table, c);
+        rs.open(QStringLiteral("SELECT COUNT(*) FROM ") + table, c);
         return qint64(rs.number(0));
     }
     QTemporaryDir dir;
@@ -435,7 +435,7 @@ TEST_F(OdbcRoad, TheDialectFollowsTheEngineTheDriverNames)
     EXPECT_TRUE(c.dialect().isSqlite());
     EXPECT_EQ(c.nativeHandle(), nullptr) << "the Qt driver road, not SQLite's own interface";
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT datename('month', ?), str(?, 8, 2), len('ab  ')"), c, {QDate(2024, 3, 5), 2.345});
+    rs.open(QStringLiteral("SELECT datename('month', ?), str(?, 8, 2), len('ab  ')"), c, {QDate(2024, 3, 5), 2.345});
     EXPECT_EQ(rs.text(0), QStringLiteral("March"));
     EXPECT_EQ(rs.text(1), QStringLiteral("    2.35"));
     EXPECT_EQ(rs.number(2), 2);
@@ -477,7 +477,7 @@ TEST_F(OdbcRoad, BatchesRollBackAndALockedDatabaseIsBusy)
     GridTable rows({CellType::number()});
     sqlite3_exec(till, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(till);
-    EXPECT_EQ(db::ReadTable(c, {QStringLiteral("SELECT COUNT(*) FROM items")}, {}, rows), 1);
+    EXPECT_EQ(db::readTable(c, {QStringLiteral("SELECT COUNT(*) FROM items")}, {}, rows), 1);
     EXPECT_EQ(rows.column(0).number(0), 300);
 }
 

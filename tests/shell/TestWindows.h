@@ -88,13 +88,13 @@ protected:
     void loadLists() override
     {
         if (!loadQuery.isEmpty())
-            db::Recordset().Open(loadQuery, Module2::DbConnection);
+            db::Recordset().open(loadQuery, Module2::DbConnection);
     }
 
     bool checkInputs() override
     {
         if (!checkQuery.isEmpty())
-            db::Recordset().Open(checkQuery, Module2::DbConnection);
+            db::Recordset().open(checkQuery, Module2::DbConnection);
         m_counter = readCounter(Combo1, m_reading, QStringLiteral("Please Select The Counter No."));
         return m_counter != NoCounter;
     }

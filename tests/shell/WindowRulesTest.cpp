@@ -72,9 +72,9 @@ protected:
     void SetUp() override { Module2::ShopTitle = QStringLiteral("TEST SHOP"); }
     void TearDown() override
     {
-        report::CloseViewer();
+        report::closeViewer();
         for (const QString &name : shell::WindowRegistry::classNames())
-            shell::CloseWindow(name);
+            shell::closeWindow(name);
         flushDeletions();
     }
 
@@ -134,7 +134,7 @@ TEST_F(WindowRules, EmptyPeriodFootersShowTheEmptyRowThroughTheirMasksWhereEvery
         EXPECT_TRUE(boxes.records().isEmpty());
         for (const QString &name : c.boxes)
             EXPECT_EQ(boxText(w, name).toStdString(), c.shown) << name.toStdString();
-        shell::CloseWindow(QString::fromLatin1(c.window));
+        shell::closeWindow(QString::fromLatin1(c.window));
         flushDeletions();
     }
 }
@@ -148,7 +148,7 @@ TEST_F(WindowRules, AFailedViewLeavesTheWindowAsTheLastViewLeftIt)
         // before they check their inputs, as their own rules say.
         if (!w || dynamic_cast<sales::BillRegister *>(w) || name == QLatin1String("frmMobilePayDetails")
             || name == QLatin1String("frmSaleRateDiff")) {
-            shell::CloseWindow(name);
+            shell::closeWindow(name);
             continue;
         }
         SCOPED_TRACE(name.toStdString());
@@ -171,8 +171,8 @@ TEST_F(WindowRules, AFailedViewLeavesTheWindowAsTheLastViewLeftIt)
             EXPECT_TRUE(w->hasViewed());
             EXPECT_EQ(w->viewedFrom(), viewedFrom);
         }
-        shell::CloseWindow(name);
-        report::CloseViewer();
+        shell::closeWindow(name);
+        report::closeViewer();
         flushDeletions();
     }
 }
@@ -212,8 +212,8 @@ TEST_F(WindowRules, APrintChecksTheOrderOfThePeriodItPrints)
         const int before = dateMessages();
         print->click();
         EXPECT_EQ(dateMessages(), before);
-        EXPECT_EQ(Module2::FromDateText, DateText(first()));
-        report::CloseViewer();
+        EXPECT_EQ(Module2::FromDateText, dateText(first()));
+        report::closeViewer();
 
         if (c.viewTakesAReversedPeriod) {
             // A reversed period viewed, the pickers put right since: refused.
@@ -222,9 +222,9 @@ TEST_F(WindowRules, APrintChecksTheOrderOfThePeriodItPrints)
             to->setDate(last());
             print->click();
             EXPECT_EQ(dateMessages(), before + 1);
-            report::CloseViewer();
+            report::closeViewer();
         }
-        shell::CloseWindow(QString::fromLatin1(c.window));
+        shell::closeWindow(QString::fromLatin1(c.window));
         flushDeletions();
     }
 }
@@ -246,7 +246,7 @@ TEST_F(WindowRules, TheViewerComesToTheFrontOnlyWhereTheWindowAsksForIt)
         w->activateWindow();
         view(w, last(), last());
         tour::printButtons(w).value(0)->click();
-        form1 *viewer = report::OpenViewer();
+        form1 *viewer = report::openViewer();
         ASSERT_NE(viewer, nullptr);
         EXPECT_TRUE(viewer->isVisible());
         // Offscreen every shown window becomes active; a desktop honours the flag that
@@ -254,8 +254,8 @@ TEST_F(WindowRules, TheViewerComesToTheFrontOnlyWhereTheWindowAsksForIt)
         EXPECT_EQ(viewer->testAttribute(Qt::WA_ShowWithoutActivating), !c.toFront);
         if (c.toFront)
             EXPECT_TRUE(QTest::qWaitForWindowActive(viewer));
-        report::CloseViewer();
-        shell::CloseWindow(QString::fromLatin1(c.window));
+        report::closeViewer();
+        shell::closeWindow(QString::fromLatin1(c.window));
         flushDeletions();
     }
 }
@@ -273,7 +273,7 @@ TEST_F(WindowRules, GridsWithoutStripesKeepEveryRowUncoloured)
         for (int r = 1; r < grid->rows(); ++r)
             for (int c = 0; c < grid->cols(); ++c)
                 EXPECT_FALSE(grid->cellBackColor(r, c).isValid()) << r << "," << c;
-        shell::CloseWindow(QString::fromLatin1(name));
+        shell::closeWindow(QString::fromLatin1(name));
         flushDeletions();
     }
 }

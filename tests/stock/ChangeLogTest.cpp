@@ -67,8 +67,8 @@ TEST_F(ChangeLogTest, StockAdjustLogListsThePeriodInFullAndPrintsIt)
     ASSERT_EQ(printed.size(), 3);
     EXPECT_EQ(printed[1], QStringList({"01/Jan/2020", "31/Jan/2020", "2", "7", "ITEM", "0", "123456789.5",
                                        "123456789.5", "04/Jan/2020"}));
-    ASSERT_TRUE(report::OpenViewer());
-    EXPECT_EQ(report::OpenViewer()->failureText(), QString());
+    ASSERT_TRUE(report::openViewer());
+    EXPECT_EQ(report::openViewer()->failureText(), QString());
 }
 
 TEST_F(ChangeLogTest, StockAdjustDateChecksAndCancelledPrint)
@@ -98,7 +98,7 @@ TEST_F(ChangeLogTest, StockAdjustDateChecksAndCancelledPrint)
     MsgBoxScript::answer(vbCancel);
     w->cmdprint_Click();
     EXPECT_EQ(db.count(QStringLiteral("StockAdjRep")), 3);
-    EXPECT_FALSE(report::OpenViewer());
+    EXPECT_FALSE(report::openViewer());
 }
 
 TEST_F(ChangeLogTest, AViewerThatCannotOpenTheTemplateSaysSo)
@@ -109,9 +109,9 @@ TEST_F(ChangeLogTest, AViewerThatCannotOpenTheTemplateSaysSo)
     setPeriod(w, kFrom, kTo);
     w->cmdView_Click();
     w->cmdprint_Click();
-    ASSERT_TRUE(report::OpenViewer());
-    EXPECT_TRUE(report::OpenViewer()->failureText().contains(QStringLiteral("StockAdjPrint.rpt")))
-        << report::OpenViewer()->failureText().toStdString();
+    ASSERT_TRUE(report::openViewer());
+    EXPECT_TRUE(report::openViewer()->failureText().contains(QStringLiteral("StockAdjPrint.rpt")))
+        << report::openViewer()->failureText().toStdString();
 }
 
 TEST_F(ChangeLogTest, PurgeDeletesExactlyThePeriodInOneTransaction)
@@ -201,7 +201,7 @@ TEST_F(ChangeLogTest, SaleRateLogFiltersByCounterTotalsAndHandsOverTheBill)
     w->MSHF()->setRow(1);
     w->MSHF_DblClick();
     EXPECT_EQ(Module2::ViewBillNo, 11);
-    EXPECT_TRUE(shell::OpenInstance(QStringLiteral("FrmBillView")));
+    EXPECT_TRUE(shell::openInstance(QStringLiteral("FrmBillView")));
 
     // The purge takes every counter's rows of the period, listed or not.
     w->Combo1->setEditText(QStringLiteral("COUNTER-3"));

@@ -149,8 +149,8 @@ TEST_F(StockReportTest, PrintAllAndPrintStockAboveZeroCopyTheirRows)
     const QList<QStringList> all = tableRows(QStringLiteral("StockRepPrint"));
     ASSERT_EQ(all.size(), 7);
     EXPECT_EQ(all[2], QStringList({"01/Jan/2020", "31/Jan/2020", "3", "3", "SOAP", "20", "6", "12", "-1", "25"}));
-    ASSERT_TRUE(report::OpenViewer());
-    EXPECT_EQ(report::OpenViewer()->failureText(), QString());
+    ASSERT_TRUE(report::openViewer());
+    EXPECT_EQ(report::openViewer()->failureText(), QString());
 
     w->cmdprint_Click();
     QStringList codes;

@@ -37,12 +37,12 @@ QVariant TestDatabase::scalar(const QString &sql, const QVariantList &params)
 {
     db::Recordset rs;
     try {
-        rs.Open(sql, Module2::DbConnection, params);
+        rs.open(sql, Module2::DbConnection, params);
     } catch (const db::DbError &e) {
         ADD_FAILURE() << "query failed: " << e.what() << "\n" << sql.toStdString();
         return QVariant();
     }
-    return rs.RecordCount() > 0 ? rs.Fields(0) : QVariant();
+    return rs.recordCount() > 0 ? rs.field(0) : QVariant();
 }
 
 int TestDatabase::count(const QString &table)

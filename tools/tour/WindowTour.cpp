@@ -16,7 +16,7 @@ namespace {
 QString firstItemCode()
 {
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT min(iCode) FROM items"), Module2::DbConnection);
+    rs.open(QStringLiteral("SELECT min(iCode) FROM items"), Module2::DbConnection);
     return rs.atEOF() || rs.isNull(0) ? QString() : rs.text(0);
 }
 
@@ -80,7 +80,7 @@ namespace {
 qint32 smallest(const QString &sql)
 {
     db::Recordset first;
-    first.Open(sql, Module2::DbConnection);
+    first.open(sql, Module2::DbConnection);
     return first.atEOF() || first.isNull(0) ? 0 : qint32(first.number(0));
 }
 
