@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "platform/MsgBox.h"
+#include "shell/Database.h"
 #include "shell/EnterChain.h"
 #include "shell/Module2.h"
 #include "shell/QueryFailure.h"
@@ -93,7 +94,7 @@ void ChartWindow::cmdView_Click()
         return;
     const std::optional<QList<ChartPoint>> points = shell::readForView(
         this, QStringLiteral("Reading the chart..."),
-        [this](LongWork &work) { return readPoints(Module2::DbConnection, work.callback()); },
+        [this](LongWork &work) { return readPoints(shell::connection(), work.callback()); },
         [this](const db::DbError &e) {
             // The chart no longer shows the period on the pickers.
             MSChart1->clearData();

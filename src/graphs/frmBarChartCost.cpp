@@ -5,7 +5,7 @@
 #include "graphs/ChartQueries.h"
 #include "platform/Format.h"
 #include "shell/EnterChain.h"
-#include "shell/Module2.h"
+#include "shell/Database.h"
 #include "shell/WindowRegistry.h"
 
 namespace graphs {
@@ -44,7 +44,7 @@ void frmBarChartCost::Text1_Change()
         return;
     }
     try {
-        Text2->setText(itemLongName(Module2::DbConnection, Val(code)));
+        Text2->setText(itemLongName(shell::connection(), Val(code)));
     } catch (const db::DbError &) {
         // Not told: the name stays as it was.
     }

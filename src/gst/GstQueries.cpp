@@ -1,6 +1,10 @@
 #include "gst/GstQueries.h"
 
+#include "db/Batch.h"
+#include "db/Connection.h"
 #include "db/ExactSum.h"
+#include "db/Recordset.h"
+#include "db/WorkTable.h"
 
 namespace gst {
 
@@ -258,6 +262,85 @@ QString salesRateList()
 QString itemRateList()
 {
     return QStringLiteral("Select iIGst from Items group by iIGst order by iIGst");
+}
+
+} // namespace gst
+
+namespace gst {
+
+void refillSalesGst(db::Connection &c, const Period &p)
+{
+    db::refillTables(c, {QStringLiteral("SalesGst")}, {salesGstFill(p)});
+}
+
+OtherRateLines readOtherRateLines(db::Connection &c, const Period &p)
+{
+    const db::Query q = otherRateLines(p);
+    db::Recordset rs;
+    rs.open(q.sql, c, q.params);
+    if (rs.atEOF())
+        return {};
+    return {rs.field(0).toInt(), rs.field(1).toDouble()};
+}
+
+void changeGstRate(db::Connection &c, const Period &p, double oldRate, double newRate)
+{
+    db::executeAll(c, {gstRateChange(p, oldRate, newRate)});
+}
+
+void refillHsnGst(db::Connection &c, const Period &p)
+{
+    db::refillTables(c, {QStringLiteral("HsnGstReport")}, {hsnGstFill(p)});
+}
+
+void updateSalesHsnCodes(db::Connection &c)
+{
+    const db::SqlDialect &sql = c.dialect();
+    const QString statement = sql.updateJoin(
+        QStringLiteral("sales"), QStringLiteral("iHSNcode"), QStringLiteral("items.iHSNcode"), QStringLiteral("items"),
+        QStringLiteral("sales.iCode = items.iCode AND ")
+            + sql.textDiffers(QStringLiteral("sales.iHSNcode"), QStringLiteral("items.iHSNcode")));
+    db::executeAll(c, {{statement}});
+}
+
+GstTable::GstTable(db::Connection &c) : m_connection(c)
+{
+    const db::SqlDialect &d = c.dialect();
+    // One left behind by a View that died half-way would make this View fail.
+    c.execute(d.dropTempTable(QStringLiteral("GstTable")));
+    db::executeAll(c, {{d.createTempTable(QStringLiteral("GstTable"), gstTableColumns())}});
+}
+
+GstTable::~GstTable()
+{
+    try {
+        m_connection.execute(m_connection.dialect().dropTempTable(QStringLiteral("GstTable")));
+    } catch (const db::DbError &) {
+        // The next View drops it before it creates it again.
+    }
+}
+
+QString GstTable::name() const
+{
+    return m_connection.dialect().tempTable(QStringLiteral("GstTable"));
+}
+
+void GstTable::fill(const Period &p)
+{
+    db::executeAll(m_connection, {gstTableFill(name(), p)});
+}
+
+double readSum(db::Connection &c, const db::Query &q)
+{
+    db::Recordset rs;
+    rs.open(q.sql, c, q.params);
+    return rs.atEOF() ? 0.0 : rs.field(0).toDouble();
+}
+
+void refillDailyGst(db::Connection &c, const Period &p)
+{
+    db::refillTables(c, {QStringLiteral("DailyGstTable"), QStringLiteral("DailyGstTable1")},
+                     {dailyGstFill(p), dailyGstTaxes()});
 }
 
 } // namespace gst

@@ -4,6 +4,10 @@
 
 #include "db/Query.h"
 
+namespace db {
+class Connection;
+}
+
 namespace gst {
 
 // A period, both days included.
@@ -49,6 +53,15 @@ db::Query salesGstFill(const Period &p);
 db::Query salesGstDays();
 // Sales lines at a rate other than 0, 5, 12, 18, 28 (or none): count and value.
 db::Query otherRateLines(const Period &p);
+// SalesGst refilled for the period (salesGstFill) in one transaction.
+void refillSalesGst(db::Connection &c, const Period &p);
+// The count and value of otherRateLines; zeros when none.
+struct OtherRateLines
+{
+    int lines = 0;
+    double value = 0;
+};
+OtherRateLines readOtherRateLines(db::Connection &c, const Period &p);
 
 } // namespace gst
 
@@ -59,6 +72,8 @@ namespace gst {
 db::Query gstRatePreview(const Period &p, double rate);
 // Gives the period's sales lines at `oldRate` the rate `newRate` and its two halves.
 db::Query gstRateChange(const Period &p, double oldRate, double newRate);
+// Runs gstRateChange in one transaction.
+void changeGstRate(db::Connection &c, const Period &p, double oldRate, double newRate);
 
 } // namespace gst
 
@@ -70,6 +85,12 @@ namespace gst {
 db::Query hsnGstFill(const Period &p);
 // The codes of HsnGstReport: code, quantity, value, taxable, IGST (0), CGST, SGST.
 db::Query hsnGstCodes();
+// HsnGstReport refilled for the period (hsnGstFill) in one transaction.
+void refillHsnGst(db::Connection &c, const Period &p);
+// Gives every sales line its item's HSN code, in one transaction. Only the lines whose
+// code differs are written: rewriting a year of lines that are already right would
+// hold the tills' write lock for seconds.
+void updateSalesHsnCodes(db::Connection &c);
 
 } // namespace gst
 
@@ -89,6 +110,26 @@ db::Query sgstPurchaseRates(const Period &p);
 // The cess of the period's purchase bills, every tax type.
 db::Query purchaseCess(const Period &p);
 
+// The connection-private table of one View, created empty and dropped however the
+// View ends.
+class GstTable
+{
+public:
+    explicit GstTable(db::Connection &c);
+    ~GstTable();
+    GstTable(const GstTable &) = delete;
+    GstTable &operator=(const GstTable &) = delete;
+    QString name() const;
+    // Fills it from the period's sales lines (gstTableFill) in one transaction.
+    void fill(const Period &p);
+
+private:
+    db::Connection &m_connection;
+};
+// The first field of the query's one row as a number; 0 when there is no row or the
+// sum is NULL (nothing in the period).
+double readSum(db::Connection &c, const db::Query &q);
+
 } // namespace gst
 
 namespace gst {
@@ -100,6 +141,8 @@ db::Query dailyGstFill(const Period &p);
 db::Query dailyGstTaxes();
 db::Query dailyGstDays();
 db::Query salesPerRate(const Period &p);
+// DailyGstTable and DailyGstTable1 refilled for the period, in one transaction.
+void refillDailyGst(db::Connection &c, const Period &p);
 
 // The full rates of the bill lines, and of the item master, for the rate correction's
 // two lists.

@@ -2,11 +2,9 @@
 
 #include <QVBoxLayout>
 
-#include "db/Connection.h"
-#include "db/WorkTable.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
-#include "shell/Module2.h"
+#include "shell/Database.h"
 #include "shell/WindowRegistry.h"
 
 namespace gst {
@@ -75,8 +73,7 @@ void frmDateWise::Form_Load()
 shell::ViewData frmDateWise::runQueries(LongWork &work)
 {
     const Period period{fromDate(), toDate()};
-    db::refillTables(Module2::DbConnection, {QStringLiteral("DailyGstTable"), QStringLiteral("DailyGstTable1")},
-                     {dailyGstFill(period), dailyGstTaxes()});
+    refillDailyGst(shell::connection(), period);
     shell::ViewData days = newData();
     readInto(dailyGstDays(), days, work);
     // The rate grid's failures are told like the day grid's: an empty rate grid must

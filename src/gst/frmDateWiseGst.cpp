@@ -1,12 +1,9 @@
 #include "gst/frmDateWiseGst.h"
 
-#include "db/Connection.h"
-#include "db/Recordset.h"
-#include "db/WorkTable.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
 #include "platform/LongWork.h"
-#include "shell/Module2.h"
+#include "shell/Database.h"
 #include "shell/WindowRegistry.h"
 
 namespace gst {
@@ -22,14 +19,10 @@ QString otherRatesText(int lines, double value)
         .arg(Format(value, QStringLiteral("#########0.00")));
 }
 
-QString readOtherRates(const Period &p)
+QString readOtherRates(db::Connection &c, const Period &p)
 {
-    const db::Query q = otherRateLines(p);
-    db::Recordset rs;
-    rs.open(q.sql, Module2::DbConnection, q.params);
-    if (rs.atEOF())
-        return {};
-    return otherRatesText(rs.field(0).toInt(), rs.field(1).toDouble());
+    const OtherRateLines other = readOtherRateLines(c, p);
+    return otherRatesText(other.lines, other.value);
 }
 
 frmDateWiseGst::frmDateWiseGst() : GstWindow(QStringLiteral("frmDateWiseGst"), QStringLiteral("DATE WISE GST REPORT"))
@@ -62,10 +55,11 @@ frmDateWiseGst::frmDateWiseGst() : GstWindow(QStringLiteral("frmDateWiseGst"), Q
 shell::ViewData frmDateWiseGst::runQueries(LongWork &work)
 {
     const Period period{fromDate(), toDate()};
-    db::refillTables(Module2::DbConnection, {QStringLiteral("SalesGst")}, {salesGstFill(period)});
+    db::Connection &c = shell::connection();
+    refillSalesGst(c, period);
     shell::ViewData data = newData();
     readInto(salesGstDays(), data, work);
-    m_otherRates = readOtherRates(period);
+    m_otherRates = readOtherRates(c, period);
     return data;
 }
 

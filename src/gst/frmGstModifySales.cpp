@@ -1,9 +1,9 @@
 #include "gst/frmGstModifySales.h"
 
-#include "db/Connection.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
+#include "shell/Database.h"
 #include "shell/DbWork.h"
 #include "shell/Module2.h"
 #include "shell/NumberLimits.h"
@@ -75,12 +75,11 @@ void frmGstModifySales::Command1_Click()
     const std::optional<double> rate = shell::checkedNumber(Combo2, QStringLiteral("TO TAX %"), {0, 100, 2});
     if (!rate)
         return;
-    const db::Query change = gstRateChange({fromDate(), toDate()}, Val(Combo1->currentText()), *rate);
+    const Period period{fromDate(), toDate()};
+    const double oldRate = Val(Combo1->currentText());
     const bool done = shell::reportedLongWork(this, QStringLiteral("Updating the GST of the sales..."),
                                               [&](LongWork &) {
-                                                  db::Transaction t(Module2::DbConnection);
-                                                  Module2::DbConnection.execute(change.sql, change.params);
-                                                  t.commit();
+                                                  changeGstRate(shell::connection(), period, oldRate, *rate);
                                               });
     if (!done)
         return;

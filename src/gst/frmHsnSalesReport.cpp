@@ -1,9 +1,8 @@
 #include "gst/frmHsnSalesReport.h"
 
-#include "db/Connection.h"
-#include "db/WorkTable.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"
+#include "shell/Database.h"
 #include "shell/DbWork.h"
 #include "shell/Module2.h"
 #include "shell/QueryFailure.h"
@@ -51,7 +50,7 @@ frmHsnSalesReport::frmHsnSalesReport()
 
 shell::ViewData frmHsnSalesReport::runQueries(LongWork &work)
 {
-    db::refillTables(Module2::DbConnection, {QStringLiteral("HsnGstReport")}, {hsnGstFill({fromDate(), toDate()})});
+    refillHsnGst(shell::connection(), {fromDate(), toDate()});
     shell::ViewData data = newData();
     readInto(hsnGstCodes(), data, work);
     return data;
@@ -64,19 +63,8 @@ void frmHsnSalesReport::cmdUpdate_Click()
         Module2::ShopTitle);
     if (Module2::PrintAnswer != vbOK)
         return;
-    // Only the lines whose code differs from their item's are written: rewriting a year of
-    // lines that are already right would hold the tills' write lock for seconds.
-    const db::SqlDialect &sql = Module2::DbConnection.dialect();
-    const QString statement = sql.updateJoin(
-        QStringLiteral("sales"), QStringLiteral("iHSNcode"), QStringLiteral("items.iHSNcode"), QStringLiteral("items"),
-        QStringLiteral("sales.iCode = items.iCode AND ")
-            + sql.textDiffers(QStringLiteral("sales.iHSNcode"), QStringLiteral("items.iHSNcode")));
     const bool done = shell::reportedLongWork(this, QStringLiteral("Updating the HSN codes of the sales..."),
-                                              [&](LongWork &) {
-                                                  db::Transaction t(Module2::DbConnection);
-                                                  Module2::DbConnection.execute(statement);
-                                                  t.commit();
-                                              });
+                                              [](LongWork &) { updateSalesHsnCodes(shell::connection()); });
     if (done)
         MsgBox(QStringLiteral("Records In Sales HSN Code Updated"), vbInformation, Module2::ShopTitle);
 }

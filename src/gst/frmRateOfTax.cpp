@@ -3,11 +3,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "db/Connection.h"
-#include "db/Recordset.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
-#include "shell/Module2.h"
+#include "shell/Database.h"
 #include "shell/WindowRegistry.h"
 
 namespace gst {
@@ -18,39 +16,6 @@ namespace {
 
 const QString Amount = QStringLiteral("#########0.00");
 const QString BoxMask = QStringLiteral("###########0.00");
-
-double readSum(const db::Query &q)
-{
-    db::Recordset rs;
-    rs.open(q.sql, Module2::DbConnection, q.params);
-    return rs.atEOF() ? 0.0 : rs.field(0).toDouble(); // NULL (nothing in the period) reads 0
-}
-
-// The connection-private table of one View, dropped however the View ends.
-class GstTable
-{
-public:
-    GstTable()
-    {
-        const db::SqlDialect &d = Module2::DbConnection.dialect();
-        // One left behind by a View that died half-way would make this View fail.
-        Module2::DbConnection.execute(d.dropTempTable(QStringLiteral("GstTable")));
-        db::Transaction t(Module2::DbConnection);
-        Module2::DbConnection.execute(d.createTempTable(QStringLiteral("GstTable"), gstTableColumns()));
-        t.commit();
-    }
-    ~GstTable()
-    {
-        try {
-            Module2::DbConnection.execute(Module2::DbConnection.dialect().dropTempTable(QStringLiteral("GstTable")));
-        } catch (const db::DbError &) {
-            // The next View drops it before it creates it again.
-        }
-    }
-    GstTable(const GstTable &) = delete;
-    GstTable &operator=(const GstTable &) = delete;
-    QString name() const { return Module2::DbConnection.dialect().tempTable(QStringLiteral("GstTable")); }
-};
 
 } // namespace
 
@@ -114,20 +79,16 @@ shell::ViewData frmRateOfTax::runQueries(LongWork &work)
 {
     const Period period{fromDate(), toDate()};
     shell::ViewData sales = newData();
+    db::Connection &c = shell::connection();
     {
-        GstTable table;
-        {
-            db::Transaction t(Module2::DbConnection);
-            const db::Query fill = gstTableFill(table.name(), period);
-            Module2::DbConnection.execute(fill.sql, fill.params);
-            t.commit();
-        }
+        GstTable table(c);
+        table.fill(period);
         readInto(gstTableRates(table.name()), sales, work);
-        m_salesCess = readSum(salesCess(table.name()));
+        m_salesCess = readSum(c, salesCess(table.name()));
     }
     m_purchaseData = m_purchases.newData();
     m_purchases.read(sgstPurchaseRates(period), m_purchaseData);
-    m_purchaseCess = readSum(purchaseCess(period));
+    m_purchaseCess = readSum(c, purchaseCess(period));
     return sales;
 }
 

@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "db/Recordset.h"
 #include "platform/Format.h"
 #include "profit/ProfitQueries.h"
+#include "shell/Database.h"
 #include "shell/Module2.h"
 #include "shell/PrintRoad.h"
 #include "shell/WindowRegistry.h"
@@ -15,17 +15,6 @@ namespace profit {
 namespace {
 
 const QString kAmount = QStringLiteral("##########0.00");
-
-// The sums of a query's one row (a sum over no rows is 0).
-QList<double> sumsOf(const db::Query &q)
-{
-    db::Recordset rs;
-    rs.open(q.sql, Module2::DbConnection, q.params);
-    QList<double> sums;
-    for (int c = 0; c < rs.fieldCount(); ++c)
-        sums << (rs.atEOF() || rs.isNull(c) ? 0.0 : rs.number(c));
-    return sums;
-}
 
 } // namespace
 
@@ -58,22 +47,23 @@ FrmSaleProfit::FrmSaleProfit() : ReportWindow(QStringLiteral("FrmSaleProfit"), Q
 void FrmSaleProfit::Form_Load()
 {
     ReportWindow::Form_Load();
-    shell::reported([this] { Lstock->setText(presentStockValue(Module2::DbConnection)); });
+    shell::reported([this] { Lstock->setText(presentStockValue(shell::connection())); });
 }
 
 shell::ViewData FrmSaleProfit::runQueries(LongWork &)
 {
     const QDate from = fromDate();
     const QDate to = toDate();
+    db::Connection &c = shell::connection();
     Figures f;
-    const QList<double> lines = sumsOf(saleAndCostOfLines(from, to));
+    const QList<double> lines = readSums(c, saleAndCostOfLines(from, to));
     f.sale = lines.value(0);
     f.cost = lines.value(1);
-    f.expenses = sumsOf(expensesOfPeriod(from, to)).value(0);
-    const QList<double> bills = sumsOf(discountAndTotalOfBills(from, to));
+    f.expenses = readSums(c, expensesOfPeriod(from, to)).value(0);
+    const QList<double> bills = readSums(c, discountAndTotalOfBills(from, to));
     f.discount = bills.value(0);
     f.bills = bills.value(1);
-    f.purchases = sumsOf(purchaseTotalOfPeriod(from, to)).value(0);
+    f.purchases = readSums(c, purchaseTotalOfPeriod(from, to)).value(0);
     m_figures = f;
     return newData();
 }
@@ -105,7 +95,7 @@ void FrmSaleProfit::cmdprint_Click()
     // The figures are those of the last View, so is the period printed beside them.
     setPeriodTexts(printedFrom(), printedTo());
     const bool written = shell::reported([this] {
-        writeSaleProfitPrint(Module2::DbConnection,
+        writeSaleProfitPrint(shell::connection(),
                              {Module2::FromDateText, Module2::ToDateText, Val(Text1->text()), Val(Text2->text()),
                               Val(tDiscount->text()), Val(Text3->text()), Val(Text4->text()), Val(Text5->text()),
                               Val(Text6->text()), Val(Lstock->text())});

@@ -7,6 +7,7 @@
 
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
+#include "shell/Database.h"
 #include "shell/Module2.h"
 
 namespace profit {
@@ -75,7 +76,7 @@ void ProfitList::Form_Load()
 {
     ReportWindow::Form_Load();
     // Read once: the stock value does not depend on the period.
-    shell::reported([this] { tStock->setText(presentStockValue(Module2::DbConnection)); });
+    shell::reported([this] { tStock->setText(presentStockValue(shell::connection())); });
 }
 
 bool ProfitList::checkPrint()

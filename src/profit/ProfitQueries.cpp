@@ -207,6 +207,36 @@ db::Query purchaseTotalOfPeriod(const QDate &from, const QDate &to)
             db::periodParams(from, to)};
 }
 
+void refillProfitPercent(db::Connection &c, const QDate &from, const QDate &to)
+{
+    db::refillTables(c, {QStringLiteral("ProfitPercent")}, {fillProfitPercent(c.dialect(), from, to)});
+}
+
+void refillBillWiseProfit(db::Connection &c, const QDate &from, const QDate &to)
+{
+    db::refillTables(c, {QStringLiteral("BillWiseProfit")}, {fillBillWiseProfit(from, to)});
+}
+
+std::optional<BillProfitHeader> readBillProfitHeader(db::Connection &c, qint64 billNo)
+{
+    db::Recordset rs;
+    const db::Query header = billProfitHeader(billNo);
+    rs.open(header.sql, c, header.params);
+    if (rs.atEOF() || rs.isNull(0))
+        return std::nullopt;
+    return BillProfitHeader{rs.text(0), rs.field(1), rs.field(2), rs.text(3), rs.text(4), rs.field(5)};
+}
+
+QList<double> readSums(db::Connection &c, const db::Query &q)
+{
+    db::Recordset rs;
+    rs.open(q.sql, c, q.params);
+    QList<double> sums;
+    for (int f = 0; f < rs.fieldCount(); ++f)
+        sums << (rs.atEOF() || rs.isNull(f) ? 0.0 : rs.number(f));
+    return sums;
+}
+
 QString presentStockValue(db::Connection &connection)
 {
     db::Recordset rs;

@@ -3,7 +3,9 @@
 #include <optional>
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 #include "db/Query.h"
 
@@ -53,20 +55,39 @@ db::Query fillProfitPercent(const db::SqlDialect &dialect, const QDate &from, co
 // The band of ProfitPercent from `low` to `high` percent, both included, compared at
 // the two decimals the list shows, ordered by percent.
 db::Query profitBandRows(double low, double high, bool descending);
+// ProfitPercent refilled for the period (fillProfitPercent) in one transaction: a
+// failing procedure leaves the last rows.
+void refillProfitPercent(db::Connection &c, const QDate &from, const QDate &to);
 
 // The bill-wise profit: the period's lines into BillWiseProfit, then one row per bill.
 db::Query fillBillWiseProfit(const QDate &from, const QDate &to);
 db::Query billWiseRows(Order order);
+// BillWiseProfit refilled for the period (fillBillWiseProfit) in one transaction.
+void refillBillWiseProfit(db::Connection &c, const QDate &from, const QDate &to);
 
 // The profit view of one bill: its lines, and its header.
 db::Query billProfitLines(qint64 billNo);
 db::Query billProfitHeader(qint64 billNo);
+// The header as read: bill number, date, time, user, counter, total; none when the
+// bill is not found.
+struct BillProfitHeader
+{
+    QString billNo = {};
+    QVariant date = {};
+    QVariant time = {};
+    QString user = {};
+    QString counter = {};
+    QVariant total = {};
+};
+std::optional<BillProfitHeader> readBillProfitHeader(db::Connection &c, qint64 billNo);
 
 // The period summary's figures.
 db::Query saleAndCostOfLines(const QDate &from, const QDate &to);   // sale value, purchase value
 db::Query expensesOfPeriod(const QDate &from, const QDate &to);     // journal, ledger type 10
 db::Query discountAndTotalOfBills(const QDate &from, const QDate &to);
 db::Query purchaseTotalOfPeriod(const QDate &from, const QDate &to);
+// The sums of one of these queries' one row, in field order (a sum over no rows is 0).
+QList<double> readSums(db::Connection &c, const db::Query &q);
 
 // The value of the present stock at the item master's purchase rates, with the mask
 // "#########0.00"; "0.00" when there is no item.

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "db/WorkTable.h"
+#include "shell/Database.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
 
@@ -62,8 +62,7 @@ frmBillWiseProfit::frmBillWiseProfit()
 
 shell::ViewData frmBillWiseProfit::runQueries(LongWork &work)
 {
-    db::refillTables(Module2::DbConnection, {QStringLiteral("BillWiseProfit")},
-                     {fillBillWiseProfit(fromDate(), toDate())});
+    refillBillWiseProfit(shell::connection(), fromDate(), toDate());
     shell::ViewData data = newData();
     readInto(billWiseRows(m_order), data, work);
     return data;

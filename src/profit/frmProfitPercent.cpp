@@ -5,10 +5,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "db/WorkTable.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
-#include "shell/Module2.h"
+#include "shell/Database.h"
 #include "shell/WindowRegistry.h"
 
 namespace profit {
@@ -50,10 +49,9 @@ bool frmProfitPercent::checkInputs()
 
 shell::ViewData frmProfitPercent::runQueries(LongWork &work)
 {
-    db::Connection &c = Module2::DbConnection;
     // A failing procedure leaves the last View's rows and is told, never shown as an
     // empty band.
-    db::refillTables(c, {QStringLiteral("ProfitPercent")}, {fillProfitPercent(c.dialect(), fromDate(), toDate())});
+    refillProfitPercent(shell::connection(), fromDate(), toDate());
     shell::ViewData data = newData();
     readInto(profitBandRows(Val(Text1->text()), Val(Text2->text()), order() == Order::PercentDescending), data,
              work);

@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "db/Recordset.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
 #include "platform/Twips.h"
 #include "profit/ProfitQueries.h"
+#include "shell/Database.h"
 #include "shell/Module2.h"
 #include "shell/QueryFailure.h"
 #include "shell/WindowRegistry.h"
@@ -112,16 +112,13 @@ void frmProfitView::Form_Load()
     m_grid.fill(std::move(lines));
     m_grid.RowHeading();
 
-    db::Recordset rs;
-    const db::Query header = billProfitHeader(billNo);
-    rs.open(header.sql, Module2::DbConnection, header.params);
-    if (!rs.atEOF() && !rs.isNull(0)) {
-        tBillNo->setText(rs.text(0));
-        tDate->setText(Format(rs.field(1), QStringLiteral("dd/mm/yyyy")));
-        tTime->setText(Format(rs.field(2), QStringLiteral("HH:MM:SS AM/PM")));
-        tUser->setText(rs.text(3));
-        tCounterNo->setText(rs.text(4));
-        tTotal->setText(Format(rs.field(5), QStringLiteral("#########0.00")));
+    if (const std::optional<BillProfitHeader> h = readBillProfitHeader(shell::connection(), billNo)) {
+        tBillNo->setText(h->billNo);
+        tDate->setText(Format(h->date, QStringLiteral("dd/mm/yyyy")));
+        tTime->setText(Format(h->time, QStringLiteral("HH:MM:SS AM/PM")));
+        tUser->setText(h->user);
+        tCounterNo->setText(h->counter);
+        tTotal->setText(Format(h->total, QStringLiteral("#########0.00")));
     }
     MeanProfitPercent();
 }
