@@ -48,8 +48,9 @@ namespace {
 
 QString templateFolder()
 {
-    // The templates of the repository, beside this file's folder.
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../reports"));
+    // The templates of the repository (not found through __FILE__, which a compiler
+    // cache may have made relative).
+    return QStringLiteral(VEMO_SOURCE_DIR "/reports");
 }
 
 int makeDatabase(const QString &file, int rows)
