@@ -155,7 +155,7 @@ QVariant creditPaid(db::Connection &c, const Period &p)
 {
     const db::Query paid = creditPaymentQuery(p);
     db::Recordset rs;
-    rs.open(paid.sql, c, paid.params);
+    rs.open(paid, c);
     return rs.atEOF() ? QVariant() : rs.field(0);
 }
 
@@ -163,7 +163,7 @@ OtherBillTypes otherBillTypes(db::Connection &c, const Period &p)
 {
     const db::Query other = otherBillTypesQuery(p);
     db::Recordset rs;
-    rs.open(other.sql, c, other.params);
+    rs.open(other, c);
     if (rs.atEOF())
         return {};
     return {.otherCount = rs.field(0).toInt(),

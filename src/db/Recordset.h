@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include "db/Query.h"
+
 namespace db {
 
 class Connection;
@@ -18,6 +20,7 @@ public:
 
     // Runs the query and reads every row. Throws DbError on failure.
     void open(const QString &sql, Connection &connection, const QVariantList &params = {});
+    void open(const Query &query, Connection &connection) { open(query.sql, connection, query.params); }
     void close();
     bool isOpen() const { return m_open; }
 

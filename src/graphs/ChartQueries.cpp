@@ -215,7 +215,7 @@ QString itemLongName(db::Connection &c, double code)
 {
     const db::Query q = itemNameQuery(code);
     db::Recordset rs;
-    rs.open(q.sql, c, q.params);
+    rs.open(q, c);
     return rs.atEOF() ? QString() : rs.text(0).trimmed();
 }
 

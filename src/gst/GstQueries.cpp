@@ -277,7 +277,7 @@ OtherRateLines readOtherRateLines(db::Connection &c, const Period &p)
 {
     const db::Query q = otherRateLines(p);
     db::Recordset rs;
-    rs.open(q.sql, c, q.params);
+    rs.open(q, c);
     if (rs.atEOF())
         return {};
     return {rs.field(0).toInt(), rs.field(1).toDouble()};
@@ -333,7 +333,7 @@ void GstTable::fill(const Period &p)
 double readSum(db::Connection &c, const db::Query &q)
 {
     db::Recordset rs;
-    rs.open(q.sql, c, q.params);
+    rs.open(q, c);
     return rs.atEOF() ? 0.0 : rs.field(0).toDouble();
 }
 

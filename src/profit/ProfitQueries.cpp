@@ -221,7 +221,7 @@ std::optional<BillProfitHeader> readBillProfitHeader(db::Connection &c, qint64 b
 {
     db::Recordset rs;
     const db::Query header = billProfitHeader(billNo);
-    rs.open(header.sql, c, header.params);
+    rs.open(header, c);
     if (rs.atEOF() || rs.isNull(0))
         return std::nullopt;
     return BillProfitHeader{rs.text(0), rs.field(1), rs.field(2), rs.text(3), rs.text(4), rs.field(5)};
@@ -230,7 +230,7 @@ std::optional<BillProfitHeader> readBillProfitHeader(db::Connection &c, qint64 b
 QList<double> readSums(db::Connection &c, const db::Query &q)
 {
     db::Recordset rs;
-    rs.open(q.sql, c, q.params);
+    rs.open(q, c);
     QList<double> sums;
     for (int f = 0; f < rs.fieldCount(); ++f)
         sums << (rs.atEOF() || rs.isNull(f) ? 0.0 : rs.number(f));

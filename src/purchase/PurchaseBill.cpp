@@ -310,8 +310,8 @@ void PurchaseBill::cmdView_Click()
             return;
         }
         std::vector<CellType> types;
-        for (int c = 0; c < MSHF->cols(); ++c)
-            types.push_back(MSHF->columnType(c));
+        for (int col = 0; col < MSHF->cols(); ++col)
+            types.push_back(MSHF->columnType(col));
         GridTable lines(types);
         db::TableLayout layout;
         layout.fieldOf.push_back(db::TableLayout::Serial);

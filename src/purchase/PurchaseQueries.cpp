@@ -124,7 +124,7 @@ namespace {
 db::Recordset snapshot(db::Connection &c, const db::Query &q)
 {
     db::Recordset rs;
-    rs.open(q.sql, c, q.params);
+    rs.open(q, c);
     return rs;
 }
 

@@ -140,7 +140,7 @@ db::Recordset readBillHeader(db::Connection &c, const QVariant &billNo)
 {
     const db::Query q = billHeaderQuery(billNo);
     db::Recordset rs;
-    rs.open(q.sql, c, q.params);
+    rs.open(q, c);
     return rs;
 }
 

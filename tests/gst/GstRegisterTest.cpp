@@ -247,7 +247,7 @@ TEST_F(GstRegisters, EmptyTaxAmountsCountAsZeroInEveryWindow)
     }
     ASSERT_EQ(db.scalar("SELECT COUNT(*) FROM Purchase WHERE iCGstAmt IS NULL").toInt(), 1);
     ASSERT_EQ(db.scalar("SELECT COUNT(*) FROM Sales1 WHERE iIGstAmt IS NULL").toInt(), 5);
-    for (qsizetype i = 0; i < std::size(cases); ++i) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].window);
         const auto [tax, shown] = shownBy(cases[i]);
         EXPECT_EQ(tax, QString::fromLatin1(cases[i].tax));

@@ -252,8 +252,9 @@ TEST_F(WindowRules, TheViewerComesToTheFrontOnlyWhereTheWindowAsksForIt)
         // Offscreen every shown window becomes active; a desktop honours the flag that
         // keeps a viewer that is only shown from taking the front.
         EXPECT_EQ(viewer->testAttribute(Qt::WA_ShowWithoutActivating), !c.toFront);
-        if (c.toFront)
+        if (c.toFront) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(viewer));
+        }
         report::closeViewer();
         shell::closeWindow(QString::fromLatin1(c.window));
         flushDeletions();
