@@ -26,16 +26,21 @@ void fillShop(TestDatabase &db)
 // Types `text` into the window's box and presses the button that would store it.
 using Entry = std::function<void(const QString &text)>;
 
-void gstRate(const QString &text)
+void gstRates(const QString &from, const QString &to)
 {
     auto *w = qobject_cast<gst::frmGstModifySales *>(shell::OpenWindow("frmGstModifySales"));
     ASSERT_TRUE(w);
     w->DTP1->setDate({2024, 4, 1});
     w->DTP2->setDate({2024, 4, 30});
-    w->Combo1->setEditText("12");
-    w->Combo2->setEditText(text);
+    w->Combo1->setEditText(from);
+    w->Combo2->setEditText(to);
     w->Command1_Click();
     shell::closeWindow("frmGstModifySales");
+}
+
+void gstRate(const QString &text)
+{
+    gstRates("12", text);
 }
 
 void stockLevel(const QString &text)
@@ -72,14 +77,7 @@ void giftPoints(const QString &text)
 // The rate to replace: it only selects lines, and is read as the new rate is.
 void oldGstRate(const QString &text)
 {
-    auto *w = qobject_cast<gst::frmGstModifySales *>(shell::OpenWindow("frmGstModifySales"));
-    ASSERT_TRUE(w);
-    w->DTP1->setDate({2024, 4, 1});
-    w->DTP2->setDate({2024, 4, 30});
-    w->Combo1->setEditText(text);
-    w->Combo2->setEditText("18");
-    w->Command1_Click();
-    shell::closeWindow("frmGstModifySales");
+    gstRates(text, "18");
 }
 
 // The code of the gift to edit, and of the gift to delete.
@@ -121,6 +119,7 @@ TEST(RefusedNumbers, NoWindowStoresANumberItsBoxCannotHold)
         {"TO TAX %", gstRate, "100.01", rate},
         {"TO TAX %", gstRate, "1e-320", rate},
         {"TO TAX %", gstRate, "12.345", rate},
+        {"GST TAX %", oldGstRate, "1e999", "GST TAX % must be a number."},
         {"Level %", stockLevel, "1e999", level},
         {"Level %", stockLevel, "1e300", level},
         {"Level %", stockLevel, "10000.5", level},
