@@ -51,12 +51,23 @@ bool frmGstModifySales::checkInputs()
 {
     if (Combo1->currentText().trimmed().isEmpty())
         return refuse(QStringLiteral("Please Select The Tax %"), Combo1);
+    const std::optional<double> rate = oldRate();
+    if (!rate)
+        return false;
+    m_previewRate = *rate;
     return true;
+}
+
+std::optional<double> frmGstModifySales::oldRate()
+{
+    // The old rate only selects lines, so any stored value may be given; it is read
+    // as the update reads it, so the preview lists the lines that the update changes.
+    return shell::checkedNumber(Combo1, QStringLiteral("GST TAX %"), shell::AnyNumber);
 }
 
 shell::ReportWindow::Query frmGstModifySales::viewQuery()
 {
-    return gstRatePreview({fromDate(), toDate()}, Val(Combo1->currentText()));
+    return gstRatePreview({fromDate(), toDate()}, m_previewRate);
 }
 
 void frmGstModifySales::Command1_Click()
@@ -70,16 +81,18 @@ void frmGstModifySales::Command1_Click()
         refuse(QStringLiteral("Please Emter the To Tax %"), Combo2);
         return;
     }
+    const std::optional<double> from = oldRate();
+    if (!from)
+        return;
     // The new rate goes into every line of the period: a GST rate, from 0 to 100 per cent
-    // in hundredths. The old rate only selects lines, so any stored value may be given.
+    // in hundredths.
     const std::optional<double> rate = shell::checkedNumber(Combo2, QStringLiteral("TO TAX %"), {0, 100, 2});
     if (!rate)
         return;
     const Period period{fromDate(), toDate()};
-    const double oldRate = Val(Combo1->currentText());
     const bool done = shell::reportedLongWork(this, QStringLiteral("Updating the GST of the sales..."),
                                               [&](LongWork &) {
-                                                  changeGstRate(shell::connection(), period, oldRate, *rate);
+                                                  changeGstRate(shell::connection(), period, *from, *rate);
                                               });
     if (!done)
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QComboBox>
 #include <QDateEdit>
 
@@ -27,6 +29,12 @@ protected:
     void loadLists() override;
     bool checkInputs() override;
     Query viewQuery() override;
+
+private:
+    // The rate to replace, or nothing after refusing it by name.
+    std::optional<double> oldRate();
+
+    double m_previewRate = 0; // the rate the preview lists, as checked
 };
 
 } // namespace gst

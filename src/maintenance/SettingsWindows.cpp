@@ -326,7 +326,7 @@ std::optional<qint64> frmGiftAndPoints::giftCode() const
 void frmGiftAndPoints::lookUpCode()
 {
     Module2::ClearIfNotNumeric(Text1);
-    if (Val(Text1->text()) <= 0) {
+    if (numberValue(Text1->text()).value_or(0) <= 0) {
         if (Text1->text().trimmed().isEmpty())
             ClearAll();
         return;
@@ -395,7 +395,7 @@ void frmGiftAndPoints::cmdSave_Click()
         refuse(QStringLiteral("Please Enter The Gift Points"), Text3);
         return;
     }
-    if (Val(Text3->text()) < 1) {
+    if (numberValue(Text3->text()).value_or(0) < 1) {
         refuse(QStringLiteral("Please Enter The Correct Points"), Text3);
         return;
     }
@@ -457,7 +457,7 @@ void frmGiftAndPoints::Command1_Click()
         refuse(QStringLiteral("Please Enter The Correct Gift Code"), Text1);
         return;
     }
-    if (Val(Text1->text()) <= 0)
+    if (numberValue(Text1->text()).value_or(0) <= 0)
         return;
     const std::optional<qint64> code = giftCode();
     if (!code) {

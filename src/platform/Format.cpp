@@ -766,6 +766,12 @@ bool readsAsNumber(const QString &text)
     return parseStrict(text).has_value();
 }
 
+std::optional<double> numberValue(const QString &text)
+{
+    const std::optional<Decimal> d = parseStrict(text);
+    return d ? std::optional<double>(toDouble(*d)) : std::nullopt;
+}
+
 QString numberText(double value)
 {
     const std::optional<Decimal> d = fromDouble(value);

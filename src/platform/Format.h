@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QDate>
 #include <QDateTime>
@@ -24,6 +25,13 @@ double Val(const QString &text);
 // "12", "12.50", " 7 ", ".5", "-4", "1e3" read as numbers; "", "-", ".", "12a",
 // "1 2" and "1e" do not.
 bool readsAsNumber(const QString &text);
+
+// The value of a text that reads as a number (above), taken by the same reading: a
+// number between blanks of any kind (a pasted no-break space, a figure space, an
+// ideographic space, a vertical tab) is that number; any other text, the empty text
+// among them, gives nothing. A box that changes stored data is read through this,
+// so what is checked is what is stored; Val stays for the texts the program shows.
+std::optional<double> numberValue(const QString &text);
 
 // Writes a value through a mask.
 //

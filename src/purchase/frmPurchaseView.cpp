@@ -24,6 +24,13 @@ QString netText(double total, double discount)
     return Format(std::nearbyint(total - discount), QStringLiteral("##########0.00"));
 }
 
+// A discount box holds what its check let stand (a number, blanks of any kind around
+// it, or nothing): read the same way, so a pasted " 2.5" is 2.5; empty counts 0.
+double typed(const QLineEdit *box)
+{
+    return numberValue(box->text()).value_or(0);
+}
+
 } // namespace
 
 frmPurchaseView::frmPurchaseView()
@@ -69,10 +76,10 @@ void frmPurchaseView::TSdiscper_Change()
     if (loading())
         return;
     Module2::ClearIfNotNumeric(TSdiscper);
-    const double discount = Val(LTotal->text()) * Val(TSdiscper->text()) / 100.0;
+    const double discount = Val(LTotal->text()) * typed(TSdiscper) / 100.0;
     const QSignalBlocker quiet(TsDiscAmt);
     TsDiscAmt->setText(Format(discount, QStringLiteral("#########0.000")));
-    LNetrate->setText(netText(Val(LTotal->text()), Val(TsDiscAmt->text())));
+    LNetrate->setText(netText(Val(LTotal->text()), typed(TsDiscAmt)));
 }
 
 void frmPurchaseView::TsDiscAmt_Change()
@@ -80,7 +87,7 @@ void frmPurchaseView::TsDiscAmt_Change()
     if (loading())
         return;
     Module2::ClearIfNotNumeric(TsDiscAmt);
-    LNetrate->setText(netText(Val(LTotal->text()), Val(TsDiscAmt->text())));
+    LNetrate->setText(netText(Val(LTotal->text()), typed(TsDiscAmt)));
 }
 
 void frmPurchaseView::deleteLine(int row)
@@ -143,9 +150,9 @@ void frmPurchaseView::TotalAll()
     // to the new total, and the net amount is that total less the discount.
     if (!anyLine)
         return;
-    if (Val(TSdiscper->text()) != 0)
+    if (typed(TSdiscper) != 0)
         TSdiscper_Change();
-    else if (Val(TsDiscAmt->text()) != 0)
+    else if (typed(TsDiscAmt) != 0)
         TsDiscAmt_Change();
 }
 

@@ -25,9 +25,10 @@ int decimalsOf(double value)
 
 std::optional<double> numberWithin(const QString &text, const NumberLimits &limits)
 {
-    if (!readsAsNumber(text))
+    const std::optional<double> number = numberValue(text);
+    if (!number)
         return std::nullopt;
-    const double value = Val(text);
+    const double value = *number;
     if (!std::isfinite(value) || value < limits.min || value > limits.max
         || (limits.decimals >= 0 && decimalsOf(value) > limits.decimals))
         return std::nullopt;
@@ -36,6 +37,8 @@ std::optional<double> numberWithin(const QString &text, const NumberLimits &limi
 
 QString limitsMessage(const QString &caption, const NumberLimits &limits)
 {
+    if (std::isinf(limits.min) && std::isinf(limits.max))
+        return QStringLiteral("%1 must be a number.").arg(caption);
     QString message = QStringLiteral("%1 must be a %2 from %3 to %4")
                           .arg(caption, limits.decimals == 0 ? QStringLiteral("whole number") : QStringLiteral("number"),
                                numberText(limits.min), numberText(limits.max));

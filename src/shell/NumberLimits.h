@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 
 #include <QString>
@@ -18,11 +19,18 @@ struct NumberLimits
     int decimals = -1;
 };
 
-// The value of the text when it is such a number; nothing otherwise.
+// Any number at all, for a box whose number only selects what is changed (an old rate
+// to find): it must still be a number, of any size.
+inline constexpr NumberLimits AnyNumber{-std::numeric_limits<double>::infinity(),
+                                        std::numeric_limits<double>::infinity(), -1};
+
+// The value of the text when it is such a number, read once (numberValue: blanks of
+// any kind around it allowed, none inside); nothing otherwise.
 std::optional<double> numberWithin(const QString &text, const NumberLimits &limits);
 
 // The message that refuses a text, naming the box by its caption:
-// "TO TAX % must be a number from 0 to 100 with at most 2 decimals."
+// "TO TAX % must be a number from 0 to 100 with at most 2 decimals."; for AnyNumber
+// "GST TAX % must be a number."
 QString limitsMessage(const QString &caption, const NumberLimits &limits);
 
 // The number of a box (a text box or an editable list) within its limits. A text

@@ -65,7 +65,7 @@ bool frmOptimumStock::checkInputs()
         return false;
     if (Text1->text().trimmed().isEmpty())
         return refuse(QStringLiteral("Please Enter The Level %"), Text1);
-    if (!(Val(Text1->text()) > 0))
+    if (!(numberValue(Text1->text()).value_or(0) > 0))
         return refuse(QStringLiteral("Plese Enter The Level"), Text1);
     // The levels become the items' minimum stock. A level a hundred times what sold in
     // the period is the most any shop keeps; beyond it the figure is a slip of the keys
@@ -83,7 +83,7 @@ shell::ReportWindow::Query frmOptimumStock::viewQuery()
     return optimumStockQuery({.from = fromDate(),
                               .to = toDate(),
                               .supplier = supplier == AllSuppliers ? QString() : supplier,
-                              .levelPercent = Val(Text1->text())});
+                              .levelPercent = numberValue(Text1->text()).value_or(0)});
 }
 
 void frmOptimumStock::Combo1_Click()
@@ -117,7 +117,7 @@ void frmOptimumStock::cmdUpdate_Click()
     for (const auto &entry : byCode)
         items.append(entry.second);
     // The level percent the rows were listed with.
-    const double level = hasViewed() ? Val(viewedText(Text1)) : 0;
+    const double level = hasViewed() ? numberValue(viewedText(Text1)).value_or(0) : 0;
 
     const bool done = shell::reportedLongWork(this, QStringLiteral("Updating the stock levels..."), [&](LongWork &) {
         updateOptimumStock(shell::connection(), items, level);

@@ -115,7 +115,8 @@ TEST_F(GstSales, RateCorrectionChangesThePeriodsLinesAtTheOldRate)
         auto *w = open<gst::frmGstModifySales>("frmGstModifySales");
         w->DTP1->setDate({2024, 4, 1});
         w->DTP2->setDate({2024, 4, 30});
-        w->Combo1->setEditText(QString::number(c.from));
+        // The old rate as a spreadsheet pastes it: the preview reads it as the update does.
+        w->Combo1->setEditText(QChar(0x00A0) + QString::number(c.from));
         w->Combo2->setEditText(QString::number(c.to));
         w->cmdView_Click();
         w->Command1_Click();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <QLocale>
 
@@ -35,6 +36,26 @@ TEST(readsAsNumber, AcceptsSignedDecimalsWithExponentAndSurroundingBlanks)
         EXPECT_TRUE(readsAsNumber(QString::fromUtf8(yes))) << yes;
     for (const char *no : {"", " ", "-", ".", "12a", "1 2", "1e", "e3", "--1", "1.2.3", "1,000", "- 5"})
         EXPECT_FALSE(readsAsNumber(QString::fromUtf8(no))) << '"' << no << '"';
+}
+
+// The value of a number box is taken by the reading that checks it: blanks of any kind
+// around the number leave it whole, where Val stops at the first blank it does not know.
+TEST(numberValue, ReadsWhatReadsAsNumberAndNothingElse)
+{
+    const ValCase numbers[] = {
+        {"12", 12},           {" 7 ", 7},          {"-4.5", -4.5},       {"1e3", 1000},
+        {"\u00a018", 18},     {"2.5\u00a0", 2.5},  {"\u200712", 12},     {"\u30007.5\u3000", 7.5},
+        {"\v50", 50},         {"\f\u202f-3", -3}, {"\u2028 .5 \u0085", 0.5},
+    };
+    for (const ValCase &c : numbers) {
+        const QString text = QString::fromUtf8(c.text);
+        ASSERT_TRUE(readsAsNumber(text)) << c.text;
+        EXPECT_EQ(numberValue(text), std::optional<double>(c.value)) << c.text;
+    }
+    for (const char *no : {"", "\u00a0", "1\u00a08", "1 8", "7\u3000.5", "12a", "\u200b12"}) {
+        EXPECT_FALSE(readsAsNumber(QString::fromUtf8(no))) << no;
+        EXPECT_EQ(numberValue(QString::fromUtf8(no)), std::nullopt) << no;
+    }
 }
 
 struct NumberCase

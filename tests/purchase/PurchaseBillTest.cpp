@@ -270,14 +270,20 @@ TEST_F(PurchaseBillTest, SpecialDiscountWorksOutTheNetAmountAsItIsTyped)
     auto *w = openOn<frmPurchaseView>("frmPurchaseView", 1);
     ASSERT_TRUE(w);
     struct Case { const char *total, *percent, *amount, *net; };
+    // A per cent pasted between blanks of any kind (no-break, figure or ideographic
+    // space, vertical tab) is the per cent shown.
     for (const Case &c : {Case{"1000.00", "2.5", "25.000", "975.00"}, Case{"101.00", "0.5", "0.505", "100.00"},
-                          Case{"201.00", "0.5", "1.005", "200.00"}}) {
+                          Case{"201.00", "0.5", "1.005", "200.00"}, Case{"1000.00", "\u00a02.5", "25.000", "975.00"},
+                          Case{"1000.00", "\u20072.5\u3000", "25.000", "975.00"},
+                          Case{"1000.00", "\v2.5", "25.000", "975.00"}}) {
         w->LTotal->setText(QString::fromLatin1(c.total));
         w->TSdiscper->clear();
-        w->TSdiscper->setText(QString::fromLatin1(c.percent));
-        EXPECT_EQ(w->TsDiscAmt->text(), QString::fromLatin1(c.amount)) << c.total;
-        EXPECT_EQ(w->LNetrate->text(), QString::fromLatin1(c.net)) << c.total;
+        w->TSdiscper->setText(QString::fromUtf8(c.percent));
+        EXPECT_EQ(w->TsDiscAmt->text(), QString::fromLatin1(c.amount)) << c.total << " " << c.percent;
+        EXPECT_EQ(w->LNetrate->text(), QString::fromLatin1(c.net)) << c.total << " " << c.percent;
     }
+    w->TsDiscAmt->setText(QString::fromUtf8("\u00a025\u00a0"));
+    EXPECT_EQ(w->LNetrate->text(), QStringLiteral("975.00"));
     w->LTotal->setText(QStringLiteral("100.50"));
     w->TsDiscAmt->setText(QStringLiteral("x"));
     EXPECT_EQ(w->TsDiscAmt->text(), QString());
@@ -318,16 +324,18 @@ TEST_F(PurchaseDeletionTest, DeletesTheBillItsJournalAndItsPaymentsTogether)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM SupplierCashPay WHERE GrnNo = 1")).toInt(), 0);
     EXPECT_EQ(counts(), QStringList({"1", "2", "3", "1"})) << "the other bills keep everything";
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Stock FROM items WHERE iCode = 10")).toDouble(), 40.0);
-    // A header without lines or payments goes all the same.
-    EXPECT_EQ(deletePurchaseBill(Module2::DbConnection, QStringLiteral("2")), GrnDeletion::Deleted);
+    // A header without lines or payments goes all the same; a number pasted between blanks
+    // of any kind is that number.
+    EXPECT_EQ(deletePurchaseBill(Module2::DbConnection, QString::fromUtf8("\u00a0\v2\u2007\u3000")),
+              GrnDeletion::Deleted);
     EXPECT_EQ(counts(), QStringList({"1", "1", "2", "1"}));
 }
 
 TEST_F(PurchaseDeletionTest, RefusesWhatIsNoBillAndLeavesTheDatabaseAsItWas)
 {
     const QStringList before = counts();
-    for (const char *text : {"", "12a", "1.5", "0", "-1", "abc"})
-        EXPECT_EQ(deletePurchaseBill(Module2::DbConnection, QString::fromLatin1(text)), GrnDeletion::NotAWholeNumber)
+    for (const char *text : {"", "12a", "1.5", "0", "-1", "abc", "1 2", "1\u00a02", "\u00a0"})
+        EXPECT_EQ(deletePurchaseBill(Module2::DbConnection, QString::fromUtf8(text)), GrnDeletion::NotAWholeNumber)
             << text;
     EXPECT_EQ(deletePurchaseBill(Module2::DbConnection, QStringLiteral("3")), GrnDeletion::NoSuchGrn);
     EXPECT_EQ(counts(), before);

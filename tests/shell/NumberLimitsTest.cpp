@@ -26,16 +26,21 @@ void fillShop(TestDatabase &db)
 // Types `text` into the window's box and presses the button that would store it.
 using Entry = std::function<void(const QString &text)>;
 
-void gstRate(const QString &text)
+void gstRates(const QString &from, const QString &to)
 {
     auto *w = qobject_cast<gst::frmGstModifySales *>(shell::OpenWindow("frmGstModifySales"));
     ASSERT_TRUE(w);
     w->DTP1->setDate({2024, 4, 1});
     w->DTP2->setDate({2024, 4, 30});
-    w->Combo1->setEditText("12");
-    w->Combo2->setEditText(text);
+    w->Combo1->setEditText(from);
+    w->Combo2->setEditText(to);
     w->Command1_Click();
     shell::closeWindow("frmGstModifySales");
+}
+
+void gstRate(const QString &text)
+{
+    gstRates("12", text);
 }
 
 void stockLevel(const QString &text)
@@ -69,6 +74,31 @@ void giftPoints(const QString &text)
     w.cmdSave_Click();
 }
 
+// The rate to replace: it only selects lines, and is read as the new rate is.
+void oldGstRate(const QString &text)
+{
+    gstRates(text, "18");
+}
+
+// The code of the gift to edit, and of the gift to delete.
+void giftEdit(const QString &text)
+{
+    maintenance::frmGiftAndPoints w;
+    w.Form_Load();
+    w.cmdedit_Click();
+    w.Text1->setText(text);
+    w.Text3->setText("60");
+    w.cmdSave_Click();
+}
+
+void giftDelete(const QString &text)
+{
+    maintenance::frmGiftAndPoints w;
+    w.Form_Load();
+    w.Text1->setText(text);
+    w.Command1_Click();
+}
+
 TEST(RefusedNumbers, NoWindowStoresANumberItsBoxCannotHold)
 {
     const QString rate = "TO TAX % must be a number from 0 to 100 with at most 2 decimals.";
@@ -89,6 +119,7 @@ TEST(RefusedNumbers, NoWindowStoresANumberItsBoxCannotHold)
         {"TO TAX %", gstRate, "100.01", rate},
         {"TO TAX %", gstRate, "1e-320", rate},
         {"TO TAX %", gstRate, "12.345", rate},
+        {"GST TAX %", oldGstRate, "1e999", "GST TAX % must be a number."},
         {"Level %", stockLevel, "1e999", level},
         {"Level %", stockLevel, "1e300", level},
         {"Level %", stockLevel, "10000.5", level},
@@ -145,6 +176,72 @@ TEST(RefusedNumbers, TheEdgesOfEachBoxAreStored)
         c.enter(c.text);
         closeEverything();
         EXPECT_EQ(db.scalar("SELECT " + c.column + " FROM " + c.table).toDouble(), c.stored);
+    }
+}
+
+// A number pasted between blanks of any kind, as a spreadsheet or a web page gives it,
+// stores what the plain number stores; a blank inside it makes no number, and nothing
+// is stored. The old rate's line at 0 % and its line at 12 % show a rate read as 0.
+TEST(RefusedNumbers, BlanksAroundANumberStoreTheNumberAndBlanksInsideStoreNothing)
+{
+    struct Box
+    {
+        const char *caption;
+        Entry enter;
+        QString number;
+    };
+    const Box boxes[] = {
+        {"TO TAX %", gstRate, "18"},       {"GST TAX %", oldGstRate, "12"},   {"Level %", stockLevel, "50"},
+        {"Points Value", pointValue, "7.5"}, {"Points", giftPoints, "75"},      {"Gift Code (edit)", giftEdit, "12"},
+        {"Gift Code (delete)", giftDelete, "12"},
+    };
+    // Space, no-break space, figure space, ideographic space, vertical tab.
+    const QChar blanks[] = {u' ', QChar(0x00A0), QChar(0x2007), QChar(0x3000), QChar(0x000B)};
+
+    using Snapshot = decltype(snapshot(kTables));
+    // What the text stores, and whether a critical message refused it.
+    auto enter = [](const Entry &entry, const QString &text, Snapshot &before) {
+        TestDatabase db;
+        Module2::ShopTitle = "VEMO TEST SHOP";
+        fillShop(db);
+        db.exec("INSERT INTO sales (BillNo, BillDate, iCode, iName, Mrp, SaleRate, Qty, Amount, Counter, iCGst, "
+                "iSGst, iIGst) VALUES (2, '2024-04-11', 1, 'RICE', 12, 10, 1, 10, 1, 0, 0, 0)");
+        db.exec("INSERT INTO GiftPoints VALUES (12, 'PEN', 40)");
+        before = snapshot(kTables);
+        ScriptedMessages messages;
+        entry(text);
+        closeEverything();
+        bool refused = false;
+        for (int i = 0; i < messages.count(); ++i)
+            refused = refused || messages.icon(i) == vbCritical;
+        return std::pair(snapshot(kTables), refused);
+    };
+
+    auto trace = [](const char *caption, QChar blank, const QString &text) {
+        return QStringLiteral("%1 U+%2 at %3")
+            .arg(QString::fromLatin1(caption), QString::number(blank.unicode(), 16),
+                 QString::number(text.indexOf(blank)))
+            .toStdString();
+    };
+    for (const Box &box : boxes) {
+        Snapshot before;
+        const auto [stored, refused] = enter(box.enter, box.number, before);
+        ASSERT_FALSE(refused) << box.caption;
+        ASSERT_NE(stored, before) << box.caption;
+        for (const QChar blank : blanks) {
+            const QString around[] = {blank + box.number, box.number + blank};
+            for (const QString &text : around) {
+                SCOPED_TRACE(trace(box.caption, blank, text));
+                const auto [after, refusedAround] = enter(box.enter, text, before);
+                EXPECT_FALSE(refusedAround);
+                EXPECT_EQ(after, stored);
+            }
+            const QString inside = box.number.left(1) + blank + box.number.mid(1);
+            SCOPED_TRACE(trace(box.caption, blank, inside));
+            const auto [after, refusedInside] = enter(box.enter, inside, before);
+            EXPECT_TRUE(refusedInside);
+            EXPECT_EQ(after, before);
+        }
     }
 }
 
