@@ -414,6 +414,9 @@ public:
         s.replace(temp, QStringLiteral("temp.\\1"));
         static const QRegularExpression part(QStringLiteral("\\b(datename|datepart)\\((\\w+), "));
         s.replace(part, QStringLiteral("\\1('\\2', "));
+        // The dialect's exact comparison of texts.
+        s.replace(QStringLiteral("COLLATE Latin1_General_BIN2"), QStringLiteral("COLLATE BINARY"));
+        s.replace(QStringLiteral("DATALENGTH("), QStringLiteral("length("));
         static const QRegularExpression update(
             QStringLiteral("^UPDATE (\\S+) SET \\S+\\.(\\w+) = (.*) FROM \\S+ JOIN (.*) ON (.*)$"),
             QRegularExpression::DotMatchesEverythingOption);
@@ -469,9 +472,11 @@ QStringList walk(QDate from, QDate to, const QRegularExpression &engineError)
         tour::fillInputs(w, from, to);
         if (QPushButton *view = tour::viewButton(w))
             view->click();
-        QList<QPointer<QPushButton>> buttons;
+        // Refresh last: it opens the window afresh, and the buttons after it would be lost.
+        QList<QPointer<QPushButton>> buttons, refresh;
         for (QPushButton *b : w->findChildren<QPushButton *>())
-            buttons << b;
+            (b->objectName().contains(QLatin1String("Refresh"), Qt::CaseInsensitive) ? refresh : buttons) << b;
+        buttons << refresh;
         for (const QPointer<QPushButton> &b : buttons) {
             if (!b || !shell::openInstance(name) || !pressed(b))
                 continue;
