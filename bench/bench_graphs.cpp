@@ -130,15 +130,7 @@ int main(int argc, char **argv)
         {"counter chart, the year", &counter, yearFrom, last, one(counterChartQuery(yearFrom, last))},
         {"staff chart, the year", &staff, yearFrom, last, one(staffChartQuery(yearFrom, last))},
         {"rate comparison, busiest item, the year", &cost, yearFrom, last,
-         [&](Bare &b) {
-             b.exec(QStringLiteral("BEGIN"));
-             b.exec(costCompareCreate(sqlite));
-             b.run(costCompareFill(sqlite, code, yearFrom, last));
-             b.exec(QStringLiteral("COMMIT"));
-             const int rows = b.run(costCompareQuery(sqlite));
-             b.exec(costCompareDrop(sqlite));
-             return rows;
-         }},
+         one(costCompareQuery(sqlite, code, yearFrom, last))},
     };
     for (const Case &c : cases)
         compare(bare, c);
@@ -163,9 +155,7 @@ int main(int argc, char **argv)
     printPlan("category chart", categoryChartQuery(sqlite, yearFrom, last));
     printPlan("counter chart", counterChartQuery(yearFrom, last));
     printPlan("staff chart", staffChartQuery(yearFrom, last));
-    Module2::DbConnection.execute(costCompareCreate(sqlite));
-    printPlan("rate comparison fill", costCompareFill(sqlite, code, yearFrom, last));
-    Module2::DbConnection.execute(costCompareDrop(sqlite));
+    printPlan("rate comparison", costCompareQuery(sqlite, code, yearFrom, last));
     Module2::DbConnection.close();
     return 0;
 }

@@ -198,13 +198,8 @@ int main(int argc, char **argv)
     rateOfTax.ensureLoaded();
     benchWindow("rate-of-GST summary, the year", &rateOfTax, first, last, [&] {
         const gst::Period p{first, last};
-        bare.exec("CREATE TEMP TABLE GstTable (Amount float,iIgst float,BasicRate float,TaxAmount float,CessPercent float)");
-        bare.exec("BEGIN");
-        bare.run(gst::gstTableFill(QStringLiteral("temp.GstTable"), p));
-        bare.exec("COMMIT");
-        const int rows = bare.run(gst::gstTableRates(QStringLiteral("temp.GstTable")));
-        bare.run(gst::salesCess(QStringLiteral("temp.GstTable")));
-        bare.exec("DROP TABLE temp.GstTable");
+        const int rows = bare.run(gst::gstTableRates(p));
+        bare.run(gst::salesCess(p));
         bare.run(gst::sgstPurchaseRates(p));
         bare.run(gst::purchaseCess(p));
         return rows;
@@ -223,9 +218,7 @@ int main(int argc, char **argv)
     printPlan("the DailyGstTable fill", gst::dailyGstFill(year));
     printPlan("the sales per rate", gst::salesPerRate(year));
     printPlan("the HsnGstReport fill", gst::hsnGstFill(year));
-    Module2::DbConnection.execute(QStringLiteral("CREATE TEMP TABLE GstTable ") + gst::gstTableColumns());
-    printPlan("the GstTable fill", gst::gstTableFill(QStringLiteral("temp.GstTable"), year));
-    Module2::DbConnection.execute(QStringLiteral("DROP TABLE temp.GstTable"));
+    printPlan("the sales per rate and cess pair", gst::salesCess(year));
     printPlan("the SalesGst fill", gst::salesGstFill(year));
     printPlan("the SalesGst days", gst::salesGstDays());
     printPlan("the lines at other rates", gst::otherRateLines(year));

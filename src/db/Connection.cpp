@@ -434,6 +434,7 @@ void Connection::close()
     m_walNote.clear();
     m_odbcEngine.clear();
     m_rewrite = nullptr;
+    m_watch = nullptr;
     m_dialect = m_engineDialect;
 }
 
@@ -574,6 +575,10 @@ int Connection::execute(const QString &sql, const QVariantList &params)
     if (!m_statement || m_statementSql != sql) {
         m_statement.reset();
         auto q = std::make_unique<QSqlQuery>(m_db);
+        // A default query asks the ODBC driver for a static cursor, and FreeTDS then
+        // sends even a data-changing statement through a server cursor, whose row count
+        // is not the statement's.
+        q->setForwardOnly(true);
         if (!q->prepare(toRun(sql)))
             fail(errorOf(q->lastError()));
         m_statement = std::move(q);
@@ -583,6 +588,7 @@ int Connection::execute(const QString &sql, const QVariantList &params)
     applyTimeout(q);
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, bindable(params[i]));
+    sent(sql, Execution::Prepared, q.isForwardOnly(), params);
     bool ok = false;
     int affected = 0;
     runAside(sql, [&] {
@@ -605,6 +611,7 @@ void Connection::executeScript(const QString &script)
         throw DbError(QStringLiteral("The database is not connected."));
     checkProgress();
     if (sqlite3 *h = sqliteHandle(m_db)) {
+        sent(script, Execution::Direct, true);
         const QByteArray utf8 = toRun(script).toUtf8();
         try {
             runAside(script, [&] { execOn(h, utf8.constData()); });
@@ -614,9 +621,11 @@ void Connection::executeScript(const QString &script)
         return;
     }
     QSqlQuery q(m_db);
+    q.setForwardOnly(true);
     if (!q.prepare(toRun(script)))
         fail(errorOf(q.lastError()));
     applyTimeout(q);
+    sent(script, Execution::Prepared, q.isForwardOnly());
     bool ok = false;
     runAside(script, [&] { ok = q.exec(); }, &q);
     if (!ok)

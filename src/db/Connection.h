@@ -20,6 +20,20 @@ struct sqlite3;
 
 namespace db {
 
+// How a statement reaches the engine. SQL Server's ODBC drivers run a prepared statement
+// inside one call of sp_prepexec: a #table it creates is gone when that call returns.
+enum class Execution { Prepared, Direct };
+
+// One run of a statement as the program sent it: its text as written, how it ran, its
+// cursor and its values as given (before Connection::bindable).
+struct SentStatement
+{
+    const QString &sql;
+    Execution how;
+    bool forwardOnly;
+    const QVariantList &params;
+};
+
 // The failure of a Qt SQL call as the program reports it: a database held by another
 // program (SQLite's "database is locked") becomes a busy DbError with its plain message.
 DbError errorOf(const QSqlError &error);
@@ -99,6 +113,16 @@ public:
     void writeFor(const SqlDialect &dialect, Rewrite rewrite);
     // The text that runs for a statement written as `sql`.
     QString toRun(const QString &sql) const { return m_rewrite ? m_rewrite(sql) : sql; }
+    // For tests: `watch` sees every run of every statement, whichever road it takes,
+    // until the connection closes.
+    using Watch = std::function<void(const SentStatement &)>;
+    void watchStatements(Watch watch) { m_watch = std::move(watch); }
+    // Tells the watch of one run (every road calls it as it runs a statement).
+    void sent(const QString &sql, Execution how, bool forwardOnly, const QVariantList &params = {}) const
+    {
+        if (m_watch)
+            m_watch({sql, how, forwardOnly, params});
+    }
     // The SQLite handle under the driver; nullptr on other engines or when closed.
     sqlite3 *nativeHandle();
     QSqlDatabase &database() { return m_db; }
@@ -173,6 +197,7 @@ private:
     SqlDialect m_dialect;
     SqlDialect m_engineDialect;
     Rewrite m_rewrite;
+    Watch m_watch;
     QString m_odbcEngine;
     QString m_lastError;
     QString m_journalMode;

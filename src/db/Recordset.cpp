@@ -25,6 +25,7 @@ void Recordset::open(const QString &sql, Connection &connection, const QVariantL
     connection.applyTimeout(q);
     for (const QVariant &p : params)
         q.addBindValue(connection.bindable(p));
+    connection.sent(sql, Execution::Prepared, q.isForwardOnly(), params);
     bool ok = false;
     connection.runAside(sql, [&] { ok = q.exec(); }, &q);
     if (!ok)

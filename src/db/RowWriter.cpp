@@ -37,6 +37,7 @@ void RowWriter::insert(const QVariantList &values)
         m_connection.execute(m_sql, values);
         return;
     }
+    m_connection.sent(m_sql, Execution::Prepared, true, values);
     try {
         m_native->run(values, [this](const QVariant &v) { return m_connection.bindable(v); });
     } catch (const DbError &e) {

@@ -7,8 +7,9 @@ namespace db {
 
 QVariant SqlDialect::date(const QDate &d) const
 {
+    // A NULL keeps its type: an untyped one is bound as binary by the ODBC driver.
     if (!d.isValid())
-        return QVariant();
+        return isSqlite() ? QVariant(QMetaType::fromType<QString>()) : QVariant(QMetaType::fromType<QDate>());
     if (isSqlite())
         return d.toString(QStringLiteral("yyyy-MM-dd"));
     return d;
@@ -17,7 +18,7 @@ QVariant SqlDialect::date(const QDate &d) const
 QVariant SqlDialect::dateTime(const QDateTime &dt) const
 {
     if (!dt.isValid())
-        return QVariant();
+        return isSqlite() ? QVariant(QMetaType::fromType<QString>()) : QVariant(QMetaType::fromType<QDateTime>());
     if (isSqlite())
         return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return dt;
@@ -33,25 +34,6 @@ QString SqlDialect::selectTop(int n, const QString &selectBody) const
     if (isSqlite())
         return QStringLiteral("SELECT %1 LIMIT %2").arg(selectBody).arg(n);
     return QStringLiteral("SELECT TOP %1 %2").arg(n).arg(selectBody);
-}
-
-QString SqlDialect::tempTable(const QString &name) const
-{
-    return isSqlite() ? QStringLiteral("temp.") + name : QStringLiteral("#") + name;
-}
-
-QString SqlDialect::createTempTable(const QString &name, const QString &columns) const
-{
-    if (isSqlite())
-        return QStringLiteral("CREATE TEMP TABLE %1 %2").arg(name, columns);
-    return QStringLiteral("CREATE TABLE #%1 %2").arg(name, columns);
-}
-
-QString SqlDialect::dropTempTable(const QString &name) const
-{
-    if (isSqlite())
-        return QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(name);
-    return QStringLiteral("IF OBJECT_ID('tempdb..#%1') IS NOT NULL DROP TABLE #%1").arg(name);
 }
 
 QString SqlDialect::datename(const QString &part, const QString &expr) const

@@ -25,7 +25,8 @@ public:
     Engine engine() const { return m_engine; }
     bool isSqlite() const { return m_engine == Engine::Sqlite; }
 
-    // A date as the engine stores it: ISO text on SQLite, a date on SQL Server.
+    // A date as the engine stores it: ISO text on SQLite, a date on SQL Server; an
+    // invalid date is a NULL of that type.
     QVariant date(const QDate &d) const;
     // A date with a time of day, for columns that keep both.
     QVariant dateTime(const QDateTime &dt) const;
@@ -37,12 +38,6 @@ public:
     // "SELECT TOP n cols ..." on SQL Server, "SELECT cols ... LIMIT n" on SQLite.
     // selectBody is everything after SELECT.
     QString selectTop(int n, const QString &selectBody) const;
-
-    // A connection-private table: "#Name" on SQL Server, "temp.Name" on SQLite.
-    QString tempTable(const QString &name) const;
-    // The statement that creates it from a column list such as "(Amount float, ...)".
-    QString createTempTable(const QString &name, const QString &columns) const;
-    QString dropTempTable(const QString &name) const;
 
     // DATENAME(part, expr) and DATEPART(part, expr): SQL Server takes the part as a
     // keyword, the SQLite stand-ins take it as text.

@@ -220,6 +220,7 @@ int readSqlite(Connection &connection, sqlite3 *db, const Query &query, const Ta
     stmt.prepare(connection.toRun(query.sql));
     for (int i = 0; i < query.params.size(); ++i)
         stmt.bind(i + 1, connection.bindable(query.params[i]));
+    connection.sent(query.sql, Execution::Prepared, true, query.params);
 
     sqlite3_stmt *s = stmt.get();
     const int fields = sqlite3_column_count(s);
@@ -261,6 +262,7 @@ int readQt(Connection &connection, const Query &query, const TableLayout &layout
     connection.applyTimeout(q);
     for (const QVariant &p : query.params)
         q.addBindValue(connection.bindable(p));
+    connection.sent(query.sql, Execution::Prepared, q.isForwardOnly(), query.params);
     bool ok = false;
     connection.runAside(query.sql, [&] { ok = q.exec(); }, &q);
     if (!ok)

@@ -9,41 +9,6 @@
 
 namespace graphs {
 
-namespace {
-
-const QString kCostCompare = QStringLiteral("CostCompare");
-
-// Drops the connection's rate table when the reading ends, whichever way it ends, so
-// that the next View can create it again.
-class CostCompareTable
-{
-public:
-    explicit CostCompareTable(db::Connection &c) : m_c(c) {}
-    ~CostCompareTable()
-    {
-        if (!m_dropped) {
-            try {
-                drop();
-            } catch (...) {
-            }
-        }
-    }
-    CostCompareTable(const CostCompareTable &) = delete;
-    CostCompareTable &operator=(const CostCompareTable &) = delete;
-
-    void drop()
-    {
-        m_dropped = true;
-        db::executeAll(m_c, {{costCompareDrop(m_c.dialect())}});
-    }
-
-private:
-    db::Connection &m_c;
-    bool m_dropped = false;
-};
-
-} // namespace
-
 int monthChanges(const QDate &from, const QDate &to)
 {
     return (to.year() - from.year()) * 12 + to.month() - from.month();
@@ -112,30 +77,14 @@ db::Query itemNameQuery(double code)
     return {QStringLiteral("Select iLongName from Items where iCode = ?"), {code}};
 }
 
-QString costCompareCreate(const db::SqlDialect &dialect)
-{
-    return dialect.createTempTable(kCostCompare, QStringLiteral("(SaleRate float)"));
-}
-
-db::Query costCompareFill(const db::SqlDialect &dialect, double code, const QDate &from, const QDate &to)
+db::Query costCompareQuery(const db::SqlDialect &dialect, double code, const QDate &from, const QDate &to)
 {
     QVariantList params{code};
     params << db::periodParams(from, to);
-    return {QStringLiteral("insert into %1 (SaleRate) select SaleRate from Sales where iCode = ? and %2 "
-                           "group by SaleRate")
-                .arg(dialect.tempTable(kCostCompare), db::periodFilter(QStringLiteral("BillDate"))),
+    return {dialect.selectTop(30, QStringLiteral("SaleRate from Sales where iCode = ? and %1 group by SaleRate "
+                                                 "order by SaleRate")
+                                      .arg(db::periodFilter(QStringLiteral("BillDate")))),
             params};
-}
-
-db::Query costCompareQuery(const db::SqlDialect &dialect)
-{
-    return {dialect.selectTop(30, QStringLiteral("SaleRate from %1 group by SaleRate order by SaleRate")
-                                      .arg(dialect.tempTable(kCostCompare)))};
-}
-
-QString costCompareDrop(const db::SqlDialect &dialect)
-{
-    return dialect.dropTempTable(kCostCompare);
 }
 
 GridTable readChartRows(db::Connection &c, const db::Query &query, const std::vector<CellType> &types,
@@ -222,12 +171,8 @@ QString itemLongName(db::Connection &c, double code)
 QList<ChartPoint> costComparePoints(db::Connection &c, double code, const QDate &from, const QDate &to,
                                     const Progress &progress)
 {
-    CostCompareTable table(c);
-    // A table some earlier failure left on the connection must not fail this View.
-    c.execute(costCompareDrop(c.dialect()));
-    db::executeAll(c, {{costCompareCreate(c.dialect())}, costCompareFill(c.dialect(), code, from, to)});
-    const GridTable rows = readChartRows(c, costCompareQuery(c.dialect()), {CellType::number()}, progress);
-    table.drop();
+    const GridTable rows =
+        readChartRows(c, costCompareQuery(c.dialect(), code, from, to), {CellType::number()}, progress);
 
     QList<ChartPoint> points;
     for (int r = 0; r < rows.rows(); ++r) {

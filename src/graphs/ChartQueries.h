@@ -41,14 +41,11 @@ db::Query counterChartQuery(const QDate &from, const QDate &to);
 // A row per staff name with bills: the name, its net amount; in name order.
 db::Query staffChartQuery(const QDate &from, const QDate &to);
 
-// The sale-rate comparison of one item: the item's long name; the connection's own
-// table of the item's distinct sale rates in the period, filled and read back (the 30
-// lowest, lowest first), and dropped.
+// The sale-rate comparison of one item: the item's long name; the item's distinct sale
+// rates in the period, the 30 lowest, lowest first (read at once: no #table, which a
+// prepared statement on SQL Server would lose when it returns).
 db::Query itemNameQuery(double code);
-QString costCompareCreate(const db::SqlDialect &dialect);
-db::Query costCompareFill(const db::SqlDialect &dialect, double code, const QDate &from, const QDate &to);
-db::Query costCompareQuery(const db::SqlDialect &dialect);
-QString costCompareDrop(const db::SqlDialect &dialect);
+db::Query costCompareQuery(const db::SqlDialect &dialect, double code, const QDate &from, const QDate &to);
 
 // ---- The charts' series, read on a connection (a failing statement throws DbError;
 // `progress` answering false cancels) ----------------------------------------------

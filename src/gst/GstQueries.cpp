@@ -168,35 +168,36 @@ db::Query hsnGstCodes()
 
 namespace gst {
 
-QString gstTableColumns()
+namespace {
+
+// One row per rate and cess pair of the period's sales lines: the amount, the rate, the
+// taxable value, the GST rounded to 4 decimals as the server's STR(x, 10, 4) rounds, the
+// cess; the sums as floats, whatever the column types of a shop's server. A derived
+// table, not a #table: nothing outlives the statement that reads it.
+QString gstPairs()
 {
-    return QStringLiteral("(Amount float,iIgst float,BasicRate float,TaxAmount float,CessPercent float)");
+    return QStringLiteral("(SELECT CAST(SUM(Amount) AS FLOAT) AS Amount, iIGst, "
+                          "CAST(SUM(Amount) / (iIGst + CessPercent + 100.0) * 100 AS FLOAT) AS BasicRate, "
+                          "CAST(STR(SUM(Amount) / (iIGst + CessPercent + 100.0) * iIGst, 10, 4) AS FLOAT) AS TaxAmount, "
+                          "CessPercent FROM sales WHERE %1 GROUP BY iIGst, CessPercent) GstTable")
+        .arg(db::periodFilter("BillDate"));
 }
 
-db::Query gstTableFill(const QString &table, const Period &p)
+} // namespace
+
+db::Query gstTableRates(const Period &p)
 {
-    return {QStringLiteral("INSERT INTO %1 SELECT SUM(Amount), iIGst, SUM(Amount) / (iIGst + CessPercent + 100.0) * 100, "
-                           "CAST(STR(SUM(Amount) / (iIGst + CessPercent + 100.0) * iIGst, 10, 4) AS FLOAT), CessPercent "
-                           "FROM sales WHERE %2 GROUP BY iIGst, CessPercent")
-                .arg(table, db::periodFilter("BillDate")),
+    return {QStringLiteral("Select sum(Amount),iIgst,sum(BasicRate),sum(TaxAmount) from %1 group by iIgst order by iIgst")
+                .arg(gstPairs()),
             db::periodParams(p.from, p.to)};
 }
 
-db::Query gstTableRates(const QString &table)
+db::Query salesCess(const Period &p)
 {
-    return {QStringLiteral("Select sum(Amount),iIgst,sum(BasicRate),sum(TaxAmount) from %1 group by iIgst order by iIgst")
-                .arg(table),
-            {}};
-}
-
-db::Query salesCess(const QString &table)
-{
-    // The table holds each rate and cess pair's summed amount already: the year's lines
-    // need no second grouping.
     return {QStringLiteral("SELECT SUM(CAST(STR(Amount / (iIgst + CessPercent + 100.0) * CessPercent, 10, 4) AS FLOAT)) "
                            "FROM %1")
-                .arg(table),
-            {}};
+                .arg(gstPairs()),
+            db::periodParams(p.from, p.to)};
 }
 
 db::Query sgstPurchaseRates(const Period &p)
@@ -301,33 +302,6 @@ void updateSalesHsnCodes(db::Connection &c)
         QStringLiteral("sales.iCode = items.iCode AND ")
             + sql.textDiffers(QStringLiteral("sales.iHSNcode"), QStringLiteral("items.iHSNcode")));
     db::executeAll(c, {{statement}});
-}
-
-GstTable::GstTable(db::Connection &c) : m_connection(c)
-{
-    const db::SqlDialect &d = c.dialect();
-    // One left behind by a View that died half-way would make this View fail.
-    c.execute(d.dropTempTable(QStringLiteral("GstTable")));
-    db::executeAll(c, {{d.createTempTable(QStringLiteral("GstTable"), gstTableColumns())}});
-}
-
-GstTable::~GstTable()
-{
-    try {
-        m_connection.execute(m_connection.dialect().dropTempTable(QStringLiteral("GstTable")));
-    } catch (const db::DbError &) {
-        // The next View drops it before it creates it again.
-    }
-}
-
-QString GstTable::name() const
-{
-    return m_connection.dialect().tempTable(QStringLiteral("GstTable"));
-}
-
-void GstTable::fill(const Period &p)
-{
-    db::executeAll(m_connection, {gstTableFill(name(), p)});
 }
 
 double readSum(db::Connection &c, const db::Query &q)

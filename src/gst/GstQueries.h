@@ -96,36 +96,18 @@ void updateSalesHsnCodes(db::Connection &c);
 
 namespace gst {
 
-// The rate-of-GST summary of sales goes through a connection-private table: one row
-// per rate and cess pair (amount, rate, taxable, GST rounded to 4 decimals as the
-// server's STR(x, 10, 4) rounds, cess); then per rate.
-QString gstTableColumns();
-db::Query gstTableFill(const QString &table, const Period &p);
-db::Query gstTableRates(const QString &table);
-// The cess contained in the period's sales: per rate and cess pair of the filled
-// table, rounded as above, summed.
-db::Query salesCess(const QString &table);
+// The rate-of-GST summary of sales, from one row per rate and cess pair of the period's
+// lines (amount, rate, taxable, GST rounded to 4 decimals as the server's STR(x, 10, 4)
+// rounds, cess): per rate, the sums of those rows.
+db::Query gstTableRates(const Period &p);
+// The cess contained in the period's sales: per rate and cess pair, rounded as above,
+// summed.
+db::Query salesCess(const Period &p);
 // 'SGST' purchase lines per rate: taxable, rate, tax.
 db::Query sgstPurchaseRates(const Period &p);
 // The cess of the period's purchase bills, every tax type.
 db::Query purchaseCess(const Period &p);
 
-// The connection-private table of one View, created empty and dropped however the
-// View ends.
-class GstTable
-{
-public:
-    explicit GstTable(db::Connection &c);
-    ~GstTable();
-    GstTable(const GstTable &) = delete;
-    GstTable &operator=(const GstTable &) = delete;
-    QString name() const;
-    // Fills it from the period's sales lines (gstTableFill) in one transaction.
-    void fill(const Period &p);
-
-private:
-    db::Connection &m_connection;
-};
 // The first field of the query's one row as a number; 0 when there is no row or the
 // sum is NULL (nothing in the period).
 double readSum(db::Connection &c, const db::Query &q);

@@ -80,12 +80,8 @@ shell::ViewData frmRateOfTax::runQueries(LongWork &work)
     const Period period{fromDate(), toDate()};
     shell::ViewData sales = newData();
     db::Connection &c = shell::connection();
-    {
-        GstTable table(c);
-        table.fill(period);
-        readInto(gstTableRates(table.name()), sales, work);
-        m_salesCess = readSum(c, salesCess(table.name()));
-    }
+    readInto(gstTableRates(period), sales, work);
+    m_salesCess = readSum(c, salesCess(period));
     m_purchaseData = m_purchases.newData();
     m_purchases.read(sgstPurchaseRates(period), m_purchaseData);
     m_purchaseCess = readSum(c, purchaseCess(period));

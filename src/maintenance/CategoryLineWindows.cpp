@@ -46,15 +46,17 @@ void CategoryLineList::finishShape(const QString &amountBox, const QString &qtyB
               .rowValues = [this](int row) { return printRow(row); }});
 }
 
-// The grid holds no MRP or sale rate: those two values print empty (NULL).
+// The grid holds no MRP or sale rate: those two values print empty, as NULLs of their
+// column's type (an untyped NULL goes to SQL Server as binary, which a float refuses).
 QVariantList CategoryLineList::printRow(int row) const
 {
+    const QVariant noNumber(QMetaType::fromType<double>());
     return {Module2::FromDateText,
             Module2::ToDateText,
             cellNumber(row, CodeCol),
             cellText(row, NameCol).toString().trimmed(),
-            QVariant(),
-            QVariant(),
+            noNumber,
+            noNumber,
             cellNumber(row, QtyCol),
             cellNumber(row, AmountCol),
             viewedText(Combo1).trimmed()};

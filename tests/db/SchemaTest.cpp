@@ -236,7 +236,6 @@ TEST_F(SchemaTest, ReportFiltersUseAnIndex)
 TEST_F(SchemaTest, YearReportsReadTheirGroupsFromAnIndex)
 {
     useYearStatistics(c);
-    c.execute("CREATE TEMP TABLE GstTable " + gst::gstTableColumns());
 
     const QDate from(2025, 12, 14), to(2026, 12, 13);
     const gst::Period year{from, to};
@@ -251,7 +250,7 @@ TEST_F(SchemaTest, YearReportsReadTheirGroupsFromAnIndex)
         {"day-wise GST summary", gst::dailyGstFill(year), "COVERING INDEX ix_sales_BillDate_BillNo_iCGst", true},
         {"day-wise GST slabs", gst::salesGstFill(year), "COVERING INDEX ix_sales_BillDate_BillNo_iIGst", true},
         {"HSN summary", gst::hsnGstFill(year), "COVERING INDEX ix_sales_iHSNcode (ANY(iHSNcode)", true},
-        {"rate of tax", gst::gstTableFill("temp.GstTable", year), "COVERING INDEX ix_sales_iIGst_CessPercent (ANY(iIGst)",
+        {"rate of tax", gst::salesCess(year), "COVERING INDEX ix_sales_iIGst_CessPercent (ANY(iIGst)",
          true},
         {"sales per rate", gst::salesPerRate(year), "COVERING INDEX ix_sales_iIGst_CessPercent (ANY(iIGst)", true},
         {"item profit", profit::itemProfitRows({.from = from, .to = to}), "COVERING INDEX ix_sales_iCode_Rates (ANY(iCode)",

@@ -420,35 +420,21 @@ TEST_F(ChartWindows, CostChartTheLowestThirtyDistinctRates)
               0);
 }
 
-TEST_F(ChartWindows, CostChartRateTableDroppedOnEveryPath)
+TEST_F(ChartWindows, CostChartAFailingViewIsToldAndTheNextWorks)
 {
     item(5, QStringLiteral("OIL"), QStringLiteral("OIL"));
     line("2024-05-02", 5, 1, 12.4);
-    auto tableLeft = [&] {
-        return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE name = 'CostCompare'")).toInt();
-    };
     frmBarChartCost w;
     w.Text1->setText(QStringLiteral("5"));
-
-    // A table an earlier failure left on the connection does not fail the View.
-    Module2::DbConnection.execute(QStringLiteral("CREATE TEMP TABLE CostCompare (SaleRate float)"));
-    view(w, QDate(2024, 5, 1), QDate(2024, 5, 31));
-    EXPECT_EQ(messages.count(), 0);
-    EXPECT_EQ(labels(w), (QStringList{"12.4"}));
-    EXPECT_EQ(tableLeft(), 0);
-
-    // A failing View is told, leaves no table, and the next View works.
     db.exec(QStringLiteral("ALTER TABLE sales RENAME TO sales_gone"));
     view(w, QDate(2024, 5, 1), QDate(2024, 5, 31));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.icon(0), vbCritical);
     EXPECT_EQ(w.MSChart1->seriesCount(), 0);
-    EXPECT_EQ(tableLeft(), 0);
     db.exec(QStringLiteral("ALTER TABLE sales_gone RENAME TO sales"));
     view(w, QDate(2024, 5, 1), QDate(2024, 5, 31));
     EXPECT_EQ(messages.count(), 1);
     EXPECT_EQ(labels(w), (QStringList{"12.4"}));
-    EXPECT_EQ(tableLeft(), 0);
 }
 
 TEST(ChartQueries, MonthAndDayChangesCountCalendarBoundaries)

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "TestOffice.h"
+#include "db/Recordset.h"
 #include "gst/frmDateWiseGst.h"
 #include "gst/frmGstModifySales.h"
 
@@ -286,17 +287,19 @@ TEST_F(GstSales, CorrectionsWriteOnlyTheLinesTheyChange)
 
 #include "gst/frmRateOfTax.h"
 
-TEST_F(GstSales, GstTableRoundsEachPairAsTheServersStr)
+TEST_F(GstSales, RateOfTaxRoundsEachPairAsTheServersStr)
 {
     addLines(db, {{1, "2024-04-01", 100.0, 5}, {2, "2024-04-01", 100.0, 5, 1}, {3, "2024-04-01", 1234567.89, 18}});
-    db.exec("CREATE TABLE GstCheck " + gst::gstTableColumns());
-    const db::Query fill = gst::gstTableFill("GstCheck", {{2024, 4, 1}, {2024, 4, 30}});
-    db.exec(fill.sql, fill.params);
-    EXPECT_EQ(tableRows("GstCheck").size(), 3);
-    EXPECT_DOUBLE_EQ(db.scalar("SELECT TaxAmount FROM GstCheck WHERE CessPercent = 0 AND iIgst = 5").toDouble(), 4.7619);
-    EXPECT_DOUBLE_EQ(db.scalar("SELECT TaxAmount FROM GstCheck WHERE CessPercent = 1").toDouble(), 4.717);
+    const gst::Period april{{2024, 4, 1}, {2024, 4, 30}};
+    db::Recordset rates;
+    rates.open(gst::gstTableRates(april), Module2::DbConnection);
+    ASSERT_EQ(rates.recordCount(), 2);
+    // 100 / 105 * 5 and 100 / 106 * 5, each rounded to 4 decimals before the rate's sum.
+    EXPECT_DOUBLE_EQ(rates.value(0, 3).toDouble(), 4.7619 + 4.717);
     // Six digits before the point leave three after it in ten characters.
-    EXPECT_DOUBLE_EQ(db.scalar("SELECT TaxAmount FROM GstCheck WHERE iIgst = 18").toDouble(), 188323.915);
+    EXPECT_DOUBLE_EQ(rates.value(1, 3).toDouble(), 188323.915);
+    const db::Query cess = gst::salesCess(april);
+    EXPECT_DOUBLE_EQ(db.scalar(cess.sql, cess.params).toDouble(), 0.9434);
 }
 
 TEST_F(GstSales, RateOfTaxSumsRatesCessAndSgstPurchases)
@@ -307,8 +310,6 @@ TEST_F(GstSales, RateOfTaxSumsRatesCessAndSgstPurchases)
             "(1,'2024-04-03',200,5,5,5,0,'SGST'),(2,'2024-04-03',100,12,0,0,12,'IGST'),(3,'2024-04-03',80,0,0,0,0,'TOT')");
     db.exec("INSERT INTO PurchaseTemp (GrnNo, BillDate, CessAmount, TaxType) VALUES "
             "(1,'2024-04-03',5,'SGST'),(2,'2024-04-03',2,'IGST')");
-    // A table left behind by a View that died half-way does not stop this one.
-    db.exec("CREATE TEMP TABLE GstTable (x)");
     auto *w = open<gst::frmRateOfTax>("frmRateOfTax");
     w->DTP1->setDate({2024, 4, 1});
     w->DTP2->setDate({2024, 4, 30});
@@ -327,13 +328,11 @@ TEST_F(GstSales, RateOfTaxSumsRatesCessAndSgstPurchases)
     EXPECT_EQ(w->MSHF1->rows(), 3);
     EXPECT_EQ(boxText(w, "tTotalPurchase"), "200.00");
     EXPECT_EQ(labelText(w, "tCessAmount"), "7.00");
-    EXPECT_FALSE(db.scalar("SELECT count(*) FROM temp.sqlite_master WHERE name = 'GstTable'").toBool());
 
-    // A View that fails half-way is told and leaves no table behind; the next one works.
+    // A failing View is told; the next one works.
     db.exec("ALTER TABLE sales RENAME TO sales_away");
     w->cmdView_Click();
     EXPECT_EQ(messages.count(), 1);
-    EXPECT_FALSE(db.scalar("SELECT count(*) FROM temp.sqlite_master WHERE name = 'GstTable'").toBool());
     db.exec("ALTER TABLE sales_away RENAME TO sales");
     w->cmdView_Click();
     EXPECT_EQ(messages.count(), 1);

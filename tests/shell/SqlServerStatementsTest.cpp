@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <vector>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -236,6 +238,158 @@ TEST(SqlServerStatements, TheCheckFindsWhatSqlServerRejects)
         EXPECT_EQ(!serverFaults(QString::fromLatin1(c.sql)).isEmpty(), c.fault) << c.sql;
 }
 
+// ---- How each statement runs on the server ----------------------------------------
+
+// Follows the connection's temporary objects (#name) along the statements it runs. A
+// prepared statement runs inside one call of sp_prepexec on SQL Server's drivers, and a
+// #table it creates is dropped when that call returns; one made by direct execution
+// stays on the connection until it is dropped.
+class TemporaryObjects
+{
+public:
+    // What SQL Server would fail on in this run, given the runs before it.
+    QStringList see(const QString &statement, db::Execution how)
+    {
+        static const auto ci = QRegularExpression::CaseInsensitiveOption;
+        static const QRegularExpression named(QStringLiteral("#+\\w+"));
+        static const QRegularExpression create(QStringLiteral("\\bCREATE\\s+(?:TABLE|PROC|PROCEDURE)\\s+(#+\\w+)"), ci);
+        static const QRegularExpression into(QStringLiteral("\\b(\\w+)\\s+INTO\\s+(#+\\w+)"), ci);
+        static const QRegularExpression guardedDrop(
+            QStringLiteral("\\bIF\\s+OBJECT_ID\\s*\\(\\s*''\\s*\\)\\s+IS\\s+NOT\\s+NULL\\s+DROP\\s+TABLE\\s+(#+\\w+)"), ci);
+        static const QRegularExpression drop(QStringLiteral("\\bDROP\\s+TABLE\\s+(#+\\w+)"), ci);
+        const QString sql = withoutLiterals(statement);
+        std::set<QString> made, guarded, dropped;
+        for (auto it = create.globalMatch(sql); it.hasNext();)
+            made.insert(it.next().captured(1).toLower());
+        for (auto it = into.globalMatch(sql); it.hasNext();) {
+            const auto m = it.next();
+            if (m.captured(1).compare(QLatin1String("INSERT"), Qt::CaseInsensitive) != 0)
+                made.insert(m.captured(2).toLower());
+        }
+        for (auto it = guardedDrop.globalMatch(sql); it.hasNext();)
+            guarded.insert(it.next().captured(1).toLower());
+        for (auto it = drop.globalMatch(sql); it.hasNext();)
+            dropped.insert(it.next().captured(1).toLower());
+
+        QStringList faults;
+        if (how == db::Execution::Prepared)
+            for (const QString &name : made)
+                faults << QStringLiteral("a prepared statement creates %1, gone when its call returns").arg(name);
+        std::set<QString> read;
+        for (auto it = named.globalMatch(sql); it.hasNext();)
+            read.insert(it.next().captured(0).toLower());
+        for (const QString &name : read)
+            if (!made.count(name) && !guarded.count(name) && !m_live.count(name))
+                faults << QStringLiteral("%1 is read after the call that created it ended").arg(name);
+        if (how == db::Execution::Direct)
+            m_live.insert(made.begin(), made.end());
+        for (const auto *gone : {&guarded, &dropped})
+            for (const QString &name : *gone)
+                m_live.erase(name);
+        return faults;
+    }
+
+private:
+    std::set<QString> m_live;
+};
+
+TEST(SqlServerStatements, TheRecordFindsATemporaryTableThatOutlivesItsCall)
+{
+    constexpr auto P = db::Execution::Prepared, D = db::Execution::Direct;
+    const struct
+    {
+        std::vector<std::pair<const char *, db::Execution>> runs;
+        int faulty; // the first run SQL Server fails on, -1 for none
+    } cases[] = {
+        // Made and filled by prepared statements, as every statement of execute runs.
+        {{{"CREATE TABLE #GstTable (Amount float)", P}, {"INSERT INTO #GstTable SELECT SUM(Amount) FROM sales", P}}, 0},
+        {{{"SELECT SaleRate INTO #CostCompare FROM Sales", P}}, 0},
+        {{{"CREATE TABLE ##Shared (a float)", P}}, 0},
+        // Made by direct execution it stays on the connection, whoever reads it.
+        {{{"CREATE TABLE #x (a float)", D}, {"INSERT INTO #x SELECT a FROM t", P}, {"SELECT a FROM #X", P},
+          {"DROP TABLE #x", D}},
+         -1},
+        {{{"SELECT a INTO #x FROM t", D}, {"SELECT a FROM #x", P}}, -1},
+        {{{"CREATE TABLE #x (a float); INSERT INTO #x VALUES (1); SELECT a FROM #x", D}}, -1},
+        // Read once it is gone, or never made.
+        {{{"CREATE TABLE #x (a float)", D}, {"DROP TABLE #x", D}, {"SELECT a FROM #x", P}}, 2},
+        {{{"CREATE TABLE #x (a float)", D}, {"IF OBJECT_ID('tempdb..#x') IS NOT NULL DROP TABLE #x", D},
+          {"INSERT INTO #x VALUES (1)", P}},
+         2},
+        {{{"INSERT INTO #x VALUES (1)", D}}, 0},
+        // A guarded drop of an absent table, and a # in a text, are no reads.
+        {{{"IF OBJECT_ID('tempdb..#x') IS NOT NULL DROP TABLE #x", P}, {"SELECT a FROM t WHERE b = '#x'", P}}, -1},
+    };
+    for (const auto &c : cases) {
+        TemporaryObjects objects;
+        int faulty = -1;
+        for (int i = 0; i < int(c.runs.size()) && faulty < 0; ++i)
+            if (!objects.see(QString::fromLatin1(c.runs[i].first), c.runs[i].second).isEmpty())
+                faulty = i;
+        EXPECT_EQ(faulty, c.faulty) << c.runs.front().first;
+    }
+}
+
+// What the drivers would do otherwise than the program means in one run: a cursor other
+// than forward-only (the ODBC driver then asks for a static one, and FreeTDS sends even
+// a change through a server cursor), and an untyped NULL (bound as binary, which SQL
+// Server refuses in a float or date column).
+QStringList runFaults(const db::SentStatement &run)
+{
+    QStringList faults;
+    if (!run.forwardOnly)
+        faults << QStringLiteral("not forward-only");
+    for (qsizetype i = 0; i < run.params.size(); ++i)
+        if (!run.params[i].isValid())
+            faults << QStringLiteral("an untyped NULL as value %1").arg(i + 1);
+    return faults;
+}
+
+TEST(SqlServerStatements, TheRecordRefusesAnUntypedNullAndAMovableCursor)
+{
+    const QString sql = QStringLiteral("INSERT INTO t VALUES (?, ?)");
+    const struct
+    {
+        bool forwardOnly;
+        QVariantList params;
+        bool fault;
+    } cases[] = {
+        {true, {}, false},
+        {true, {1.5, QStringLiteral("a"), QDate(2024, 1, 2)}, false},
+        {true, {QVariant(QMetaType::fromType<double>()), QVariant(QMetaType::fromType<QString>())}, false},
+        {true, {SqlDialect(Engine::SqlServer).date(QDate()), SqlDialect(Engine::Sqlite).dateTime(QDateTime())}, false},
+        {true, {1, QVariant()}, true},
+        {false, {}, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(!runFaults({sql, db::Execution::Prepared, c.forwardOnly, c.params}).isEmpty(), c.fault)
+            << c.forwardOnly << ' ' << c.params.size();
+}
+
+// Records how each statement of a connection runs, and what of it SQL Server's drivers
+// would fail on: each fault once, with its statement.
+class RunRecord
+{
+public:
+    explicit RunRecord(db::Connection &c)
+    {
+        c.watchStatements([this](const db::SentStatement &run) {
+            QStringList faults = runFaults(run);
+            faults << m_objects.see(run.sql, run.how);
+            for (const QString &f : faults)
+                m_faults.insert(f + QStringLiteral(": ") + run.sql);
+            ++m_runs[run.how];
+        });
+    }
+    QStringList faults() const { return QStringList(m_faults.begin(), m_faults.end()); }
+    int runs(db::Execution how) const { return m_runs.count(how) ? m_runs.at(how) : 0; }
+
+private:
+    TemporaryObjects m_objects;
+    std::set<QString> m_faults;
+    std::map<db::Execution, int> m_runs;
+};
+
 // Runs what the program writes for SQL Server on SQLite, undoing the SQL Server forms
 // that the dialect gives: the walk then reaches every road with data. Nothing else is
 // changed, so a statement with any other SQL Server form fails as it would not on
@@ -260,6 +414,9 @@ public:
         s.replace(temp, QStringLiteral("temp.\\1"));
         static const QRegularExpression part(QStringLiteral("\\b(datename|datepart)\\((\\w+), "));
         s.replace(part, QStringLiteral("\\1('\\2', "));
+        // The dialect's exact comparison of texts.
+        s.replace(QStringLiteral("COLLATE Latin1_General_BIN2"), QStringLiteral("COLLATE BINARY"));
+        s.replace(QStringLiteral("DATALENGTH("), QStringLiteral("length("));
         static const QRegularExpression update(
             QStringLiteral("^UPDATE (\\S+) SET \\S+\\.(\\w+) = (.*) FROM \\S+ JOIN (.*) ON (.*)$"),
             QRegularExpression::DotMatchesEverythingOption);
@@ -315,9 +472,11 @@ QStringList walk(QDate from, QDate to, const QRegularExpression &engineError)
         tour::fillInputs(w, from, to);
         if (QPushButton *view = tour::viewButton(w))
             view->click();
-        QList<QPointer<QPushButton>> buttons;
+        // Refresh last: it opens the window afresh, and the buttons after it would be lost.
+        QList<QPointer<QPushButton>> buttons, refresh;
         for (QPushButton *b : w->findChildren<QPushButton *>())
-            buttons << b;
+            (b->objectName().contains(QLatin1String("Refresh"), Qt::CaseInsensitive) ? refresh : buttons) << b;
+        buttons << refresh;
         for (const QPointer<QPushButton> &b : buttons) {
             if (!b || !shell::openInstance(name) || !pressed(b))
                 continue;
@@ -356,11 +515,14 @@ TEST(SqlServerStatements, NoStatementOfAnyWindowHasAFormSqlServerRejects)
     Translator translator;
     Module2::DbConnection.writeFor(SqlDialect(Engine::SqlServer),
                                    [&translator](const QString &sql) { return translator(sql); });
+    const RunRecord record(Module2::DbConnection);
 
     const QStringList failures = walk(today.addDays(-29), today, kEngineError);
     Module2::DbConnection.close();
 
     EXPECT_EQ(failures, QStringList()) << "statements SQLite could not run once written for SQL Server";
+    EXPECT_EQ(record.faults(), QStringList()) << "statements SQL Server's drivers would run otherwise";
+    EXPECT_GT(record.runs(db::Execution::Prepared), 0);
     std::set<QString> distinct(translator.statements.begin(), translator.statements.end());
     QStringList faults;
     for (const QString &sql : distinct)
@@ -372,7 +534,7 @@ TEST(SqlServerStatements, NoStatementOfAnyWindowHasAFormSqlServerRejects)
         const QRegularExpression re(QString::fromLatin1(pattern));
         return std::any_of(distinct.begin(), distinct.end(), [&](const QString &s) { return re.match(s).hasMatch(); });
     };
-    for (const char *pattern : {"^INSERT INTO \\w+ VALUES", "^DELETE FROM", "^UPDATE ", "^SELECT TOP ", "#\\w+",
+    for (const char *pattern : {"^INSERT INTO \\w+ VALUES", "^DELETE FROM", "^UPDATE ", "^SELECT TOP ",
                                 "EXEC spGetProfitNew", "datename\\(mm, ", "GROUP BY RTRIM\\(Catagory\\)"})
         EXPECT_TRUE(sent(pattern)) << pattern;
 
@@ -514,7 +676,9 @@ TEST_F(OdbcRoad, EveryWindowViewsPrintsAndCorrectsThroughOdbc)
     const QRegularExpression failure(QStringLiteral("ODBC|SQLite|syntax|no such|error|failed|not connected"),
                                      QRegularExpression::CaseInsensitiveOption);
     const QDate today = QDate::currentDate();
+    const RunRecord record(Module2::DbConnection);
     EXPECT_EQ(walk(today.addDays(-29), today, failure), QStringList());
+    EXPECT_EQ(record.faults(), QStringList()) << "statements the ODBC driver would run otherwise";
     // The prints filled their tables, row by row through the Qt driver.
     for (const char *table : {"SalesPrint", "fDailyCashS", "StockRepPrint", "BillProfitPrint"})
         EXPECT_GT(count(Module2::DbConnection, QString::fromLatin1(table)), 0) << table;
