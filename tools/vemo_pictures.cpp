@@ -13,8 +13,9 @@
 //
 // The main window stands at 1366 x 768, the smallest desktop the program is made for.
 // Every window must open within its area, its grids' columns within the window's edge,
-// with no figure cut short, and no text cut short while its grid has room for it
-// elsewhere: what breaks this is listed in messages.txt and the tool fails.
+// with no figure cut short (nor, in a report, set below its readable size), and no text
+// cut short while its grid has room for it elsewhere: what breaks this is listed in
+// messages.txt and the tool fails.
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -161,8 +162,8 @@ QStringList unreadable(const QMdiArea *area, const QWidget *frame, const QWidget
     return faults;
 }
 
-// What the first page of a report shows cut short: any figure, and texts of a column
-// while the other columns have room to spare for them.
+// What the first page of a report shows badly: a figure set too small to fit its field,
+// and texts of a column cut short while the other columns have room to spare for them.
 QStringList cutOnFirstPage(const report::ReportDocument &document)
 {
     const auto millimetres = [](double dots) { return dots * 25.4 / report::ReportDocument::previewResolution; };
@@ -173,11 +174,15 @@ QStringList cutOnFirstPage(const report::ReportDocument &document)
         if (fit.widest <= fit.width)
             room += fit.width - fit.widest;
     for (const auto &fit : fits) {
-        if (fit.widest <= fit.width)
+        // A figure prints whole; one that had to be set below the smallest readable
+        // size asks for a wider column in the template.
+        if (fit.figures && fit.smallest < report::ReportDocument::figureFloor)
+            faults << QStringLiteral("figures of \"%1\" are set at %2 of their size to print whole")
+                          .arg(fit.heading)
+                          .arg(fit.smallest, 0, 'f', 2);
+        if (fit.widest <= fit.width || fit.figures)
             continue;
-        if (fit.figures)
-            faults << QStringLiteral("figures of \"%1\" are cut short").arg(fit.heading);
-        else if (fit.widest - fit.width <= room)
+        if (fit.widest - fit.width <= room)
             faults << QStringLiteral("texts of \"%1\" are cut short by %2 mm while the other columns have %3 mm "
                                      "to spare")
                           .arg(fit.heading)

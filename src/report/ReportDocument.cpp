@@ -1,6 +1,7 @@
 #include "report/ReportDocument.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -236,6 +237,7 @@ public:
         m_height = height;
         m_body = font(false, false, 0);
         m_bold = font(true, false, 0);
+        m_glyphRuns = glyphRuns;
         m_bodyCells = std::make_unique<CellFont>(m_body, metrics, glyphRuns);
         m_boldCells = std::make_unique<CellFont>(m_bold, metrics, glyphRuns);
         m_rowHeight = m_bodyCells->metrics.height() * 1.35;
@@ -311,7 +313,8 @@ public:
         QList<ReportDocument::ColumnFit> fits;
         for (size_t c = 0; c < m_cellW.size() && c < m_widest.size(); ++c) {
             const Column &col = m_t.columns[int(c)];
-            fits.append({col.heading, m_cellW[c] - 2 * m_pad, m_widest[c], !col.format.isEmpty()});
+            fits.append({col.heading, m_cellW[c] - 2 * m_pad, m_widest[c], !col.format.isEmpty() || m_numbers[c],
+                         m_smallest[c], m_cut[c]});
         }
         return fits;
     }
@@ -327,6 +330,9 @@ public:
         m_font = nullptr;
         m_page = page;
         m_widest.assign(m_cellW.size(), 0.0);
+        m_smallest.assign(m_cellW.size(), 1.0);
+        m_numbers.assign(m_cellW.size(), false);
+        m_cut.assign(m_cellW.size(), 0);
         const int first = m_firstRows[size_t(page - 1)];
         const int end = page < pageCount() ? m_firstRows[size_t(page)] : m_rows.rowCount();
         startPage();
@@ -434,12 +440,13 @@ private:
         if (m_t.stripes && m_rowOnPage % 2 == 0)
             m_p->fillRect(QRectF(0, m_y, m_width, m_rowHeight), stripeBackground);
         const bool counting = r == m_totalsRows;
+        m_lineTexts.resize(m_cellX.size());
         for (size_t c = 0; c < m_cellX.size(); ++c) {
-            const QString text = cellText(r, c);
+            m_lineTexts[c] = cellText(r, c);
             if (counting && m_summed[c])
-                addToTotals(r, c, text);
-            drawCell(c, text);
+                addToTotals(r, c, m_lineTexts[c]);
         }
+        drawCells(false);
         flushRuns();
         if (counting)
             ++m_totalsRows;
@@ -462,22 +469,26 @@ private:
             const QString label = expand(m_t.totalsLabel, true);
             setFont(m_bold);
             // The label takes the columns before the first total, or a line of its own.
+            double labelEnd = -1;
             if (!label.isEmpty() && firstSum == 0) {
                 m_p->drawText(QRectF(m_pad, m_y, m_width - 2 * m_pad, m_rowHeight),
                               Qt::AlignLeft | Qt::AlignVCenter, label);
                 m_y += m_rowHeight;
             } else if (!label.isEmpty()) {
                 const double w = (firstSum < m_cellX.size() ? m_cellX[firstSum] : m_width) - 2 * m_pad;
-                m_p->drawText(QRectF(m_pad, m_y, w, m_rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                              m_boldCells->metrics.elidedText(label, Qt::ElideRight, w));
+                const QString shown = m_boldCells->metrics.elidedText(label, Qt::ElideRight, w);
+                m_p->drawText(QRectF(m_pad, m_y, w, m_rowHeight), Qt::AlignLeft | Qt::AlignVCenter, shown);
+                labelEnd = m_pad + m_boldCells->metrics.horizontalAdvance(shown);
             }
+            m_lineTexts.assign(m_cellX.size(), QString());
             for (size_t c = 0; c < m_cellX.size(); ++c) {
                 if (!m_summed[c])
                     continue;
                 if (!m_totals[c].printable())
                     throw tooLarge(c);
-                drawCell(c, m_totals[c].text(m_t.columns[int(c)].format), true);
+                m_lineTexts[c] = m_totals[c].text(m_t.columns[int(c)].format);
             }
+            drawCells(true, labelEnd);
             flushRuns();
             m_y += m_rowHeight;
         }
@@ -559,7 +570,7 @@ private:
         const double w = m_cellW[c] - 2 * m_pad;
         const double advance = m_boldCells->advance(text);
         if (text.isEmpty() || advance <= w || w < 0.7 * advance) {
-            drawCell(c, text, true);
+            drawPlain(c, text, *m_boldCells);
             return;
         }
         QFont small = m_bold;
@@ -588,35 +599,144 @@ private:
         return x;
     }
 
-    // Cells are drawn at a point rather than in a box: boxed text goes through a
-    // full text layout per cell, which costs several times more on a long report.
-    void drawCell(size_t c, const QString &text, bool bold = false)
+    // A figure: a value of a column with a format (numbers, dates, times), or a text
+    // that is a number (an HSN code, a bill number kept as text).
+    bool isFigure(size_t c, const QString &text) const
     {
-        const double w = m_cellW[c] - 2 * m_pad;
+        static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]+(\\.[0-9]*)?$"));
+        return !m_t.columns[int(c)].format.isEmpty() || number.match(text).hasMatch();
+    }
+
+    // The cell font at a share of the report's size, in steps of kSizeStep per cent.
+    CellFont &sized(bool bold, int percent)
+    {
+        if (percent >= 100)
+            return bold ? *m_boldCells : *m_bodyCells;
+        std::unique_ptr<CellFont> &f = m_sized[bold ? -percent : percent];
+        if (!f) {
+            QFont small = bold ? m_bold : m_body;
+            small.setPointSizeF(small.pointSizeF() * percent / 100.0);
+            f = std::make_unique<CellFont>(small, m_device, m_glyphRuns);
+        }
+        return *f;
+    }
+
+    // The largest size, in steps from `from` down to `to` per cent, at which the text
+    // takes no more than `room`; 0 when none does.
+    int sizeWithin(bool bold, const QString &text, double room, int from, int to)
+    {
+        const double full = (bold ? *m_boldCells : *m_bodyCells).advance(text);
+        int percent = std::min(from, int(std::floor(100.0 * room / full / kSizeStep)) * kSizeStep);
+        for (; percent >= to; percent -= kSizeStep)
+            if (sized(bold, percent).advance(text) <= room)
+                return percent;
+        return 0;
+    }
+
+    // Draws the cells of one line, m_lineTexts, in the body or the bold font. A figure
+    // is never cut short: one wider than its field is set smaller, down to
+    // kFigureFloor of the size; still too wide, it takes at that size the room its
+    // neighbours leave on the line; only where even that is too little (a template
+    // far too narrow for its figures) is it set smaller still. A text wider than its
+    // field ends in "…". `occupiedTo`, when not negative, is where a text drawn at
+    // the left of the line (the totals label) ends.
+    void drawCells(bool bold, double occupiedTo = -1)
+    {
+        CellFont &f = bold ? *m_boldCells : *m_bodyCells;
+        const size_t n = m_cellX.size();
+        m_lineAdvance.resize(n);
+        m_lineFrom.resize(n);
+        m_lineTo.resize(n);
+        // Where each text stands before any figure is fitted: a cell that is too
+        // narrow is taken whole.
+        for (size_t c = 0; c < n; ++c) {
+            const QString &text = m_lineTexts[c];
+            const double w = m_cellW[c] - 2 * m_pad;
+            m_lineAdvance[c] = text.isEmpty() ? 0 : f.advance(text);
+            const double advance = std::min(w, m_lineAdvance[c]);
+            m_lineFrom[c] = text.isEmpty() ? 0 : cellTextX(c, advance);
+            m_lineTo[c] = text.isEmpty() ? 0 : m_lineFrom[c] + advance;
+        }
+        for (size_t c = 0; c < n; ++c) {
+            const QString &text = m_lineTexts[c];
+            if (text.isEmpty())
+                continue;
+            const double w = m_cellW[c] - 2 * m_pad;
+            const double advance = m_lineAdvance[c];
+            if (!bold)
+                m_widest[c] = std::max(m_widest[c], advance);
+            if (advance <= w || !isFigure(c, text)) {
+                drawPlain(c, text, f, advance);
+                continue;
+            }
+            m_numbers[c] = true;
+            int percent = sizeWithin(bold, text, w, 100 - kSizeStep, kFigureFloor);
+            double left = m_cellX[c] + m_pad, right = left + w;
+            if (percent == 0) {
+                // The neighbours' spare room on this line, a pad clear of their texts.
+                if (c == 0)
+                    left = 0;
+                else
+                    left = std::min(left, m_lineTexts[c - 1].isEmpty() ? m_cellX[c - 1] + m_pad
+                                                                        : m_lineTo[c - 1] + m_pad);
+                if (occupiedTo >= 0)
+                    left = std::max(left, std::min(m_cellX[c] + m_pad, occupiedTo + m_pad));
+                if (c + 1 == n)
+                    right = m_width;
+                else
+                    right = std::max(right, m_lineTexts[c + 1].isEmpty()
+                                                ? m_cellX[c + 1] + m_cellW[c + 1] - m_pad
+                                                : m_lineFrom[c + 1] - m_pad);
+                percent = sizeWithin(bold, text, right - left, kFigureFloor, kFigureFloor);
+                if (percent == 0)
+                    percent = std::max(1, sizeWithin(bold, text, right - left, kFigureFloor - 1, 1));
+            }
+            CellFont &small = sized(bold, percent);
+            const double need = small.advance(text);
+            // Its own side of the field first, as the column aligns its figures.
+            double x = cellTextX(c, need);
+            x = std::max(left, std::min(x, right - need));
+            m_smallest[c] = std::min(m_smallest[c], percent / 100.0);
+            m_lineFrom[c] = x;
+            m_lineTo[c] = x + need;
+            drawAt(small, text, x);
+        }
+    }
+
+    // A text in its cell by the column's alignment, cut short with "…" when it is
+    // wider.
+    void drawPlain(size_t c, const QString &text, CellFont &f, double advance = -1)
+    {
         if (text.isEmpty())
             return;
-        CellFont &f = bold ? *m_boldCells : *m_bodyCells;
+        const double w = m_cellW[c] - 2 * m_pad;
         QString shown = text;
-        double advance = f.advance(text);
-        if (!bold && c < m_widest.size())
-            m_widest[c] = std::max(m_widest[c], advance);
-        // A figure cut short must show that it was cut: elide rather than clip.
+        if (advance < 0)
+            advance = f.advance(text);
         if (advance > w) {
             shown = f.metrics.elidedText(text, Qt::ElideRight, w);
             advance = f.advance(shown);
+            if (c < m_cut.size())
+                ++m_cut[c];
         }
         const GlyphRuns::Run *run = f.runs ? &f.runs->get(shown) : nullptr;
-        if (run && run->usable)
-            advance = run->advance;
-        const double x = cellTextX(c, advance);
+        drawAt(f, shown, cellTextX(c, run && run->usable ? run->advance : advance));
+    }
+
+    // Cells are drawn at a point rather than in a box: boxed text goes through a
+    // full text layout per cell, which costs several times more on a long report.
+    // The text stands in the middle of the row's height, whatever its size.
+    void drawAt(CellFont &f, const QString &text, double x)
+    {
         const double baseline = m_y + (m_rowHeight - f.metrics.height()) / 2 + f.metrics.ascent();
+        const GlyphRuns::Run *run = f.runs ? &f.runs->get(text) : nullptr;
         if (run && run->usable) {
             queueRun(*f.runs, *run, QPointF(x, baseline));
             return;
         }
         flushRuns();
         setFont(f.font);
-        m_p->drawText(QPointF(x, baseline), shown);
+        m_p->drawText(QPointF(x, baseline), text);
     }
 
     // The glyph runs of one row go out as one: a PDF text object per row rather than
@@ -724,12 +844,21 @@ private:
     QFont m_bold;
     std::unique_ptr<CellFont> m_bodyCells;
     std::unique_ptr<CellFont> m_boldCells;
+    std::map<int, std::unique_ptr<CellFont>> m_sized;  // smaller cell fonts, bold ones keyed negative
+    bool m_glyphRuns = false;
+    static constexpr int kSizeStep = 2;  // per cent of the report's size
+    static constexpr int kFigureFloor = int(ReportDocument::figureFloor * 100 + 0.5);
     QString m_printDate;
     QString m_printTime;
     std::vector<double> m_cellX;
     std::vector<double> m_cellW;
     std::vector<Total> m_totals;
     std::vector<double> m_widest;  // per column, the widest value painted on the page
+    std::vector<double> m_smallest;  // per column, the smallest share of the size a figure took
+    std::vector<bool> m_numbers;     // per column, whether a figure of it had to be fitted
+    std::vector<int> m_cut;          // per column, the texts cut short on the page
+    std::vector<QString> m_lineTexts;  // the cells of the line being drawn
+    std::vector<double> m_lineAdvance, m_lineFrom, m_lineTo;  // their widths, and where they stand
     std::vector<bool> m_summed;
     std::vector<int> m_firstRows;
     int m_totalsRows = 0;  // rows added to the totals so far, from the first

@@ -102,15 +102,23 @@ public:
     // Throws ReportError.
     void paintPreviewPage(int page, QPainter &painter) const;
 
+    // A figure wider than its field is set smaller, down to this share of its size,
+    // before it takes room from its neighbours; it is never cut short.
+    static constexpr double figureFloor = 0.8;
+
     // Of one page of the preview, per column: the width its values have, the widest
-    // value its rows need there (values wider are cut short, ending in "…"), and
-    // whether it prints figures (it has a format).
+    // value its rows need there at the report's size, whether it prints figures (it
+    // has a format, or a number had to be fitted), the smallest share of the size a
+    // figure of it (totals included) was set at to print whole, and how many texts
+    // were cut short, ending in "…" (figures never are).
     struct ColumnFit
     {
         QString heading;
         double width = 0;
         double widest = 0;
         bool figures = false;
+        double smallest = 1;
+        int cut = 0;
     };
     QList<ColumnFit> columnFits(int page) const;
 
