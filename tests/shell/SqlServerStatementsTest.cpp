@@ -411,8 +411,8 @@ TEST(SqlServerStatements, NoStatementOfAnyWindowHasAFormSqlServerRejects)
                                    [&translator](const QString &sql) { return translator(sql); });
 
     QStringList failures = walk(today.addDays(-29), today, kEngineError);
-    // The wholesale bills' recomputation, behind a Delete button that the walk does not
-    // reach (it comes after Refresh, which reopens the window).
+    // The wholesale bills' recomputation, run on its own as well: the walk reaches it
+    // only through a Delete button, and only when it presses that before Refresh.
     try {
         maintenance::deleteCategoryLines(Module2::DbConnection, {}, today.addDays(-29), today);
     } catch (const db::DbError &e) {
