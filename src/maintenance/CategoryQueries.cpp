@@ -26,18 +26,19 @@ db::Query categoryLinesQuery(const QDate &from, const QDate &to, const QString &
 namespace {
 
 // Recomputes the totals of the wholesale bills a condition selects, on their lines and
-// headers; returns the number of headers.
+// headers; returns the number of headers. A bill without lines sums to 0 inside its
+// subquery: COALESCE around the subquery would run it twice on SQL Server.
 int recompute(db::Connection &c, const QString &where, const QVariantList &params)
 {
-    c.execute(QStringLiteral("UPDATE wsalestemp SET NetAmount = COALESCE((SELECT SUM(w.Amount) FROM wsales w "
-                             "WHERE w.BillNo = wsalestemp.BillNo), 0)") + where, params);
+    c.execute(QStringLiteral("UPDATE wsalestemp SET NetAmount = (SELECT COALESCE(SUM(w.Amount), 0) FROM wsales w "
+                             "WHERE w.BillNo = wsalestemp.BillNo)") + where, params);
     c.execute(QStringLiteral("UPDATE wsales SET NetAmount = (SELECT MAX(h.NetAmount) FROM wsalestemp h "
                              "WHERE h.BillNo = wsales.BillNo)") + where, params);
     c.execute(QStringLiteral("UPDATE wsalestemp SET CashRet = COALESCE(CashPaid, 0) + COALESCE(CardPaid, 0) "
                              "+ COALESCE(MealsPaid, 0) - NetAmount") + where, params);
-    return c.execute(QStringLiteral("UPDATE wsalestemp SET UhSaved = COALESCE((SELECT SUM(w.Mrp * w.Qty) "
-                                    "- SUM(w.SaleRate * w.Qty) FROM wsales w "
-                                    "WHERE w.BillNo = wsalestemp.BillNo), 0)") + where, params);
+    return c.execute(QStringLiteral("UPDATE wsalestemp SET UhSaved = (SELECT COALESCE(SUM(w.Mrp * w.Qty) "
+                                    "- SUM(w.SaleRate * w.Qty), 0) FROM wsales w "
+                                    "WHERE w.BillNo = wsalestemp.BillNo)") + where, params);
 }
 
 } // namespace

@@ -109,8 +109,12 @@ db::Query fillProfitPercent(const db::SqlDialect &dialect, const QDate &from, co
 {
     const db::Query select{itemRowsSelect({}, QStringLiteral("sales"), db::periodFilter(QStringLiteral("BillDate"))),
                            db::periodParams(from, to)};
+    // The days as ISO text yyyymmdd: SQL Server reads that form as the same date whatever
+    // the login's language and date format, into the procedure's date arguments or into
+    // a text argument that a shop's own procedure compares with a date.
+    const QString iso = QStringLiteral("yyyyMMdd");
     return dialect.insertFromProcedure(QStringLiteral("ProfitPercent"), QStringLiteral("spGetProfitNew"),
-                                       {dateText(from), dateText(to)}, select);
+                                       {from.toString(iso), to.toString(iso)}, select);
 }
 
 db::Query profitBandRows(double low, double high, bool descending)

@@ -49,8 +49,9 @@ db::Query itemProfitRows(const ItemProfitInput &in);
 
 // The rows of spGetProfitNew for a period: the ten columns of ProfitPercent, one row
 // per item code, name, MRP, sale rate and purchase rate, ProfitPer the plain mean of
-// the lines' percents. On SQL Server the stored procedure (db/spGetProfitNew.sql)
-// fills the table; on SQLite one query of the program does.
+// the lines' percents. On SQL Server the stored procedure (db/spGetProfitNew.sql),
+// given the two days as yyyymmdd text, fills the table; on SQLite one query of the
+// program does, with the same figures.
 db::Query fillProfitPercent(const db::SqlDialect &dialect, const QDate &from, const QDate &to);
 // The band of ProfitPercent from `low` to `high` percent, both included, compared at
 // the two decimals the list shows, ordered by percent.

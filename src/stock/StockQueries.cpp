@@ -10,11 +10,17 @@ namespace stock {
 
 namespace {
 
-// A sum over the item's rows of `table` in a date range; 0 when no row matches.
-QString itemSum(const QString &expr, const QString &table, const QString &dateColumn, const QString &range)
+// The item's movements in `table` before the period (`<name>Bdt`) and inside it
+// (`<name>`), summed in one grouped pass and joined to the items as `alias`; an item
+// without movements gets NULLs, read as 0. (Not COALESCE over a subquery per item:
+// SQL Server runs such a subquery twice, once to test it and once for the value.)
+QString movementSums(const QString &alias, const QString &table, const QString &dateColumn, const QString &expr,
+                     const QString &name)
 {
-    return QStringLiteral("COALESCE((SELECT SUM(%1) FROM %2 x WHERE x.iCode = i.iCode AND %3), 0)")
-        .arg(expr, table, range.arg(QStringLiteral("x.") + dateColumn));
+    return QStringLiteral("LEFT JOIN (SELECT iCode, SUM(CASE WHEN %3 < ? THEN %4 END) AS %5Bdt, "
+                          "SUM(CASE WHEN %3 >= ? THEN %4 END) AS %5 FROM %2 WHERE %3 < ? GROUP BY iCode) %1 "
+                          "ON %1.iCode = i.iCode")
+        .arg(alias, table, dateColumn, expr, name);
 }
 
 } // namespace
@@ -22,37 +28,31 @@ QString itemSum(const QString &expr, const QString &table, const QString &dateCo
 QList<db::Query> stockAsOnDateStatements(const StockPeriod &p)
 {
     const QDate dayAfter = p.to.addDays(1);
-    const QString before = QStringLiteral("%1 < ?");
-    const QString inside = QStringLiteral("%1 >= ? AND %1 < ?");
     // An item exists on the to-date when it was created on or before it, or when its
     // creation day is unknown (an old item).
     const QString existing = QStringLiteral("(i.CreatedDate IS NULL OR LTRIM(RTRIM(i.CreatedDate)) = '' OR i.CreatedDate < ?)");
 
-    // The item's sales before the period and in it come from one pass over the item
-    // index, grouped per item: a search per item and per sum cannot seek to the dates in
-    // that index (they follow the name and rates), so it read every line twice.
-    const QString saleSums = QStringLiteral(
-        "LEFT JOIN (SELECT iCode, SUM(CASE WHEN BillDate < ? THEN Qty END) AS SaleQtyBdt, "
-        "SUM(CASE WHEN BillDate >= ? THEN Qty END) AS SaleQty FROM sales WHERE BillDate < ? GROUP BY iCode) s "
-        "ON s.iCode = i.iCode");
-    const QString sums = QStringList{
-        QStringLiteral("COALESCE(s.SaleQtyBdt, 0)"),
-        itemSum(QStringLiteral("COALESCE(x.Qty, 0) + COALESCE(x.FQty, 0)"), QStringLiteral("Purchase"),
-                QStringLiteral("BillDate"), before),
-        itemSum(QStringLiteral("x.AdjustQty"), QStringLiteral("StockAdjust"), QStringLiteral("AdjustDate"), before),
-        QStringLiteral("COALESCE(s.SaleQty, 0)"),
-        itemSum(QStringLiteral("COALESCE(x.Qty, 0) + COALESCE(x.FQty, 0)"), QStringLiteral("Purchase"),
-                QStringLiteral("BillDate"), inside),
-        itemSum(QStringLiteral("x.AdjustQty"), QStringLiteral("StockAdjust"), QStringLiteral("AdjustDate"), inside),
-    }.join(QStringLiteral(", "));
+    // Each table's sums come from one pass over its item index, grouped per item: a
+    // search per item and per sum cannot seek to the dates in the sales index (they
+    // follow the name and rates), so it read every line twice.
+    const QString joins = QStringList{
+        movementSums(QStringLiteral("s"), QStringLiteral("sales"), QStringLiteral("BillDate"), QStringLiteral("Qty"),
+                     QStringLiteral("SaleQty")),
+        movementSums(QStringLiteral("p"), QStringLiteral("Purchase"), QStringLiteral("BillDate"),
+                     QStringLiteral("COALESCE(Qty, 0) + COALESCE(FQty, 0)"), QStringLiteral("PurQty")),
+        movementSums(QStringLiteral("a"), QStringLiteral("StockAdjust"), QStringLiteral("AdjustDate"),
+                     QStringLiteral("AdjustQty"), QStringLiteral("AdjQty")),
+    }.join(QLatin1Char(' '));
+    const QString sums = QStringLiteral("COALESCE(s.SaleQtyBdt, 0), COALESCE(p.PurQtyBdt, 0), COALESCE(a.AdjQtyBdt, 0), "
+                                        "COALESCE(s.SaleQty, 0), COALESCE(p.PurQty, 0), COALESCE(a.AdjQty, 0)");
 
     return {
         {QStringLiteral("DELETE FROM StkAsOnDate"), {}},
         {QStringLiteral("INSERT INTO StkAsOnDate SELECT i.iCode, i.iName, COALESCE(i.OpStock, 0), ") + sums
-             + QStringLiteral(", 0 FROM items i ") + saleSums + QStringLiteral(" WHERE ") + existing
+             + QStringLiteral(", 0 FROM items i ") + joins + QStringLiteral(" WHERE ") + existing
              + QStringLiteral(" ORDER BY i.iCode"),
-         // the purchase and adjustment sums, then the sales of the join, then the items
-         {p.from, p.from, p.from, dayAfter, p.from, dayAfter, p.from, p.from, dayAfter, dayAfter}},
+         // the sales, purchases and adjustments of the joins, then the items
+         {p.from, p.from, dayAfter, p.from, p.from, dayAfter, p.from, p.from, dayAfter, dayAfter}},
         {QStringLiteral("INSERT INTO StkAsOnDate SELECT i.iCode, i.iName, 0, 0, 0, 0, 0, 0, 0, 0 FROM items i "
                         "WHERE NOT ") + existing + QStringLiteral(" ORDER BY i.iCode"),
          {dayAfter}},

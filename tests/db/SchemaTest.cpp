@@ -269,6 +269,10 @@ TEST_F(SchemaTest, YearReportsReadTheirGroupsFromAnIndex)
         // One pass over the item index, not a search per item that cannot seek to dates.
         {"stock as on a date", stock::stockAsOnDateStatements({.from = from, .to = to})[1],
          "COVERING INDEX ix_sales_iCode_Rates", true, "ix_sales_iCode_Rates (iCode=?)"},
+        {"stock as on a date, purchases", stock::stockAsOnDateStatements({.from = from, .to = to})[1],
+         "COVERING INDEX ix_Purchase_iCode_BillDate", true, "ix_Purchase_iCode_BillDate (iCode=?"},
+        {"stock as on a date, adjustments", stock::stockAsOnDateStatements({.from = from, .to = to})[1],
+         "COVERING INDEX ix_StockAdjust_iCode_AdjustDate", true, "ix_StockAdjust_iCode_AdjustDate (iCode=?"},
     };
     for (const auto &k : cases) {
         db::Recordset rs;

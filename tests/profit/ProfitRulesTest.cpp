@@ -1,5 +1,9 @@
 #include "ProfitTestSupport.h"
 
+#include <algorithm>
+
+#include <QRegularExpression>
+
 #include "db/ExactSum.h"
 #include "db/SqlDialect.h"
 #include "profit/ProfitQueries.h"
@@ -51,7 +55,8 @@ TEST(ProfitRules, TheProcedureIsCalledOnSqlServerAndQueriedOnSqlite)
     const QDate from(2020, 1, 5), to(2020, 2, 4);
     const db::Query server = profit::fillProfitPercent(db::SqlDialect(db::Engine::SqlServer), from, to);
     EXPECT_EQ(server.sql, QStringLiteral("INSERT INTO ProfitPercent EXEC spGetProfitNew ?, ?"));
-    EXPECT_EQ(server.params, QVariantList({QStringLiteral("05/Jan/2020"), QStringLiteral("04/Feb/2020")}));
+    // ISO text, read alike whatever the server login's language and date format.
+    EXPECT_EQ(server.params, QVariantList({QStringLiteral("20200105"), QStringLiteral("20200204")}));
 
     TestDatabase db;
     addLine(db, {.date = QStringLiteral("2020-02-04"), .qty = 2});
@@ -60,6 +65,64 @@ TEST(ProfitRules, TheProcedureIsCalledOnSqlServerAndQueriedOnSqlite)
     Module2::DbConnection.execute(local.sql, local.params);
     EXPECT_EQ(tableRows(QStringLiteral("ProfitPercent")),
               QList<QStringList>({{"1", "SOAP", "120", "110", "100", "2", "220", "200", "20", "10"}}));
+}
+
+// The procedure that fills the profit bands on SQL Server (db/spGetProfitNew.sql) is
+// made only where the database has none, takes its days as dates, and gives, run on
+// the same lines, the rows the program's own query gives on SQLite.
+TEST(ProfitRules, TheStoredProcedureGivesTheFiguresOfTheSqliteRoad)
+{
+    QString script;
+    const QStringList body = storedProcedureStatements(&script);
+    static const QRegularExpression comment(QStringLiteral("--[^\n]*"));
+    const QString code = QString(script).remove(comment);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\s*IF OBJECT_ID\\('dbo\\.spGetProfitNew', 'P'\\) IS NULL\\s+EXEC \\('"
+                                                  "\\s*CREATE PROCEDURE dbo\\.spGetProfitNew\\s+@FromDate date,\\s+@ToDate\\s+date\\s+AS\\b"))
+                    .match(code)
+                    .hasMatch())
+        << "created only where missing, with two date arguments";
+    const qsizetype text = code.indexOf(QLatin1String("EXEC ('")) + 7;
+    EXPECT_FALSE(code.mid(text, code.lastIndexOf(QLatin1String("');")) - text).contains(QLatin1Char('\'')))
+        << "the procedure's text holds no quote of its own";
+    for (const char *forbidden : {"DROP", "ALTER", "CONVERT", "106"})
+        EXPECT_FALSE(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(forbidden)),
+                                        QRegularExpression::CaseInsensitiveOption)
+                         .match(code)
+                         .hasMatch())
+            << forbidden;
+    ASSERT_EQ(body.size(), 3);
+    ASSERT_TRUE(body[2].startsWith(QLatin1String("SELECT "))) << body[2].toStdString();
+
+    TestDatabase db;
+    const Line lines[] = {
+        {.bill = 1, .date = QStringLiteral("2024-03-01"), .sale = 5, .pur = 4.125, .qty = 0.385},
+        {.bill = 2, .sale = 5, .pur = 4.125, .qty = 134.754},
+        {.bill = 3, .date = QStringLiteral("2024-03-31"), .sale = 5, .pur = 4.125, .qty = -2.5},
+        {.bill = 4, .code = 2, .name = QStringLiteral("RICE"), .sale = 52.333, .pur = 60.01, .qty = 7.777},
+        {.bill = 5, .code = 2, .name = QStringLiteral("Rice"), .sale = 52.333, .pur = 60.01, .qty = 0.001},
+        {.bill = 6, .code = 3, .name = QStringLiteral("OIL"), .sale = 0.1, .pur = 0.2, .qty = 3},
+        {.bill = 7, .code = 3, .name = QStringLiteral("OIL"), .sale = 0.1, .pur = 0, .qty = -1},
+        {.bill = 8, .code = 4, .name = QStringLiteral("SALT"), .qty = 0},
+        {.bill = 9, .date = QStringLiteral("2024-02-29"), .qty = 50}, // before the period
+        {.bill = 10, .date = QStringLiteral("2024-04-01"), .qty = 70}, // after it
+    };
+    for (const Line &l : lines)
+        addLine(db, l);
+    const QDate from(2024, 3, 1), to(2024, 3, 31);
+    const auto sorted = [](QList<QStringList> rows) {
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    const db::Query own = profit::fillProfitPercent(Module2::DbConnection.dialect(), from, to);
+    db.exec(own.sql, own.params);
+    const QList<QStringList> expected = sorted(tableRows(QStringLiteral("ProfitPercent")));
+    ASSERT_EQ(expected.size(), 5);
+
+    db.exec(QStringLiteral("DELETE FROM ProfitPercent"));
+    QString select = body[2];
+    select.replace(QStringLiteral("@FromDate"), QStringLiteral("?")).replace(QStringLiteral("@DayAfterTo"), QStringLiteral("?"));
+    db.exec(QStringLiteral("INSERT INTO ProfitPercent ") + select, {from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate)});
+    EXPECT_EQ(sorted(tableRows(QStringLiteral("ProfitPercent"))), expected);
 }
 
 // The item row's amounts, and the period summary's sale and cost, are the exact sums of

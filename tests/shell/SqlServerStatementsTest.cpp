@@ -25,8 +25,8 @@
 #include "db/RowWriter.h"
 #include "db/TableReader.h"
 #include "demo/DemoData.h"
+#include "maintenance/CategoryQueries.h"
 #include "platform/GridTable.h"
-#include "profit/ProfitQueries.h"
 #include "report/ReportViewer.h"
 #include "shell/Module2.h"
 #include "shell/WindowRegistry.h"
@@ -140,6 +140,36 @@ bool unnamedDerivedTable(const QString &sql)
     return false;
 }
 
+// A subquery in an argument of COALESCE other than the last: SQL Server turns
+// COALESCE(a, b) into CASE WHEN a IS NOT NULL THEN a ELSE b END and runs the subquery
+// twice, at twice the cost, and a change between the two runs can give NULL.
+bool subqueryEvaluatedTwice(const QString &sql)
+{
+    static const QRegularExpression coalesce(QStringLiteral("\\bCOALESCE\\s*\\("),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression select(QStringLiteral("\\bSELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+    for (auto it = coalesce.globalMatch(sql); it.hasNext();) {
+        QStringList arguments{QString()};
+        int depth = 1;
+        for (qsizetype i = it.next().capturedEnd(); i < sql.size() && depth > 0; ++i) {
+            const QChar c = sql[i];
+            if (c == QLatin1Char('('))
+                ++depth;
+            if (c == QLatin1Char(')'))
+                --depth;
+            if (depth == 1 && c == QLatin1Char(','))
+                arguments << QString();
+            else if (depth > 0)
+                arguments.last() += c;
+        }
+        arguments.removeLast();
+        if (std::any_of(arguments.begin(), arguments.end(),
+                        [](const QString &a) { return select.match(a).hasMatch(); }))
+            return true;
+    }
+    return false;
+}
+
 // What SQL Server rejects, or reads otherwise than SQLite, in one statement; empty
 // when it has none of it.
 QStringList serverFaults(const QString &statement)
@@ -194,6 +224,8 @@ QStringList serverFaults(const QString &statement)
         faults << QStringLiteral("ORDER BY in a subquery without TOP");
     if (unnamedDerivedTable(sql))
         faults << QStringLiteral("a derived table without a name");
+    if (subqueryEvaluatedTwice(sql))
+        faults << QStringLiteral("a subquery that COALESCE runs twice");
     return faults;
 }
 
@@ -390,6 +422,28 @@ private:
     std::map<db::Execution, int> m_runs;
 };
 
+TEST(SqlServerStatements, TheCheckFindsASubqueryThatCoalesceRunsTwice)
+{
+    const struct
+    {
+        const char *sql;
+        bool fault;
+    } cases[] = {
+        {"SELECT COALESCE((SELECT SUM(a) FROM t WHERE t.k = u.k), 0) FROM u", true},
+        {"UPDATE u SET n = coalesce ( ( select SUM(a) FROM t ) , 0)", true},
+        {"SELECT COALESCE((SELECT SUM(a) FROM t) * 2, 0) FROM u", true},
+        {"SELECT COALESCE(u.a, COALESCE((SELECT MAX(b) FROM t), 0), 1) FROM u", true},
+        {"SELECT COALESCE(u.a, (SELECT MAX(b) FROM t)) FROM u", false}, // the last is run once
+        {"SELECT (SELECT COALESCE(SUM(a), 0) FROM t) FROM u", false},
+        {"SELECT ISNULL((SELECT SUM(a) FROM t), 0) FROM u", false},
+        {"SELECT COALESCE(s.Qty, 0) FROM u LEFT JOIN (SELECT k, SUM(a) AS Qty FROM t GROUP BY k) s ON s.k = u.k", false},
+        {"SELECT COALESCE(SUM(a), 0) FROM t WHERE k IN (SELECT k FROM u)", false},
+        {"SELECT a FROM t WHERE b = 'COALESCE((SELECT 1), 0)'", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(!serverFaults(QString::fromLatin1(c.sql)).isEmpty(), c.fault) << c.sql;
+}
+
 // Runs what the program writes for SQL Server on SQLite, undoing the SQL Server forms
 // that the dialect gives: the walk then reaches every road with data. Nothing else is
 // changed, so a statement with any other SQL Server form fails as it would not on
@@ -421,14 +475,13 @@ public:
             QStringLiteral("^UPDATE (\\S+) SET \\S+\\.(\\w+) = (.*) FROM \\S+ JOIN (.*) ON (.*)$"),
             QRegularExpression::DotMatchesEverythingOption);
         s.replace(update, QStringLiteral("UPDATE \\1 SET \\2 = \\3 FROM \\4 WHERE \\5"));
-        // The stored procedure, as the server runs it: the program's own query for
-        // SQLite, given the two dates as the procedure takes them ("dd/Mmm/yyyy").
+        // The stored procedure, as the server runs it: the select of its script, given
+        // the two days as the program passes them (yyyymmdd).
         static const QRegularExpression exec(QStringLiteral("^INSERT INTO (\\w+) EXEC spGetProfitNew \\?, \\?$"));
         if (const auto m = exec.match(s); m.hasMatch()) {
-            const db::Query q = profit::fillProfitPercent(SqlDialect(), QDate(2000, 1, 1), QDate(2000, 1, 1));
-            s = q.sql;
-            s.replace(QStringLiteral("BillDate >= ? AND BillDate < ?"),
-                      QStringLiteral("BillDate >= procedure_date(?) AND BillDate < date(procedure_date(?), '+1 day')"));
+            s = QStringLiteral("INSERT INTO %1 %2").arg(m.captured(1), storedProcedureStatements().value(2));
+            s.replace(QStringLiteral("@FromDate"), QStringLiteral("procedure_date(?)"));
+            s.replace(QStringLiteral("@DayAfterTo"), QStringLiteral("date(procedure_date(?), '+1 day')"));
         }
         return s;
     }
@@ -438,7 +491,7 @@ public:
 void procedureDate(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])));
-    const QByteArray iso = QLocale::c().toDate(text, QStringLiteral("dd/MMM/yyyy")).toString(Qt::ISODate).toUtf8();
+    const QByteArray iso = QDate::fromString(text, QStringLiteral("yyyyMMdd")).toString(Qt::ISODate).toUtf8();
     sqlite3_result_text(ctx, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
 }
 
@@ -517,13 +570,23 @@ TEST(SqlServerStatements, NoStatementOfAnyWindowHasAFormSqlServerRejects)
                                    [&translator](const QString &sql) { return translator(sql); });
     const RunRecord record(Module2::DbConnection);
 
-    const QStringList failures = walk(today.addDays(-29), today, kEngineError);
+    QStringList failures = walk(today.addDays(-29), today, kEngineError);
+    // The wholesale bills' recomputation, run on its own as well, so that it is checked
+    // whichever of the window's buttons the walk reaches.
+    try {
+        maintenance::deleteCategoryLines(Module2::DbConnection, {}, today.addDays(-29), today);
+    } catch (const db::DbError &e) {
+        failures << QStringLiteral("frmCatWSaleDelete: ") + e.message();
+    }
     Module2::DbConnection.close();
 
     EXPECT_EQ(failures, QStringList()) << "statements SQLite could not run once written for SQL Server";
     EXPECT_EQ(record.faults(), QStringList()) << "statements SQL Server's drivers would run otherwise";
     EXPECT_GT(record.runs(db::Execution::Prepared), 0);
+    // The stored procedure's own statements go to SQL Server too, once, from its script.
     std::set<QString> distinct(translator.statements.begin(), translator.statements.end());
+    const QStringList procedure = storedProcedureStatements();
+    distinct.insert(procedure.begin(), procedure.end());
     QStringList faults;
     for (const QString &sql : distinct)
         if (const QStringList f = serverFaults(sql); !f.isEmpty())
@@ -535,7 +598,8 @@ TEST(SqlServerStatements, NoStatementOfAnyWindowHasAFormSqlServerRejects)
         return std::any_of(distinct.begin(), distinct.end(), [&](const QString &s) { return re.match(s).hasMatch(); });
     };
     for (const char *pattern : {"^INSERT INTO \\w+ VALUES", "^DELETE FROM", "^UPDATE ", "^SELECT TOP ",
-                                "EXEC spGetProfitNew", "datename\\(mm, ", "GROUP BY RTRIM\\(Catagory\\)"})
+                                "EXEC spGetProfitNew", "datename\\(mm, ", "GROUP BY RTRIM\\(Catagory\\)",
+                                "^UPDATE wsalestemp SET NetAmount"})
         EXPECT_TRUE(sent(pattern)) << pattern;
 
     // For a T-SQL parser run outside this test.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRegularExpression>
+
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "demo/DemoData.h"
@@ -83,4 +86,29 @@ void makeMonthOfTrade(const QString &file)
     month.items = 300;
     month.lastDay = QDate::currentDate();
     db::generateDemoData(file, month);
+}
+
+QStringList storedProcedureStatements(QString *script)
+{
+    QFile f(QStringLiteral(VEMO_SOURCE_DIR "/db/spGetProfitNew.sql"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << f.fileName().toStdString();
+        return {};
+    }
+    const QString text = QString::fromUtf8(f.readAll());
+    if (script)
+        *script = text;
+    // The procedure is the text given to EXEC; its body lies between BEGIN and END.
+    static const QRegularExpression body(QStringLiteral("EXEC \\('.*\\bAS\\s+BEGIN\\b(.*)\\bEND\\s*'\\);"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    const auto m = body.match(text);
+    if (!m.hasMatch()) {
+        ADD_FAILURE() << "no procedure body in the script";
+        return {};
+    }
+    QStringList statements;
+    for (const QString &s : m.captured(1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (const QString one = s.simplified(); !one.isEmpty())
+            statements << one;
+    return statements;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <ostream>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantList>
 
@@ -39,6 +40,11 @@ void useYearStatistics(db::Connection &c);
 // Writes to `file` a month of trade (30 days of 20 bills over 300 items) that ends today,
 // the shop that the walks over every window use.
 void makeMonthOfTrade(const QString &file);
+
+// The statements of the body of the stored procedure spGetProfitNew, as the script
+// db/spGetProfitNew.sql creates it (SET, DECLARE and the SELECT of its rows), and the
+// whole script's text in `script` when given.
+QStringList storedProcedureStatements(QString *script = nullptr);
 
 // Texts in test failures as texts, not as arrays of code units.
 inline void PrintTo(const QString &text, std::ostream *os)
