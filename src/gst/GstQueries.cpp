@@ -86,13 +86,15 @@ namespace gst {
 
 db::Query salesGstFill(const Period &p)
 {
-    // A group has one rate, so one sum of taxable values serves the four taxed slabs: the
-    // slab of the group's rate takes it, the others 0. Each line is divided by 100 plus
-    // its rate, the divisor its slab names, so the figures are those of one sum per
-    // slab; a rate of no slab never divides by zero.
-    QString slabs = QStringLiteral("CASE WHEN iigst = 0 THEN SUM(amount) ELSE 0 END");
+    // A group has one rate, so one exact sum of its amounts serves the five slabs: the
+    // slab of the group's rate takes it, a taxed slab divided once by 100 plus its rate
+    // (what dividing each line before the sum gives, without its binary remainders),
+    // the others 0.
+    QString slabs = QStringLiteral("CASE WHEN iigst = 0 THEN %1 ELSE 0 END").arg(db::exactSum(QStringLiteral("amount")));
     for (int rate : {5, 12, 18, 28})
-        slabs += QStringLiteral(", CASE WHEN iigst = %1 THEN SUM(amount / (100.0 + ABS(iigst)) * 100) ELSE 0 END").arg(rate);
+        slabs += QStringLiteral(", CASE WHEN iigst = %1 THEN %2 ELSE 0 END")
+                     .arg(rate)
+                     .arg(db::exactSumRatio(QStringLiteral("amount"), QStringLiteral("100"), QString::number(100 + rate)));
     return {QStringLiteral("INSERT INTO SalesGst SELECT billno, billdate, %1 FROM sales WHERE %2 "
                            "GROUP BY billno, billdate, iigst")
                 .arg(slabs, db::periodFilter("billdate")),
@@ -101,9 +103,18 @@ db::Query salesGstFill(const Period &p)
 
 db::Query salesGstDays()
 {
-    return {QStringLiteral("select min(billno),max(BillNo),BillDate,sum(Sales0),sum(Sales5),sum(Sales5)*5/100.0,"
-                           "sum(Sales12),sum(Sales12)*12/100.0,sum(Sales18),sum(Sales18)*18/100.0,sum(Sales28),"
-                           "sum(Sales28)*28/100.0 from SalesGst group by Billdate ORDER BY Billdate"),
+    // A bill's taxable value in a slab, times (100 + rate) / 100, is its amount at that
+    // rate again, exact in millionths: the day adds those amounts exactly and divides
+    // once, for the slab's sum and for its tax (the sum x rate / 100).
+    QString slabs = db::exactSum(QStringLiteral("Sales0"));
+    for (int rate : {5, 12, 18, 28}) {
+        const QString amount = QStringLiteral("Sales%1 * %2 / 100.0").arg(rate).arg(100 + rate);
+        const QString divisor = QString::number(100 + rate);
+        slabs += QLatin1Char(',') + db::exactSumRatio(amount, QStringLiteral("100"), divisor) + QLatin1Char(',')
+                 + db::exactSumRatio(amount, QString::number(rate), divisor);
+    }
+    return {QStringLiteral("select min(billno),max(BillNo),BillDate,%1 from SalesGst group by Billdate ORDER BY Billdate")
+                .arg(slabs),
             {}};
 }
 
@@ -149,18 +160,29 @@ namespace gst {
 
 db::Query hsnGstFill(const Period &p)
 {
-    return {QStringLiteral("INSERT INTO HsnGstReport SELECT iHSNcode, %2, SUM(Amount), "
-                           "SUM(Amount) / (iCGst + iSGst + 100.0) * 100, iCGst, iSGst FROM sales WHERE %1 "
-                           "GROUP BY iHSNcode, iCGst, iSGst")
-                .arg(db::periodFilter("BillDate"), db::exactSum(QStringLiteral("Qty"))),
+    // One code is one row however the billing program padded it, as SQL Server groups
+    // trailing blanks away. The lines are summed along the code's index first (exactly,
+    // in millionths); only those few sums are grouped again on the trimmed code.
+    const QString code = trimmed(QStringLiteral("iHSNcode"));
+    return {QStringLiteral("INSERT INTO HsnGstReport SELECT %1, %2, %3, %4, iCGst, iSGst FROM ("
+                           "SELECT iHSNcode, iCGst, iSGst, %5 AS qty, %6 AS amount FROM sales WHERE %7 "
+                           "GROUP BY iHSNcode, iCGst, iSGst) s GROUP BY %1, iCGst, iSGst")
+                .arg(code, db::exactSum(QStringLiteral("qty / 1000000.0")),
+                     db::exactSum(QStringLiteral("amount / 1000000.0")),
+                     db::exactSumRatio(QStringLiteral("amount / 1000000.0"), QStringLiteral("100"),
+                                       QStringLiteral("iCGst + iSGst + 100.0")),
+                     db::exactUnits(QStringLiteral("Qty")), db::exactUnits(QStringLiteral("Amount")),
+                     db::periodFilter("BillDate")),
             db::periodParams(p.from, p.to)};
 }
 
 db::Query hsnGstCodes()
 {
-    return {QStringLiteral("Select LTRIM(RTRIM(iHSNcode)),SUM(Qty),SUM(Amount),SUM(Taxable),0.0,"
-                           "SUM(Taxable * iCGst /100.0),SUM(Taxable * iSGst /100.0) from HsnGstReport "
-                           "GROUP BY iHSNcode order by iHSNcode"),
+    return {QStringLiteral("Select LTRIM(RTRIM(iHSNcode)),%1,%2,%3,0.0,%4,%5 from HsnGstReport "
+                           "GROUP BY iHSNcode order by iHSNcode")
+                .arg(db::exactSum(QStringLiteral("Qty")), db::exactSum(QStringLiteral("Amount")),
+                     db::exactSum(QStringLiteral("Taxable")), db::exactSum(QStringLiteral("Taxable * iCGst / 100.0")),
+                     db::exactSum(QStringLiteral("Taxable * iSGst / 100.0"))),
             {}};
 }
 
@@ -175,8 +197,9 @@ QString gstTableColumns()
 
 db::Query gstTableFill(const QString &table, const Period &p)
 {
-    return {QStringLiteral("INSERT INTO %1 SELECT SUM(Amount), iIGst, SUM(Amount) / (iIGst + CessPercent + 100.0) * 100, "
-                           "CAST(STR(SUM(Amount) / (iIGst + CessPercent + 100.0) * iIGst, 10, 4) AS FLOAT), CessPercent "
+    // An empty cess percent is no cess, as an empty tax amount is no tax.
+    return {QStringLiteral("INSERT INTO %1 SELECT SUM(Amount), iIGst, SUM(Amount) / (iIGst + COALESCE(CessPercent, 0) + 100.0) * 100, "
+                           "CAST(STR(SUM(Amount) / (iIGst + COALESCE(CessPercent, 0) + 100.0) * iIGst, 10, 4) AS FLOAT), COALESCE(CessPercent, 0) "
                            "FROM sales WHERE %2 GROUP BY iIGst, CessPercent")
                 .arg(table, db::periodFilter("BillDate")),
             db::periodParams(p.from, p.to)};
@@ -193,7 +216,7 @@ db::Query salesCess(const QString &table)
 {
     // The table holds each rate and cess pair's summed amount already: the year's lines
     // need no second grouping.
-    return {QStringLiteral("SELECT SUM(CAST(STR(Amount / (iIgst + CessPercent + 100.0) * CessPercent, 10, 4) AS FLOAT)) "
+    return {QStringLiteral("SELECT SUM(CAST(STR(Amount / (iIgst + COALESCE(CessPercent, 0) + 100.0) * COALESCE(CessPercent, 0), 10, 4) AS FLOAT)) "
                            "FROM %1")
                 .arg(table),
             {}};
@@ -219,10 +242,10 @@ namespace gst {
 
 db::Query dailyGstFill(const Period &p)
 {
-    return {QStringLiteral("INSERT INTO DailyGstTable SELECT BillNo, BillDate, iCGst, iSGst, SUM(Amount), "
-                           "SUM(Amount) / (iCGst + iSGst + 100.0) * 100 FROM sales WHERE %1 "
+    return {QStringLiteral("INSERT INTO DailyGstTable SELECT BillNo, BillDate, iCGst, iSGst, %2, %3 FROM sales WHERE %1 "
                            "GROUP BY BillNo, BillDate, iCGst, iSGst")
-                .arg(db::periodFilter("BillDate")),
+                .arg(db::periodFilter("BillDate"), db::exactSum(QStringLiteral("Amount")),
+                     db::exactSumRatio(QStringLiteral("Amount"), QStringLiteral("100"), QStringLiteral("iCGst + iSGst + 100.0"))),
             db::periodParams(p.from, p.to)};
 }
 
@@ -237,16 +260,26 @@ db::Query dailyGstTaxes()
 
 db::Query dailyGstDays()
 {
-    return {QStringLiteral("select min(billno),max(BillNo),BillDate,sum(Amount),sum(BasicAmount),sum(iCgst),sum(iSgst) "
-                           "from DailyGstTable1 group by Billdate ORDER BY Billdate"),
+    // The day's figures from its exact amount per pair of rates (DailyGstTable, the same
+    // rows as DailyGstTable1 with their rates), each divided once, then added exactly:
+    // adding the bills' quotients would leave a day whose exact taxable value ends in
+    // half a paisa a paisa short.
+    const QString divisor = QStringLiteral("(iCgst + iSgst + 100.0) * 1000000");
+    return {QStringLiteral("select min(lo),max(hi),BillDate,sum(units) / 1000000.0,%1,%2,%3 "
+                           "from (select BillDate, min(BillNo) as lo, max(BillNo) as hi, iCgst, iSgst, %4 as units "
+                           "from DailyGstTable group by BillDate, iCgst, iSgst) d group by BillDate ORDER BY BillDate")
+                .arg(db::exactSum(QStringLiteral("units * 100 / (%1)").arg(divisor)),
+                     db::exactSum(QStringLiteral("units * iCgst / (%1)").arg(divisor)),
+                     db::exactSum(QStringLiteral("units * iSgst / (%1)").arg(divisor)),
+                     db::exactUnits(QStringLiteral("Amount"))),
             {}};
 }
 
 db::Query salesPerRate(const Period &p)
 {
-    return {QStringLiteral("SELECT SUM(Amount), iIGst, SUM(Amount) / (iIGst + 100.0) * 100 FROM sales WHERE %1 "
-                           "GROUP BY iIGst ORDER BY iIGst")
-                .arg(db::periodFilter("BillDate")),
+    return {QStringLiteral("SELECT %2, iIGst, %3 FROM sales WHERE %1 GROUP BY iIGst ORDER BY iIGst")
+                .arg(db::periodFilter("BillDate"), db::exactSum(QStringLiteral("Amount")),
+                     db::exactSumRatio(QStringLiteral("Amount"), QStringLiteral("100"), QStringLiteral("iIGst + 100.0"))),
             db::periodParams(p.from, p.to)};
 }
 
