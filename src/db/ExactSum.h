@@ -31,4 +31,14 @@ inline QString exactSumRatio(const QString &expr, const QString &numerator, cons
     return QStringLiteral("(%1 * (%2) / ((%3) * 1000000.0))").arg(exactUnits(expr), numerator, denominator);
 }
 
+// "SUM(expr)" of quotients (taxable values: amounts divided by 1.12), exact where
+// their sum is a decimal of up to six places: each row counts in thousandths of a
+// millionth, whose remainders a day's thousand rows cannot carry to half a millionth,
+// and the sum is rounded to millionths once. Bills whose taxable values add up to
+// exactly 198.875 show 198.88, where millionths of each would give 198.874999.
+inline QString quotientSum(const QString &expr)
+{
+    return QStringLiteral("(ROUND(SUM(CAST(ROUND((%1) * 1000000000, 0) AS BIGINT)) / 1000.0, 0) / 1000000.0)").arg(expr);
+}
+
 } // namespace db

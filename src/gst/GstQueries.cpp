@@ -178,11 +178,13 @@ db::Query hsnGstFill(const Period &p)
 
 db::Query hsnGstCodes()
 {
+    // A code's rows are quotients of exact sums, one per pair of rates: added finely, as
+    // the days of the day-wise summary are.
     return {QStringLiteral("Select LTRIM(RTRIM(iHSNcode)),%1,%2,%3,0.0,%4,%5 from HsnGstReport "
                            "GROUP BY iHSNcode order by iHSNcode")
                 .arg(db::exactSum(QStringLiteral("Qty")), db::exactSum(QStringLiteral("Amount")),
-                     db::exactSum(QStringLiteral("Taxable")), db::exactSum(QStringLiteral("Taxable * iCGst / 100.0")),
-                     db::exactSum(QStringLiteral("Taxable * iSGst / 100.0"))),
+                     db::quotientSum(QStringLiteral("Taxable")), db::quotientSum(QStringLiteral("Taxable * iCGst / 100.0")),
+                     db::quotientSum(QStringLiteral("Taxable * iSGst / 100.0"))),
             {}};
 }
 
@@ -242,10 +244,12 @@ namespace gst {
 
 db::Query dailyGstFill(const Period &p)
 {
-    return {QStringLiteral("INSERT INTO DailyGstTable SELECT BillNo, BillDate, iCGst, iSGst, %2, %3 FROM sales WHERE %1 "
+    // A bill's few lines add in binary within far less than a millionth of their decimal
+    // sum: the days round each bill's figures finely before they add them (dailyGstDays).
+    return {QStringLiteral("INSERT INTO DailyGstTable SELECT BillNo, BillDate, iCGst, iSGst, SUM(Amount), "
+                           "SUM(Amount) / (iCGst + iSGst + 100.0) * 100 FROM sales WHERE %1 "
                            "GROUP BY BillNo, BillDate, iCGst, iSGst")
-                .arg(db::periodFilter("BillDate"), db::exactSum(QStringLiteral("Amount")),
-                     db::exactSumRatio(QStringLiteral("Amount"), QStringLiteral("100"), QStringLiteral("iCGst + iSGst + 100.0"))),
+                .arg(db::periodFilter("BillDate")),
             db::periodParams(p.from, p.to)};
 }
 
@@ -260,18 +264,13 @@ db::Query dailyGstTaxes()
 
 db::Query dailyGstDays()
 {
-    // The day's figures from its exact amount per pair of rates (DailyGstTable, the same
-    // rows as DailyGstTable1 with their rates), each divided once, then added exactly:
-    // adding the bills' quotients would leave a day whose exact taxable value ends in
-    // half a paisa a paisa short.
-    const QString divisor = QStringLiteral("(iCgst + iSgst + 100.0) * 1000000");
-    return {QStringLiteral("select min(lo),max(hi),BillDate,sum(units) / 1000000.0,%1,%2,%3 "
-                           "from (select BillDate, min(BillNo) as lo, max(BillNo) as hi, iCgst, iSgst, %4 as units "
-                           "from DailyGstTable group by BillDate, iCgst, iSgst) d group by BillDate ORDER BY BillDate")
-                .arg(db::exactSum(QStringLiteral("units * 100 / (%1)").arg(divisor)),
-                     db::exactSum(QStringLiteral("units * iCgst / (%1)").arg(divisor)),
-                     db::exactSum(QStringLiteral("units * iSgst / (%1)").arg(divisor)),
-                     db::exactUnits(QStringLiteral("Amount"))),
+    // Each bill's taxable value is a quotient (its amount / 1.12): the day adds them in
+    // thousandths of a millionth and rounds the sum to millionths, so a day whose exact
+    // taxable value ends in half a paisa is not shown a paisa short.
+    return {QStringLiteral("select min(billno),max(BillNo),BillDate,%1,%2,%3,%4 from DailyGstTable1 group by Billdate "
+                           "ORDER BY Billdate")
+                .arg(db::exactSum(QStringLiteral("Amount")), db::quotientSum(QStringLiteral("BasicAmount")),
+                     db::quotientSum(QStringLiteral("iCgst")), db::quotientSum(QStringLiteral("iSgst"))),
             {}};
 }
 

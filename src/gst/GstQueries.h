@@ -136,8 +136,8 @@ namespace gst {
 
 // The day-wise GST summary: DailyGstTable from the period's sales lines (per bill, day
 // and pair of half rates: amount, taxable value of the group's total), DailyGstTable1
-// with the tax amounts, then the days; and the period's sales per full rate. Every
-// money figure is the exact sum of its lines' amounts, divided once.
+// with the tax amounts, then the days; and the period's sales per full rate. The
+// figures shown are exact sums, rounded once.
 db::Query dailyGstFill(const Period &p);
 db::Query dailyGstTaxes();
 db::Query dailyGstDays();
