@@ -86,13 +86,15 @@ namespace gst {
 
 db::Query salesGstFill(const Period &p)
 {
-    // A group has one rate, so one sum of taxable values serves the four taxed slabs: the
-    // slab of the group's rate takes it, the others 0. Each line is divided by 100 plus
-    // its rate, the divisor its slab names, so the figures are those of one sum per
-    // slab; a rate of no slab never divides by zero.
-    QString slabs = QStringLiteral("CASE WHEN iigst = 0 THEN SUM(amount) ELSE 0 END");
+    // A group has one rate, so one exact sum of its amounts serves the five slabs: the
+    // slab of the group's rate takes it, a taxed slab divided once by 100 plus its rate
+    // (what dividing each line before the sum gives, without its binary remainders),
+    // the others 0.
+    QString slabs = QStringLiteral("CASE WHEN iigst = 0 THEN %1 ELSE 0 END").arg(db::exactSum(QStringLiteral("amount")));
     for (int rate : {5, 12, 18, 28})
-        slabs += QStringLiteral(", CASE WHEN iigst = %1 THEN SUM(amount / (100.0 + ABS(iigst)) * 100) ELSE 0 END").arg(rate);
+        slabs += QStringLiteral(", CASE WHEN iigst = %1 THEN %2 ELSE 0 END")
+                     .arg(rate)
+                     .arg(db::exactSumRatio(QStringLiteral("amount"), QStringLiteral("100"), QString::number(100 + rate)));
     return {QStringLiteral("INSERT INTO SalesGst SELECT billno, billdate, %1 FROM sales WHERE %2 "
                            "GROUP BY billno, billdate, iigst")
                 .arg(slabs, db::periodFilter("billdate")),
@@ -101,9 +103,18 @@ db::Query salesGstFill(const Period &p)
 
 db::Query salesGstDays()
 {
-    return {QStringLiteral("select min(billno),max(BillNo),BillDate,sum(Sales0),sum(Sales5),sum(Sales5)*5/100.0,"
-                           "sum(Sales12),sum(Sales12)*12/100.0,sum(Sales18),sum(Sales18)*18/100.0,sum(Sales28),"
-                           "sum(Sales28)*28/100.0 from SalesGst group by Billdate ORDER BY Billdate"),
+    // A bill's taxable value in a slab, times (100 + rate) / 100, is its amount at that
+    // rate again, exact in millionths: the day adds those amounts exactly and divides
+    // once, for the slab's sum and for its tax (the sum x rate / 100).
+    QString slabs = db::exactSum(QStringLiteral("Sales0"));
+    for (int rate : {5, 12, 18, 28}) {
+        const QString amount = QStringLiteral("Sales%1 * %2 / 100.0").arg(rate).arg(100 + rate);
+        const QString divisor = QString::number(100 + rate);
+        slabs += QLatin1Char(',') + db::exactSumRatio(amount, QStringLiteral("100"), divisor) + QLatin1Char(',')
+                 + db::exactSumRatio(amount, QString::number(rate), divisor);
+    }
+    return {QStringLiteral("select min(billno),max(BillNo),BillDate,%1 from SalesGst group by Billdate ORDER BY Billdate")
+                .arg(slabs),
             {}};
 }
 
@@ -149,18 +160,31 @@ namespace gst {
 
 db::Query hsnGstFill(const Period &p)
 {
-    return {QStringLiteral("INSERT INTO HsnGstReport SELECT iHSNcode, %2, SUM(Amount), "
-                           "SUM(Amount) / (iCGst + iSGst + 100.0) * 100, iCGst, iSGst FROM sales WHERE %1 "
-                           "GROUP BY iHSNcode, iCGst, iSGst")
-                .arg(db::periodFilter("BillDate"), db::exactSum(QStringLiteral("Qty"))),
+    // One code is one row however the billing program padded it, as SQL Server groups
+    // trailing blanks away. The lines are summed along the code's index first (exactly,
+    // in millionths); only those few sums are grouped again on the trimmed code.
+    const QString code = trimmed(QStringLiteral("iHSNcode"));
+    return {QStringLiteral("INSERT INTO HsnGstReport SELECT %1, %2, %3, %4, iCGst, iSGst FROM ("
+                           "SELECT iHSNcode, iCGst, iSGst, %5 AS qty, %6 AS amount FROM sales WHERE %7 "
+                           "GROUP BY iHSNcode, iCGst, iSGst) s GROUP BY %1, iCGst, iSGst")
+                .arg(code, db::exactSum(QStringLiteral("qty / 1000000.0")),
+                     db::exactSum(QStringLiteral("amount / 1000000.0")),
+                     db::exactSumRatio(QStringLiteral("amount / 1000000.0"), QStringLiteral("100"),
+                                       QStringLiteral("iCGst + iSGst + 100.0")),
+                     db::exactUnits(QStringLiteral("Qty")), db::exactUnits(QStringLiteral("Amount")),
+                     db::periodFilter("BillDate")),
             db::periodParams(p.from, p.to)};
 }
 
 db::Query hsnGstCodes()
 {
-    return {QStringLiteral("Select LTRIM(RTRIM(iHSNcode)),SUM(Qty),SUM(Amount),SUM(Taxable),0.0,"
-                           "SUM(Taxable * iCGst /100.0),SUM(Taxable * iSGst /100.0) from HsnGstReport "
-                           "GROUP BY iHSNcode order by iHSNcode"),
+    // A code's rows are quotients of exact sums, one per pair of rates: added finely, as
+    // the days of the day-wise summary are.
+    return {QStringLiteral("Select LTRIM(RTRIM(iHSNcode)),%1,%2,%3,0.0,%4,%5 from HsnGstReport "
+                           "GROUP BY iHSNcode order by iHSNcode")
+                .arg(db::exactSum(QStringLiteral("Qty")), db::exactSum(QStringLiteral("Amount")),
+                     db::quotientSum(QStringLiteral("Taxable")), db::quotientSum(QStringLiteral("Taxable * iCGst / 100.0")),
+                     db::quotientSum(QStringLiteral("Taxable * iSGst / 100.0"))),
             {}};
 }
 
@@ -172,14 +196,15 @@ namespace {
 
 // One row per rate and cess pair of the period's sales lines: the amount, the rate, the
 // taxable value, the GST rounded to 4 decimals as the server's STR(x, 10, 4) rounds, the
-// cess; the sums as floats, whatever the column types of a shop's server. A derived
-// table, not a #table: nothing outlives the statement that reads it.
+// cess (an empty cess percent is no cess, as an empty tax amount is no tax); the sums as
+// floats, whatever the column types of a shop's server. A derived table, not a #table:
+// nothing outlives the statement that reads it.
 QString gstPairs()
 {
     return QStringLiteral("(SELECT CAST(SUM(Amount) AS FLOAT) AS Amount, iIGst, "
-                          "CAST(SUM(Amount) / (iIGst + CessPercent + 100.0) * 100 AS FLOAT) AS BasicRate, "
-                          "CAST(STR(SUM(Amount) / (iIGst + CessPercent + 100.0) * iIGst, 10, 4) AS FLOAT) AS TaxAmount, "
-                          "CessPercent FROM sales WHERE %1 GROUP BY iIGst, CessPercent) GstTable")
+                          "CAST(SUM(Amount) / (iIGst + COALESCE(CessPercent, 0) + 100.0) * 100 AS FLOAT) AS BasicRate, "
+                          "CAST(STR(SUM(Amount) / (iIGst + COALESCE(CessPercent, 0) + 100.0) * iIGst, 10, 4) AS FLOAT) AS TaxAmount, "
+                          "COALESCE(CessPercent, 0) AS CessPercent FROM sales WHERE %1 GROUP BY iIGst, CessPercent) GstTable")
         .arg(db::periodFilter("BillDate"));
 }
 
@@ -220,6 +245,8 @@ namespace gst {
 
 db::Query dailyGstFill(const Period &p)
 {
+    // A bill's few lines add in binary within far less than a millionth of their decimal
+    // sum: the days round each bill's figures finely before they add them (dailyGstDays).
     return {QStringLiteral("INSERT INTO DailyGstTable SELECT BillNo, BillDate, iCGst, iSGst, SUM(Amount), "
                            "SUM(Amount) / (iCGst + iSGst + 100.0) * 100 FROM sales WHERE %1 "
                            "GROUP BY BillNo, BillDate, iCGst, iSGst")
@@ -238,16 +265,21 @@ db::Query dailyGstTaxes()
 
 db::Query dailyGstDays()
 {
-    return {QStringLiteral("select min(billno),max(BillNo),BillDate,sum(Amount),sum(BasicAmount),sum(iCgst),sum(iSgst) "
-                           "from DailyGstTable1 group by Billdate ORDER BY Billdate"),
+    // Each bill's taxable value is a quotient (its amount / 1.12): the day adds them in
+    // thousandths of a millionth and rounds the sum to millionths, so a day whose exact
+    // taxable value ends in half a paisa is not shown a paisa short.
+    return {QStringLiteral("select min(billno),max(BillNo),BillDate,%1,%2,%3,%4 from DailyGstTable1 group by Billdate "
+                           "ORDER BY Billdate")
+                .arg(db::exactSum(QStringLiteral("Amount")), db::quotientSum(QStringLiteral("BasicAmount")),
+                     db::quotientSum(QStringLiteral("iCgst")), db::quotientSum(QStringLiteral("iSgst"))),
             {}};
 }
 
 db::Query salesPerRate(const Period &p)
 {
-    return {QStringLiteral("SELECT SUM(Amount), iIGst, SUM(Amount) / (iIGst + 100.0) * 100 FROM sales WHERE %1 "
-                           "GROUP BY iIGst ORDER BY iIGst")
-                .arg(db::periodFilter("BillDate")),
+    return {QStringLiteral("SELECT %2, iIGst, %3 FROM sales WHERE %1 GROUP BY iIGst ORDER BY iIGst")
+                .arg(db::periodFilter("BillDate"), db::exactSum(QStringLiteral("Amount")),
+                     db::exactSumRatio(QStringLiteral("Amount"), QStringLiteral("100"), QStringLiteral("iIGst + 100.0"))),
             db::periodParams(p.from, p.to)};
 }
 

@@ -45,11 +45,11 @@ db::Query rateOfGstQuery(const Period &p, RateSource source);
 namespace gst {
 
 // The day-wise slabs: SalesGst refilled from the period's sales lines, one row per
-// bill, day and rate, the taxable value in the slab of its rate (each line divided
-// before the sum; a rate outside the five slabs gives zeros).
+// bill, day and rate, the taxable value in the slab of its rate (the exact sum of the
+// amounts divided once; a rate outside the five slabs gives zeros).
 db::Query salesGstFill(const Period &p);
 // The days of SalesGst: first and last bill, day, then per slab the taxable value and
-// (for 5 to 28) the tax of the day's sum.
+// (for 5 to 28) the tax of the day's sum, both exact.
 db::Query salesGstDays();
 // Sales lines at a rate other than 0, 5, 12, 18, 28 (or none): count and value.
 db::Query otherRateLines(const Period &p);
@@ -79,9 +79,9 @@ void changeGstRate(db::Connection &c, const Period &p, double oldRate, double ne
 
 namespace gst {
 
-// HsnGstReport refilled from the period's sales lines, one row per HSN code and pair
-// of rates: code, quantity, amount, taxable value (the group's amount divided once),
-// the two rates.
+// HsnGstReport refilled from the period's sales lines, one row per HSN code (blanks
+// trimmed) and pair of rates: code, quantity, amount, taxable value (the group's exact
+// amount divided once), the two rates.
 db::Query hsnGstFill(const Period &p);
 // The codes of HsnGstReport: code, quantity, value, taxable, IGST (0), CGST, SGST.
 db::Query hsnGstCodes();
@@ -118,7 +118,8 @@ namespace gst {
 
 // The day-wise GST summary: DailyGstTable from the period's sales lines (per bill, day
 // and pair of half rates: amount, taxable value of the group's total), DailyGstTable1
-// with the tax amounts, then the days; and the period's sales per full rate.
+// with the tax amounts, then the days; and the period's sales per full rate. The
+// figures shown are exact sums, rounded once.
 db::Query dailyGstFill(const Period &p);
 db::Query dailyGstTaxes();
 db::Query dailyGstDays();

@@ -244,7 +244,7 @@ TEST_F(SchemaTest, YearReportsReadTheirGroupsFromAnIndex)
         const char *what;
         db::Query query;
         const char *index;
-        bool grouped; // the index gives the groups: no sort for GROUP BY
+        bool grouped; // the index gives the groups: no sort of the lines for GROUP BY
         const char *never = nullptr; // a worse road the plan must not take
     } cases[] = {
         {"day-wise GST summary", gst::dailyGstFill(year), "COVERING INDEX ix_sales_BillDate_BillNo_iCGst", true},
@@ -283,7 +283,10 @@ TEST_F(SchemaTest, YearReportsReadTheirGroupsFromAnIndex)
         const QString text = plan.join('\n');
         EXPECT_TRUE(text.contains(k.index)) << k.what << "\n" << text.toStdString();
         if (k.grouped) {
-            EXPECT_FALSE(text.contains("TEMP B-TREE FOR GROUP BY")) << k.what << "\n" << text.toStdString();
+            // What follows the scan of a subquery's groups (the HSN summary regroups its
+            // codes' sums on the trimmed code) sorts those few rows, not the lines.
+            const QString lines = text.left(text.indexOf("\nSCAN "));
+            EXPECT_FALSE(lines.contains("TEMP B-TREE FOR GROUP BY")) << k.what << "\n" << text.toStdString();
         }
         if (k.never) {
             EXPECT_FALSE(text.contains(k.never)) << k.what << "\n" << text.toStdString();

@@ -393,3 +393,74 @@ TEST(GstDialect, HsnCopyIsWrittenForEachEngine)
               "UPDATE sales SET sales.iHSNcode = items.iHSNcode FROM sales JOIN items ON sales.iCode = items.iCode");
     EXPECT_EQ(sql(db::Engine::Sqlite), "UPDATE sales SET iHSNcode = items.iHSNcode FROM items WHERE sales.iCode = items.iCode");
 }
+
+TEST_F(GstSales, RateOfTaxCountsAnEmptyCessPercentAsNone)
+{
+    addLines(db, {{1, "2024-04-01", 140.0, 28, 12}, {2, "2024-04-01", 128.0, 28}});
+    db.exec("UPDATE sales SET CessPercent = NULL WHERE BillNo = 2");
+    auto *w = open<gst::frmRateOfTax>("frmRateOfTax");
+    w->DTP1->setDate({2024, 4, 1});
+    w->DTP2->setDate({2024, 4, 1});
+    w->cmdView_Click();
+    EXPECT_EQ(gridRow(w->MSHF(), 1), (QStringList{"1", "268.00", "28.00", "200.00", "56.00"}));
+    EXPECT_EQ(boxText(w, "tTotalSales"), "200.00");
+    EXPECT_EQ(boxText(w, "tTotalSalesGst"), "56.00");
+    EXPECT_EQ(labelText(w, "tCess"), "12.00");
+    EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
+}
+
+TEST_F(GstSales, HsnSummaryGivesOneRowToACodeHoweverPadded)
+{
+    db.exec("INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iCGst, iSGst, iIGst, iHSNcode) VALUES "
+            "(1,'2024-04-01',1,1,112,6,6,12,'10063090 '),(2,'2024-04-01',1,2,224,6,6,12,'10063090'),"
+            "(3,'2024-04-01',1,1,105,2.5,2.5,5,' 10063090')");
+    auto *w = open<gst::frmHsnSalesReport>("frmHsnSalesReport");
+    w->DTP1->setDate({2024, 4, 1});
+    w->DTP2->setDate({2024, 4, 1});
+    w->cmdView_Click();
+    ASSERT_EQ(w->MSHF()->rows(), 2);
+    EXPECT_EQ(gridRow(w->MSHF(), 1),
+              (QStringList{"1", "10063090", "4.00", "441.00", "400.00", "0.00", "20.50", "20.50"}));
+    EXPECT_EQ(boxText(w, "tBasicAmount"), "400.00");
+    w->cmdprint_Click();
+    EXPECT_EQ(tableRows("HSNSalesPrint"),
+              (QList<QStringList>{{"1", "10063090", "4", "441", "400", "0", "20.5", "20.5"}}));
+}
+
+TEST_F(GstSales, DayRateAndHsnFiguresAreTheExactSumsRoundedOnce)
+{
+    // Four bills at 12 % of 222.74 in all: a taxable value of exactly 198.875, which
+    // adding the bills' quotients in binary leaves a hair under the half paisa.
+    addLines(db, {{1, "2024-04-01", 20.99, 12}, {2, "2024-04-01", 31.25, 12}, {3, "2024-04-01", 141.46, 12},
+                  {4, "2024-04-01", 29.04, 12}});
+    struct Case
+    {
+        const char *window;
+        const char *grid; // or the footer box, when row is 0
+        int row, col;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"frmDateWise", "MSHF", 1, 5, "198.88"},         // the day's taxable value
+        {"frmDateWise", "Text3", 0, 0, "198.88"},        // its footer
+        {"frmDateWise", "MSHFlexGrid1", 1, 3, "198.88"}, // the rate's taxable value
+        {"frmDateWise", "MSHFlexGrid1", 1, 4, "23.86"},  // its tax, from the shown cells
+        {"frmDateWiseGst", "MSHF", 1, 7, "198.88"},      // the 12 % slab
+        {"frmDateWiseGst", "MSHF", 1, 8, "23.87"},       // 198.875 x 12 / 100 = 23.865
+        {"frmHsnSalesReport", "MSHF", 1, 4, "198.88"},
+        {"frmHsnSalesReport", "tBasicAmount", 0, 0, "198.88"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.grid);
+        auto *w = open<shell::ReportWindow>(c.window);
+        ASSERT_TRUE(w);
+        child<QDateEdit>(w, "DTP1")->setDate({2024, 4, 1});
+        child<QDateEdit>(w, "DTP2")->setDate({2024, 4, 1});
+        w->cmdView_Click();
+        if (c.row == 0)
+            EXPECT_EQ(boxText(w, c.grid), QString(c.text));
+        else
+            EXPECT_EQ(child<FlexGrid>(w, c.grid)->textMatrix(c.row, c.col), QString(c.text));
+    }
+    EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
+}
