@@ -204,7 +204,7 @@ QString gstPairs()
     return QStringLiteral("(SELECT CAST(SUM(Amount) AS FLOAT) AS Amount, iIGst, "
                           "CAST(SUM(Amount) / (iIGst + COALESCE(CessPercent, 0) + 100.0) * 100 AS FLOAT) AS BasicRate, "
                           "CAST(STR(SUM(Amount) / (iIGst + COALESCE(CessPercent, 0) + 100.0) * iIGst, 10, 4) AS FLOAT) AS TaxAmount, "
-                          "COALESCE(CessPercent, 0) AS CessPercent FROM sales WHERE %1 GROUP BY iIGst, CessPercent) GstTable")
+                          "COALESCE(CessPercent, 0) AS Cess FROM sales WHERE %1 GROUP BY iIGst, CessPercent) GstTable")
         .arg(db::periodFilter("BillDate"));
 }
 
@@ -219,7 +219,7 @@ db::Query gstTableRates(const Period &p)
 
 db::Query salesCess(const Period &p)
 {
-    return {QStringLiteral("SELECT SUM(CAST(STR(Amount / (iIgst + CessPercent + 100.0) * CessPercent, 10, 4) AS FLOAT)) "
+    return {QStringLiteral("SELECT SUM(CAST(STR(Amount / (iIgst + Cess + 100.0) * Cess, 10, 4) AS FLOAT)) "
                            "FROM %1")
                 .arg(gstPairs()),
             db::periodParams(p.from, p.to)};
