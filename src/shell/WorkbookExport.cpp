@@ -16,6 +16,7 @@
 #include "platform/MsgBox.h"
 #include "shell/DbWork.h"
 #include "shell/Module2.h"
+#include "shell/Settings.h"
 
 namespace shell {
 
@@ -209,6 +210,7 @@ RunEnd runOfficeWork(QWidget *owner, const QString &label, OfficeWork work, std:
 
 bool exportWorkbook(const WorkbookLayout &layout, QWidget *owner)
 {
+    Settings::refresh(); // the installation folder may have been set since the start
     const QString path = workbookPath(layout.workbook);
     const QString where = QDir::toNativeSeparators(path);
     if (!QFileInfo(path).isFile()) {
