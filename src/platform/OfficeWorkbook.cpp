@@ -633,11 +633,18 @@ void OfficeWorkbook::show(int sheetIndex)
         Reference<sheet::XSpreadsheetView> view = d->view();
         if (d->showWindows) {
             Reference<frame::XController> controller(view, UNO_QUERY_THROW);
-            Reference<awt::XWindow> window = controller->getFrame()->getContainerWindow();
+            Reference<frame::XFrame> frame = controller->getFrame();
+            Reference<awt::XWindow> window = frame->getContainerWindow();
             window->setVisible(true);
+            // A window that has just come up is raised and given the focus only once the
+            // office has shown it; before that the window manager ignores the request and
+            // the workbook stays behind the program.
+            d->settle();
             Reference<awt::XTopWindow> top(window, UNO_QUERY);
             if (top.is())
                 top->toFront();
+            frame->activate();
+            window->setFocus();
             Reference<awt::XWindow2> shown(window, UNO_QUERY);
             if (shown.is() && !shown->isVisible())
                 throw OfficeError(OfficeError::Kind::Refused, QStringLiteral("LibreOffice could not show the workbook."));
