@@ -532,8 +532,15 @@ TEST(WorkbookExportTest, EachExportBringsItsWorkbookToTheFrontOfAnOfficeAlreadyR
             ASSERT_TRUE(office.minimizeWindows(QStringLiteral("Gst.xls")));
         if (turn == 4)
             ::kill(pid_t(office.officePid()), SIGKILL);
-        ASSERT_TRUE(office.coverWithOtherWindow(QStringLiteral("PROGRAM %1").arg(turn)));
-        ASSERT_TRUE(exportTold(registerLayout(grid, QString::fromLatin1(book))).ok);
+        const QString program = QStringLiteral("PROGRAM %1").arg(turn);
+        ASSERT_TRUE(office.coverWithOtherWindow(program));
+        // The success box takes the front for the program, and the user clicks its OK.
+        MsgBoxScript::start();
+        bool covered = false;
+        MsgBoxScript::whileShown([&](const MsgBoxScript::Record &) { covered = office.activateWindow(program); });
+        EXPECT_TRUE(shell::exportWorkbook(registerLayout(grid, QString::fromLatin1(book))));
+        MsgBoxScript::stop();
+        ASSERT_TRUE(covered);
         // The window manager acts on its own time.
         QElapsedTimer clock;
         clock.start();

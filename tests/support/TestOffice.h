@@ -140,20 +140,36 @@ public:
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 10000 && other->state() != QProcess::NotRunning) {
-            if (activeWindowTitle() == title) {
-                // The user's click on the export's button, which the window manager
-                // sees: a window that asks for the focus later than it may take it.
-                return run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("683"),
-                                                       QStringLiteral("300"),
-                                                       QStringLiteral("click"), QStringLiteral("1")})
-                    && activeWindowTitle() == title;
-            }
+            if (activeWindowTitle() == title)
+                return click(title);
             QThread::msleep(100);
         }
         return false;
     }
+    // Activates the window of that title again, as a window of its program that comes
+    // up does, and clicks into it.
+    bool activateWindow(const QString &title) const
+    {
+        run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                        QStringLiteral("^") + QRegularExpression::escape(title) + QStringLiteral("$"),
+                                        QStringLiteral("windowactivate"), QStringLiteral("%@")});
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 5000 && activeWindowTitle() != title)
+            QThread::msleep(100);
+        return activeWindowTitle() == title && click(title);
+    }
 
 private:
+    // The user's click into the active window, which the window manager sees: a window
+    // that asks for the focus later than it may take it.
+    bool click(const QString &title) const
+    {
+        return run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("683"), QStringLiteral("300"),
+                                               QStringLiteral("click"), QStringLiteral("1")})
+            && activeWindowTitle() == title;
+    }
+
     // Runs an X client on the display; true when it ended well.
     bool run(const QString &program, const QStringList &arguments, QString *output = nullptr) const
     {
