@@ -215,8 +215,13 @@ MDIReport::~MDIReport()
 bool MDIReport::eventFilter(QObject *watched, QEvent *event)
 {
     if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) && Settings::refresh())
-        setWindowTitle(Module2::ShopTitle + QStringLiteral("  - "));
+        showShopTitle();
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MDIReport::showShopTitle()
+{
+    setWindowTitle(Module2::ShopTitle + QStringLiteral("  - "));
 }
 
 void MDIReport::MDIForm_Load()
@@ -225,7 +230,7 @@ void MDIReport::MDIForm_Load()
 
     readReceiptSettings();
 
-    setWindowTitle(ShopTitle + QStringLiteral("  - "));
+    showShopTitle();
     for (QFrame *p : std::as_const(m_panels))
         p->hide();
 }

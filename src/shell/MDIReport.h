@@ -49,6 +49,7 @@ protected:
 
 private:
     void MDIForm_Load();
+    void showShopTitle(); // the caption: ShopTitle as the settings now hold it
     void buildMenus();
     void buildToolbar();
     void buildPanels();
