@@ -690,6 +690,25 @@ void FlexGrid::applyColWidths()
                 widths[k] -= int((slack[k] * fromSlack + allSlack - 1) / allSlack);
         }
     }
+    // Figures wider than their columns were set leave the grid wider than its room (the
+    // window keeps the size it opened at): the text columns give that back, down to
+    // their headings. Names may be cut short; figures never.
+    qint64 over = -qint64(viewport()->width());
+    std::vector<int> give(widths.size(), 0);
+    qint64 allGive = 0;
+    for (int c = 0; c < count; ++c) {
+        const std::size_t k = std::size_t(c);
+        if (isColumnHidden(c))
+            continue;
+        over += widths[k];
+        if (widths[k] >= 5 && m_model->table().column(c).kind() == CellKind::Text)
+            allGive += give[k] = std::max(0, widths[k] - m_fit[k].figure);
+    }
+    if (over > 0 && allGive > 0) {
+        const qint64 taken = std::min(over, allGive);
+        for (std::size_t k = 0; k < widths.size(); ++k)
+            widths[k] -= int((give[k] * taken + allGive - 1) / allGive);
+    }
     for (int c = 0; c < count; ++c)
         setColumnWidth(c, widths[std::size_t(c)]);
 }

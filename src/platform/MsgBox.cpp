@@ -16,6 +16,7 @@ struct ScriptState
     bool active = false;
     QList<MsgBoxScript::Record> records;
     QQueue<int> answers;
+    std::function<void(const MsgBoxScript::Record &)> whileShown;
 };
 
 ScriptState &script()
@@ -117,6 +118,8 @@ int MsgBox(const QString &prompt, int buttons, const QString &title)
     ScriptState &state = script();
     if (state.active) {
         state.records.append({prompt, title, buttons});
+        if (state.whileShown)
+            state.whileShown(state.records.constLast());
         return state.answers.isEmpty() ? firstButton(buttons & 0x0F) : state.answers.dequeue();
     }
 
@@ -170,6 +173,12 @@ void stop()
     ScriptState &state = script();
     state.active = false;
     state.answers.clear();
+    state.whileShown = {};
+}
+
+void whileShown(std::function<void(const Record &)> action)
+{
+    script().whileShown = std::move(action);
 }
 
 } // namespace MsgBoxScript

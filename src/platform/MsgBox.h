@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 
@@ -64,5 +66,8 @@ const QList<Record> &records();
 bool active();
 // Turns scripting off; the records stay readable until the next start().
 void stop();
+// Runs `action` for each box while it would be on screen, before it is answered (what
+// the user does meanwhile); until stop().
+void whileShown(std::function<void(const Record &)> action);
 
 } // namespace MsgBoxScript

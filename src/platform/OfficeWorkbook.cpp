@@ -199,7 +199,9 @@ auto guarded(OfficeWatch *watch, int limitMs, const QString &step, F &&f)
     }
 }
 
-Reference<uno::XComponentContext> reach(const OfficeOptions &options, OfficeWatch *watch)
+// Connects to the office on the pipe, and starts it when nothing answers there and
+// `mayStart` allows it (an empty reference when it does not).
+Reference<uno::XComponentContext> reach(const OfficeOptions &options, OfficeWatch *watch, bool mayStart = true)
 {
     // An office that takes the connection and drops it (one busy starting does) is
     // asked again, a few times. One that is gone by then is not replaced by a start:
@@ -223,6 +225,8 @@ Reference<uno::XComponentContext> reach(const OfficeOptions &options, OfficeWatc
             return remote;
         if (attempt > 1)
             throw notReached;
+        if (!mayStart)
+            return {};
         break;
     }
 
@@ -351,6 +355,23 @@ void OfficeWorkbook::prepare()
     }
 }
 
+namespace {
+
+// The document that the office has open from `url`, if any.
+Reference<sheet::XSpreadsheetDocument> openDocument(const Reference<frame::XDesktop2> &desktop, const OUString &url)
+{
+    Reference<container::XEnumeration> it = desktop->getComponents()->createEnumeration();
+    while (it->hasMoreElements()) {
+        Reference<frame::XModel> model(it->nextElement(), UNO_QUERY);
+        Reference<sheet::XSpreadsheetDocument> document(model, UNO_QUERY);
+        if (model.is() && model->getURL() == url && document.is())
+            return document;
+    }
+    return {};
+}
+
+} // namespace
+
 struct OfficeWorkbook::Impl
 {
     bool showWindows = true;
@@ -377,6 +398,9 @@ struct OfficeWorkbook::Impl
 
     // Lets the office handle what it has queued (a window coming up does so in
     // steps, after the call that showed it has returned).
+    // Shows the document's window in front, with the focus.
+    void toFront() const;
+
     void settle() const
     {
         Reference<awt::XToolkitExperimental> toolkit(
@@ -416,16 +440,9 @@ std::unique_ptr<OfficeWorkbook> OfficeWorkbook::bind(const QString &path, const 
         impl->desktop = frame::Desktop::create(remote);
         // A document already open from this file is taken as it is, unsaved changes
         // and all.
-        Reference<container::XEnumerationAccess> components = impl->desktop->getComponents();
-        Reference<container::XEnumeration> it = components->createEnumeration();
-        while (it->hasMoreElements()) {
-            Reference<frame::XModel> model(it->nextElement(), UNO_QUERY);
-            if (model.is() && model->getURL() == url) {
-                impl->document.set(model, UNO_QUERY);
-                if (impl->document.is())
-                    return;
-            }
-        }
+        impl->document = openDocument(impl->desktop, url);
+        if (impl->document.is())
+            return;
         // An empty file would be opened as a new document of the kind its name tells.
         if (QFileInfo(path).size() == 0)
             throw notSpreadsheet(path);
@@ -627,21 +644,54 @@ int OfficeWorkbook::columnWidth(int sheetIndex, int column) const
     });
 }
 
+void OfficeWorkbook::Impl::toFront() const
+{
+    Reference<frame::XController> controller(view(), UNO_QUERY_THROW);
+    Reference<frame::XFrame> frame = controller->getFrame();
+    Reference<awt::XWindow> window = frame->getContainerWindow();
+    window->setVisible(true);
+    // A window that has just come up is raised and given the focus only once the
+    // office has shown it; before that the window manager ignores the request and the
+    // workbook stays behind the program.
+    settle();
+    Reference<awt::XTopWindow> top(window, UNO_QUERY);
+    if (top.is())
+        top->toFront();
+    frame->activate();
+    window->setFocus();
+    Reference<awt::XWindow2> shown(window, UNO_QUERY);
+    if (shown.is() && !shown->isVisible())
+        throw OfficeError(OfficeError::Kind::Refused, QStringLiteral("LibreOffice could not show the workbook."));
+    settle();
+}
+
+bool OfficeWorkbook::bringToFront(const QString &path, const OfficeOptions &options,
+                                  std::shared_ptr<OfficeWatch> watch)
+{
+    if (!options.showWindows)
+        return true;
+    Impl impl;
+    impl.answerTimeoutMs = options.answerTimeoutMs;
+    impl.watch = std::move(watch);
+    impl.remote = reach(options, impl.watch.get(), false);
+    if (!impl.remote.is())
+        return false;
+    return impl.guard(QStringLiteral("bring the workbook to the front"), [&] {
+        impl.desktop = frame::Desktop::create(impl.remote);
+        impl.document = openDocument(impl.desktop, fileUrl(path));
+        if (!impl.document.is())
+            return false;
+        impl.toFront();
+        return true;
+    });
+}
+
 void OfficeWorkbook::show(int sheetIndex)
 {
     d->guard(QStringLiteral("show the workbook"), [&] {
         Reference<sheet::XSpreadsheetView> view = d->view();
-        if (d->showWindows) {
-            Reference<frame::XController> controller(view, UNO_QUERY_THROW);
-            Reference<awt::XWindow> window = controller->getFrame()->getContainerWindow();
-            window->setVisible(true);
-            Reference<awt::XTopWindow> top(window, UNO_QUERY);
-            if (top.is())
-                top->toFront();
-            Reference<awt::XWindow2> shown(window, UNO_QUERY);
-            if (shown.is() && !shown->isVisible())
-                throw OfficeError(OfficeError::Kind::Refused, QStringLiteral("LibreOffice could not show the workbook."));
-        }
+        if (d->showWindows)
+            d->toFront();
         // Once the window is up: a window that comes up shows the sheet the document
         // was loaded with.
         d->settle();

@@ -135,6 +135,12 @@ public:
     // document's window visible, in front (the window only when the options say the
     // office has windows). Throws when the window stays unseen.
     void show(int sheet);
+    // Brings the window of the workbook at `path`, if the office on the pipe has it
+    // open, to the front with the focus again (after the program's own window took
+    // it); false when no office answers on the pipe or it no longer has the workbook
+    // open (the user closed it meanwhile). Never starts an office.
+    static bool bringToFront(const QString &path, const OfficeOptions &options,
+                             std::shared_ptr<OfficeWatch> watch = nullptr);
     // The sheet the document's window shows.
     int activeSheet() const;
     // Closes the document without storing it (tests).

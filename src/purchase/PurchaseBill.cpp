@@ -31,6 +31,13 @@ const char *const kHeadings[] = {"No.",      "CODE",   "ITEM NAME", "QTY.",     
 const int kWidths[] = {500, 700, 3400, 900, 800, 1000, 1000, 800, 1000, 1000, 800, 1100, 800, 1100, 800, 1000, 1100, 1100, 10};
 const QString kAmount = QStringLiteral("########0.00");
 
+// The width a box needs to show `chars` characters of capitals and digits whole (its
+// frame and margins included).
+int boxWidthFor(const QLineEdit *box, int chars)
+{
+    return box->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('W'))) + 12;
+}
+
 } // namespace
 
 PurchaseBill::PurchaseBill(const QString &className, const QString &caption, bool withCess)
@@ -141,6 +148,12 @@ PurchaseBill::PurchaseBill(const QString &className, const QString &caption, boo
     put(captionLabel("HSN Code"), tHSN);
     put(captionLabel("Stock"), tStock);
     put(cmdView, lTotalRows);
+    // The supplier's name and GSTIN read whole: a GSTIN has 15 characters, and the name
+    // takes the room the short boxes leave.
+    tGstNo->setMinimumWidth(boxWidthFor(tGstNo, 15));
+    tcustname->setMinimumWidth(boxWidthFor(tcustname, 22));
+    band->setColumnStretch(3, 1);
+    band->setColumnStretch(4, 1);
     outer->addLayout(band);
     outer->addWidget(MSHF, 1);
 

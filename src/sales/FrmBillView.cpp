@@ -21,6 +21,8 @@
 #include "sales/BillQueries.h"
 #include "shell/Database.h"
 #include "shell/Module2.h"
+#include "shell/ReceiptSettings.h"
+#include "shell/Settings.h"
 #include "shell/WindowRegistry.h"
 
 namespace sales {
@@ -373,6 +375,9 @@ void FrmBillView::cmdprint_Click()
                                   vbOKCancel, Module2::ShopTitle);
     if (Module2::PrintAnswer != vbOK)
         return;
+    // The port and the shop's lines as they are now, not as they were at the start.
+    Settings::refresh();
+    shell::readReceiptSettings();
     const QByteArray receipt = Receipt::buildReceipt(shownBill());
     if (receipt.isEmpty())
         return;

@@ -6,9 +6,7 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QScrollBar>
-#include <QTimer>
 
 #include "platform/FlexGrid.h"
 
@@ -75,33 +73,6 @@ void sizeOpeningFrame(QMdiSubWindow *frame, QSize design)
     size.rwidth() += std::max(0, columnsShortfall(window));
     const QSize room = roomFor(frame);
     frame->resize((size + decorationOf(frame)).boundedTo(room));
-}
-
-void keepColumnsInView(QMdiSubWindow *frame)
-{
-    QWidget *window = frame->widget();
-    if (!window)
-        return;
-    const QPointer<QMdiSubWindow> guard(frame);
-    auto widen = [guard] {
-        QMdiSubWindow *f = guard.data();
-        if (!f || !f->isVisible() || f->isMaximized() || f->isMinimized() || !f->widget())
-            return;
-        const int lack = columnsShortfall(f->widget());
-        if (lack <= 0)
-            return;
-        const int width = std::min(f->width() + lack, roomFor(f).width());
-        if (width > f->width())
-            f->resize(width, f->height());
-    };
-    widen();
-    // A fill sets the widths of many columns at once: the frame follows once, after.
-    auto *pending = new QTimer(frame);
-    pending->setSingleShot(true);
-    pending->setInterval(0);
-    QObject::connect(pending, &QTimer::timeout, frame, widen);
-    for (FlexGrid *grid : window->findChildren<FlexGrid *>())
-        QObject::connect(grid, &FlexGrid::columnsResized, pending, qOverload<>(&QTimer::start));
 }
 
 } // namespace shell

@@ -30,6 +30,25 @@ QString folderOf(const QSettings &s, const char *key, const QString &fallback)
         folder = QDir::homePath() + folder.mid(1);
     return QDir::cleanPath(folder);
 }
+
+// The file and the bytes it held when it was last read: a change is seen by its
+// content, which a write within the same clock tick cannot hide.
+struct LoadedFile
+{
+    QString path;
+    QByteArray content;
+};
+LoadedFile &loaded()
+{
+    static LoadedFile file;
+    return file;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 } // namespace
 
 QString filePath()
@@ -55,6 +74,7 @@ void load()
 void loadFrom(const QString &iniFile)
 {
     using namespace Module2;
+    loaded() = {iniFile, contentOf(iniFile)};
     const QSettings s(iniFile, QSettings::IniFormat);
     ShopTitle = textOf(s, "ShopTitle", QStringLiteral("VEMO MINI SUPER MARKET"));
     ReportTitle = textOf(s, "ReportTitle", QStringLiteral("VEMO MINI SUPER MARKET "));
@@ -76,6 +96,16 @@ void loadFrom(const QString &iniFile)
     DbPassword = readDbPassword(&warning);
     if (!warning.isEmpty())
         qWarning("%s", qPrintable(warning));
+}
+
+bool refresh()
+{
+    // Nothing read yet, or a file that is gone: the values in hand stay.
+    const QString path = loaded().path;
+    if (path.isEmpty() || !QFileInfo::exists(path) || contentOf(path) == loaded().content)
+        return false;
+    loadFrom(path);
+    return true;
 }
 
 QStringList knownKeys()

@@ -15,6 +15,11 @@ QString defaultInstallFolder();
 // Fills the settings texts of Module2 from the file (defaults where a key is missing).
 void load();
 void loadFrom(const QString &iniFile);
+// Reads the file again when it has changed since it was last read (vemo-settings ran
+// while the program runs), so that a new value holds from its next use; true when it
+// was read again. The connection is opened once at sign-in: a new ConnectionString,
+// DbUser or database password is read here but used only by the next start.
+bool refresh();
 
 // The keys that vemo-settings --set may write, in the order its help lists them (the
 // sign-in password hashes and the database password have options of their own).

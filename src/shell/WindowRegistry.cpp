@@ -237,7 +237,6 @@ QWidget *OpenWindow(const QString &className)
         sizeOpeningFrame(sub, design);
     frame->show();
     if (sub) {
-        keepColumnsInView(sub);
         if (QMdiArea *area = sub->mdiArea())
             area->setActiveSubWindow(sub);
     } else {

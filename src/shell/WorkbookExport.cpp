@@ -16,6 +16,7 @@
 #include "platform/MsgBox.h"
 #include "shell/DbWork.h"
 #include "shell/Module2.h"
+#include "shell/Settings.h"
 
 namespace shell {
 
@@ -205,10 +206,32 @@ RunEnd runOfficeWork(QWidget *owner, const QString &label, OfficeWork work, std:
     return error ? RunEnd::Failed : RunEnd::Done;
 }
 
+// The success box brings the program's window to the front, over the workbook just
+// shown: once it is closed, the workbook's window comes back to the front. A failure
+// here is told after the success, which stands.
+void bringBackToFront(QWidget *owner, const QString &path, const platform::OfficeOptions &options)
+{
+    std::optional<platform::OfficeError> error;
+    const RunEnd end = runOfficeWork(
+        owner, QStringLiteral("Showing %1...").arg(QFileInfo(path).fileName()),
+        [path, options](const std::shared_ptr<platform::OfficeWatch> &watch) {
+            platform::OfficeWorkbook::bringToFront(path, options, watch);
+        },
+        error);
+    const QString where = QDir::toNativeSeparators(path);
+    if (end == RunEnd::NoAnswer)
+        MsgBox(QStringLiteral("LibreOffice does not answer: %1 could not be brought to the front.").arg(where),
+               vbCritical, Module2::ShopTitle);
+    else if (end == RunEnd::Failed)
+        MsgBox(QStringLiteral("%1 could not be brought to the front. %2").arg(where, error->message()), vbCritical,
+               Module2::ShopTitle);
+}
+
 } // namespace
 
 bool exportWorkbook(const WorkbookLayout &layout, QWidget *owner)
 {
+    Settings::refresh(); // the installation folder may have been set since the start
     const QString path = workbookPath(layout.workbook);
     const QString where = QDir::toNativeSeparators(path);
     if (!QFileInfo(path).isFile()) {
@@ -241,6 +264,7 @@ bool exportWorkbook(const WorkbookLayout &layout, QWidget *owner)
     switch (end) {
     case RunEnd::Done:
         MsgBox(layout.successMessage, vbInformation, Module2::ShopTitle);
+        bringBackToFront(owner, path, options);
         return true;
     case RunEnd::Cancelled:
         return false;

@@ -497,3 +497,56 @@ TEST(WorkbookExportTest, VisibleOfficeShowsTheNewSheetWideEnoughAndTheFileStaysA
     EXPECT_GT(book->columnWidth(last, 3), book->columnWidth(0, 3));
     EXPECT_EQ(contents(path), before);
 }
+
+// Under a window manager, with another program's window in front (the program's own,
+// just clicked), each export brings its workbook's window to the front with the focus:
+// into an office already running, with the workbook not yet open, open, open and
+// minimized, and into an office that the program starts again after a crash.
+TEST(WorkbookExportTest, EachExportBringsItsWorkbookToTheFrontOfAnOfficeAlreadyRunning)
+{
+    TestOffice office(TestOffice::Kind::Desktop);
+    ASSERT_TRUE(office.ready()) << "needs Xvfb, openbox, xdotool and a LibreOffice that can show windows";
+    TestDatabase db;
+    Module2::InstallFolder = db.folder();
+    for (const char *book : {"Gst.xls", "HSN.xls"})
+        platform::OfficeWorkbook::createEmpty(db.folder() + "/" + book, office.options());
+    FlexGrid grid;
+    fillRegister(grid);
+    // An office that the program starts itself shows on the same display.
+    const struct Environment
+    {
+        QByteArray display = qgetenv("DISPLAY"), plugin = qgetenv("SAL_USE_VCLPLUGIN");
+        ~Environment()
+        {
+            qputenv("DISPLAY", display);
+            qputenv("SAL_USE_VCLPLUGIN", plugin);
+        }
+    } saved;
+    qputenv("DISPLAY", office.display().toLatin1());
+    qputenv("SAL_USE_VCLPLUGIN", "gen");
+
+    int turn = 0;
+    for (const char *book : {"Gst.xls", "HSN.xls", "Gst.xls", "HSN.xls"}) {
+        SCOPED_TRACE(book);
+        if (++turn == 3)
+            ASSERT_TRUE(office.minimizeWindows(QStringLiteral("Gst.xls")));
+        if (turn == 4)
+            ::kill(pid_t(office.officePid()), SIGKILL);
+        const QString program = QStringLiteral("PROGRAM %1").arg(turn);
+        ASSERT_TRUE(office.coverWithOtherWindow(program));
+        // The success box takes the front for the program, and the user clicks its OK.
+        MsgBoxScript::start();
+        bool covered = false;
+        MsgBoxScript::whileShown([&](const MsgBoxScript::Record &) { covered = office.activateWindow(program); });
+        EXPECT_TRUE(shell::exportWorkbook(registerLayout(grid, QString::fromLatin1(book))));
+        MsgBoxScript::stop();
+        ASSERT_TRUE(covered);
+        // The window manager acts on its own time.
+        QElapsedTimer clock;
+        clock.start();
+        while (!office.activeWindowTitle().startsWith(QString::fromLatin1(book)) && clock.elapsed() < 5000)
+            QThread::msleep(100);
+        EXPECT_TRUE(office.activeWindowTitle().startsWith(QString::fromLatin1(book)))
+            << office.activeWindowTitle().toStdString();
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -336,6 +337,32 @@ TEST_F(FlexGridTest, ATextColumnCutShortTakesTheRoomLeftInTheGrid)
     QCoreApplication::processEvents();
     EXPECT_LT(grid.columnWidth(1), whole);
     EXPECT_GE(grid.columnWidth(1), twipsToPixels(900));
+}
+
+// Figures wider than their column in a grid with no room to spare: the text columns
+// give the room back, down to their headings, so that every column stays in view.
+TEST_F(FlexGridTest, WideFiguresTakeTheirRoomFromTextColumns)
+{
+    grid.setCols(3);
+    grid.setRows(2);
+    grid.setColumnType(0, CellType::number());
+    grid.setColumnType(2, CellType::number(QStringLiteral("########0.00")));
+    grid.setRowTexts(0, {QStringLiteral("No"), QStringLiteral("NAME"), QStringLiteral("AMT")});
+    grid.setRowTexts(1, {QStringLiteral("1"), QStringLiteral("NILGIRI VALLEY PREMIUM MATTA RICE 1KG"),
+                         QStringLiteral("-123456789.50")});
+    grid.setColWidth(0, 600);
+    grid.setColWidth(1, 2400);
+    grid.setColWidth(2, 500);
+    grid.resize(twipsToPixels(3500) + 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width(), 300);
+    grid.refresh();
+    QCoreApplication::processEvents();
+
+    EXPECT_LE(grid.horizontalHeader()->length(), grid.viewport()->width());
+    EXPECT_GT(grid.columnWidth(2), grid.fontMetrics().horizontalAdvance(QStringLiteral("-123456789.50")));
+    EXPECT_LT(grid.columnWidth(1), twipsToPixels(2400));
+    QFont bold = grid.font();
+    bold.setBold(true);
+    EXPECT_GT(grid.columnWidth(1), QFontMetrics(bold).horizontalAdvance(QStringLiteral("NAME")));
 }
 
 TEST_F(FlexGridTest, FortyThousandRowsFillStripeAndClick)

@@ -234,10 +234,9 @@ TEST_F(BillViewTest, AFailedLoadIsReportedAndClearsTheHeader)
 
 TEST_F(BillViewTest, PrintReprintsTheShownBillOnTheReceiptPort)
 {
-    Module2::PrintNo = 1;
-    Module2::PortNo = QStringLiteral("receipt.prn");
-    Module2::PrintTop = 0;
-    Module2::PrintEnd = 0;
+    // The receipt printer's settings are read from the database at each reprint, so
+    // that a port set while the program runs takes effect at once.
+    db.exec(QStringLiteral("UPDATE PrinterSet SET PrintNo = 1, PortNo = 'receipt.prn', PrintTop = 0, PrintEnd = 0"));
     const QString port = QDir(Module2::InstallFolder).filePath(QStringLiteral("receipt.prn"));
     FrmBillView *v = handOver(500);
 
@@ -258,14 +257,13 @@ TEST_F(BillViewTest, PrintReprintsTheShownBillOnTheReceiptPort)
 
     // No layout: nothing is written and nothing is said.
     QFile::remove(port);
-    Module2::PrintNo = 0;
+    db.exec(QStringLiteral("UPDATE PrinterSet SET PrintNo = 0"));
     v->cmdprint_Click();
     EXPECT_FALSE(QFile::exists(port));
     EXPECT_EQ(messages.count(), 3);
 
     // A port that cannot be opened is named; the viewer keeps its bill.
-    Module2::PrintNo = 2;
-    Module2::PortNo = QStringLiteral("missing-folder/lp0");
+    db.exec(QStringLiteral("UPDATE PrinterSet SET PrintNo = 2, PortNo = 'missing-folder/lp0'"));
     v->cmdprint_Click();
     ASSERT_EQ(messages.count(), 5);
     EXPECT_TRUE(messages.prompts().at(4).contains(QStringLiteral("missing-folder/lp0")));

@@ -5,7 +5,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <QPushButton>
+#include <QTest>
+
+#include "ShellTestSupport.h"
 #include "TestSupport.h"
+#include "shell/MDIReport.h"
+#include "shell/Module2.h"
+#include "shell/PrintRoad.h"
+#include "shell/Settings.h"
 
 namespace {
 
@@ -98,6 +106,55 @@ TEST_F(SettingsTool, TheReceiptPortIsSetInTheDatabaseOfTheSettings)
     r = run({"--receipt-port", " "});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("must not be empty")) << r.err.toStdString();
+}
+
+// The program runs while the owner sets values with vemo-settings: each holds from its
+// next use, without a restart.
+TEST_F(SettingsTool, ValuesSetWhileTheProgramRunsHoldFromTheirNextUse)
+{
+    const struct Saved
+    {
+        QString title = Module2::ShopTitle, report = Module2::ReportTitle, address = Module2::ShopAddress,
+                place = Module2::ShopPlaceOfSupply, install = Module2::InstallFolder, app = Module2::AppFolder;
+        ~Saved()
+        {
+            Module2::ShopTitle = title, Module2::ReportTitle = report, Module2::ShopAddress = address;
+            Module2::ShopPlaceOfSupply = place, Module2::InstallFolder = install, Module2::AppFolder = app;
+        }
+    } saved;
+    TestDatabase shop;
+    QTemporaryDir later;
+    ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP", "--set", "InstallFolder=" + shop.folder()}).exitCode, 0);
+    Settings::loadFrom(ini()); // the program starts
+    ScriptedBoxes boxes;
+    shell::MDIReport main;
+    main.show();
+    EXPECT_EQ(main.windowTitle(), "FIRST SHOP  - ");
+    main.menuItem("B2BReport")->trigger();
+    QPushButton *excel = main.findChild<QPushButton *>("cmdprint");
+    ASSERT_NE(excel, nullptr);
+
+    QTest::mouseClick(excel, Qt::LeftButton);
+    ASSERT_EQ(boxes.records().size(), 1);
+    EXPECT_TRUE(boxes.records()[0].prompt.contains("ShopPlaceOfSupply")) << boxes.records()[0].prompt.toStdString();
+    EXPECT_EQ(boxes.records()[0].title, "FIRST SHOP");
+
+    ASSERT_EQ(run({"--set", "ShopPlaceOfSupply=32-Kerala", "--set", "ShopTitle=SECOND SHOP", "--set",
+                   "ReportTitle=SECOND SHOP", "--set", "InstallFolder=" + later.path()})
+                  .exitCode,
+              0);
+    // The export now passes the check and looks for its workbook in the new folder.
+    QTest::mouseClick(excel, Qt::LeftButton);
+    ASSERT_EQ(boxes.records().size(), 2);
+    EXPECT_EQ(boxes.records()[1].prompt, "PLEASE CREATE " + QDir::toNativeSeparators(later.filePath("Gst.xls")));
+    EXPECT_EQ(boxes.records()[1].title, "SECOND SHOP");
+    EXPECT_EQ(main.windowTitle(), "SECOND SHOP  - ");
+
+    ASSERT_EQ(run({"--set", "ReportTitle=THIRD SHOP", "--set", "AppFolder=" + later.path()}).exitCode, 0);
+    const report::ReportRequest print = shell::PrintRoad::viewerRequest("SalesReport.rpt", "SalesPrint");
+    EXPECT_EQ(print.title, "THIRD SHOP");
+    EXPECT_EQ(print.templateFolder, later.path());
+    shell::closeWindow("frmBtoB");
 }
 
 } // namespace

@@ -553,7 +553,8 @@ QString monthOfTrade(const QTemporaryDir &dir)
     Module2::ShopTitle = QStringLiteral("TEST SHOP");
     const QString file = dir.filePath(QStringLiteral("month.db"));
     makeMonthOfTrade(file);
-    Module2::PortNo = dir.filePath(QStringLiteral("port"));
+    // The reprint reads its port from the database: a relative one lies in the folder.
+    Module2::InstallFolder = dir.path();
     return file;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <csignal>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -18,11 +21,12 @@
 
 // A LibreOffice of the test's own (own profile, own pipe), which every export of the
 // test reaches; stopped at the end. Headless by default; a visible one runs on a
-// virtual display (Xvfb) of its own and shows its windows there.
+// virtual display (Xvfb) of its own and shows its windows there, and on a desktop that
+// display has a window manager (openbox), which decides which window is active.
 class TestOffice
 {
 public:
-    enum class Kind { Headless, Visible };
+    enum class Kind { Headless, Visible, Desktop };
 
     explicit TestOffice(Kind kind = Kind::Headless)
     {
@@ -33,10 +37,10 @@ public:
         if (kind == Kind::Headless)
             m_options.arguments << QStringLiteral("--headless") << QStringLiteral("--invisible");
         m_options.reachTimeoutMs = 60000;
-        m_options.showWindows = kind == Kind::Visible;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (kind == Kind::Visible) {
-            if (!startDisplay())
+        m_options.showWindows = kind != Kind::Headless;
+        if (kind != Kind::Headless) {
+            if (!startDisplay() || (kind == Kind::Desktop && !startWindowManager()))
                 return;
             env.insert(QStringLiteral("DISPLAY"), m_display);
             env.insert(QStringLiteral("SAL_USE_VCLPLUGIN"), QStringLiteral("gen"));
@@ -73,6 +77,14 @@ public:
             left.removeIf([](qint64 pid) { return !isRunning(pid); });
             QThread::msleep(20);
         }
+        for (const auto &other : m_others) {
+            other->kill();
+            other->waitForFinished(5000);
+        }
+        if (m_windowManager.state() != QProcess::NotRunning) {
+            m_windowManager.terminate();
+            m_windowManager.waitForFinished(5000);
+        }
         if (m_xvfb.state() != QProcess::NotRunning) {
             m_xvfb.terminate();
             m_xvfb.waitForFinished(5000);
@@ -95,7 +107,106 @@ public:
         return found;
     }
 
+    // The virtual display (":N"), where the office shows its windows.
+    QString display() const { return m_display; }
+    // The title of the window that the window manager holds active ("" when none).
+    QString activeWindowTitle() const
+    {
+        const QString root = xprop({QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+        const QString id = root.section(QLatin1Char('#'), 1).section(QLatin1Char(','), 0, 0).trimmed();
+        if (id.isEmpty() || id == QLatin1String("0x0"))
+            return QString();
+        const QString name = xprop({QStringLiteral("-id"), id, QStringLiteral("WM_NAME")});
+        return name.section(QLatin1Char('"'), 1, -2);
+    }
+    // Minimizes the windows whose titles begin with `title`, as the user may have done.
+    bool minimizeWindows(const QString &title) const
+    {
+        return run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                               QStringLiteral("^") + QRegularExpression::escape(title),
+                                               QStringLiteral("windowminimize"), QStringLiteral("%@")});
+    }
+    // Shows a window of another program over the whole display (as the program's own
+    // window would be, with the office behind it) and waits until it is the active one.
+    bool coverWithOtherWindow(const QString &title)
+    {
+        auto *other = new QProcess;
+        m_others.emplace_back(other);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        other->setProcessEnvironment(env);
+        other->start(QStringLiteral("xmessage"), {QStringLiteral("-title"), title, QStringLiteral("-geometry"),
+                                                  QStringLiteral("1366x740+0+0"), title});
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 10000 && other->state() != QProcess::NotRunning) {
+            if (activeWindowTitle() == title)
+                return click(title);
+            QThread::msleep(100);
+        }
+        return false;
+    }
+    // Activates the window of that title again, as a window of its program that comes
+    // up does, and clicks into it.
+    bool activateWindow(const QString &title) const
+    {
+        run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                        QStringLiteral("^") + QRegularExpression::escape(title) + QStringLiteral("$"),
+                                        QStringLiteral("windowactivate"), QStringLiteral("%@")});
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 5000 && activeWindowTitle() != title)
+            QThread::msleep(100);
+        return activeWindowTitle() == title && click(title);
+    }
+
 private:
+    // The user's click into the active window, which the window manager sees: a window
+    // that asks for the focus later than it may take it.
+    bool click(const QString &title) const
+    {
+        return run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("683"), QStringLiteral("300"),
+                                               QStringLiteral("click"), QStringLiteral("1")})
+            && activeWindowTitle() == title;
+    }
+
+    // Runs an X client on the display; true when it ended well.
+    bool run(const QString &program, const QStringList &arguments, QString *output = nullptr) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        p.setProcessEnvironment(env);
+        p.start(program, arguments);
+        const bool ended = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        if (output)
+            *output = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        return ended;
+    }
+    QString xprop(const QStringList &arguments) const
+    {
+        QString out;
+        run(QStringLiteral("xprop"), arguments, &out);
+        return out;
+    }
+
+    // Starts openbox on the display; it is up when it names itself on the root window.
+    bool startWindowManager()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        m_windowManager.setProcessEnvironment(env);
+        m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000 && m_windowManager.state() != QProcess::NotRunning) {
+            if (xprop({QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}).contains(QLatin1Char('#')))
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
     // Each process: its id, its /proc stat line and its command line (arguments
     // separated by NUL).
     template<typename F>
@@ -170,6 +281,8 @@ private:
     platform::OfficeOptions m_options;
     platform::OfficeOptions m_saved;
     QProcess m_xvfb;
+    QProcess m_windowManager;
+    std::vector<std::unique_ptr<QProcess>> m_others;
     QString m_display;
     QProcess m_process;
     bool m_ready = false;
