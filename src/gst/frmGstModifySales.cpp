@@ -77,10 +77,10 @@ void frmGstModifySales::Command1_Click()
         return;
     const Period period{fromDate(), toDate()};
     const double oldRate = Val(Combo1->currentText());
-    const bool done = shell::reportedLongWork(this, QStringLiteral("Updating the GST of the sales..."),
-                                              [&](LongWork &) {
-                                                  changeGstRate(shell::connection(), period, oldRate, *rate);
-                                              });
+    const bool done = shell::batchedLongWork(this, QStringLiteral("Updating the GST of the sales..."),
+                                             [&](LongWork &, db::BatchProgress &progress) {
+                                                 changeGstRate(shell::connection(), period, oldRate, *rate, progress);
+                                             });
     if (!done)
         return;
     MsgBox(QStringLiteral("IGST Tax in Sales - Records Updated"), vbInformation, Module2::ShopTitle);

@@ -264,6 +264,8 @@ public:
             QStringLiteral("^UPDATE (\\S+) SET \\S+\\.(\\w+) = (.*) FROM \\S+ JOIN (.*) ON (.*)$"),
             QRegularExpression::DotMatchesEverythingOption);
         s.replace(update, QStringLiteral("UPDATE \\1 SET \\2 = \\3 FROM \\4 WHERE \\5"));
+        // The texts compared to the character: SQLite's own comparison is binary.
+        s.replace(QStringLiteral(" + N'|') COLLATE Latin1_General_BIN2"), QStringLiteral(" || '|') COLLATE BINARY"));
         // The stored procedure, as the server runs it: the program's own query for
         // SQLite, given the two dates as the procedure takes them ("dd/Mmm/yyyy").
         static const QRegularExpression exec(QStringLiteral("^INSERT INTO (\\w+) EXEC spGetProfitNew \\?, \\?$"));
@@ -287,7 +289,7 @@ void procedureDate(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 // What SQLite says of a statement it cannot run.
 const QRegularExpression kEngineError(
-    QStringLiteral("syntax error|no such (table|column|function)|unrecognized token|wrong number of arguments|misuse|not an error"),
+    QStringLiteral("syntax error|no such (table|column|function|collation sequence)|unrecognized token|wrong number of arguments|misuse|not an error"),
     QRegularExpression::CaseInsensitiveOption);
 
 // Buttons that send no statement or leave the walk: closing, saving a picture, and
@@ -373,7 +375,8 @@ TEST(SqlServerStatements, NoStatementOfAnyWindowHasAFormSqlServerRejects)
         return std::any_of(distinct.begin(), distinct.end(), [&](const QString &s) { return re.match(s).hasMatch(); });
     };
     for (const char *pattern : {"^INSERT INTO \\w+ VALUES", "^DELETE FROM", "^UPDATE ", "^SELECT TOP ", "#\\w+",
-                                "EXEC spGetProfitNew", "datename\\(mm, ", "GROUP BY RTRIM\\(Catagory\\)"})
+                                "EXEC spGetProfitNew", "datename\\(mm, ", "GROUP BY RTRIM\\(Catagory\\)",
+                                "Latin1_General_BIN2"})
         EXPECT_TRUE(sent(pattern)) << pattern;
 
     // For a T-SQL parser run outside this test.
