@@ -24,22 +24,30 @@ struct KeyLines
     qint64 lines;
 };
 
-// The keys [first, last) as a condition: the range is open at the ends, so that the
-// batches together cover every line with a key, whatever the engine's type of it; the
-// NULL key is a batch of its own.
-Query keyRange(const QString &column, const QList<KeyLines> &keys, qsizetype first, qsizetype last)
+// The keys [first, last) as a condition. The ranges meet end to end and the first and
+// the last reach the bounds, so the batches together cover every line with a key,
+// whatever the engine's type of it; the NULL key is a batch of its own.
+Query keyRange(const QString &column, const QList<KeyLines> &keys, qsizetype first, qsizetype last,
+               const KeyBounds &bounds)
 {
     if (keys[first].key.isNull())
         return {column + QStringLiteral(" IS NULL")};
     const bool fromStart = first == 0 || keys[first - 1].key.isNull();
-    const bool toEnd = last == keys.size();
-    if (fromStart && toEnd)
-        return {column + QStringLiteral(" IS NOT NULL")};
-    if (fromStart)
-        return {column + QStringLiteral(" < ?"), {keys[last].key}};
-    if (toEnd)
-        return {column + QStringLiteral(" >= ?"), {keys[first].key}};
-    return {QStringLiteral("%1 >= ? AND %1 < ?").arg(column), {keys[first].key, keys[last].key}};
+    const QVariant low = fromStart ? bounds.from : keys[first].key;
+    const QVariant high = last == keys.size() ? bounds.beyond : keys[last].key;
+    QStringList terms;
+    QVariantList params;
+    if (!low.isNull()) {
+        terms << column + QStringLiteral(" >= ?");
+        params << low;
+    }
+    if (!high.isNull()) {
+        terms << column + QStringLiteral(" < ?");
+        params << high;
+    }
+    if (terms.isEmpty())
+        terms << column + QStringLiteral(" IS NOT NULL");
+    return {terms.join(QStringLiteral(" AND ")), params};
 }
 
 // Lets the write lock go for a while, answering the progress callback meanwhile.
@@ -56,7 +64,8 @@ void pause(Connection &c, int ms)
 } // namespace
 
 void runInBatches(Connection &c, const Query &linesPerKey, const QString &keyColumn,
-                  const std::function<Query(const Query &keyRange)> &update, BatchProgress &progress)
+                  const std::function<Query(const Query &keyRange)> &update, BatchProgress &progress,
+                  const KeyBounds &bounds)
 {
     const BatchPace pace = BatchPace::current();
     QList<KeyLines> keys;
@@ -82,7 +91,7 @@ void runInBatches(Connection &c, const Query &linesPerKey, const QString &keyCol
             pause(c, pace.gapMs);
         QElapsedTimer t;
         t.start();
-        const qint64 changed = executeAll(c, {update(keyRange(keyColumn, keys, first, last))});
+        const qint64 changed = executeAll(c, {update(keyRange(keyColumn, keys, first, last, bounds))});
         progress.done += changed;
         // Lines a till added meanwhile may be among them.
         progress.toDo = std::max(progress.toDo, progress.done);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QList>
+#include <QVariant>
 #include <QtGlobal>
 
 #include "db/Query.h"
@@ -38,14 +39,24 @@ struct BatchPace
     static BatchPace &current();
 };
 
+// The keys a correction covers: from `from` and below `beyond`; a bound not given
+// leaves that end open.
+struct KeyBounds
+{
+    QVariant from = {};
+    QVariant beyond = {};
+};
+
 // Runs a correction of many lines in batches of a key (a date), so that no till waits
 // long for the write lock. `linesPerKey` gives, per key in ascending order (NULL
 // first), the lines to change; `update` writes the lines of a range of keys, given as
-// a condition on `keyColumn` with its values, and returns the rows it changed. Each
-// batch is one transaction. The correction must be idempotent: lines already right are
-// not counted nor written, so running it again after a failure or a Cancel (which
-// throw, with `progress` telling how far it got) finishes it.
+// a condition on `keyColumn` with its values (the only condition on that column the
+// update needs: the ranges of the batches together cover `bounds`), and returns the
+// rows it changed. Each batch is one transaction. The correction must be idempotent:
+// lines already right are neither counted nor written, so running it again after a
+// failure or a Cancel (which throw, with `progress` telling how far it got) finishes it.
 void runInBatches(Connection &c, const Query &linesPerKey, const QString &keyColumn,
-                  const std::function<Query(const Query &keyRange)> &update, BatchProgress &progress);
+                  const std::function<Query(const Query &keyRange)> &update, BatchProgress &progress,
+                  const KeyBounds &bounds = {});
 
 } // namespace db

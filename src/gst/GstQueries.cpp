@@ -132,31 +132,30 @@ db::Query gstRatePreview(const Period &p, double rate)
 
 namespace {
 
-// The period's lines at `oldRate` that do not carry `newRate` and its halves yet (the
-// form of a NULL-safe inequality that both engines accept; the rates bound are never
-// NULL), so a correction run again writes only what is left.
-db::Query linesToRate(const Period &p, double oldRate, double newRate)
+// Lines at `oldRate` that do not carry `newRate` and its halves yet (the form of a
+// NULL-safe inequality that both engines accept; the rates bound are never NULL), so
+// a correction run again writes only what is left.
+db::Query linesToRate(double oldRate, double newRate)
 {
-    QVariantList params{oldRate};
-    params << db::periodParams(p.from, p.to);
-    params << newRate << newRate / 2.0 << newRate / 2.0;
-    return {QStringLiteral("iIGst = ? AND %1 AND (iIGst <> ? OR iCGst <> ? OR iCGst IS NULL OR iSGst <> ? OR iSGst IS NULL)")
-                .arg(db::periodFilter("BillDate")),
-            params};
+    return {QStringLiteral("iIGst = ? AND (iIGst <> ? OR iCGst <> ? OR iCGst IS NULL OR iSGst <> ? OR iSGst IS NULL)"),
+            {oldRate, newRate, newRate / 2.0, newRate / 2.0}};
 }
 
 } // namespace
 
 db::Query gstRateLinesPerDay(const Period &p, double oldRate, double newRate)
 {
-    const db::Query lines = linesToRate(p, oldRate, newRate);
-    return {QStringLiteral("SELECT BillDate, COUNT(*) FROM sales WHERE %1 GROUP BY BillDate ORDER BY BillDate").arg(lines.sql),
-            lines.params};
+    const db::Query lines = linesToRate(oldRate, newRate);
+    return {QStringLiteral("SELECT BillDate, COUNT(*) FROM sales WHERE %1 AND %2 GROUP BY BillDate ORDER BY BillDate")
+                .arg(lines.sql, db::periodFilter("BillDate")),
+            lines.params + db::periodParams(p.from, p.to)};
 }
 
-db::Query gstRateChange(const Period &p, double oldRate, double newRate, const db::Query &days)
+db::Query gstRateChange(double oldRate, double newRate, const db::Query &days)
 {
-    const db::Query lines = linesToRate(p, oldRate, newRate);
+    // The days alone bound the bill dates: a second range on them could lead the
+    // planner to read the whole period for every batch.
+    const db::Query lines = linesToRate(oldRate, newRate);
     QVariantList params{newRate, newRate / 2.0, newRate / 2.0};
     params << lines.params << days.params;
     return {QStringLiteral("UPDATE sales SET iIGst = ?, iCGst = ?, iSGst = ? WHERE %1 AND %2").arg(lines.sql, days.sql),
@@ -305,8 +304,10 @@ OtherRateLines readOtherRateLines(db::Connection &c, const Period &p)
 
 void changeGstRate(db::Connection &c, const Period &p, double oldRate, double newRate, db::BatchProgress &progress)
 {
+    const QVariantList period = db::periodParams(p.from, p.to);
     db::runInBatches(c, gstRateLinesPerDay(p, oldRate, newRate), QStringLiteral("BillDate"),
-                     [&](const db::Query &days) { return gstRateChange(p, oldRate, newRate, days); }, progress);
+                     [&](const db::Query &days) { return gstRateChange(oldRate, newRate, days); }, progress,
+                     {period.at(0), period.at(1)});
 }
 
 void refillHsnGst(db::Connection &c, const Period &p)

@@ -74,9 +74,9 @@ namespace gst {
 db::Query gstRatePreview(const Period &p, double rate);
 // The period's sales lines at `oldRate` still to be given `newRate`, per bill date.
 db::Query gstRateLinesPerDay(const Period &p, double oldRate, double newRate);
-// Gives those of them whose bill date meets `days` the rate `newRate` and its two
-// halves.
-db::Query gstRateChange(const Period &p, double oldRate, double newRate, const db::Query &days);
+// Gives the sales lines at `oldRate` whose bill date meets `days` (a condition on
+// BillDate) the rate `newRate` and its two halves.
+db::Query gstRateChange(double oldRate, double newRate, const db::Query &days);
 // Runs gstRateChange in batches of days (db::runInBatches): a correction stopped
 // part-way is finished by running it again.
 void changeGstRate(db::Connection &c, const Period &p, double oldRate, double newRate, db::BatchProgress &progress);
