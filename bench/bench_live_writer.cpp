@@ -229,7 +229,8 @@ bool correctionsBesideATill(const QString &file, const QDate &tillDay, long long
     }, hsnLeft);
 
     // Every line at 12 %, corrected to 18 % over the whole file.
-    const QString rateLeft = QStringLiteral("SELECT count(*) FROM sales WHERE iIGst = 12");
+    const QString rateLeft = QStringLiteral("SELECT count(*) FROM sales WHERE iIGst = 12 AND BillDate <= '%1'")
+                                 .arg(all.to.toString(Qt::ISODate));
     const QString rateDiffers = QStringLiteral("UPDATE sales SET iIGst = 12, iCGst = 6, iSGst = 6");
     std::printf("GST-rate correction, 12 %% to 18 %%\n");
     everyLineDiffers("every line set to 12 %", rateDiffers);

@@ -247,6 +247,8 @@ public:
     {
         statements << sql;
         QString s = sql;
+        // The sentinel of the dialect's exact comparison of texts, joined as SQLite joins.
+        s.replace(QStringLiteral(" + N'|'"), QStringLiteral(" || '|'"));
         static const QRegularExpression top(QStringLiteral("^SELECT TOP (\\d+) (.*)$"),
                                             QRegularExpression::DotMatchesEverythingOption);
         if (const auto m = top.match(s); m.hasMatch())
@@ -264,8 +266,6 @@ public:
             QStringLiteral("^UPDATE (\\S+) SET \\S+\\.(\\w+) = (.*) FROM \\S+ JOIN (.*) ON (.*)$"),
             QRegularExpression::DotMatchesEverythingOption);
         s.replace(update, QStringLiteral("UPDATE \\1 SET \\2 = \\3 FROM \\4 WHERE \\5"));
-        // The texts compared to the character: SQLite's own comparison is binary.
-        s.replace(QStringLiteral(" + N'|') COLLATE Latin1_General_BIN2"), QStringLiteral(" || '|') COLLATE BINARY"));
         // The stored procedure, as the server runs it: the program's own query for
         // SQLite, given the two dates as the procedure takes them ("dd/Mmm/yyyy").
         static const QRegularExpression exec(QStringLiteral("^INSERT INTO (\\w+) EXEC spGetProfitNew \\?, \\?$"));
@@ -375,8 +375,7 @@ TEST(SqlServerStatements, NoStatementOfAnyWindowHasAFormSqlServerRejects)
         return std::any_of(distinct.begin(), distinct.end(), [&](const QString &s) { return re.match(s).hasMatch(); });
     };
     for (const char *pattern : {"^INSERT INTO \\w+ VALUES", "^DELETE FROM", "^UPDATE ", "^SELECT TOP ", "#\\w+",
-                                "EXEC spGetProfitNew", "datename\\(mm, ", "GROUP BY RTRIM\\(Catagory\\)",
-                                "Latin1_General_BIN2"})
+                                "EXEC spGetProfitNew", "datename\\(mm, ", "GROUP BY RTRIM\\(Catagory\\)"})
         EXPECT_TRUE(sent(pattern)) << pattern;
 
     // For a T-SQL parser run outside this test.
