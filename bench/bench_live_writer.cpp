@@ -8,14 +8,19 @@
 //   - rollback journal with a 30 s lock wait, as the program ran before;
 //   - write-ahead log with the short lock wait, as it runs now.
 //
+// Then the HSN and GST-rate corrections beside a till every 5 ms, every line of the
+// file to correct: one statement in one transaction against the windows' batches of
+// days; the till's failures and worst wait beside each.
+//
 // Then the tills' own cost of the wide indexes of the year reports: on a copy of the
 // file, a till commits 8-line bills back to back with full sync, first with the
 // indexes, then with the two narrow indexes they replaced; commits a second, mean
 // commit and the room the indexes take.
 //
-//   bench_live_writer [demo.db]   (a file that holds bills is used as it is; otherwise
-//                                  the demo year, 365 days x 400 bills, is made in a
-//                                  temporary folder)
+//   bench_live_writer [demo.db [corrections]]
+//       (a file that holds bills is used as it is; otherwise the demo year, 365 days x
+//       400 bills, is made in a temporary folder; "corrections" runs only the corrections,
+//       e.g. on a five-year file: vemo-demo-data --days 1825 --bills-per-day 400)
 
 #include <algorithm>
 #include <cstdio>
@@ -38,7 +43,9 @@
 
 #include "BenchSupport.h"
 #include "db/Recordset.h"
+#include "db/Batch.h"
 #include "demo/DemoData.h"
+#include "gst/GstQueries.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"
 #include "report/ReportViewer.h"
@@ -151,6 +158,98 @@ void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+
+// A till committing every 5 ms with its 5 s wait while `correction` runs; prints the
+// correction's time, the lines it changed (`left`: those still to change after it) and
+// the till's commits, failures and worst wait.
+void besideTill(const QString &file, const QDate &tillDay, long long &billNo, const char *what,
+                const std::function<void()> &correction, const QString &left)
+{
+    QProcess till;
+    till.start(QStringLiteral(VEMO_TILL_WRITER), {file, QStringLiteral("5"), QString::number(billNo),
+                                                  tillDay.toString(Qt::ISODate), QStringLiteral("5000")});
+    till.waitForStarted();
+    till.waitForReadyRead(10000);
+    till.readLine();
+    MsgBoxScript::start();
+    const double ms = timeMs(correction);
+    QThread::msleep(300);
+    till.closeWriteChannel();
+    till.waitForFinished(60000);
+    billNo += 1000000;
+    db::Recordset rest;
+    rest.open(left, Module2::DbConnection);
+    const QString told = MsgBoxScript::records().isEmpty() ? QString() : MsgBoxScript::records().last().prompt;
+    std::printf("  %-44s %9.1f ms, %d lines left; told \"%s\"\n    till: %s\n", what, ms, rest.field(0).toInt(),
+                qPrintable(told.left(80)), qPrintable(QString::fromLatin1(till.readAllStandardOutput()).trimmed()));
+    const QString errors = QString::fromLocal8Bit(till.readAllStandardError()).trimmed();
+    if (!errors.isEmpty())
+        std::printf("    till errors: %s\n", qPrintable(errors.left(200)));
+    std::fflush(stdout);
+}
+
+// Sets every line to be corrected again (no till beside it); prints how many.
+void everyLineDiffers(const char *what, const QString &sql)
+{
+    db::Transaction t(Module2::DbConnection);
+    const int lines = Module2::DbConnection.execute(sql);
+    t.commit();
+    std::printf("  %s: %d lines\n", what, lines);
+}
+
+bool correctionsBesideATill(const QString &file, const QDate &tillDay, long long &billNo)
+{
+    db::Recordset days;
+    days.open(QStringLiteral("SELECT min(BillDate), max(BillDate) FROM sales WHERE BillDate < ?"), Module2::DbConnection,
+              {tillDay.addDays(-300)});
+    const gst::Period all{QDate::fromString(days.text(0).left(10), Qt::ISODate),
+                          QDate::fromString(days.text(1).left(10), Qt::ISODate)};
+    std::printf("\ncorrections beside a till every 5 ms (till's own wait 5 s), every line of %s to %s to correct\n",
+                qPrintable(all.from.toString(Qt::ISODate)), qPrintable(all.to.toString(Qt::ISODate)));
+    QWidget *hsn = shell::OpenWindow(QStringLiteral("frmHsnSalesReport"));
+    auto *rates = qobject_cast<shell::ReportWindow *>(shell::OpenWindow(QStringLiteral("frmGstModifySales")));
+    auto *update = hsn ? hsn->findChild<QPushButton *>(QStringLiteral("cmdUpdate")) : nullptr;
+    if (!update || !rates) {
+        std::fprintf(stderr, "the correction windows are not registered\n");
+        return false;
+    }
+    db::Connection &c = Module2::DbConnection;
+    const QString hsnLeft = QStringLiteral("SELECT count(*) FROM sales JOIN items ON sales.iCode = items.iCode "
+                                           "WHERE sales.iHSNcode IS NOT items.iHSNcode");
+    const QString hsnDiffers = QStringLiteral("UPDATE sales SET iHSNcode = 'X' || coalesce(iHSNcode, '')");
+    std::printf("HSN correction\n");
+    everyLineDiffers("every code made to differ", hsnDiffers);
+    besideTill(file, tillDay, billNo, "before: one statement, one transaction", [&] {
+        db::executeAll(c, {gst::hsnCodeCopy(c.dialect(), {QStringLiteral("1 = 1")})});
+    }, hsnLeft);
+    everyLineDiffers("every code made to differ", hsnDiffers);
+    besideTill(file, tillDay, billNo, "now: the window's correction, in batches", [&] {
+        MsgBoxScript::answer(vbOK);
+        update->click();
+    }, hsnLeft);
+
+    // Every line at 12 %, corrected to 18 % over the whole file.
+    const QString rateLeft = QStringLiteral("SELECT count(*) FROM sales WHERE iIGst = 12 AND BillDate <= '%1'")
+                                 .arg(all.to.toString(Qt::ISODate));
+    const QString rateDiffers = QStringLiteral("UPDATE sales SET iIGst = 12, iCGst = 6, iSGst = 6");
+    std::printf("GST-rate correction, 12 %% to 18 %%\n");
+    everyLineDiffers("every line set to 12 %", rateDiffers);
+    besideTill(file, tillDay, billNo, "before: one statement, one transaction", [&] {
+        db::executeAll(c, {gst::gstRateChange(12, 18, {db::periodFilter("BillDate"), db::periodParams(all.from, all.to)})});
+    }, rateLeft);
+    everyLineDiffers("every line set to 12 %", rateDiffers);
+    rates->findChild<QDateEdit *>(QStringLiteral("DTP1"))->setDate(all.from);
+    rates->findChild<QDateEdit *>(QStringLiteral("DTP2"))->setDate(all.to);
+    rates->findChild<QComboBox *>(QStringLiteral("Combo1"))->setEditText(QStringLiteral("12"));
+    rates->findChild<QComboBox *>(QStringLiteral("Combo2"))->setEditText(QStringLiteral("18"));
+    auto *rateUpdate = rates->findChild<QPushButton *>(QStringLiteral("Command1"));
+    besideTill(file, tillDay, billNo, "now: the window's correction, in batches", [&] { rateUpdate->click(); },
+               rateLeft);
+    shell::closeWindow(QStringLiteral("frmGstModifySales"));
+    shell::closeWindow(QStringLiteral("frmHsnSalesReport"));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -175,6 +274,15 @@ int main(int argc, char **argv)
     Module2::ConnectionString = QStringLiteral("SQLite:") + file;
     if (!Module2::OpenConnection())
         return 1;
+    if (argc > 2 && QByteArray(argv[2]) == "corrections") {
+        // The corrections alone, their till's bills well after the file's last day.
+        long long billNo = 900000000;
+        const bool ran = correctionsBesideATill(file, QDate(2099, 1, 1), billNo);
+        settle();
+        Module2::CloseRecordset();
+        Module2::DbConnection.close();
+        return ran ? 0 : 1;
+    }
     resetPeak(); // the generator's memory is not the program's
     const long idleKb = peakKb();
 
@@ -249,58 +357,15 @@ int main(int argc, char **argv)
     }
     const long runsKb = peakKb();
 
-    // The HSN correction beside a till that commits every 5 ms with a 5 s wait of its
-    // own, one line in a hundred carrying a code other than its item's: before, every
-    // line rewritten in one transaction; now, the window's correction, which writes only
-    // the lines that differ. The connection is opened afresh (the modes above set
-    // SQLite's plain busy wait).
+    // The corrections beside a till that commits every 5 ms with a 5 s wait of its own,
+    // every line of the file to be corrected: before, one statement in one transaction;
+    // now, the window's correction, in batches of days. The connection is opened afresh
+    // (the modes above set SQLite's plain busy wait).
     Module2::DbConnection.close();
     if (!Module2::OpenConnection())
         return 1;
-    std::printf("\nHSN correction beside a till every 5 ms (till's own wait 5 s)\n");
-    QWidget *hsn = shell::OpenWindow(QStringLiteral("frmHsnSalesReport"));
-    auto *update = hsn ? hsn->findChild<QPushButton *>(QStringLiteral("cmdUpdate")) : nullptr;
-    if (!update) {
-        std::fprintf(stderr, "frmHsnSalesReport has no cmdUpdate\n");
+    if (!correctionsBesideATill(file, tillDay, billNo))
         return 1;
-    }
-    const auto besideTill = [&](const char *what, const std::function<void()> &correction) {
-        const int changed = Module2::DbConnection.execute(
-            QStringLiteral("UPDATE sales SET iHSNcode = 'X' || iHSNcode WHERE rowid % 100 = 0"));
-        QProcess till;
-        till.start(QStringLiteral(VEMO_TILL_WRITER), {file, QStringLiteral("5"), QString::number(billNo),
-                                                      tillDay.toString(Qt::ISODate), QStringLiteral("5000")});
-        till.waitForStarted();
-        till.waitForReadyRead(10000);
-        till.readLine();
-        const double ms = timeMs(correction);
-        QThread::msleep(300);
-        till.closeWriteChannel();
-        till.waitForFinished(60000);
-        billNo += 1000000;
-        db::Recordset left;
-        left.open(QStringLiteral("SELECT count(*) FROM sales JOIN items ON sales.iCode = items.iCode "
-                                 "WHERE sales.iHSNcode IS NOT items.iHSNcode"),
-                  Module2::DbConnection);
-        std::printf("  %-52s %8.1f ms (%d lines to mend, %d left)\n  till: %s\n", what, ms, changed,
-                    left.field(0).toInt(), qPrintable(QString::fromLatin1(till.readAllStandardOutput()).trimmed()));
-        const QString errors = QString::fromLocal8Bit(till.readAllStandardError()).trimmed();
-        if (!errors.isEmpty())
-            std::printf("  till errors: %s\n", qPrintable(errors.left(300)));
-    };
-    besideTill("before: every line rewritten", [] {
-        db::Transaction t(Module2::DbConnection);
-        Module2::DbConnection.execute(Module2::DbConnection.dialect().updateJoin(
-            QStringLiteral("sales"), QStringLiteral("iHSNcode"), QStringLiteral("items.iHSNcode"),
-            QStringLiteral("items"), QStringLiteral("sales.iCode = items.iCode")));
-        t.commit();
-    });
-    besideTill("now: the window's correction", [&] {
-        MsgBoxScript::answer(vbOK);
-        update->click();
-    });
-    shell::closeWindow(QStringLiteral("frmHsnSalesReport"));
-
     std::printf("\nmemory: peak (VmHWM) with the database open %ld kB, after the runs %ld kB\n", idleKb, runsKb);
     shell::closeWindow(QStringLiteral("frmmonthlySR"));
     settle();

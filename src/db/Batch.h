@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
+#include <QVariant>
+#include <QtGlobal>
 
 #include "db/Query.h"
 
@@ -11,5 +15,48 @@ class Connection;
 // Runs the statements in order, in one transaction: all of them, or none when one
 // fails (it throws, the transaction rolls back). Returns the rows they changed.
 int executeAll(Connection &c, const QList<Query> &statements);
+
+// How far a correction that runs in batches got: the lines it found to change before
+// the first batch (-1 until they are counted) and the lines its committed batches
+// changed. A batch is whole or not at all, so `done` is what the database holds.
+struct BatchProgress
+{
+    qint64 toDo = -1;
+    qint64 done = 0;
+    bool finished = false;
+};
+
+// The pace of the batches: each aims at `targetMs` of work under the write lock, and
+// the lock is let go for `gapMs` after each, longer than the longest sleep of a till's
+// busy wait (SQLite's sleeps 100 ms at most), so a till that waits gets in. Tests lower
+// `firstLines` and `maxLines` to see several batches on a few lines.
+struct BatchPace
+{
+    int targetMs = 250;
+    int gapMs = 120;
+    qint64 firstLines = 2000;
+    qint64 maxLines = 0; // 0: no bound but the time
+    static BatchPace &current();
+};
+
+// The keys a correction covers: from `from` and below `beyond`; a bound not given
+// leaves that end open.
+struct KeyBounds
+{
+    QVariant from = {};
+    QVariant beyond = {};
+};
+
+// Runs a correction of many lines in batches of a key (a date), so that no till waits
+// long for the write lock. `linesPerKey` gives, per key in ascending order (NULL
+// first), the lines to change; `update` writes the lines of a range of keys, given as
+// a condition on `keyColumn` with its values (the only condition on that column the
+// update needs: the ranges of the batches together cover `bounds`), and returns the
+// rows it changed. Each batch is one transaction. The correction must be idempotent:
+// lines already right are neither counted nor written, so running it again after a
+// failure or a Cancel (which throw, with `progress` telling how far it got) finishes it.
+void runInBatches(Connection &c, const Query &linesPerKey, const QString &keyColumn,
+                  const std::function<Query(const Query &keyRange)> &update, BatchProgress &progress,
+                  const KeyBounds &bounds = {});
 
 } // namespace db

@@ -67,10 +67,11 @@ QString SqlDialect::textDiffers(const QString &a, const QString &b) const
 {
     if (isSqlite())
         return QStringLiteral("%1 IS NOT %2 COLLATE BINARY").arg(a, b);
-    // A binary collation sees letter case; the lengths see the trailing blanks that
-    // every comparison of SQL Server ignores.
-    return QStringLiteral("(%1 COLLATE Latin1_General_BIN2 <> %2 COLLATE Latin1_General_BIN2 "
-                          "OR DATALENGTH(%1) <> DATALENGTH(%2) "
+    // A binary collation sees letter case; the sentinel after the text keeps the
+    // trailing blanks that every comparison of SQL Server ignores. The Unicode sentinel
+    // makes both sides Unicode text whatever their types (a varchar beside an nvarchar
+    // is converted), so neither the column types nor their collations change the answer.
+    return QStringLiteral("(%1 COLLATE Latin1_General_BIN2 + N'|' <> %2 COLLATE Latin1_General_BIN2 + N'|' "
                           "OR (%1 IS NULL AND %2 IS NOT NULL) OR (%1 IS NOT NULL AND %2 IS NULL))")
         .arg(a, b);
 }

@@ -141,16 +141,35 @@ db::Query gstRatePreview(const Period &p, double rate)
             params};
 }
 
-db::Query gstRateChange(const Period &p, double oldRate, double newRate)
+namespace {
+
+// Lines at `oldRate` that do not carry `newRate` and its halves yet (the form of a
+// NULL-safe inequality that both engines accept; the rates bound are never NULL), so
+// a correction run again writes only what is left.
+db::Query linesToRate(double oldRate, double newRate)
 {
-    // Lines that already carry the new rates are left unwritten (the form of a NULL-safe
-    // inequality that both engines accept; the rates bound are never NULL).
-    QVariantList params{newRate, newRate / 2.0, newRate / 2.0, oldRate};
-    params << db::periodParams(p.from, p.to);
-    params << newRate << newRate / 2.0 << newRate / 2.0;
-    return {QStringLiteral("UPDATE sales SET iIGst = ?, iCGst = ?, iSGst = ? WHERE iIGst = ? AND %1 "
-                           "AND (iIGst <> ? OR iCGst <> ? OR iCGst IS NULL OR iSGst <> ? OR iSGst IS NULL)")
-                .arg(db::periodFilter("BillDate")),
+    return {QStringLiteral("iIGst = ? AND (iIGst <> ? OR iCGst <> ? OR iCGst IS NULL OR iSGst <> ? OR iSGst IS NULL)"),
+            {oldRate, newRate, newRate / 2.0, newRate / 2.0}};
+}
+
+} // namespace
+
+db::Query gstRateLinesPerDay(const Period &p, double oldRate, double newRate)
+{
+    const db::Query lines = linesToRate(oldRate, newRate);
+    return {QStringLiteral("SELECT BillDate, COUNT(*) FROM sales WHERE %1 AND %2 GROUP BY BillDate ORDER BY BillDate")
+                .arg(lines.sql, db::periodFilter("BillDate")),
+            lines.params + db::periodParams(p.from, p.to)};
+}
+
+db::Query gstRateChange(double oldRate, double newRate, const db::Query &days)
+{
+    // The days alone bound the bill dates: a second range on them could lead the
+    // planner to read the whole period for every batch.
+    const db::Query lines = linesToRate(oldRate, newRate);
+    QVariantList params{newRate, newRate / 2.0, newRate / 2.0};
+    params << lines.params << days.params;
+    return {QStringLiteral("UPDATE sales SET iIGst = ?, iCGst = ?, iSGst = ? WHERE %1 AND %2").arg(lines.sql, days.sql),
             params};
 }
 
@@ -316,9 +335,12 @@ OtherRateLines readOtherRateLines(db::Connection &c, const Period &p)
     return {rs.field(0).toInt(), rs.field(1).toDouble()};
 }
 
-void changeGstRate(db::Connection &c, const Period &p, double oldRate, double newRate)
+void changeGstRate(db::Connection &c, const Period &p, double oldRate, double newRate, db::BatchProgress &progress)
 {
-    db::executeAll(c, {gstRateChange(p, oldRate, newRate)});
+    const QVariantList period = db::periodParams(p.from, p.to);
+    db::runInBatches(c, gstRateLinesPerDay(p, oldRate, newRate), QStringLiteral("BillDate"),
+                     [&](const db::Query &days) { return gstRateChange(oldRate, newRate, days); }, progress,
+                     {period.at(0), period.at(1)});
 }
 
 void refillHsnGst(db::Connection &c, const Period &p)
@@ -326,14 +348,37 @@ void refillHsnGst(db::Connection &c, const Period &p)
     db::refillTables(c, {QStringLiteral("HsnGstReport")}, {hsnGstFill(p)});
 }
 
-void updateSalesHsnCodes(db::Connection &c)
+namespace {
+
+// Sales lines whose code is not their item's, to the character (case and trailing
+// blanks count, as a full rewrite would set them).
+QString hsnCodeDiffers(const db::SqlDialect &sql)
+{
+    return QStringLiteral("sales.iCode = items.iCode AND ")
+        + sql.textDiffers(QStringLiteral("sales.iHSNcode"), QStringLiteral("items.iHSNcode"));
+}
+
+} // namespace
+
+db::Query hsnCodeLinesPerDay(const db::SqlDialect &sql)
+{
+    return {QStringLiteral("SELECT sales.BillDate, COUNT(*) FROM sales JOIN items ON %1 "
+                           "GROUP BY sales.BillDate ORDER BY sales.BillDate")
+                .arg(hsnCodeDiffers(sql))};
+}
+
+db::Query hsnCodeCopy(const db::SqlDialect &sql, const db::Query &days)
+{
+    return {sql.updateJoin(QStringLiteral("sales"), QStringLiteral("iHSNcode"), QStringLiteral("items.iHSNcode"),
+                           QStringLiteral("items"), hsnCodeDiffers(sql) + QStringLiteral(" AND ") + days.sql),
+            days.params};
+}
+
+void updateSalesHsnCodes(db::Connection &c, db::BatchProgress &progress)
 {
     const db::SqlDialect &sql = c.dialect();
-    const QString statement = sql.updateJoin(
-        QStringLiteral("sales"), QStringLiteral("iHSNcode"), QStringLiteral("items.iHSNcode"), QStringLiteral("items"),
-        QStringLiteral("sales.iCode = items.iCode AND ")
-            + sql.textDiffers(QStringLiteral("sales.iHSNcode"), QStringLiteral("items.iHSNcode")));
-    db::executeAll(c, {{statement}});
+    db::runInBatches(c, hsnCodeLinesPerDay(sql), QStringLiteral("sales.BillDate"),
+                     [&](const db::Query &days) { return hsnCodeCopy(sql, days); }, progress);
 }
 
 double readSum(db::Connection &c, const db::Query &q)

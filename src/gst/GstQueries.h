@@ -2,10 +2,12 @@
 
 #include <QDate>
 
+#include "db/Batch.h"
 #include "db/Query.h"
 
 namespace db {
 class Connection;
+class SqlDialect;
 }
 
 namespace gst {
@@ -70,10 +72,14 @@ namespace gst {
 // The items of the period's sales lines at one rate, one row per distinct item, HSN
 // code, name, MRP, sale rate and the three rates, by item code.
 db::Query gstRatePreview(const Period &p, double rate);
-// Gives the period's sales lines at `oldRate` the rate `newRate` and its two halves.
-db::Query gstRateChange(const Period &p, double oldRate, double newRate);
-// Runs gstRateChange in one transaction.
-void changeGstRate(db::Connection &c, const Period &p, double oldRate, double newRate);
+// The period's sales lines at `oldRate` still to be given `newRate`, per bill date.
+db::Query gstRateLinesPerDay(const Period &p, double oldRate, double newRate);
+// Gives the sales lines at `oldRate` whose bill date meets `days` (a condition on
+// BillDate) the rate `newRate` and its two halves.
+db::Query gstRateChange(double oldRate, double newRate, const db::Query &days);
+// Runs gstRateChange in batches of days (db::runInBatches): a correction stopped
+// part-way is finished by running it again.
+void changeGstRate(db::Connection &c, const Period &p, double oldRate, double newRate, db::BatchProgress &progress);
 
 } // namespace gst
 
@@ -87,10 +93,14 @@ db::Query hsnGstFill(const Period &p);
 db::Query hsnGstCodes();
 // HsnGstReport refilled for the period (hsnGstFill) in one transaction.
 void refillHsnGst(db::Connection &c, const Period &p);
-// Gives every sales line its item's HSN code, in one transaction. Only the lines whose
-// code differs are written: rewriting a year of lines that are already right would
-// hold the tills' write lock for seconds.
-void updateSalesHsnCodes(db::Connection &c);
+// The sales lines whose HSN code is not their item's, per bill date.
+db::Query hsnCodeLinesPerDay(const db::SqlDialect &sql);
+// Gives those of them whose bill date meets `days` their item's code.
+db::Query hsnCodeCopy(const db::SqlDialect &sql, const db::Query &days);
+// Gives every sales line its item's HSN code, in batches of days (db::runInBatches).
+// Only the lines whose code differs are written: rewriting a year of lines that are
+// already right would hold the tills' write lock for seconds.
+void updateSalesHsnCodes(db::Connection &c, db::BatchProgress &progress);
 
 } // namespace gst
 

@@ -90,10 +90,10 @@ void frmGstModifySales::Command1_Click()
     if (!rate)
         return;
     const Period period{fromDate(), toDate()};
-    const bool done = shell::reportedLongWork(this, QStringLiteral("Updating the GST of the sales..."),
-                                              [&](LongWork &) {
-                                                  changeGstRate(shell::connection(), period, *from, *rate);
-                                              });
+    const bool done = shell::batchedLongWork(this, QStringLiteral("Updating the GST of the sales..."),
+                                             [&](LongWork &, db::BatchProgress &progress) {
+                                                 changeGstRate(shell::connection(), period, *from, *rate, progress);
+                                             });
     if (!done)
         return;
     MsgBox(QStringLiteral("IGST Tax in Sales - Records Updated"), vbInformation, Module2::ShopTitle);

@@ -63,8 +63,10 @@ void frmHsnSalesReport::cmdUpdate_Click()
         Module2::ShopTitle);
     if (Module2::PrintAnswer != vbOK)
         return;
-    const bool done = shell::reportedLongWork(this, QStringLiteral("Updating the HSN codes of the sales..."),
-                                              [](LongWork &) { updateSalesHsnCodes(shell::connection()); });
+    const bool done = shell::batchedLongWork(this, QStringLiteral("Updating the HSN codes of the sales..."),
+                                             [](LongWork &, db::BatchProgress &progress) {
+                                                 updateSalesHsnCodes(shell::connection(), progress);
+                                             });
     if (done)
         MsgBox(QStringLiteral("Records In Sales HSN Code Updated"), vbInformation, Module2::ShopTitle);
 }

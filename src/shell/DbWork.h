@@ -59,4 +59,28 @@ bool reportedLongWork(QWidget *owner, const QString &label, Work &&work, const Q
     return result;
 }
 
+// Runs a correction made of batches (db::runInBatches) as long work: the work takes the
+// LongWork and the db::BatchProgress to fill. True once every batch is done; when a
+// Cancel or a failure stops it part-way, one message tells how far it got
+// (reportBatchesLeft) and the answer is false.
+template <typename Work>
+bool batchedLongWork(QWidget *owner, const QString &label, Work &&work)
+{
+    db::BatchProgress progress;
+    std::optional<db::DbError> failure;
+    {
+        DbWork longWork(owner, label);
+        try {
+            work(longWork, progress);
+        } catch (const db::QueryCancelled &) {
+        } catch (const db::DbError &e) {
+            failure = e;
+        }
+    }
+    if (progress.finished)
+        return true;
+    reportBatchesLeft(progress, failure);
+    return false;
+}
+
 } // namespace shell

@@ -10,4 +10,22 @@ void reportFailure(const db::DbError &error)
     MsgBox(error.message(), vbCritical, Module2::ShopTitle);
 }
 
+QString batchesLeft(const db::BatchProgress &progress)
+{
+    if (progress.toDo < 0 || (progress.done == 0 && progress.toDo == 0))
+        return QStringLiteral("Stopped before any line was corrected. Run the correction again to make it.");
+    return QStringLiteral("Stopped part-way: %1 of %2 lines corrected, the others as they were. "
+                          "Run the correction again to finish it.")
+        .arg(progress.done)
+        .arg(progress.toDo);
+}
+
+void reportBatchesLeft(const db::BatchProgress &progress, const std::optional<db::DbError> &failure)
+{
+    if (failure)
+        MsgBox(failure->message() + QStringLiteral("\n\n") + batchesLeft(progress), vbCritical, Module2::ShopTitle);
+    else
+        MsgBox(batchesLeft(progress), vbExclamation, Module2::ShopTitle);
+}
+
 } // namespace shell

@@ -1,13 +1,21 @@
 #pragma once
 
+#include <optional>
 #include <type_traits>
 
+#include "db/Batch.h"
 #include "db/DbError.h"
 
 namespace shell {
 
 // Reports a failed statement: its text in a message box titled ShopTitle, critical icon.
 void reportFailure(const db::DbError &error);
+
+// What a correction run in batches (db::runInBatches) that stopped part-way tells: how
+// many lines it corrected of those it found, and that running it again finishes it.
+QString batchesLeft(const db::BatchProgress &progress);
+// Tells it, after the failure that stopped it (critical icon) or alone after a Cancel.
+void reportBatchesLeft(const db::BatchProgress &progress, const std::optional<db::DbError> &failure);
 
 // Runs work that reads or writes the database, with its recordsets local to it. A
 // failing statement is reported and the result is false, as after a statement the user

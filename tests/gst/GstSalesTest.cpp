@@ -2,12 +2,21 @@
 // with its rollback.
 #include "../sales/SalesTestSupport.h"
 
+#include <atomic>
+#include <functional>
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QProgressDialog>
 #include <QTest>
+#include <QTimer>
 
 #include "TestOffice.h"
 #include "db/Recordset.h"
 #include "gst/frmDateWiseGst.h"
 #include "gst/frmGstModifySales.h"
+#include "platform/LongWork.h"
 
 namespace {
 
@@ -283,6 +292,112 @@ TEST_F(GstSales, CorrectionsWriteOnlyTheLinesTheyChange)
     rates->Command1_Click();
     EXPECT_EQ(writes().size(), 7);
     EXPECT_EQ(db.scalar("SELECT count(*) FROM sales WHERE iIGst = 18 AND iCGst = 9 AND iSGst = 9").toInt(), 7);
+}
+
+namespace {
+
+// Sets the pace of the corrections' batches for one test: here one day a batch.
+struct PaceForTest
+{
+    explicit PaceForTest(int gapMs) : saved(db::BatchPace::current())
+    {
+        db::BatchPace::current() = {.targetMs = 250, .gapMs = gapMs, .firstLines = 1, .maxLines = 1};
+    }
+    ~PaceForTest() { db::BatchPace::current() = saved; }
+    db::BatchPace saved;
+};
+
+// Set by a trigger on the bill lines; the user presses Cancel on seeing it.
+std::atomic<bool> cancelAsked{false};
+void askCancel(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    cancelAsked = true;
+    sqlite3_result_null(ctx);
+}
+
+} // namespace
+
+TEST_F(GstSales, CorrectionsStoppedBetweenBatchesSayHowFarTheyGotAndARunAgainFinishes)
+{
+    db.exec("INSERT INTO items (iCode, iName, iHSNcode, iIGst) VALUES (1, 'MILK', '0401', 12)");
+    auto *hsn = open<gst::frmHsnSalesReport>("frmHsnSalesReport");
+    auto *rates = open<gst::frmGstModifySales>("frmGstModifySales");
+    rates->DTP1->setDate({2024, 4, 1});
+    rates->DTP2->setDate({2024, 4, 30});
+    struct Correction
+    {
+        const char *name;
+        std::function<void()> run;
+        const char *done;    // a line it corrected
+        const char *success; // its message once every batch is done
+        int lines;           // lines it has to correct: the HSN one, the undated line too
+    };
+    const Correction corrections[] = {
+        {"HSN", [&] { MsgBoxScript::answer(vbOK); hsn->cmdUpdate_Click(); }, "iHSNcode = '0401'",
+         "Records In Sales HSN Code Updated", 5},
+        {"GST", [&] { rates->Combo1->setEditText("12"); rates->Combo2->setEditText("18"); rates->Command1_Click(); },
+         "iIGst = 18 AND iCGst = 9", "IGST Tax in Sales - Records Updated", 4},
+    };
+    sqlite3_create_function_v2(Module2::DbConnection.nativeHandle(), "ask_cancel", 0, SQLITE_UTF8, nullptr, askCancel,
+                               nullptr, nullptr, nullptr);
+    for (const Correction &c : corrections) {
+        for (const bool cancel : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (cancel ? " cancelled" : " failing"));
+            db.exec("DELETE FROM sales");
+            // One line a day to correct, and one without a date; the pace makes a batch a day.
+            db.exec("INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iCGst, iSGst, iHSNcode) VALUES "
+                    "(1,'2024-04-01',1,1,10,12,6,6,'9999'),(2,'2024-04-02',1,1,10,12,6,6,'9999'),"
+                    "(3,'2024-04-03',1,1,10,12,6,6,'9999'),(4,'2024-04-04',1,1,10,12,6,6,'9999'),"
+                    "(5,NULL,1,1,10,12,6,6,'9999')");
+            const QString corrected = QStringLiteral("SELECT count(*) FROM sales WHERE ") + QLatin1String(c.done);
+            MsgBoxScript::start();
+            if (cancel) {
+                // Cancel while the second day's batch runs: that batch is rolled back or
+                // committed, as the Cancel meets it; no later one starts.
+                db.exec("CREATE TRIGGER stop AFTER UPDATE ON sales WHEN NEW.BillNo = 2 BEGIN SELECT ask_cancel(); END");
+                cancelAsked = false;
+                const int savedDelay = LongWork::showAfter();
+                LongWork::showAfter() = 0;
+                QTimer press;
+                QObject::connect(&press, &QTimer::timeout, [&] {
+                    for (QWidget *w : QApplication::topLevelWidgets())
+                        if (auto *box = qobject_cast<QProgressDialog *>(w); box && box->isVisible() && cancelAsked)
+                            box->cancel();
+                });
+                press.start(1);
+                PaceForTest pace(200);
+                c.run();
+                LongWork::showAfter() = savedDelay;
+            } else {
+                db.exec("CREATE TRIGGER stop BEFORE UPDATE ON sales WHEN NEW.BillNo = 3 "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+                PaceForTest pace(0);
+                c.run();
+            }
+            db.exec("DROP TRIGGER stop");
+            // The message tells what the database holds, and the line of bill 4 is
+            // as it was.
+            const int done = db.scalar(corrected).toInt();
+            ASSERT_FALSE(messages.prompts().isEmpty());
+            const QString told = messages.prompts().last();
+            EXPECT_TRUE(told.endsWith(QStringLiteral("Stopped part-way: %1 of %2 lines corrected, the others as they "
+                                                     "were. Run the correction again to finish it.")
+                                          .arg(done)
+                                          .arg(c.lines)))
+                << told.toStdString();
+            EXPECT_EQ(told.startsWith("refused"), !cancel) << told.toStdString();
+            EXPECT_FALSE(messages.prompts().contains(c.success));
+            EXPECT_EQ(db.scalar(corrected + " AND BillNo = 4").toInt(), 0);
+            if (!cancel)
+                EXPECT_EQ(done, c.lines == 5 ? 3 : 2); // the undated line goes first
+            else
+                EXPECT_GE(done, c.lines == 5 ? 2 : 1);
+
+            c.run();
+            EXPECT_EQ(messages.prompts().last(), c.success);
+            EXPECT_EQ(db.scalar(corrected).toInt(), c.lines);
+        }
+    }
 }
 
 #include "gst/frmRateOfTax.h"

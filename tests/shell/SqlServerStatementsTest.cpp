@@ -455,6 +455,8 @@ public:
     {
         statements << sql;
         QString s = sql;
+        // The sentinel of the dialect's exact comparison of texts, joined as SQLite joins.
+        s.replace(QStringLiteral(" + N'|'"), QStringLiteral(" || '|'"));
         static const QRegularExpression top(QStringLiteral("^SELECT TOP (\\d+) (.*)$"),
                                             QRegularExpression::DotMatchesEverythingOption);
         if (const auto m = top.match(s); m.hasMatch())
@@ -470,7 +472,6 @@ public:
         s.replace(part, QStringLiteral("\\1('\\2', "));
         // The dialect's exact comparison of texts.
         s.replace(QStringLiteral("COLLATE Latin1_General_BIN2"), QStringLiteral("COLLATE BINARY"));
-        s.replace(QStringLiteral("DATALENGTH("), QStringLiteral("length("));
         static const QRegularExpression update(
             QStringLiteral("^UPDATE (\\S+) SET \\S+\\.(\\w+) = (.*) FROM \\S+ JOIN (.*) ON (.*)$"),
             QRegularExpression::DotMatchesEverythingOption);
@@ -497,7 +498,7 @@ void procedureDate(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 // What SQLite says of a statement it cannot run.
 const QRegularExpression kEngineError(
-    QStringLiteral("syntax error|no such (table|column|function)|unrecognized token|wrong number of arguments|misuse|not an error"),
+    QStringLiteral("syntax error|no such (table|column|function|collation sequence)|unrecognized token|wrong number of arguments|misuse|not an error"),
     QRegularExpression::CaseInsensitiveOption);
 
 // Buttons that send no statement or leave the walk: closing, saving a picture, and
