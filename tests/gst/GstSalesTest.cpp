@@ -221,7 +221,7 @@ TEST_F(GstSales, HsnSummaryAddsEachRatePairAndPrintsPositiveQuantities)
     EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
 }
 
-TEST_F(GstSales, HsnCorrectionCopiesItemCodesInOneTransaction)
+TEST_F(GstSales, HsnCorrectionCopiesItemCodesAndRollsBackAFailedBatch)
 {
     db.exec("INSERT INTO items (iCode, iName, iHSNcode) VALUES (1, 'MILK', '0401'), (2, 'RICE', '1006')");
     db.exec("INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iHSNcode) VALUES "
@@ -240,7 +240,7 @@ TEST_F(GstSales, HsnCorrectionCopiesItemCodesInOneTransaction)
     db.exec("CREATE TRIGGER refuse BEFORE UPDATE ON sales WHEN NEW.BillNo = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END");
     MsgBoxScript::answer(vbOK);
     w->cmdUpdate_Click();
-    EXPECT_EQ(codes(), (QStringList{"9999", "NULL", "7777"})); // rolled back
+    EXPECT_EQ(codes(), (QStringList{"9999", "NULL", "7777"})); // a few lines make one batch: rolled back whole
     db.exec("DROP TRIGGER refuse");
     MsgBoxScript::answer(vbOK);
     w->cmdUpdate_Click();
