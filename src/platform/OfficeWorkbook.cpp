@@ -396,11 +396,11 @@ struct OfficeWorkbook::Impl
         return v;
     }
 
-    // Lets the office handle what it has queued (a window coming up does so in
-    // steps, after the call that showed it has returned).
     // Shows the document's window in front, with the focus.
     void toFront() const;
 
+    // Lets the office handle what it has queued (a window coming up does so in
+    // steps, after the call that showed it has returned).
     void settle() const
     {
         Reference<awt::XToolkitExperimental> toolkit(

@@ -568,22 +568,13 @@ private:
     void drawHeading(size_t c, const QString &text)
     {
         const double w = m_cellW[c] - 2 * m_pad;
-        const double advance = m_boldCells->advance(text);
-        if (text.isEmpty() || advance <= w || w < 0.7 * advance) {
+        const int percent = text.isEmpty() || m_boldCells->advance(text) <= w ? 0 : sizeWithin(true, text, w, 100 - kSizeStep, 70);
+        if (percent == 0) {
             drawPlain(c, text, *m_boldCells);
             return;
         }
-        QFont small = m_bold;
-        if (small.pointSizeF() > 0)
-            small.setPointSizeF(small.pointSizeF() * w / advance * 0.98);
-        else
-            small.setPixelSize(std::max(1, int(small.pixelSize() * w / advance)));
-        const QFontMetricsF metrics(small, m_device);
-        const double x = cellTextX(c, metrics.horizontalAdvance(text));
-        flushRuns();
-        m_p->setFont(small);
-        m_font = nullptr;
-        m_p->drawText(QPointF(x, m_y + (m_rowHeight - metrics.height()) / 2 + metrics.ascent()), text);
+        CellFont &small = sized(true, percent);
+        drawAt(small, text, cellTextX(c, small.advance(text)));
     }
 
     // Where a text of the given advance starts in its cell, by the column's alignment.
