@@ -11,6 +11,18 @@ inline QString exactUnits(const QString &expr)
     return QStringLiteral("SUM(CAST(ROUND((%1) * 1000000, 0) AS BIGINT))").arg(expr);
 }
 
+// A whole number of millionths (exactUnits, or a sum of such) as the amount it is.
+inline QString unitsAsAmount(const QString &units)
+{
+    return QStringLiteral("(%1 / 1000000.0)").arg(units);
+}
+
+// A whole number of millionths x numerator / denominator, divided once.
+inline QString unitsRatio(const QString &units, const QString &numerator, const QString &denominator)
+{
+    return QStringLiteral("(%1 * (%2) / ((%3) * 1000000.0))").arg(units, numerator, denominator);
+}
+
 // "SUM(expr)" of an amount, added exactly: each row's value counts in millionths (a
 // quantity to three decimals times a rate to two or three is exact there), so the
 // result is the nearest double to the exact decimal sum and its mask rounds it once,
@@ -18,7 +30,7 @@ inline QString exactUnits(const QString &expr)
 // binary products gives 675.6949... and 675.69. NULL over no rows, as SUM.
 inline QString exactSum(const QString &expr)
 {
-    return QStringLiteral("(%1 / 1000000.0)").arg(exactUnits(expr));
+    return unitsAsAmount(exactUnits(expr));
 }
 
 // exactSum(expr) x numerator / denominator, the exact sum divided once: a taxable value
@@ -28,7 +40,7 @@ inline QString exactSum(const QString &expr)
 // in the denominator).
 inline QString exactSumRatio(const QString &expr, const QString &numerator, const QString &denominator)
 {
-    return QStringLiteral("(%1 * (%2) / ((%3) * 1000000.0))").arg(exactUnits(expr), numerator, denominator);
+    return unitsRatio(exactUnits(expr), numerator, denominator);
 }
 
 // "SUM(expr)" of quotients (taxable values: amounts divided by 1.12), exact where

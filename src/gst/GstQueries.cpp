@@ -186,10 +186,10 @@ db::Query hsnGstFill(const Period &p)
     return {QStringLiteral("INSERT INTO HsnGstReport SELECT %1, %2, %3, %4, iCGst, iSGst FROM ("
                            "SELECT iHSNcode, iCGst, iSGst, %5 AS qty, %6 AS amount FROM sales WHERE %7 "
                            "GROUP BY iHSNcode, iCGst, iSGst) s GROUP BY %1, iCGst, iSGst")
-                .arg(code, db::exactSum(QStringLiteral("qty / 1000000.0")),
-                     db::exactSum(QStringLiteral("amount / 1000000.0")),
-                     db::exactSumRatio(QStringLiteral("amount / 1000000.0"), QStringLiteral("100"),
-                                       QStringLiteral("iCGst + iSGst + 100.0")),
+                .arg(code, db::unitsAsAmount(QStringLiteral("SUM(qty)")),
+                     db::unitsAsAmount(QStringLiteral("SUM(amount)")),
+                     db::unitsRatio(QStringLiteral("SUM(amount)"), QStringLiteral("100"),
+                                    QStringLiteral("iCGst + iSGst + 100.0")),
                      db::exactUnits(QStringLiteral("Qty")), db::exactUnits(QStringLiteral("Amount")),
                      db::periodFilter("BillDate")),
             db::periodParams(p.from, p.to)};
