@@ -229,13 +229,23 @@ QStringList serverFaults(const QString &statement)
     return faults;
 }
 
+// A statement and whether the checks above must find a fault in it.
+struct FaultCase
+{
+    const char *sql;
+    bool fault;
+};
+
+template <std::size_t N>
+void expectFaultsFound(const FaultCase (&cases)[N])
+{
+    for (const FaultCase &c : cases)
+        EXPECT_EQ(!serverFaults(QString::fromLatin1(c.sql)).isEmpty(), c.fault) << c.sql;
+}
+
 TEST(SqlServerStatements, TheCheckFindsWhatSqlServerRejects)
 {
-    const struct
-    {
-        const char *sql;
-        bool fault;
-    } cases[] = {
+    const FaultCase cases[] = {
         {"SELECT RTRIM(Catagory) COLLATE NOCASE AS name FROM items GROUP BY name ORDER BY name", true},
         {"SELECT RTRIM(Catagory) AS name FROM items GROUP BY RTRIM(Catagory) ORDER BY name", false},
         {"SELECT sum(Qty) AS Qty, iCode FROM sales GROUP BY iCode", false},
@@ -266,8 +276,7 @@ TEST(SqlServerStatements, TheCheckFindsWhatSqlServerRejects)
         {"SELECT datename('month', d) FROM t", true},
         {"SELECT datename(month, d) FROM t", false},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(!serverFaults(QString::fromLatin1(c.sql)).isEmpty(), c.fault) << c.sql;
+    expectFaultsFound(cases);
 }
 
 // ---- How each statement runs on the server ----------------------------------------
@@ -424,11 +433,7 @@ private:
 
 TEST(SqlServerStatements, TheCheckFindsASubqueryThatCoalesceRunsTwice)
 {
-    const struct
-    {
-        const char *sql;
-        bool fault;
-    } cases[] = {
+    const FaultCase cases[] = {
         {"SELECT COALESCE((SELECT SUM(a) FROM t WHERE t.k = u.k), 0) FROM u", true},
         {"UPDATE u SET n = coalesce ( ( select SUM(a) FROM t ) , 0)", true},
         {"SELECT COALESCE((SELECT SUM(a) FROM t) * 2, 0) FROM u", true},
@@ -440,8 +445,7 @@ TEST(SqlServerStatements, TheCheckFindsASubqueryThatCoalesceRunsTwice)
         {"SELECT COALESCE(SUM(a), 0) FROM t WHERE k IN (SELECT k FROM u)", false},
         {"SELECT a FROM t WHERE b = 'COALESCE((SELECT 1), 0)'", false},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(!serverFaults(QString::fromLatin1(c.sql)).isEmpty(), c.fault) << c.sql;
+    expectFaultsFound(cases);
 }
 
 // Runs what the program writes for SQL Server on SQLite, undoing the SQL Server forms
