@@ -22,10 +22,9 @@ QString configFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Vemo");
 }
 
-// `s` is null where nothing could be read: every value is its default.
 QString textOf(const QSettings *s, const char *key, const QString &fallback)
 {
-    return s ? s->value(QLatin1String(key), fallback).toString() : fallback;
+    return s->value(QLatin1String(key), fallback).toString();
 }
 
 // A folder setting may start with "~/" for the user's home folder.
@@ -67,26 +66,32 @@ std::optional<QByteArray> contentOf(const QString &path)
     return bytes;
 }
 
-// Reads settings from `bytes`: the very bytes that were compared, never the file again,
-// which may have changed since. QSettings reads only files, so they go through a private
-// temporary copy, named afresh each time so that no cached reading of an earlier copy
-// is taken for it.
+// Reads settings from `bytes`, read from `path`: the very bytes that were compared, not
+// the file again, which may have changed since. QSettings reads only files, so they go
+// through a private temporary copy, named afresh each time so that no cached reading of
+// an earlier copy is taken for it. Where no copy can be made the file itself is read,
+// and taken only if it still holds those bytes afterwards.
 class ParsedSettings
 {
 public:
-    explicit ParsedSettings(const QByteArray &bytes)
+    ParsedSettings(const QString &path, const QByteArray &bytes)
     {
-        if (m_copy.open() && m_copy.write(bytes) == bytes.size() && m_copy.flush())
+        if (m_copy.open() && m_copy.write(bytes) == bytes.size() && m_copy.flush()) {
             m_settings.emplace(m_copy.fileName(), QSettings::IniFormat);
+            m_same = true;
+        } else {
+            m_settings.emplace(path, QSettings::IniFormat);
+            m_same = contentOf(path) == bytes;
+        }
     }
-    // False when the copy could not be made or the bytes are not an INI file.
-    bool ok() const { return m_settings && m_settings->status() == QSettings::NoError; }
-    // What was read (null when no copy could be made).
-    const QSettings *settings() const { return m_settings ? &*m_settings : nullptr; }
+    // False when the bytes are not an INI file, or the file changed while it was read.
+    bool ok() const { return m_same && m_settings->status() == QSettings::NoError; }
+    const QSettings *settings() const { return &*m_settings; }
 
 private:
     QTemporaryFile m_copy{QDir::tempPath() + QStringLiteral("/vemo-settings-XXXXXX.ini")};
     std::optional<QSettings> m_settings;
+    bool m_same = false;
 };
 
 // The keys that take() reads.
@@ -100,7 +105,7 @@ QStringList keysIn(const QSettings *s)
 {
     QStringList keys;
     for (const char *key : kReadKeys)
-        if (s && s->contains(QLatin1String(key)))
+        if (s->contains(QLatin1String(key)))
             keys << QLatin1String(key);
     return keys;
 }
@@ -172,7 +177,7 @@ void loadFrom(const QString &iniFile)
     // At the start there are no values in hand: what the file holds, the defaults for
     // the rest.
     const std::optional<QByteArray> content = contentOf(iniFile);
-    const ParsedSettings parsed(content.value_or(QByteArray()));
+    const ParsedSettings parsed(iniFile, content.value_or(QByteArray()));
     loaded() = {iniFile, content, keysIn(parsed.settings()), std::nullopt, false};
     if (QFileInfo::exists(iniFile) && (!content || !wholeFile(*content, parsed, {})))
         qWarning("The settings file %s cannot be read whole; the defaults stand in for what it lacks.",
@@ -197,7 +202,7 @@ bool refresh()
     file.unreadableSaid = false;
     if (content == file.content || content == file.refused)
         return false;
-    const ParsedSettings parsed(*content);
+    const ParsedSettings parsed(file.path, *content);
     if (!wholeFile(*content, parsed, file.keys)) {
         qWarning("The settings file %s is empty or not whole (being written?); the settings in hand stay until "
                  "it is whole.",
