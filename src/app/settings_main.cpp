@@ -12,6 +12,7 @@
 #include "db/Connection.h"
 #include "platform/PasswordHash.h"
 #include "shell/Module2.h"
+#include "shell/PlaceOfSupply.h"
 #include "shell/Settings.h"
 #include "shell/ShellQueries.h"
 
@@ -83,7 +84,8 @@ int main(int argc, char **argv)
         "one line each, without echo on a terminal.\n"
         "ShopTitle is the main window's caption and the title of its messages.\n"
         "Printed reports are headed by ReportTitle and ShopAddress.\n"
-        "ShopPlaceOfSupply (state code, hyphen, state, e.g. 32-Kerala) has no default; "
+        "ShopPlaceOfSupply (the two-digit GST state code, a hyphen and the state's name, e.g. 32-Kerala) "
+        "has no default; "
         "the B2B workbook export refuses until it is set."));
     parser.addHelpOption();
     const QCommandLineOption owner(QStringLiteral("owner"), QStringLiteral("Sign-in user name."), QStringLiteral("name"));
@@ -118,6 +120,13 @@ int main(int argc, char **argv)
         if (!Settings::knownKeys().contains(key))
             return fail(QStringLiteral("unknown setting \"%1\"; the settings are: %2")
                             .arg(key, Settings::knownKeys().join(QStringLiteral(", "))));
+        // The B2B export writes it into every invoice of the GST return as it stands.
+        if (key == QLatin1String("ShopPlaceOfSupply")) {
+            const QString problem = shell::placeOfSupplyProblem(pair.mid(eq + 1));
+            if (!problem.isEmpty())
+                return fail(QStringLiteral("ShopPlaceOfSupply %1; it must be %2. Nothing was written.")
+                                .arg(problem, shell::placeOfSupplyForm()));
+        }
     }
 
     if (parser.isSet(owner)) {
@@ -156,7 +165,9 @@ int main(int argc, char **argv)
         Settings::setValue(QStringLiteral("ConnectionString"), parser.value(connection));
     for (const QString &pair : parser.values(set)) {
         const qsizetype eq = pair.indexOf(QLatin1Char('='));
-        Settings::setValue(pair.left(eq), pair.mid(eq + 1));
+        const QString key = pair.left(eq);
+        const QString value = pair.mid(eq + 1);
+        Settings::setValue(key, key == QLatin1String("ShopPlaceOfSupply") ? *shell::placeOfSupply(value) : value);
     }
     // After the connection settings of the same command, which it uses.
     if (parser.isSet(receiptPort)) {

@@ -2,6 +2,7 @@
 
 #include "platform/MsgBox.h"
 #include "shell/Module2.h"
+#include "shell/PlaceOfSupply.h"
 #include "shell/WindowRegistry.h"
 
 namespace gst {
@@ -40,9 +41,14 @@ frmBtoB::frmBtoB() : GstWindow(QStringLiteral("frmBtoB"), QStringLiteral("B to B
 
 bool frmBtoB::checkExport()
 {
-    if (Module2::ShopPlaceOfSupply.trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("The setting ShopPlaceOfSupply (the shop's GST state code and state, for example "
-                              "32-Kerala) is empty: set it with vemo-settings before exporting."),
+    // The place of supply goes into every invoice of the return: a value of another
+    // form would be refused by the GST portal, or taken for another state.
+    const QString problem = shell::placeOfSupplyProblem(Module2::ShopPlaceOfSupply);
+    if (!problem.isEmpty()) {
+        MsgBox(QStringLiteral("The setting ShopPlaceOfSupply %1. It must be %2: set it with "
+                              "vemo-settings --set ShopPlaceOfSupply=32-Kerala (your state's code and name) "
+                              "before exporting.")
+                   .arg(problem, shell::placeOfSupplyForm()),
                vbCritical, Module2::ShopTitle);
         return false;
     }
@@ -55,7 +61,7 @@ shell::WorkbookLayout frmBtoB::workbookLayout() const
             {gridBlock({"GSTIN", "Receiver Name", "Invoice Number", "Invoice date", "Invoice Value", "Place Of Supply",
                         "Reverse Charge", "Invoice Type", "E-Commerce GSTIN", "Rate", "Taxable Value", "Tax Amount"},
                        {SheetCell::textOf(1), SheetCell::nameOf(8), SheetCell::textOf(2, "A"), SheetCell::dateOf(3),
-                        SheetCell::amountOf(4), SheetCell::constant(Module2::ShopPlaceOfSupply),
+                        SheetCell::amountOf(4), SheetCell::constant(Module2::ShopPlaceOfSupply.trimmed()),
                         SheetCell::constant("N"), SheetCell::constant("Regular"), SheetCell::constant({}),
                         SheetCell::amountOf(5), SheetCell::amountOf(6), SheetCell::amountOf(7)})}};
 }

@@ -1,7 +1,5 @@
 #include "gst/GstWindow.h"
 
-#include "shell/Settings.h"
-
 namespace gst {
 
 GstWindow::GstWindow(const QString &className, const QString &caption) : ReportWindow(className, caption)
@@ -23,7 +21,6 @@ void GstWindow::addPeriodAndButtons(bool capitals, const QString &fromLabel, con
 
 void GstWindow::cmdprint_Click()
 {
-    Settings::refresh(); // a setting the export checks may have been set since the start
     if (checkExport())
         shell::exportWorkbook(workbookLayout());
 }

@@ -395,6 +395,8 @@ void frmGiftAndPoints::cmdSave_Click()
         refuse(QStringLiteral("Please Enter The Gift Points"), Text3);
         return;
     }
+    if (shell::refusedAsCut(Text3, QStringLiteral("Points")))
+        return;
     if (numberValue(Text3->text()).value_or(0) < 1) {
         refuse(QStringLiteral("Please Enter The Correct Points"), Text3);
         return;

@@ -30,6 +30,8 @@ const char *const kHeadings[] = {"No.",      "CODE",   "ITEM NAME", "QTY.",     
                                  "SGST %",   "SGST Amt", "IGST %",  "IGST Amt", "TOTAL",    "Margin %"};
 const int kWidths[] = {500, 700, 3400, 900, 800, 1000, 1000, 800, 1000, 1000, 800, 1100, 800, 1100, 800, 1000, 1100, 1100, 10};
 const QString kAmount = QStringLiteral("########0.00");
+// The characters of a supplier's name as the billing program stores it.
+constexpr int kSupplierNameWidth = 40;
 
 // The width a box needs to show `chars` characters of capitals and digits whole (its
 // frame and margins included).
@@ -128,19 +130,28 @@ PurchaseBill::PurchaseBill(const QString &className, const QString &caption, boo
     cmdClose = button("cmdClose", "&CLOSE");
 
     auto *outer = new QVBoxLayout(this);
-    auto *band = new QGridLayout;
+    // The bill's boxes in two bands, each a row of captions over a row of boxes. In one
+    // row the supplier's name could not hold the 40 characters its column holds without
+    // widening the window past a screen: in the first band it takes the spare room beside
+    // the bill number, date, code and cell number. The GSTIN holds its 15 characters.
+    auto *firstBand = new QGridLayout;
+    auto *secondBand = new QGridLayout;
+    QGridLayout *band = firstBand;
     int col = 0;
-    auto put = [&](QWidget *top, QWidget *bottom, int span = 1) {
-        band->addWidget(top, 0, col, 1, span);
+    auto put = [&](QWidget *top, QWidget *bottom) {
+        band->addWidget(top, 0, col);
         if (bottom)
-            band->addWidget(bottom, 1, col, 1, span);
-        col += span;
+            band->addWidget(bottom, 1, col);
+        ++col;
     };
     put(captionLabel(" BILL  No."), Text1);
     put(captionLabel("DATE :"), DTPicker1);
     put(captionLabel("Code"), tcustcode);
-    put(captionLabel("Supplier Name"), tcustname, 2);
+    put(captionLabel("Supplier Name"), tcustname);
     put(captionLabel("CELL NUMBER"), tMobileNo);
+    firstBand->setColumnStretch(3, 1);
+    band = secondBand;
+    col = 0;
     put(captionLabel("GST NUMBER"), tGstNo);
     put(captionLabel("GST Type"), tGST_Type);
     put(captionLabel("Cr Days"), tCreditDays);
@@ -148,13 +159,11 @@ PurchaseBill::PurchaseBill(const QString &className, const QString &caption, boo
     put(captionLabel("HSN Code"), tHSN);
     put(captionLabel("Stock"), tStock);
     put(cmdView, lTotalRows);
-    // The supplier's name and GSTIN read whole: a GSTIN has 15 characters, and the name
-    // takes the room the short boxes leave.
+    secondBand->setColumnStretch(col, 1);
     tGstNo->setMinimumWidth(boxWidthFor(tGstNo, 15));
-    tcustname->setMinimumWidth(boxWidthFor(tcustname, 22));
-    band->setColumnStretch(3, 1);
-    band->setColumnStretch(4, 1);
-    outer->addLayout(band);
+    tcustname->setMinimumWidth(boxWidthFor(tcustname, kSupplierNameWidth));
+    outer->addLayout(firstBand);
+    outer->addLayout(secondBand);
     outer->addWidget(MSHF, 1);
 
     auto *figures = new QGridLayout;

@@ -22,7 +22,6 @@
 #include "shell/Database.h"
 #include "shell/Module2.h"
 #include "shell/ReceiptSettings.h"
-#include "shell/Settings.h"
 #include "shell/WindowRegistry.h"
 
 namespace sales {
@@ -375,8 +374,8 @@ void FrmBillView::cmdprint_Click()
                                   vbOKCancel, Module2::ShopTitle);
     if (Module2::PrintAnswer != vbOK)
         return;
-    // The port and the shop's lines as they are now, not as they were at the start.
-    Settings::refresh();
+    // The port and the shop's closing lines as the database holds them now, not as they
+    // were at the start (the settings file was refreshed by the press that answered).
     shell::readReceiptSettings();
     const QByteArray receipt = Receipt::buildReceipt(shownBill());
     if (receipt.isEmpty())

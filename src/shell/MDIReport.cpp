@@ -203,20 +203,13 @@ MDIReport::MDIReport(QWidget *parent)
     resize(twipsToPixels(14640), twipsToPixels(9270));
 
     MDIForm_Load();
-    qApp->installEventFilter(this);
+    Settings::refreshAtEachPress(this, [this] { showShopTitle(); });
 }
 
 MDIReport::~MDIReport()
 {
     if (mainArea() == m_area)
         setMainArea(nullptr);
-}
-
-bool MDIReport::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) && Settings::refresh())
-        showShopTitle();
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void MDIReport::showShopTitle()

@@ -43,13 +43,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    // Before a click or key is handled anywhere in the program, the settings file is
-    // read again if vemo-settings changed it, and the caption follows ShopTitle.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void MDIForm_Load();
-    void showShopTitle(); // the caption: ShopTitle as the settings now hold it
+    // The caption: ShopTitle as the settings now hold it (they are refreshed at each
+    // press while the main window lives, Settings::refreshAtEachPress).
+    void showShopTitle();
     void buildMenus();
     void buildToolbar();
     void buildPanels();

@@ -47,8 +47,43 @@ QString limitsMessage(const QString &caption, const NumberLimits &limits)
     return message + u'.';
 }
 
+namespace {
+
+// The line that holds the text of a text box or of an editable list; null for a list
+// that only offers its items.
+const QLineEdit *lineOf(const QWidget *box)
+{
+    if (auto *edit = qobject_cast<const QLineEdit *>(box))
+        return edit;
+    if (auto *list = qobject_cast<const QComboBox *>(box))
+        return list->lineEdit();
+    return nullptr;
+}
+
+void refuse(QWidget *box, const QString &message)
+{
+    MsgBox(message, vbCritical, Module2::ShopTitle);
+    box->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
+bool refusedAsCut(QWidget *box, const QString &caption)
+{
+    const QLineEdit *line = lineOf(box);
+    if (!line || line->text().size() < line->maxLength())
+        return false;
+    refuse(box, QStringLiteral("The text in %1 fills the box (%2 characters) and may have been cut: nothing was "
+                               "changed.")
+                    .arg(caption)
+                    .arg(line->maxLength()));
+    return true;
+}
+
 std::optional<double> checkedNumber(QWidget *box, const QString &caption, const NumberLimits &limits)
 {
+    if (refusedAsCut(box, caption))
+        return std::nullopt;
     QString text;
     if (auto *edit = qobject_cast<QLineEdit *>(box))
         text = edit->text();
@@ -56,8 +91,7 @@ std::optional<double> checkedNumber(QWidget *box, const QString &caption, const 
         text = list->currentText();
     if (const std::optional<double> value = numberWithin(text, limits))
         return value;
-    MsgBox(limitsMessage(caption, limits), vbCritical, Module2::ShopTitle);
-    box->setFocus(Qt::OtherFocusReason);
+    refuse(box, limitsMessage(caption, limits));
     return std::nullopt;
 }
 

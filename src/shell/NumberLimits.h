@@ -33,9 +33,16 @@ std::optional<double> numberWithin(const QString &text, const NumberLimits &limi
 // "GST TAX % must be a number."
 QString limitsMessage(const QString &caption, const NumberLimits &limits);
 
-// The number of a box (a text box or an editable list) within its limits. A text
-// outside them is refused before anything is written: the message above, titled
-// ShopTitle with the critical icon, and the focus to the box.
+// A box cuts a text put into it (typed, pasted or set) to its maximum length, so a
+// text that fills the box may be the start of a longer one: "000...018" cut to its
+// zeros reads as 0. Such a text is refused before it is read: "The text in TO TAX %
+// fills the box (32767 characters) and may have been cut: nothing was changed.",
+// titled ShopTitle with the critical icon, and the focus to the box; true when refused.
+bool refusedAsCut(QWidget *box, const QString &caption);
+
+// The number of a box (a text box or an editable list) within its limits. A text that
+// may have been cut (above) or is outside them is refused before anything is written:
+// the message above, titled ShopTitle with the critical icon, and the focus to the box.
 std::optional<double> checkedNumber(QWidget *box, const QString &caption, const NumberLimits &limits);
 
 } // namespace shell

@@ -9,7 +9,6 @@
 #include "shell/Module2.h"
 #include "shell/QueryFailure.h"
 #include "shell/SaveFile.h"
-#include "shell/Settings.h"
 
 namespace shell::PrintRoad {
 
@@ -43,7 +42,6 @@ bool writeTable(const PrintSpec &spec, const FlexGrid &grid, QWidget *owner)
 
 report::ReportRequest viewerRequest(const QString &templateFile, const QString &printTable)
 {
-    Settings::refresh(); // titles and the template folder as vemo-settings last set them
     report::ReportRequest request;
     request.templateFolder = Module2::AppFolder;
     request.templateFile = templateFile;

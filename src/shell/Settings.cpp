@@ -1,11 +1,16 @@
 #include "shell/Settings.h"
 
+#include <optional>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputEvent>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include "shell/Module2.h"
 
@@ -17,13 +22,13 @@ QString configFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Vemo");
 }
 
-QString textOf(const QSettings &s, const char *key, const QString &fallback)
+QString textOf(const QSettings *s, const char *key, const QString &fallback)
 {
-    return s.value(QLatin1String(key), fallback).toString();
+    return s->value(QLatin1String(key), fallback).toString();
 }
 
 // A folder setting may start with "~/" for the user's home folder.
-QString folderOf(const QSettings &s, const char *key, const QString &fallback)
+QString folderOf(const QSettings *s, const char *key, const QString &fallback)
 {
     QString folder = textOf(s, key, fallback);
     if (folder.startsWith(QStringLiteral("~/")))
@@ -31,12 +36,17 @@ QString folderOf(const QSettings &s, const char *key, const QString &fallback)
     return QDir::cleanPath(folder);
 }
 
-// The file and the bytes it held when it was last read: a change is seen by its
-// content, which a write within the same clock tick cannot hide.
+// The file, the bytes and the keys of its last reading that was taken (no bytes when it
+// could not be read), and the bytes of the last one refused: a change is seen by its
+// content, which a write within the same clock tick cannot hide, and a bad file is
+// judged once.
 struct LoadedFile
 {
     QString path;
-    QByteArray content;
+    std::optional<QByteArray> content;
+    QStringList keys;
+    std::optional<QByteArray> refused;
+    bool unreadableSaid = false;
 };
 LoadedFile &loaded()
 {
@@ -44,10 +54,101 @@ LoadedFile &loaded()
     return file;
 }
 
-QByteArray contentOf(const QString &path)
+// The whole file, or nothing when it cannot be opened or read to its end.
+std::optional<QByteArray> contentOf(const QString &path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+// Reads settings from `bytes`, read from `path`: the very bytes that were compared, not
+// the file again, which may have changed since. QSettings reads only files, so they go
+// through a private temporary copy, named afresh each time so that no cached reading of
+// an earlier copy is taken for it. Where no copy can be made the file itself is read,
+// and taken only if it still holds those bytes afterwards.
+class ParsedSettings
+{
+public:
+    ParsedSettings(const QString &path, const QByteArray &bytes)
+    {
+        if (m_copy.open() && m_copy.write(bytes) == bytes.size() && m_copy.flush()) {
+            m_settings.emplace(m_copy.fileName(), QSettings::IniFormat);
+            m_same = true;
+        } else {
+            m_settings.emplace(path, QSettings::IniFormat);
+            m_same = contentOf(path) == bytes;
+        }
+    }
+    // False when the bytes are not an INI file, or the file changed while it was read.
+    bool ok() const { return m_same && m_settings->status() == QSettings::NoError; }
+    const QSettings *settings() const { return &*m_settings; }
+
+private:
+    QTemporaryFile m_copy{QDir::tempPath() + QStringLiteral("/vemo-settings-XXXXXX.ini")};
+    std::optional<QSettings> m_settings;
+    bool m_same = false;
+};
+
+// The keys that take() reads.
+const char *const kReadKeys[] = {"ShopTitle",        "ReportTitle",   "ShopAddress",      "ShopPhone",
+                                 "ShopAddress2",     "ShopPhone2",    "ShopPlaceOfSupply", "InstallFolder",
+                                 "AppFolder",        "ConnectionString", "DbServer",       "DbName",
+                                 "DbUser",           "OwnerUserName", "FullAccessPasswordHash",
+                                 "RestrictedPasswordHash"};
+
+QStringList keysIn(const QSettings *s)
+{
+    QStringList keys;
+    for (const char *key : kReadKeys)
+        if (s->contains(QLatin1String(key)))
+            keys << QLatin1String(key);
+    return keys;
+}
+
+// A file the program takes while it runs: read whole, not empty, its last line ended
+// (the settings tool writes each line with its newline, so a file cut at any other byte
+// lacks it), an INI file throughout, and holding every key of the values in hand (the
+// tool never removes one, so a file cut at a line's end lacks some). Anything else is a
+// file being written or damaged, and the values in hand are worth more than the
+// defaults it would bring.
+bool wholeFile(const QByteArray &bytes, const ParsedSettings &parsed, const QStringList &keysInHand)
+{
+    if (bytes.isEmpty() || !bytes.endsWith('\n') || !parsed.ok())
+        return false;
+    for (const QString &key : keysInHand)
+        if (!parsed.settings()->contains(key))
+            return false;
+    return true;
+}
+
+void take(const QSettings *s)
+{
+    using namespace Module2;
+    ShopTitle = textOf(s, "ShopTitle", QStringLiteral("VEMO MINI SUPER MARKET"));
+    ReportTitle = textOf(s, "ReportTitle", QStringLiteral("VEMO MINI SUPER MARKET "));
+    ShopAddress = textOf(s, "ShopAddress", QStringLiteral("MAIN ROAD, PALARIVATTOM, KOCHI - 682025"));
+    ShopPhone = textOf(s, "ShopPhone", QStringLiteral("PH: 0484 2345678"));
+    ShopAddress2 = textOf(s, "ShopAddress2", QStringLiteral("MAIN ROAD, PALARIVATTOM, KOCHI"));
+    ShopPhone2 = textOf(s, "ShopPhone2", QStringLiteral("PH: 0484 2345678, 9847012345"));
+    ShopPlaceOfSupply = textOf(s, "ShopPlaceOfSupply", QString()); // no default: the owner sets it
+    InstallFolder = folderOf(s, "InstallFolder", defaultInstallFolder());
+    AppFolder = folderOf(s, "AppFolder", InstallFolder + QStringLiteral("/Report"));
+    ConnectionString = textOf(s, "ConnectionString", QStringLiteral("SQLite:VemoData.db"));
+    DbServer = textOf(s, "DbServer", QString());
+    DbName = textOf(s, "DbName", QStringLiteral("VemoData"));
+    DbUser = textOf(s, "DbUser", QStringLiteral("sa"));
+    OwnerUserName = textOf(s, "OwnerUserName", QString()).toUpper();
+    FullAccessPasswordHash = textOf(s, "FullAccessPasswordHash", QString());
+    RestrictedPasswordHash = textOf(s, "RestrictedPasswordHash", QString());
+    QString warning;
+    DbPassword = readDbPassword(&warning);
+    if (!warning.isEmpty())
+        qWarning("%s", qPrintable(warning));
 }
 } // namespace
 
@@ -73,39 +174,107 @@ void load()
 
 void loadFrom(const QString &iniFile)
 {
-    using namespace Module2;
-    loaded() = {iniFile, contentOf(iniFile)};
-    const QSettings s(iniFile, QSettings::IniFormat);
-    ShopTitle = textOf(s, "ShopTitle", QStringLiteral("VEMO MINI SUPER MARKET"));
-    ReportTitle = textOf(s, "ReportTitle", QStringLiteral("VEMO MINI SUPER MARKET "));
-    ShopAddress = textOf(s, "ShopAddress", QStringLiteral("MAIN ROAD, PALARIVATTOM, KOCHI - 682025"));
-    ShopPhone = textOf(s, "ShopPhone", QStringLiteral("PH: 0484 2345678"));
-    ShopAddress2 = textOf(s, "ShopAddress2", QStringLiteral("MAIN ROAD, PALARIVATTOM, KOCHI"));
-    ShopPhone2 = textOf(s, "ShopPhone2", QStringLiteral("PH: 0484 2345678, 9847012345"));
-    ShopPlaceOfSupply = textOf(s, "ShopPlaceOfSupply", QString()); // no default: the owner sets it
-    InstallFolder = folderOf(s, "InstallFolder", defaultInstallFolder());
-    AppFolder = folderOf(s, "AppFolder", InstallFolder + QStringLiteral("/Report"));
-    ConnectionString = textOf(s, "ConnectionString", QStringLiteral("SQLite:VemoData.db"));
-    DbServer = textOf(s, "DbServer", QString());
-    DbName = textOf(s, "DbName", QStringLiteral("VemoData"));
-    DbUser = textOf(s, "DbUser", QStringLiteral("sa"));
-    OwnerUserName = textOf(s, "OwnerUserName", QString()).toUpper();
-    FullAccessPasswordHash = textOf(s, "FullAccessPasswordHash", QString());
-    RestrictedPasswordHash = textOf(s, "RestrictedPasswordHash", QString());
-    QString warning;
-    DbPassword = readDbPassword(&warning);
-    if (!warning.isEmpty())
-        qWarning("%s", qPrintable(warning));
+    // At the start there are no values in hand: what the file holds, the defaults for
+    // the rest.
+    const std::optional<QByteArray> content = contentOf(iniFile);
+    const ParsedSettings parsed(iniFile, content.value_or(QByteArray()));
+    loaded() = {iniFile, content, keysIn(parsed.settings()), std::nullopt, false};
+    if (QFileInfo::exists(iniFile) && (!content || !wholeFile(*content, parsed, {})))
+        qWarning("The settings file %s cannot be read whole; the defaults stand in for what it lacks.",
+                 qPrintable(iniFile));
+    take(parsed.settings());
 }
 
 bool refresh()
 {
+    LoadedFile &file = loaded();
     // Nothing read yet, or a file that is gone: the values in hand stay.
-    const QString path = loaded().path;
-    if (path.isEmpty() || !QFileInfo::exists(path) || contentOf(path) == loaded().content)
+    if (file.path.isEmpty() || !QFileInfo::exists(file.path))
         return false;
-    loadFrom(path);
+    const std::optional<QByteArray> content = contentOf(file.path);
+    if (!content) {
+        if (!file.unreadableSaid) // said once, not at every press
+            qWarning("The settings file %s cannot be read; the settings in hand stay until it can.",
+                     qPrintable(file.path));
+        file.unreadableSaid = true;
+        return false;
+    }
+    file.unreadableSaid = false;
+    if (content == file.content || content == file.refused)
+        return false;
+    const ParsedSettings parsed(file.path, *content);
+    if (!wholeFile(*content, parsed, file.keys)) {
+        qWarning("The settings file %s is empty or not whole (being written?); the settings in hand stay until "
+                 "it is whole.",
+                 qPrintable(file.path));
+        file.refused = content;
+        return false;
+    }
+    file.content = content;
+    file.keys = keysIn(parsed.settings());
+    file.refused.reset();
+    take(parsed.settings());
     return true;
+}
+
+namespace {
+class PressRefresh : public QObject
+{
+public:
+    PressRefresh(QObject *owner, std::function<void()> changed) : QObject(owner), m_changed(std::move(changed))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::ShortcutOverride: // a key's first delivery; a shortcut takes the key before KeyPress
+        case QEvent::KeyPress:
+            // Shift, Ctrl, Alt or AltGr alone does nothing: the key pressed with it is the use.
+            switch (static_cast<const QKeyEvent *>(event)->key()) {
+            case Qt::Key_Shift:
+            case Qt::Key_Control:
+            case Qt::Key_Alt:
+            case Qt::Key_AltGr:
+            case Qt::Key_Meta:
+                return false;
+            default:
+                break;
+            }
+            break;
+        default:
+            return false;
+        }
+        // The window, the widget and its parents each receive a press, with the time of
+        // the press it came from, before the program goes back to its event loop. A
+        // press without a time (made by a program) is read each time it arrives.
+        const quint64 time = static_cast<const QInputEvent *>(event)->timestamp();
+        if (time != 0 && time == m_lastPress && m_delivering)
+            return false;
+        m_lastPress = time;
+        if (!m_delivering) {
+            m_delivering = true;
+            QMetaObject::invokeMethod(this, [this] { m_delivering = false; }, Qt::QueuedConnection);
+        }
+        if (refresh() && m_changed)
+            m_changed();
+        return false;
+    }
+
+private:
+    std::function<void()> m_changed;
+    quint64 m_lastPress = 0;
+    bool m_delivering = false; // until the event loop runs again
+};
+} // namespace
+
+void refreshAtEachPress(QObject *owner, std::function<void()> changed)
+{
+    new PressRefresh(owner, std::move(changed));
 }
 
 QStringList knownKeys()

@@ -16,7 +16,6 @@
 #include "platform/MsgBox.h"
 #include "shell/DbWork.h"
 #include "shell/Module2.h"
-#include "shell/Settings.h"
 
 namespace shell {
 
@@ -231,7 +230,6 @@ void bringBackToFront(QWidget *owner, const QString &path, const platform::Offic
 
 bool exportWorkbook(const WorkbookLayout &layout, QWidget *owner)
 {
-    Settings::refresh(); // the installation folder may have been set since the start
     const QString path = workbookPath(layout.workbook);
     const QString where = QDir::toNativeSeparators(path);
     if (!QFileInfo(path).isFile()) {

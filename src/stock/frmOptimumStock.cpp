@@ -65,6 +65,8 @@ bool frmOptimumStock::checkInputs()
         return false;
     if (Text1->text().trimmed().isEmpty())
         return refuse(QStringLiteral("Please Enter The Level %"), Text1);
+    if (shell::refusedAsCut(Text1, QStringLiteral("Level %")))
+        return false;
     if (!(numberValue(Text1->text()).value_or(0) > 0))
         return refuse(QStringLiteral("Plese Enter The Level"), Text1);
     // The levels become the items' minimum stock. A level a hundred times what sold in

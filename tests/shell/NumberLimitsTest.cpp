@@ -105,6 +105,12 @@ TEST(RefusedNumbers, NoWindowStoresANumberItsBoxCannotHold)
     const QString level = "Level % must be a number from 0 to 10000.";
     const QString value = "Points Value must be a number from 0 to 99999999.99 with at most 2 decimals.";
     const QString points = "Points must be a number from 1 to 99999999.99 with at most 2 decimals.";
+    // A paste longer than a box holds, which the box cuts to its first 32 767
+    // characters: "000...018" would read as its zeros.
+    const auto tooLong = [](const QString &number) { return QString(40000 - number.size(), u'0') + number; };
+    const auto cut = [](const QString &caption) {
+        return "The text in " + caption + " fills the box (32767 characters) and may have been cut: nothing was changed.";
+    };
     struct Case
     {
         const char *box;
@@ -112,6 +118,11 @@ TEST(RefusedNumbers, NoWindowStoresANumberItsBoxCannotHold)
         QString text, message;
     };
     const Case cases[] = {
+        {"TO TAX %", gstRate, tooLong("18"), cut("TO TAX %")},
+        {"GST TAX %", oldGstRate, tooLong("12"), cut("GST TAX %")},
+        {"Level %", stockLevel, tooLong("50"), cut("Level %")},
+        {"Points Value", pointValue, tooLong("7.5"), cut("Points Value")},
+        {"Points", giftPoints, tooLong("75"), cut("Points")},
         {"TO TAX %", gstRate, "-5", rate},
         {"TO TAX %", gstRate, "1e999", rate},
         {"TO TAX %", gstRate, "-1e999", rate},
@@ -137,7 +148,9 @@ TEST(RefusedNumbers, NoWindowStoresANumberItsBoxCannotHold)
         {"Points", giftPoints, "-1", "Please Enter The Correct Points"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE((QString::fromLatin1(c.box) + " " + c.text).toStdString());
+        SCOPED_TRACE((QString::fromLatin1(c.box) + " " + c.text.right(20) + " (" + QString::number(c.text.size())
+                      + " characters)")
+                         .toStdString());
         TestDatabase db;
         Module2::ShopTitle = "VEMO TEST SHOP";
         fillShop(db);

@@ -3,10 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
@@ -49,7 +55,75 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
+    // Writes the settings file as a writer part-way, a hand edit or a copy would leave it.
+    void writeIni(const QByteArray &bytes) const
+    {
+        QFile f(ini());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
     QTemporaryDir home;
+};
+
+// The settings the program holds, put back as they were when a test ends.
+struct SavedSettings
+{
+    QString title = Module2::ShopTitle, report = Module2::ReportTitle, address = Module2::ShopAddress,
+            place = Module2::ShopPlaceOfSupply, install = Module2::InstallFolder, app = Module2::AppFolder;
+    ~SavedSettings()
+    {
+        Module2::ShopTitle = title, Module2::ReportTitle = report, Module2::ShopAddress = address;
+        Module2::ShopPlaceOfSupply = place, Module2::InstallFolder = install, Module2::AppFolder = app;
+    }
+};
+
+// A click on an empty part of the main window's desk, as the window system delivers it.
+void clickTheDesk(shell::MDIReport &main)
+{
+    QWidget *desk = main.findChild<QMdiArea *>("MDIClient")->viewport();
+    const QPoint corner = desk->mapTo(&main, desk->rect().bottomRight() - QPoint(5, 5));
+    QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, corner);
+}
+
+// Every value the settings file gives the program.
+QStringList settingsInHand()
+{
+    using namespace Module2;
+    return {ShopTitle,     ReportTitle,     ShopAddress,      ShopPhone,          ShopAddress2,
+            ShopPhone2,    ShopPlaceOfSupply, InstallFolder,  AppFolder,          ConnectionString,
+            DbServer,      DbName,          DbUser,           OwnerUserName,      FullAccessPasswordHash,
+            RestrictedPasswordHash};
+}
+
+// Counts the openings of a file (inotify): each opening is a reading of it.
+class FileOpenings
+{
+public:
+    explicit FileOpenings(const QString &file) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        // Closings are watched too, so that two openings are never merged into one event.
+        inotify_add_watch(m_fd, QFile::encodeName(file).constData(), IN_OPEN | IN_CLOSE);
+    }
+    ~FileOpenings() { ::close(m_fd); }
+    // The openings since the last call.
+    int take()
+    {
+        int openings = 0;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t length;
+        while ((length = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (const char *p = buffer; p < buffer + length;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(p);
+                openings += (event->mask & IN_OPEN) ? 1 : 0;
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return openings;
+    }
+
+private:
+    int m_fd;
 };
 
 TEST_F(SettingsTool, TheSettingsFileAndItsFolderAreTheOwnersAlone)
@@ -112,16 +186,7 @@ TEST_F(SettingsTool, TheReceiptPortIsSetInTheDatabaseOfTheSettings)
 // next use, without a restart.
 TEST_F(SettingsTool, ValuesSetWhileTheProgramRunsHoldFromTheirNextUse)
 {
-    const struct Saved
-    {
-        QString title = Module2::ShopTitle, report = Module2::ReportTitle, address = Module2::ShopAddress,
-                place = Module2::ShopPlaceOfSupply, install = Module2::InstallFolder, app = Module2::AppFolder;
-        ~Saved()
-        {
-            Module2::ShopTitle = title, Module2::ReportTitle = report, Module2::ShopAddress = address;
-            Module2::ShopPlaceOfSupply = place, Module2::InstallFolder = install, Module2::AppFolder = app;
-        }
-    } saved;
+    const SavedSettings saved;
     TestDatabase shop;
     QTemporaryDir later;
     ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP", "--set", "InstallFolder=" + shop.folder()}).exitCode, 0);
@@ -151,9 +216,217 @@ TEST_F(SettingsTool, ValuesSetWhileTheProgramRunsHoldFromTheirNextUse)
     EXPECT_EQ(main.windowTitle(), "SECOND SHOP  - ");
 
     ASSERT_EQ(run({"--set", "ReportTitle=THIRD SHOP", "--set", "AppFolder=" + later.path()}).exitCode, 0);
+    clickTheDesk(main); // the press that asks for the print
     const report::ReportRequest print = shell::PrintRoad::viewerRequest("SalesReport.rpt", "SalesPrint");
     EXPECT_EQ(print.title, "THIRD SHOP");
     EXPECT_EQ(print.templateFolder, later.path());
+    shell::closeWindow("frmBtoB");
+}
+
+// The settings file emptied, cut by a writer part-way or made unreadable while the
+// program runs: the presses that follow keep every value in hand, and the first press
+// after the file is whole again takes it.
+TEST_F(SettingsTool, AnEmptyCutOrUnreadableFileLeavesEveryValueAsItWas)
+{
+    const SavedSettings saved;
+    TestDatabase shop;
+    ASSERT_EQ(run({"--set", "ShopTitle=ANNAPOORNA STORES", "--set", "ReportTitle=ANNAPOORNA STORES", "--set",
+                   "ShopAddress=MAIN ROAD, THRISSUR - 680001", "--set", "ShopPlaceOfSupply=32-Kerala", "--set",
+                   "InstallFolder=" + home.filePath("shop"), "--owner", "rajan"})
+                  .exitCode,
+              0);
+    const QByteArray whole = iniText().toUtf8();
+    ASSERT_TRUE(whole.contains("ShopAddress=\"MAIN ROAD, THRISSUR - 680001\"\n")) << whole.toStdString();
+    Settings::loadFrom(ini()); // the program starts
+    ScriptedBoxes boxes;
+    shell::MDIReport main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    const auto press = [&] { clickTheDesk(main); };
+    const qsizetype boxesAtStart = boxes.records().size();
+
+    const qsizetype address = whole.indexOf("ShopAddress=");
+    const struct Case
+    {
+        const char *name;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"empty", [&] { writeIni({}); }},
+        {"cut inside a value", [&] { writeIni(whole.left(whole.indexOf("THRISSUR"))); }},
+        {"cut inside a key", [&] { writeIni(whole.left(address + 8)); }},
+        {"cut after a key", [&] { writeIni(whole.left(address + 12)); }},
+        {"cut before the last newline", [&] { writeIni(whole.chopped(1)); }},
+        {"cut at the end of a line", [&] { writeIni(whole.left(address)); }},
+        {"whole, then a section left open", [&] { writeIni(whole + "[Shop\n"); }},
+        {"a folder in its place",
+         [&] {
+             QFile::remove(ini());
+             QDir().mkdir(ini());
+         }},
+        {"readable by nobody (as root, read anyway)",
+         [&] {
+             writeIni(whole);
+             QFile::setPermissions(ini(), {});
+         }},
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList inHand = settingsInHand();
+        const QString caption = main.windowTitle();
+        if (std::string(c.name).find("root") != std::string::npos && geteuid() == 0)
+            continue; // root reads every file; the folder stands for an unreadable file there
+        c.spoil();
+        press();
+        press(); // and again: the bad file is still not taken
+        EXPECT_EQ(settingsInHand(), inHand);
+        EXPECT_EQ(main.windowTitle(), caption);
+        EXPECT_EQ(boxes.records().size(), boxesAtStart);
+
+        // Whole again, with a new title: the next press takes it.
+        QDir().rmdir(ini());
+        QFile::setPermissions(ini(), QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray title = "ROUND " + QByteArray::number(++round);
+        writeIni(QByteArray(whole).replace("ShopTitle=ANNAPOORNA STORES", "ShopTitle=" + title));
+        press();
+        EXPECT_EQ(main.windowTitle(), title + "  - ");
+        EXPECT_EQ(Module2::ShopAddress, "MAIN ROAD, THRISSUR - 680001");
+        EXPECT_EQ(Module2::ShopPlaceOfSupply, "32-Kerala");
+        EXPECT_EQ(Module2::OwnerUserName, "RAJAN");
+    }
+}
+
+// A use (a click, a key, a shortcut) reads the settings file once, however many objects
+// its press passes through and whatever the use then does with the settings.
+TEST_F(SettingsTool, OneUseReadsTheSettingsFileOnce)
+{
+    const SavedSettings saved;
+    TestDatabase shop; // with no Gst.xls: the export ends at "PLEASE CREATE"
+    ASSERT_EQ(run({"--set", "ShopPlaceOfSupply=32-Kerala", "--set", "InstallFolder=" + shop.folder()}).exitCode, 0);
+    Settings::loadFrom(ini());
+    ScriptedBoxes boxes;
+    shell::MDIReport main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.menuItem("B2BReport")->trigger();
+    auto *excel = main.findChild<QPushButton *>("cmdprint");
+    ASSERT_NE(excel, nullptr);
+    QWindow *window = main.windowHandle();
+    const QPoint onExcel = excel->mapTo(&main, excel->rect().center());
+
+    const struct Use
+    {
+        const char *name;
+        std::function<void()> act;
+    } uses[] = {
+        {"a click on EXCEL", [&] { QTest::mouseClick(window, Qt::LeftButton, {}, onExcel); }},
+        {"Space on EXCEL",
+         [&] {
+             excel->setFocus();
+             QTest::keyClick(window, Qt::Key_Space);
+         }},
+        {"Alt+E", [&] { QTest::keyClick(window, Qt::Key_E, Qt::AltModifier); }},
+    };
+    for (const bool changed : {false, true}) {
+        for (const Use &use : uses) {
+            SCOPED_TRACE(std::string(use.name) + (changed ? ", the file changed" : ""));
+            const QString title = QStringLiteral("SHOP %1").arg(boxes.records().size());
+            if (changed) {
+                ASSERT_EQ(run({"--set", "ShopTitle=" + title}).exitCode, 0);
+            }
+            const qsizetype before = boxes.records().size();
+            FileOpenings openings(ini()); // the tool put a new file in the old one's place
+            use.act();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.records().size() > before; }, 2000));
+            EXPECT_EQ(boxes.records().last().prompt,
+                      "PLEASE CREATE " + QDir::toNativeSeparators(shop.folder() + "/Gst.xls"));
+            EXPECT_EQ(openings.take(), 1);
+            if (changed) {
+                EXPECT_EQ(boxes.records().last().title, title);
+            }
+        }
+    }
+    shell::closeWindow("frmBtoB");
+}
+
+// The place of supply goes into every B2B invoice of the GST return: the settings tool
+// writes only the form the return takes, and the export refuses any other that a hand
+// edit left in the file, saying how to set it.
+TEST_F(SettingsTool, ThePlaceOfSupplyIsAGstStateCodeAHyphenAndTheStatesName)
+{
+    const SavedSettings saved;
+    TestDatabase shop; // with no Gst.xls: an export that passes its checks ends at "PLEASE CREATE"
+    const QString form = "the two-digit GST state code, a hyphen and the state's name (for example 32-Kerala)";
+    const struct Case
+    {
+        QString value;
+        bool accepted;
+    } cases[] = {
+        {"32-Kerala", true},
+        {"32-KERALA", true},
+        {" 07-Delhi ", true},
+        {"01-Jammu & Kashmir", true},
+        {"26-Dadra and Nagar Haveli and Daman and Diu", true},
+        {"26-Dadra & Nagar Haveli", true},
+        {"25-Daman and Diu", true},
+        {"28-Andhra Pradesh", true},
+        {"37-Andhra Pradesh", true},
+        {"38-Ladakh", true},
+        {"97-Other Territory", true},
+        {"Kerala", false},
+        {"", false},
+        {"32", false},
+        {"32-", false},
+        {"32 Kerala", false},
+        {"32 - Kerala", false},
+        {"32\u2013Kerala", false}, // an en dash
+        {"Kerala-32", false},
+        {"3-Kerala", false},
+        {"032-Kerala", false},
+        {"\u0663\u0662-Kerala", false}, // other digits
+        {"32-Tamil Nadu", false},
+        {"00-Kerala", false},
+        {"39-Kerala", false},
+        {"96-Other Countries", false},
+        {"99-Centre Jurisdiction", false},
+    };
+    ASSERT_EQ(run({"--set", "InstallFolder=" + shop.folder()}).exitCode, 0);
+    Settings::loadFrom(ini());
+    ScriptedBoxes boxes;
+    shell::MDIReport main;
+    main.show();
+    main.menuItem("B2BReport")->trigger();
+    auto *excel = main.findChild<QPushButton *>("cmdprint");
+    ASSERT_NE(excel, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        const QString before = iniText();
+        const Result r = run({"--set", "ReportTitle=MY SHOP", "--set", "ShopPlaceOfSupply=" + c.value});
+        if (c.accepted) {
+            EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+            EXPECT_EQ(QSettings(ini(), QSettings::IniFormat).value("ShopPlaceOfSupply").toString(), c.value.trimmed());
+        } else {
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_TRUE(r.err.contains("ShopPlaceOfSupply")) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(form)) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains("Nothing was written")) << r.err.toStdString();
+            EXPECT_EQ(iniText(), before);
+            QSettings(ini(), QSettings::IniFormat).setValue("ShopPlaceOfSupply", c.value); // by hand
+        }
+
+        const qsizetype asked = boxes.records().size();
+        QTest::mouseClick(excel, Qt::LeftButton);
+        ASSERT_EQ(boxes.records().size(), asked + 1);
+        const QString prompt = boxes.records().last().prompt;
+        if (c.accepted) {
+            EXPECT_EQ(prompt, "PLEASE CREATE " + QDir::toNativeSeparators(shop.folder() + "/Gst.xls"));
+        } else {
+            EXPECT_TRUE(prompt.startsWith("The setting ShopPlaceOfSupply ")) << prompt.toStdString();
+            EXPECT_TRUE(prompt.contains(form)) << prompt.toStdString();
+            EXPECT_TRUE(prompt.contains("set it with vemo-settings --set ShopPlaceOfSupply=")) << prompt.toStdString();
+            EXPECT_EQ(boxes.records().last().icon(), vbCritical);
+        }
+    }
     shell::closeWindow("frmBtoB");
 }
 

@@ -10,6 +10,7 @@
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "platform/FlexGrid.h"
+#include "platform/Twips.h"
 #include "shell/MDIReport.h"
 #include "shell/Module2.h"
 #include "shell/ReportWindow.h"
@@ -77,25 +78,34 @@ TEST_F(WindowSize, AViewNeverMovesTheButtonsOrResizesTheWindow)
     }
 }
 
+// A supplier's name as long as its column holds (40 characters) shows whole, however
+// wide its letters; so does a GSTIN; and the boxes need no more room than the window's
+// design width (16 000 twips).
 TEST_F(WindowSize, ThePurchaseBillViewerShowsTheSuppliersNameAndGstinWhole)
 {
-    for (const char *table : {"supplier", "PurchaseTemp", "Purchase"})
-        Module2::DbConnection.execute(QStringLiteral("UPDATE %1 SET Sname = 'HYDERABAD WHOLESALE DISTRIBUTORS'")
-                                          .arg(QString::fromLatin1(table)));
     Module2::DbConnection.execute(QStringLiteral("UPDATE supplier SET GstNo = '36MWWPM4649M1ZW'"));
     Module2::ViewGrnNo = tour::firstGrn();
-    QWidget *w = shell::OpenWindow(QStringLiteral("frmPurBillView"));
-    ASSERT_NE(w, nullptr);
-    QCoreApplication::processEvents();
-    for (const char *name : {"tcustname", "tGstNo"}) {
-        SCOPED_TRACE(name);
-        const auto *box = w->findChild<QLineEdit *>(QString::fromLatin1(name));
-        ASSERT_NE(box, nullptr);
-        ASSERT_FALSE(box->text().isEmpty());
-        // The box's frame and margins take 4 pixels a side.
-        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), box->width() - 8) << box->text().toStdString();
+    for (const QString name : {QStringLiteral("HYDERABAD WHOLESALE DISTRIBUTORS"),
+                               QStringLiteral("HYDERABAD WHOLESALE DISTRIBUTORS PVT LTD"), QString(40, u'W'),
+                               QString(40, u'M')}) {
+        for (const char *table : {"supplier", "PurchaseTemp", "Purchase"})
+            Module2::DbConnection.execute(
+                QStringLiteral("UPDATE %1 SET Sname = ?").arg(QString::fromLatin1(table)), {name});
+        QWidget *w = shell::OpenWindow(QStringLiteral("frmPurBillView"));
+        ASSERT_NE(w, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_LE(w->minimumSizeHint().width(), twipsToPixels(16000));
+        for (const char *box : {"tcustname", "tGstNo"}) {
+            SCOPED_TRACE(name.toStdString() + " in " + box);
+            const auto *edit = w->findChild<QLineEdit *>(QString::fromLatin1(box));
+            ASSERT_NE(edit, nullptr);
+            ASSERT_FALSE(edit->text().isEmpty());
+            // The box's frame and margins take 4 pixels a side.
+            EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width() - 8) << edit->text().toStdString();
+        }
+        shell::closeWindow(QStringLiteral("frmPurBillView"));
+        flushDeletions();
     }
-    shell::closeWindow(QStringLiteral("frmPurBillView"));
 }
 
 } // namespace

@@ -1,0 +1,121 @@
+#include "shell/PlaceOfSupply.h"
+
+#include <QRegularExpression>
+
+namespace shell {
+
+namespace {
+
+struct GstState
+{
+    const char *code;
+    const char *name;
+    const char *formerNames[2];
+};
+
+// The GST state codes. 25 (Daman and Diu) was merged into 26 in 2020 and 28 is Andhra
+// Pradesh before Telangana was made: both stay for the returns of those years.
+constexpr GstState kGstStates[] = {
+    {"01", "Jammu and Kashmir", {}},
+    {"02", "Himachal Pradesh", {}},
+    {"03", "Punjab", {}},
+    {"04", "Chandigarh", {}},
+    {"05", "Uttarakhand", {"Uttaranchal"}},
+    {"06", "Haryana", {}},
+    {"07", "Delhi", {}},
+    {"08", "Rajasthan", {}},
+    {"09", "Uttar Pradesh", {}},
+    {"10", "Bihar", {}},
+    {"11", "Sikkim", {}},
+    {"12", "Arunachal Pradesh", {}},
+    {"13", "Nagaland", {}},
+    {"14", "Manipur", {}},
+    {"15", "Mizoram", {}},
+    {"16", "Tripura", {}},
+    {"17", "Meghalaya", {}},
+    {"18", "Assam", {}},
+    {"19", "West Bengal", {}},
+    {"20", "Jharkhand", {}},
+    {"21", "Odisha", {"Orissa"}},
+    {"22", "Chhattisgarh", {}},
+    {"23", "Madhya Pradesh", {}},
+    {"24", "Gujarat", {}},
+    {"25", "Daman and Diu", {}},
+    {"26", "Dadra and Nagar Haveli and Daman and Diu", {"Dadra and Nagar Haveli"}},
+    {"27", "Maharashtra", {}},
+    {"28", "Andhra Pradesh", {"Andhra Pradesh (Old)", "Andhra Pradesh (Before Division)"}},
+    {"29", "Karnataka", {}},
+    {"30", "Goa", {}},
+    {"31", "Lakshadweep", {}},
+    {"32", "Kerala", {}},
+    {"33", "Tamil Nadu", {}},
+    {"34", "Puducherry", {"Pondicherry"}},
+    {"35", "Andaman and Nicobar Islands", {}},
+    {"36", "Telangana", {}},
+    {"37", "Andhra Pradesh", {}},
+    {"38", "Ladakh", {}},
+    {"97", "Other Territory", {}},
+};
+
+// A state's name as it is compared: in small letters, "&" as "and", single blanks.
+QString comparable(const QString &name)
+{
+    QString text = name.toLower();
+    text.replace(u'&', QStringLiteral(" and "));
+    return text.simplified();
+}
+
+const GstState *stateOf(QStringView code)
+{
+    for (const GstState &state : kGstStates)
+        if (code == QLatin1String(state.code))
+            return &state;
+    return nullptr;
+}
+
+bool namesState(const GstState &state, const QString &name)
+{
+    const QString given = comparable(name);
+    if (given == comparable(QString::fromLatin1(state.name)))
+        return true;
+    for (const char *former : state.formerNames)
+        if (former && given == comparable(QString::fromLatin1(former)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString placeOfSupplyForm()
+{
+    return QStringLiteral("the two-digit GST state code, a hyphen and the state's name (for example 32-Kerala)");
+}
+
+QString placeOfSupplyProblem(const QString &value)
+{
+    const QString text = value.trimmed();
+    if (text.isEmpty())
+        return QStringLiteral("is empty");
+    // ASCII digits only: a code in other digits is not what the return takes.
+    static const QRegularExpression form(QStringLiteral("^([0-9]{2})-(\\S.*)$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return QStringLiteral("\"%1\" is not %2").arg(text, placeOfSupplyForm());
+    const GstState *state = stateOf(match.capturedView(1));
+    if (!state)
+        return QStringLiteral("\"%1\": %2 is no GST state code (01 to 38, or 97 for Other Territory)")
+            .arg(text, match.captured(1));
+    if (!namesState(*state, match.captured(2)))
+        return QStringLiteral("\"%1\": %2 is the GST state code of %3")
+            .arg(text, match.captured(1), QString::fromLatin1(state->name));
+    return QString();
+}
+
+std::optional<QString> placeOfSupply(const QString &value)
+{
+    if (!placeOfSupplyProblem(value).isEmpty())
+        return std::nullopt;
+    return value.trimmed();
+}
+
+} // namespace shell
