@@ -20,6 +20,8 @@
 #include "db/Schema.h"
 #include "db/TableReader.h"
 #include "platform/GridTable.h"
+#include "report/ReportRows.h"
+#include "report/ReportTemplate.h"
 #include "shell/Module2.h"
 
 using Module2::DbConnection;
@@ -562,6 +564,15 @@ TEST(ConnectionOnSqlServer, AnErrorInALaterResultFailsEveryRoad)
          [](db::Connection &c) {
              GridTable rows({CellType::number()});
              db::readTable(c, {QStringLiteral("EXEC spCloseDay")}, {}, rows);
+         }},
+        {"report engine", rowsThenError,
+         [](db::Connection &c) {
+             report::ReportRows rows;
+             try {
+                 rows.read(c, QStringLiteral("SELECT * FROM spCloseDay"), {});
+             } catch (const report::ReportError &e) {
+                 throw db::DbError(e.message());
+             }
          }},
     };
     for (const auto &r : roads) {

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "../report/ReportSupport.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "db/Recordset.h"
@@ -600,7 +601,9 @@ QStringList walk(QDate from, QDate to, const QRegularExpression &engineError)
     return failures;
 }
 
-// A month of trade up to today; the receipt printer writes to a file of `dir`.
+// A month of trade up to today; the receipt printer writes to a file of `dir`, and
+// the report templates lie in its template folder, so that each print's viewer reads
+// its rows.
 QString monthOfTrade(const QTemporaryDir &dir)
 {
     Module2::ShopTitle = QStringLiteral("TEST SHOP");
@@ -608,6 +611,8 @@ QString monthOfTrade(const QTemporaryDir &dir)
     makeMonthOfTrade(file);
     // The reprint reads its port from the database: a relative one lies in the folder.
     Module2::InstallFolder = dir.path();
+    Module2::AppFolder = dir.filePath(QStringLiteral("Report"));
+    copyTemplates();
     return file;
 }
 
