@@ -337,6 +337,7 @@ bool Connection::openSqliteFile(const QString &file, bool create)
         return false;
     }
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    m_oneResultEach = true;
     m_db.setDatabaseName(file);
     if (!m_db.open()) {
         m_lastError = errorText(m_db.lastError());
@@ -435,6 +436,8 @@ void Connection::close()
     m_odbcEngine.clear();
     m_rewrite = nullptr;
     m_watch = nullptr;
+    m_readWatch = nullptr;
+    m_oneResultEach = false;
     m_dialect = m_engineDialect;
 }
 
@@ -595,14 +598,38 @@ int Connection::execute(const QString &sql, const QVariantList &params)
         ok = q.exec();
         affected = ok ? q.numRowsAffected() : 0;
     }, &q);
-    const DbError error = ok ? DbError(QString()) : errorOf(q.lastError());
-    q.finish();
-    if (!ok) {
-        // A statement that failed is prepared afresh next time (the schema may have changed).
+    try {
+        if (!ok)
+            fail(errorOf(q.lastError()));
+        if (const int own = readLaterResults(sql, q); own >= 0)
+            affected = own;
+    } catch (...) {
+        // A statement that failed is prepared afresh next time (the schema may have
+        // changed), and results left unread go with it.
         m_statement.reset();
-        fail(error);
+        throw;
     }
+    q.finish();
     return affected;
+}
+
+int Connection::readLaterResults(const QString &sql, QSqlQuery &q)
+{
+    int count = -1;
+    if (!m_oneResultEach) {
+        // The server may still be running the statement meanwhile, as during exec().
+        runAside(sql, [&] {
+            while (q.nextResult()) {
+                const int n = q.isSelect() ? -1 : q.numRowsAffected();
+                if (n >= 0)
+                    count = n;
+            }
+        }, &q);
+        if (q.lastError().isValid())
+            fail(errorOf(q.lastError()));
+    }
+    allRead(sql);
+    return count;
 }
 
 void Connection::executeScript(const QString &script)
@@ -618,6 +645,7 @@ void Connection::executeScript(const QString &script)
         } catch (const DbError &e) {
             fail(e);
         }
+        allRead(script);
         return;
     }
     QSqlQuery q(m_db);
@@ -630,6 +658,8 @@ void Connection::executeScript(const QString &script)
     runAside(script, [&] { ok = q.exec(); }, &q);
     if (!ok)
         fail(errorOf(q.lastError()));
+    // Each statement of the script gives its own result.
+    readLaterResults(script, q);
 }
 
 int executeAll(Connection &c, const QList<Query> &statements)

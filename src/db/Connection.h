@@ -113,22 +113,45 @@ public:
     void writeFor(const SqlDialect &dialect, Rewrite rewrite);
     // The text that runs for a statement written as `sql`.
     QString toRun(const QString &sql) const { return m_rewrite ? m_rewrite(sql) : sql; }
-    // For tests: `watch` sees every run of every statement, whichever road it takes,
-    // until the connection closes.
+    // For tests: `watch` sees every run of every statement as it is sent, and `read`
+    // each run once every result of it has been read, whichever road it takes, until
+    // the connection closes.
     using Watch = std::function<void(const SentStatement &)>;
-    void watchStatements(Watch watch) { m_watch = std::move(watch); }
+    using ReadWatch = std::function<void(const QString &sql)>;
+    void watchStatements(Watch watch, ReadWatch read = {})
+    {
+        m_watch = std::move(watch);
+        m_readWatch = std::move(read);
+    }
     // Tells the watch of one run (every road calls it as it runs a statement).
     void sent(const QString &sql, Execution how, bool forwardOnly, const QVariantList &params = {}) const
     {
         if (m_watch)
             m_watch({sql, how, forwardOnly, params});
     }
+    // Tells the watch that every result of the run of `sql` has been read (every road
+    // calls it once it has).
+    void allRead(const QString &sql) const
+    {
+        if (m_readWatch)
+            m_readWatch(sql);
+    }
+    // Reads the results that a statement run through the Qt driver gives after the one
+    // `query` stands at, to the last, and fails on an error in any of them. SQL Server
+    // sends a result for each statement that runs inside this one (a trigger's, a
+    // procedure's) without SET NOCOUNT ON, as that statement ends: those come first, the
+    // statement's own result last, and an error that follows them reaches the program
+    // only when it reads on. Returns the row count of the last of them that gives one,
+    // the statement's own, or -1 when none does (as always on the embedded engine, whose
+    // statements give one result each).
+    int readLaterResults(const QString &sql, QSqlQuery &query);
     // The SQLite handle under the driver; nullptr on other engines or when closed.
     sqlite3 *nativeHandle();
     QSqlDatabase &database() { return m_db; }
 
-    // Runs one statement; returns the number of rows it changed. The last statement
-    // stays prepared, so a loop of inserts into a print table prepares it once.
+    // Runs one statement; returns the number of rows it changed itself (not those of a
+    // trigger it fired: see readLaterResults). The last statement stays prepared, so a
+    // loop of inserts into a print table prepares it once.
     int execute(const QString &sql, const QVariantList &params = {});
     // Runs a script of several statements separated by ';' (no parameters).
     void executeScript(const QString &script);
@@ -198,6 +221,9 @@ private:
     SqlDialect m_engineDialect;
     Rewrite m_rewrite;
     Watch m_watch;
+    ReadWatch m_readWatch;
+    // SQLite gives each statement one result; a driver may give it several.
+    bool m_oneResultEach = false;
     QString m_odbcEngine;
     QString m_lastError;
     QString m_journalMode;

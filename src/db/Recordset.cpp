@@ -41,6 +41,12 @@ void Recordset::open(const QString &sql, Connection &connection, const QVariantL
         close();
         connection.fail(error);
     }
+    try {
+        connection.readLaterResults(sql, q);
+    } catch (...) {
+        close();
+        throw;
+    }
     m_pos = 0;
     m_open = true;
 }

@@ -43,6 +43,7 @@ void RowWriter::insert(const QVariantList &values)
     } catch (const DbError &e) {
         m_connection.fail(e);
     }
+    m_connection.allRead(m_sql);
 }
 
 } // namespace db

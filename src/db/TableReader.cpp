@@ -247,6 +247,7 @@ int readSqlite(Connection &connection, sqlite3 *db, const Query &query, const Ta
                   [&](int field, int c) { readSqliteField(s, field, rows, row, c); });
         ++row;
     }
+    connection.allRead(query.sql);
     return row - first;
 }
 
@@ -282,6 +283,12 @@ int readQt(Connection &connection, const Query &query, const TableLayout &layout
     if (q.lastError().isValid()) {
         rows.setRows(first);
         connection.fail(errorOf(q.lastError()));
+    }
+    try {
+        connection.readLaterResults(query.sql, q);
+    } catch (...) {
+        rows.setRows(first);
+        throw;
     }
     return row - first;
 }

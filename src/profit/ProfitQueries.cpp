@@ -48,7 +48,7 @@ QString LineProfitPercent(const QString &t)
 QString UnitProfitPercent()
 {
     return QStringLiteral("(CASE WHEN (Qty * PurRate) = 0 THEN 100 "
-                          "WHEN (Qty * PurRate) < 0 THEN (SaleRate - PurRate) / PurRate * 100.0 * -1 "
+                          "WHEN (Qty * PurRate) < 0 THEN (SaleRate - PurRate) * 100.0 / PurRate * -1 "
                           "ELSE (SaleRate - PurRate) * 100.0 / PurRate END)");
 }
 

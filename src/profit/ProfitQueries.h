@@ -28,7 +28,10 @@ namespace profit {
 QString LineProfitPercent(const QString &t = {});
 
 // The percent of one line per unit, as the profit view of a bill shows it: 100 when
-// the line's cost (qty * purrate) is 0, the markup reversed when it is below 0.
+// the line's cost (qty * purrate) is 0, the markup reversed when it is below 0. Both
+// branches multiply by 100.0 before they divide: integer rate columns would otherwise
+// divide as integers on SQL Server (0 for any markup below 100 %), money ones to four
+// places.
 QString UnitProfitPercent();
 
 enum class Order { ByCode, PercentAscending, PercentDescending };

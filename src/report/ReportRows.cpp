@@ -62,10 +62,13 @@ void ReportRows::read(db::Connection &connection, const QString &sql, const QStr
         throw ReportError(QStringLiteral("\"%1\" is not a query.").arg(sql));
     if (!connection.isOpen())
         throw ReportError(QStringLiteral("the database is not connected."));
-    if (sqlite3 *h = sqliteHandle(connection.database()))
+    if (sqlite3 *h = sqliteHandle(connection.database())) {
+        connection.sent(sql, db::Execution::Prepared, true);
         readSqlite(h, connection.toRun(sql), fields);
-    else
-        readDriver(connection, connection.toRun(sql), fields);
+        connection.allRead(sql);
+    } else {
+        readDriver(connection, sql, fields);
+    }
 }
 
 ReportRows::Cell ReportRows::textCell(const QString &text, Kind kind)
@@ -178,13 +181,26 @@ void ReportRows::readDriver(db::Connection &connection, const QString &sql, cons
 {
     QSqlQuery q(connection.database());
     q.setForwardOnly(true);
-    if (!q.exec(sql))
+    if (!q.prepare(connection.toRun(sql)))
         throw ReportError(q.lastError().text());
+    connection.applyTimeout(q);
+    connection.sent(sql, db::Execution::Prepared, q.isForwardOnly());
+    if (!q.exec())
+        throw ReportError(q.lastError().text());
+    const auto readLaterResults = [&] {
+        try {
+            connection.readLaterResults(sql, q);
+        } catch (const db::DbError &e) {
+            clear();
+            throw ReportError(e.message());
+        }
+    };
     const QSqlRecord record = q.record();
     std::vector<int> source;
     for (int f = 0; f < fields.size(); ++f) {
         source.push_back(record.indexOf(fields[f]));
         if (source.back() < 0) {
+            readLaterResults();
             m_missing = f;
             return;
         }
@@ -228,11 +244,12 @@ void ReportRows::readDriver(db::Connection &connection, const QString &sql, cons
         ++m_rows;
     }
     const QSqlError error = q.lastError();
-    q.finish();
     if (error.isValid()) {
         clear();
         throw ReportError(error.text());
     }
+    readLaterResults();
+    q.finish();
 }
 
 QVariant ReportRows::value(int row, int column) const

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "ScriptedDriver.h"
 #include "TestSupport.h"
 #include "db/Batch.h"
 #include "db/Connection.h"
@@ -19,6 +20,8 @@
 #include "db/Schema.h"
 #include "db/TableReader.h"
 #include "platform/GridTable.h"
+#include "report/ReportRows.h"
+#include "report/ReportTemplate.h"
 #include "shell/Module2.h"
 
 using Module2::DbConnection;
@@ -484,6 +487,108 @@ TEST_F(ConnectionTest, ALongSingleStepKeepsTheCallbackTurningOnEveryRoadAndCance
     EXPECT_EQ(DbConnection.execute("UPDATE t SET amount = 2.0"), 3);
     db::ProgressWatch watch(DbConnection, [] { return true; });
     EXPECT_EQ(DbConnection.execute("UPDATE t SET amount = 3.0"), 3);
+}
+
+// ---- On SQL Server: a statement gives several results ---------------------------------
+
+// A shop's trigger or procedure without SET NOCOUNT ON gives the row count of each of
+// its statements before the statement's own result, and an error after them. The
+// program reads every result, takes the last count as the statement's own, and fails
+// (its batch rolled back) on an error in any.
+TEST(ConnectionOnSqlServer, EveryResultIsReadAndTheStatementsOwnCountTaken)
+{
+    using scripted::Result;
+    const QString update = QStringLiteral("UPDATE wsales SET NetAmount = ? WHERE BillNo = ?");
+    const struct
+    {
+        const char *what;
+        QList<Result> results;
+        int count;           // the statement's own
+        const char *error;   // or its failure
+    } cases[] = {
+        {"its own count alone", {Result::changed(3)}, 3, nullptr},
+        {"a trigger's count first", {Result::changed(5), Result::changed(0)}, 0, nullptr},
+        {"two triggers' counts first", {Result::changed(0), Result::changed(7), Result::changed(2)}, 2, nullptr},
+        {"a trigger's rows first", {Result::rowsOf({{1}}), Result::changed(4)}, 4, nullptr},
+        {"a trigger's error after its count", {Result::changed(1), Result::failure("The bill is closed.")}, 0,
+         "The bill is closed."},
+        {"an error after the own count",
+         {Result::changed(0), Result::changed(2), Result::failure("Arithmetic overflow.")}, 0, "Arithmetic overflow."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const scripted::ScriptedOdbc odbc;
+        scripted::server().scripts = {{update, c.results}};
+        db::Connection connection;
+        ASSERT_TRUE(connection.open(db::ConnectionTarget::parse(scripted::ScriptedOdbc::connectionString, {})))
+            << connection.lastError().toStdString();
+        QStringList read;
+        connection.watchStatements({}, [&](const QString &sql) { read << sql; });
+        try {
+            db::Transaction batch(connection);
+            EXPECT_EQ(connection.execute(update, {10.5, 7}), c.count);
+            batch.commit();
+            EXPECT_EQ(c.error, nullptr) << "the error was lost";
+        } catch (const db::DbError &e) {
+            ASSERT_NE(c.error, nullptr) << e.what();
+            EXPECT_EQ(e.message(), QString::fromLatin1(c.error));
+        }
+        EXPECT_EQ(scripted::server().transactions,
+                  QStringList({"begin", c.error ? "rollback" : "commit"}));
+        EXPECT_EQ(scripted::server().unread, QStringList());
+        EXPECT_EQ(read, c.error ? QStringList() : QStringList({update}));
+    }
+}
+
+// Every road that reads or changes rows through the driver reads the results after its
+// first one, and fails on an error among them.
+TEST(ConnectionOnSqlServer, AnErrorInALaterResultFailsEveryRoad)
+{
+    using scripted::Result;
+    const QList<Result> rowsThenError{Result::rowsOf({{1}, {2}}), Result::failure("The procedure failed.")};
+    const QList<Result> countThenError{Result::changed(1), Result::failure("The procedure failed.")};
+    const struct
+    {
+        const char *road;
+        QList<Result> results;
+        std::function<void(db::Connection &)> run;
+    } roads[] = {
+        {"execute", countThenError, [](db::Connection &c) { c.execute(QStringLiteral("EXEC spCloseDay")); }},
+        {"script", countThenError, [](db::Connection &c) { c.executeScript(QStringLiteral("EXEC spCloseDay")); }},
+        {"recordset", rowsThenError,
+         [](db::Connection &c) {
+             db::Recordset rs;
+             rs.open(QStringLiteral("EXEC spCloseDay"), c);
+         }},
+        {"read table", rowsThenError,
+         [](db::Connection &c) {
+             GridTable rows({CellType::number()});
+             db::readTable(c, {QStringLiteral("EXEC spCloseDay")}, {}, rows);
+         }},
+        {"report engine", rowsThenError,
+         [](db::Connection &c) {
+             report::ReportRows rows;
+             try {
+                 rows.read(c, QStringLiteral("SELECT * FROM spCloseDay"), {});
+             } catch (const report::ReportError &e) {
+                 throw db::DbError(e.message());
+             }
+         }},
+    };
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.road);
+        const scripted::ScriptedOdbc odbc;
+        scripted::server().scripts = {{QStringLiteral("spCloseDay"), r.results}};
+        db::Connection connection;
+        ASSERT_TRUE(connection.open(db::ConnectionTarget::parse(scripted::ScriptedOdbc::connectionString, {})));
+        try {
+            r.run(connection);
+            ADD_FAILURE() << "the error was lost";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("The procedure failed."));
+        }
+        EXPECT_EQ(scripted::server().unread, QStringList());
+    }
 }
 
 #ifdef VEMO_TILL_WRITER

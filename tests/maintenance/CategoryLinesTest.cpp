@@ -1,6 +1,8 @@
 #include "MaintenanceTestSupport.h"
 
+#include "ScriptedDriver.h"
 #include "maintenance/CategoryLineWindows.h"
+#include "maintenance/CategoryQueries.h"
 
 namespace {
 
@@ -173,6 +175,32 @@ TEST(CategoryWholesaleDeletion, AFailingRecomputationLeavesEveryLineInPlace)
     EXPECT_FALSE(Module2::DbConnection.inTransaction());
     shell::closeWindow(QStringLiteral("frmCatWSaleDelete"));
     closeEverything();
+}
+
+// On SQL Server a trigger on the wholesale lines may give its row count before the
+// deletion's own: the bills to recompute follow the deletion's own count.
+TEST(CategoryWholesaleDeletion, ABillIsRecomputedByTheDeletionsOwnCountNotATriggers)
+{
+    using scripted::Result;
+    const struct
+    {
+        QList<Result> deletion; // a trigger's count, then the deletion's own
+        int lines;
+        bool recomputed;
+    } cases[] = {
+        {{Result::changed(0), Result::changed(2)}, 2, true},
+        {{Result::changed(3), Result::changed(0)}, 0, false},
+    };
+    for (const auto &c : cases) {
+        const scripted::ScriptedOdbc odbc;
+        scripted::server().scripts = {{QStringLiteral("DELETE FROM wsales"), c.deletion}};
+        db::Connection server;
+        ASSERT_TRUE(server.open(db::ConnectionTarget::parse(scripted::ScriptedOdbc::connectionString, {})));
+        const maintenance::LineDeletion done = maintenance::deleteCategoryLines(server, {{7, 10}}, from, to);
+        EXPECT_EQ(done.lines, c.lines);
+        const bool recomputed = !scripted::server().runs.filter(QStringLiteral("WHERE BillNo = ? AND NOT")).isEmpty();
+        EXPECT_EQ(recomputed, c.recomputed);
+    }
 }
 
 TEST(CategoryWholesaleDeletion, NoCategoryEmptiesTheGridWithoutAMessage)

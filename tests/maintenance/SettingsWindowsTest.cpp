@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "ScriptedDriver.h"
+#include "maintenance/MaintenanceQueries.h"
 #include "maintenance/SettingsWindows.h"
 
 namespace {
@@ -64,6 +66,31 @@ TEST(SalePoints, ModifyWritesTheOneRowWithOrWithoutARowBefore)
         EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("Records Modified")});
         EXPECT_EQ(boxes.icon(0), vbInformation);
         EXPECT_EQ(tableRows(QStringLiteral("PointsSet")), (QList<QStringList>{{"2.5", "0", "0", "1"}}));
+    }
+}
+
+// On SQL Server a trigger on the table may give its row count before the update's
+// own: whether the row must be made follows the update's own count.
+TEST(SalePoints, TheRowIsMadeByTheUpdatesOwnCountNotATriggers)
+{
+    using scripted::Result;
+    const struct
+    {
+        QList<Result> update; // a trigger's count, then the update's own
+        bool inserted;
+    } cases[] = {
+        {{Result::changed(1), Result::changed(0)}, true},
+        {{Result::changed(0), Result::changed(1)}, false},
+    };
+    for (const auto &c : cases) {
+        const scripted::ScriptedOdbc odbc;
+        scripted::server().scripts = {{QStringLiteral("Update PointsSet"), c.update}};
+        db::Connection server;
+        ASSERT_TRUE(server.open(db::ConnectionTarget::parse(scripted::ScriptedOdbc::connectionString, {})));
+        maintenance::savePointsSetting(server, {.amount = 2.5, .cash = true});
+        const bool inserted = !scripted::server().runs.filter(QStringLiteral("Insert into PointsSet")).isEmpty();
+        EXPECT_EQ(inserted, c.inserted);
+        EXPECT_EQ(scripted::server().transactions, QStringList({"begin", "commit"}));
     }
 }
 

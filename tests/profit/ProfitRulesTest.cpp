@@ -50,6 +50,33 @@ TEST(ProfitRules, LineAndUnitPercentOfEachKindOfLine)
     }
 }
 
+// A shop's SQL Server may keep the rates in integer columns, where a division of two of
+// them is an integer division; integer values in SQLite divide the same way. The
+// percent per unit of every kind of line is still the real markup.
+TEST(ProfitRules, TheUnitPercentOfIntegerRatesIsTheRealMarkup)
+{
+    TestDatabase db;
+    const struct
+    {
+        int sale, pur, qty;
+        double percent;
+    } cases[] = {
+        {110, 100, 2, 10},
+        {110, 100, -1, -10},
+        {107, 100, -3, -7},
+        {4, 3, -2, -100.0 / 3},
+        {250, 100, -1, -150},
+        {90, 100, -1, 10},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 on %2, qty %3").arg(c.sale).arg(c.pur).arg(c.qty).toStdString());
+        const QVariant percent = db.scalar(
+            QStringLiteral("SELECT %1 FROM (SELECT ? AS SaleRate, ? AS PurRate, ? AS Qty) t").arg(profit::UnitProfitPercent()),
+            {c.sale, c.pur, c.qty});
+        EXPECT_NEAR(percent.toDouble(), c.percent, 1e-9);
+    }
+}
+
 TEST(ProfitRules, TheProcedureIsCalledOnSqlServerAndQueriedOnSqlite)
 {
     const QDate from(2020, 1, 5), to(2020, 2, 4);

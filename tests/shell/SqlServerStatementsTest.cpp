@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 #include <sqlite3.h>
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "../report/ReportSupport.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "db/Recordset.h"
@@ -408,28 +410,75 @@ TEST(SqlServerStatements, TheRecordRefusesAnUntypedNullAndAMovableCursor)
 }
 
 // Records how each statement of a connection runs, and what of it SQL Server's drivers
-// would fail on: each fault once, with its statement.
+// would fail on: each fault once, with its statement. A run whose results were not all
+// read before the next was sent is one: SQL Server gives a trigger's or a procedure's
+// row counts before the statement's own, and an error after them.
 class RunRecord
 {
 public:
     explicit RunRecord(db::Connection &c)
     {
-        c.watchStatements([this](const db::SentStatement &run) {
-            QStringList faults = runFaults(run);
-            faults << m_objects.see(run.sql, run.how);
-            for (const QString &f : faults)
-                m_faults.insert(f + QStringLiteral(": ") + run.sql);
-            ++m_runs[run.how];
-        });
+        c.watchStatements(
+            [this](const db::SentStatement &run) {
+                QStringList faults = runFaults(run);
+                faults << m_objects.see(run.sql, run.how);
+                for (const QString &f : faults)
+                    m_faults.insert(f + QStringLiteral(": ") + run.sql);
+                ++m_runs[run.how];
+                noteUnread();
+                m_reading = run.sql;
+            },
+            [this](const QString &sql) {
+                if (m_reading == sql)
+                    m_reading.reset();
+            });
     }
-    QStringList faults() const { return QStringList(m_faults.begin(), m_faults.end()); }
+    QStringList faults() const
+    {
+        std::set<QString> faults = m_faults;
+        if (m_reading)
+            faults.insert(unread(*m_reading));
+        return QStringList(faults.begin(), faults.end());
+    }
     int runs(db::Execution how) const { return m_runs.count(how) ? m_runs.at(how) : 0; }
 
 private:
+    static QString unread(const QString &sql) { return QStringLiteral("results left unread: ") + sql; }
+    void noteUnread()
+    {
+        if (m_reading)
+            m_faults.insert(unread(*m_reading));
+    }
+
     TemporaryObjects m_objects;
     std::set<QString> m_faults;
     std::map<db::Execution, int> m_runs;
+    std::optional<QString> m_reading; // the run sent last, until its results are all read
 };
+
+TEST(SqlServerStatements, TheRecordFindsARunWhoseResultsWereLeftUnread)
+{
+    const QString a = QStringLiteral("UPDATE t SET a = 1"), b = QStringLiteral("SELECT a FROM t");
+    const struct
+    {
+        std::vector<std::pair<QString, bool>> runs; // each run, and whether its results were all read
+        QStringList faults;
+    } cases[] = {
+        {{{a, true}, {b, true}}, {}},
+        {{{a, false}, {b, true}}, {QStringLiteral("results left unread: ") + a}},
+        {{{a, true}, {b, false}}, {QStringLiteral("results left unread: ") + b}},
+    };
+    for (const auto &c : cases) {
+        db::Connection connection;
+        const RunRecord record(connection);
+        for (const auto &[sql, read] : c.runs) {
+            connection.sent(sql, db::Execution::Prepared, true);
+            if (read)
+                connection.allRead(sql);
+        }
+        EXPECT_EQ(record.faults(), c.faults);
+    }
+}
 
 TEST(SqlServerStatements, TheCheckFindsASubqueryThatCoalesceRunsTwice)
 {
@@ -552,7 +601,9 @@ QStringList walk(QDate from, QDate to, const QRegularExpression &engineError)
     return failures;
 }
 
-// A month of trade up to today; the receipt printer writes to a file of `dir`.
+// A month of trade up to today; the receipt printer writes to a file of `dir`, and
+// the report templates lie in its template folder, so that each print's viewer reads
+// its rows.
 QString monthOfTrade(const QTemporaryDir &dir)
 {
     Module2::ShopTitle = QStringLiteral("TEST SHOP");
@@ -560,6 +611,8 @@ QString monthOfTrade(const QTemporaryDir &dir)
     makeMonthOfTrade(file);
     // The reprint reads its port from the database: a relative one lies in the folder.
     Module2::InstallFolder = dir.path();
+    Module2::AppFolder = dir.filePath(QStringLiteral("Report"));
+    copyTemplates();
     return file;
 }
 
