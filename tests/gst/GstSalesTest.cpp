@@ -400,6 +400,123 @@ TEST_F(GstSales, CorrectionsStoppedBetweenBatchesSayHowFarTheyGotAndARunAgainFin
     }
 }
 
+TEST_F(GstSales, CorrectionsShowHowFarTheyAreAndCorrectOrTellLinesTheTillsWroteMeanwhile)
+{
+    db.exec("INSERT INTO items (iCode, iName, iHSNcode, iIGst) VALUES (1, 'MILK', '0401', 12)");
+    auto *hsn = open<gst::frmHsnSalesReport>("frmHsnSalesReport");
+    auto *rates = open<gst::frmGstModifySales>("frmGstModifySales");
+    rates->DTP1->setDate({2024, 4, 1});
+    rates->DTP2->setDate({2024, 4, 30});
+    struct Correction
+    {
+        const char *name;
+        std::function<void()> run;
+        const char *label;   // its progress box's
+        const char *done;    // a line it corrected
+        const char *left;    // a line of its lines still to correct
+        const char *success; // its message once every line is corrected
+        int lines;           // lines it has to correct at first: the HSN one, the undated line too
+    };
+    const Correction corrections[] = {
+        {"HSN", [&] { MsgBoxScript::answer(vbOK); hsn->cmdUpdate_Click(); }, "Updating the HSN codes of the sales...",
+         "iHSNcode = '0401'", "iHSNcode = '9999'", "Records In Sales HSN Code Updated", 5},
+        {"GST", [&] { rates->Combo1->setEditText("12"); rates->Combo2->setEditText("18"); rates->Command1_Click(); },
+         "Updating the GST of the sales...", "iIGst = 18 AND iCGst = 9", "iIGst = 12 AND BillDate IS NOT NULL",
+         "IGST Tax in Sales - Records Updated", 4},
+    };
+    // A till that writes a line at the old value into the day of each line a batch
+    // corrects (committed with the batch, so into a day already done): for the lines
+    // there at first only, or for every line.
+    struct Till
+    {
+        const char *name;
+        int writesFor; // the bills below it make it write
+    };
+    const Till tills[] = {{"writes once", 100}, {"keeps writing", 1000}};
+
+    const int savedDelay = LongWork::showAfter();
+    LongWork::showAfter() = 0;
+    for (const Correction &c : corrections) {
+        for (const Till &till : tills) {
+            SCOPED_TRACE(std::string(c.name) + ", a till that " + till.name);
+            db.exec("DELETE FROM sales");
+            // One line a day to correct, and one without a date; the pace makes a batch a day.
+            db.exec("INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iCGst, iSGst, iHSNcode) VALUES "
+                    "(1,'2024-04-01',1,1,10,12,6,6,'9999'),(2,'2024-04-02',1,1,10,12,6,6,'9999'),"
+                    "(3,'2024-04-03',1,1,10,12,6,6,'9999'),(4,'2024-04-04',1,1,10,12,6,6,'9999'),"
+                    "(5,NULL,1,1,10,12,6,6,'9999')");
+            db.exec(QStringLiteral("CREATE TRIGGER till AFTER UPDATE ON sales WHEN NEW.BillNo < %1 BEGIN "
+                                   "INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iCGst, iSGst, "
+                                   "iHSNcode) VALUES (NEW.BillNo + 100, NEW.BillDate, 1, 1, 10, 12, 6, 6, '9999'); END")
+                        .arg(till.writesFor));
+            // What the progress box shows, read as the user sees it, each change once.
+            QStringList seen;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *box = qobject_cast<QProgressDialog *>(w); box && box->isVisible()) {
+                        const QString state = QStringLiteral("%1 | %2/%3")
+                                                  .arg(box->labelText())
+                                                  .arg(box->value())
+                                                  .arg(box->maximum());
+                        if (seen.isEmpty() || seen.last() != state)
+                            seen << state;
+                    }
+            });
+            watch.start(1);
+            MsgBoxScript::start();
+            {
+                PaceForTest pace(50);
+                c.run();
+            }
+            watch.stop();
+            db.exec("DROP TRIGGER till");
+
+            // The count moves with the batches, and a count again adds the lines the
+            // till wrote meanwhile, corrected in batches of their own.
+            const int n = c.lines;
+            const auto state = [&](int done, int toDo) {
+                return QStringLiteral("%1\n%2 of %3 lines corrected | %2/%3").arg(QLatin1String(c.label)).arg(done).arg(toDo);
+            };
+            QStringList shown;
+            for (int done = 1; done < n; ++done)
+                shown << state(done, n);
+            for (int done = n; done < 2 * n; ++done)
+                shown << state(done, 2 * n);
+            qsizetype at = 0;
+            for (const QString &s : std::as_const(seen))
+                if (at < shown.size() && s == shown.at(at))
+                    ++at;
+            EXPECT_EQ(at, shown.size()) << seen.join(" ; ").toStdString();
+
+            // Corrected in one more round, or told with the lines still left; the
+            // counts are the database's.
+            const QString count = QStringLiteral("SELECT count(*) FROM sales WHERE ");
+            const int done = db.scalar(count + QLatin1String(c.done)).toInt();
+            const int left = db.scalar(count + QLatin1String(c.left)).toInt();
+            ASSERT_FALSE(messages.prompts().isEmpty());
+            EXPECT_EQ(done, 2 * n);
+            if (till.writesFor == 100) {
+                EXPECT_EQ(left, 0);
+                EXPECT_EQ(messages.prompts().last(), c.success);
+            } else {
+                EXPECT_EQ(left, n);
+                EXPECT_EQ(messages.prompts().last(),
+                          QStringLiteral("%1 lines corrected, but %2 lines that the tills wrote meanwhile are still at "
+                                         "the old value. Run the correction again to correct them.")
+                              .arg(done)
+                              .arg(left));
+                EXPECT_EQ(messages.icon(messages.count() - 1), vbExclamation);
+                EXPECT_FALSE(messages.prompts().contains(c.success));
+                c.run();
+                EXPECT_EQ(messages.prompts().last(), c.success);
+                EXPECT_EQ(db.scalar(count + QLatin1String(c.left)).toInt(), 0);
+            }
+        }
+    }
+    LongWork::showAfter() = savedDelay;
+}
+
 #include "gst/frmRateOfTax.h"
 
 TEST_F(GstSales, RateOfTaxRoundsEachPairAsTheServersStr)
