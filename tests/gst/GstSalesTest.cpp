@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -315,40 +316,56 @@ void askCancel(sqlite3_context *ctx, int, sqlite3_value **)
     sqlite3_result_null(ctx);
 }
 
+// The two corrections of the stored sales lines, each through its window, on the lines
+// of linesToCorrect: the HSN codes from the item master, and April's lines from 12 % to 18 %.
+struct Correction
+{
+    const char *name;
+    std::function<void()> run;
+    const char *label;   // its progress box's
+    const char *done;    // a line it corrected
+    const char *left;    // a line of its lines still to correct
+    const char *success; // its message once every line is corrected
+    int lines;           // lines it has to correct: the HSN one, the undated line too
+};
+
+std::vector<Correction> openCorrections(TestDatabase &db)
+{
+    db.exec("INSERT INTO items (iCode, iName, iHSNcode, iIGst) VALUES (1, 'MILK', '0401', 12)");
+    auto *hsn = qobject_cast<gst::frmHsnSalesReport *>(shell::OpenWindow(QStringLiteral("frmHsnSalesReport")));
+    auto *rates = qobject_cast<gst::frmGstModifySales *>(shell::OpenWindow(QStringLiteral("frmGstModifySales")));
+    rates->DTP1->setDate({2024, 4, 1});
+    rates->DTP2->setDate({2024, 4, 30});
+    return {
+        {"HSN", [=] { MsgBoxScript::answer(vbOK); hsn->cmdUpdate_Click(); }, "Updating the HSN codes of the sales...",
+         "iHSNcode = '0401'", "iHSNcode = '9999'", "Records In Sales HSN Code Updated", 5},
+        {"GST", [=] { rates->Combo1->setEditText("12"); rates->Combo2->setEditText("18"); rates->Command1_Click(); },
+         "Updating the GST of the sales...", "iIGst = 18 AND iCGst = 9", "iIGst = 12 AND BillDate IS NOT NULL",
+         "IGST Tax in Sales - Records Updated", 4},
+    };
+}
+
+// One line a day to correct, and one without a date; PaceForTest makes a batch a day.
+void linesToCorrect(TestDatabase &db)
+{
+    db.exec("DELETE FROM sales");
+    db.exec("INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iCGst, iSGst, iHSNcode) VALUES "
+            "(1,'2024-04-01',1,1,10,12,6,6,'9999'),(2,'2024-04-02',1,1,10,12,6,6,'9999'),"
+            "(3,'2024-04-03',1,1,10,12,6,6,'9999'),(4,'2024-04-04',1,1,10,12,6,6,'9999'),"
+            "(5,NULL,1,1,10,12,6,6,'9999')");
+}
+
 } // namespace
 
 TEST_F(GstSales, CorrectionsStoppedBetweenBatchesSayHowFarTheyGotAndARunAgainFinishes)
 {
-    db.exec("INSERT INTO items (iCode, iName, iHSNcode, iIGst) VALUES (1, 'MILK', '0401', 12)");
-    auto *hsn = open<gst::frmHsnSalesReport>("frmHsnSalesReport");
-    auto *rates = open<gst::frmGstModifySales>("frmGstModifySales");
-    rates->DTP1->setDate({2024, 4, 1});
-    rates->DTP2->setDate({2024, 4, 30});
-    struct Correction
-    {
-        const char *name;
-        std::function<void()> run;
-        const char *done;    // a line it corrected
-        const char *success; // its message once every batch is done
-        int lines;           // lines it has to correct: the HSN one, the undated line too
-    };
-    const Correction corrections[] = {
-        {"HSN", [&] { MsgBoxScript::answer(vbOK); hsn->cmdUpdate_Click(); }, "iHSNcode = '0401'",
-         "Records In Sales HSN Code Updated", 5},
-        {"GST", [&] { rates->Combo1->setEditText("12"); rates->Combo2->setEditText("18"); rates->Command1_Click(); },
-         "iIGst = 18 AND iCGst = 9", "IGST Tax in Sales - Records Updated", 4},
-    };
+    const std::vector<Correction> corrections = openCorrections(db);
     sqlite3_create_function_v2(Module2::DbConnection.nativeHandle(), "ask_cancel", 0, SQLITE_UTF8, nullptr, askCancel,
                                nullptr, nullptr, nullptr);
     for (const Correction &c : corrections) {
         for (const bool cancel : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (cancel ? " cancelled" : " failing"));
-            db.exec("DELETE FROM sales");
-            // One line a day to correct, and one without a date; the pace makes a batch a day.
-            db.exec("INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iCGst, iSGst, iHSNcode) VALUES "
-                    "(1,'2024-04-01',1,1,10,12,6,6,'9999'),(2,'2024-04-02',1,1,10,12,6,6,'9999'),"
-                    "(3,'2024-04-03',1,1,10,12,6,6,'9999'),(4,'2024-04-04',1,1,10,12,6,6,'9999'),"
-                    "(5,NULL,1,1,10,12,6,6,'9999')");
+            linesToCorrect(db);
             const QString corrected = QStringLiteral("SELECT count(*) FROM sales WHERE ") + QLatin1String(c.done);
             MsgBoxScript::start();
             if (cancel) {
@@ -402,28 +419,7 @@ TEST_F(GstSales, CorrectionsStoppedBetweenBatchesSayHowFarTheyGotAndARunAgainFin
 
 TEST_F(GstSales, CorrectionsShowHowFarTheyAreAndCorrectOrTellLinesTheTillsWroteMeanwhile)
 {
-    db.exec("INSERT INTO items (iCode, iName, iHSNcode, iIGst) VALUES (1, 'MILK', '0401', 12)");
-    auto *hsn = open<gst::frmHsnSalesReport>("frmHsnSalesReport");
-    auto *rates = open<gst::frmGstModifySales>("frmGstModifySales");
-    rates->DTP1->setDate({2024, 4, 1});
-    rates->DTP2->setDate({2024, 4, 30});
-    struct Correction
-    {
-        const char *name;
-        std::function<void()> run;
-        const char *label;   // its progress box's
-        const char *done;    // a line it corrected
-        const char *left;    // a line of its lines still to correct
-        const char *success; // its message once every line is corrected
-        int lines;           // lines it has to correct at first: the HSN one, the undated line too
-    };
-    const Correction corrections[] = {
-        {"HSN", [&] { MsgBoxScript::answer(vbOK); hsn->cmdUpdate_Click(); }, "Updating the HSN codes of the sales...",
-         "iHSNcode = '0401'", "iHSNcode = '9999'", "Records In Sales HSN Code Updated", 5},
-        {"GST", [&] { rates->Combo1->setEditText("12"); rates->Combo2->setEditText("18"); rates->Command1_Click(); },
-         "Updating the GST of the sales...", "iIGst = 18 AND iCGst = 9", "iIGst = 12 AND BillDate IS NOT NULL",
-         "IGST Tax in Sales - Records Updated", 4},
-    };
+    const std::vector<Correction> corrections = openCorrections(db);
     // A till that writes a line at the old value into the day of each line a batch
     // corrects (committed with the batch, so into a day already done): for the lines
     // there at first only, or for every line.
@@ -439,12 +435,7 @@ TEST_F(GstSales, CorrectionsShowHowFarTheyAreAndCorrectOrTellLinesTheTillsWroteM
     for (const Correction &c : corrections) {
         for (const Till &till : tills) {
             SCOPED_TRACE(std::string(c.name) + ", a till that " + till.name);
-            db.exec("DELETE FROM sales");
-            // One line a day to correct, and one without a date; the pace makes a batch a day.
-            db.exec("INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iCGst, iSGst, iHSNcode) VALUES "
-                    "(1,'2024-04-01',1,1,10,12,6,6,'9999'),(2,'2024-04-02',1,1,10,12,6,6,'9999'),"
-                    "(3,'2024-04-03',1,1,10,12,6,6,'9999'),(4,'2024-04-04',1,1,10,12,6,6,'9999'),"
-                    "(5,NULL,1,1,10,12,6,6,'9999')");
+            linesToCorrect(db);
             db.exec(QStringLiteral("CREATE TRIGGER till AFTER UPDATE ON sales WHEN NEW.BillNo < %1 BEGIN "
                                    "INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iCGst, iSGst, "
                                    "iHSNcode) VALUES (NEW.BillNo + 100, NEW.BillDate, 1, 1, 10, 12, 6, 6, '9999'); END")
