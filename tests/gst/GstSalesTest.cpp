@@ -420,28 +420,38 @@ TEST_F(GstSales, CorrectionsStoppedBetweenBatchesSayHowFarTheyGotAndARunAgainFin
 TEST_F(GstSales, CorrectionsShowHowFarTheyAreAndCorrectOrTellLinesTheTillsWroteMeanwhile)
 {
     const std::vector<Correction> corrections = openCorrections(db);
-    // A till that writes a line at the old value into the day of each line a batch
-    // corrects (committed with the batch, so into a day already done): for the lines
-    // there at first only, or for every line.
+    // A till that writes lines at the old value into days already corrected: from its
+    // own connection, one line into the day of the first batch, once it is committed;
+    // or, by a trigger, a line into the day of each line a batch corrects (committed with
+    // the batch), for the lines there at first only or for every line.
     struct Till
     {
         const char *name;
-        int writesFor; // the bills below it make it write
+        bool ownConnection;
+        int triggeredBelow; // the bills that make the trigger write; 0: no trigger
     };
-    const Till tills[] = {{"writes once", 100}, {"keeps writing", 1000}};
+    const Till tills[] = {{"commits a line between batches", true, 0},
+                          {"writes once for each line", false, 100},
+                          {"keeps writing", false, 1000}};
+    sqlite3 *till = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db.file().toUtf8().constData(), &till, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(till, 5000);
 
     const int savedDelay = LongWork::showAfter();
     LongWork::showAfter() = 0;
     for (const Correction &c : corrections) {
-        for (const Till &till : tills) {
-            SCOPED_TRACE(std::string(c.name) + ", a till that " + till.name);
+        for (const Till &t : tills) {
+            SCOPED_TRACE(std::string(c.name) + ", a till that " + t.name);
             linesToCorrect(db);
-            db.exec(QStringLiteral("CREATE TRIGGER till AFTER UPDATE ON sales WHEN NEW.BillNo < %1 BEGIN "
-                                   "INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iCGst, iSGst, "
-                                   "iHSNcode) VALUES (NEW.BillNo + 100, NEW.BillDate, 1, 1, 10, 12, 6, 6, '9999'); END")
-                        .arg(till.writesFor));
+            if (t.triggeredBelow)
+                db.exec(QStringLiteral("CREATE TRIGGER till AFTER UPDATE ON sales WHEN NEW.BillNo < %1 BEGIN "
+                                       "INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iCGst, iSGst, "
+                                       "iHSNcode) VALUES (NEW.BillNo + 100, NEW.BillDate, 1, 1, 10, 12, 6, 6, '9999'); "
+                                       "END")
+                            .arg(t.triggeredBelow));
             // What the progress box shows, read as the user sees it, each change once.
             QStringList seen;
+            bool written = !t.ownConnection;
             QTimer watch;
             QObject::connect(&watch, &QTimer::timeout, [&] {
                 for (QWidget *w : QApplication::topLevelWidgets())
@@ -452,6 +462,15 @@ TEST_F(GstSales, CorrectionsShowHowFarTheyAreAndCorrectOrTellLinesTheTillsWroteM
                                                   .arg(box->maximum());
                         if (seen.isEmpty() || seen.last() != state)
                             seen << state;
+                        if (!written && box->value() == 1) {
+                            const QByteArray line = "INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, "
+                                                    "iCGst, iSGst, iHSNcode) SELECT 900, BillDate, 1, 1, 10, 12, 6, 6, "
+                                                    "'9999' FROM sales WHERE "
+                                + QByteArray(c.done);
+                            EXPECT_EQ(sqlite3_exec(till, line.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+                            EXPECT_EQ(sqlite3_changes(till), 1);
+                            written = true;
+                        }
                     }
             });
             watch.start(1);
@@ -461,19 +480,21 @@ TEST_F(GstSales, CorrectionsShowHowFarTheyAreAndCorrectOrTellLinesTheTillsWroteM
                 c.run();
             }
             watch.stop();
-            db.exec("DROP TRIGGER till");
+            if (t.triggeredBelow)
+                db.exec("DROP TRIGGER till");
 
             // The count moves with the batches, and a count again adds the lines the
             // till wrote meanwhile, corrected in batches of their own.
             const int n = c.lines;
+            const int more = t.ownConnection ? 1 : n;
             const auto state = [&](int done, int toDo) {
                 return QStringLiteral("%1\n%2 of %3 lines corrected | %2/%3").arg(QLatin1String(c.label)).arg(done).arg(toDo);
             };
             QStringList shown;
             for (int done = 1; done < n; ++done)
                 shown << state(done, n);
-            for (int done = n; done < 2 * n; ++done)
-                shown << state(done, 2 * n);
+            for (int done = n; done < n + more; ++done)
+                shown << state(done, n + more);
             qsizetype at = 0;
             for (const QString &s : std::as_const(seen))
                 if (at < shown.size() && s == shown.at(at))
@@ -486,8 +507,8 @@ TEST_F(GstSales, CorrectionsShowHowFarTheyAreAndCorrectOrTellLinesTheTillsWroteM
             const int done = db.scalar(count + QLatin1String(c.done)).toInt();
             const int left = db.scalar(count + QLatin1String(c.left)).toInt();
             ASSERT_FALSE(messages.prompts().isEmpty());
-            EXPECT_EQ(done, 2 * n);
-            if (till.writesFor == 100) {
+            EXPECT_EQ(done, n + more);
+            if (t.triggeredBelow != 1000) {
                 EXPECT_EQ(left, 0);
                 EXPECT_EQ(messages.prompts().last(), c.success);
             } else {
@@ -506,6 +527,7 @@ TEST_F(GstSales, CorrectionsShowHowFarTheyAreAndCorrectOrTellLinesTheTillsWroteM
         }
     }
     LongWork::showAfter() = savedDelay;
+    sqlite3_close(till);
 }
 
 #include "gst/frmRateOfTax.h"
