@@ -50,6 +50,17 @@ Query keyRange(const QString &column, const QList<KeyLines> &keys, qsizetype fir
     return {terms.join(QStringLiteral(" AND ")), params};
 }
 
+// The lines to change per key, in ascending order of the keys (NULL first).
+QList<KeyLines> linesToChange(Connection &c, const Query &linesPerKey)
+{
+    QList<KeyLines> keys;
+    Recordset rs;
+    rs.open(linesPerKey, c);
+    for (; !rs.atEOF(); rs.moveNext())
+        keys.append({rs.field(0), qint64(rs.number(1))});
+    return keys;
+}
+
 // Lets the write lock go for a while, answering the progress callback meanwhile.
 void pause(Connection &c, int ms)
 {
@@ -68,39 +79,51 @@ void runInBatches(Connection &c, const Query &linesPerKey, const QString &keyCol
                   const KeyBounds &bounds)
 {
     const BatchPace pace = BatchPace::current();
-    QList<KeyLines> keys;
-    {
-        Recordset rs;
-        rs.open(linesPerKey, c);
-        for (; !rs.atEOF(); rs.moveNext())
-            keys.append({rs.field(0), qint64(rs.number(1))});
-    }
-    progress.toDo = 0;
-    for (const KeyLines &k : keys)
-        progress.toDo += k.lines;
+    const auto moved = [&] {
+        if (progress.moved)
+            progress.moved(progress);
+    };
     qint64 budget = pace.maxLines > 0 ? std::min(pace.firstLines, pace.maxLines) : pace.firstLines;
-    for (qsizetype first = 0; first < keys.size();) {
-        // Whole keys up to the budget, at least one; the NULL key goes alone.
-        qsizetype last = first + 1;
-        qint64 lines = keys[first].lines;
-        while (!keys[first].key.isNull() && last < keys.size() && lines + keys[last].lines <= budget) {
-            lines += keys[last].lines;
-            ++last;
+    bool wrote = false;
+    // The lines to change, and twice more once the batches are through: the first
+    // count again takes what the tills wrote into days already done, the last only tells.
+    for (int round = 0; round < 3; ++round) {
+        const QList<KeyLines> keys = linesToChange(c, linesPerKey);
+        qint64 found = 0;
+        for (const KeyLines &k : keys)
+            found += k.lines;
+        if (round == 2 || found == 0) {
+            progress.left = found;
+            progress.toDo = std::max<qint64>(progress.toDo, progress.done);
+            break;
         }
-        if (first > 0)
-            pause(c, pace.gapMs);
-        QElapsedTimer t;
-        t.start();
-        const qint64 changed = executeAll(c, {update(keyRange(keyColumn, keys, first, last, bounds))});
-        progress.done += changed;
-        // Lines a till added meanwhile may be among them.
-        progress.toDo = std::max(progress.toDo, progress.done);
-        // The next budget from this batch's pace, by no more than twice or half.
-        const qint64 ms = std::max<qint64>(t.elapsed(), 1);
-        budget = std::clamp<qint64>(lines * pace.targetMs / ms, std::max<qint64>(budget / 2, 1), budget * 2);
-        if (pace.maxLines > 0)
-            budget = std::min(budget, pace.maxLines);
-        first = last;
+        progress.toDo = progress.done + found;
+        moved();
+        for (qsizetype first = 0; first < keys.size();) {
+            // Whole keys up to the budget, at least one; the NULL key goes alone.
+            qsizetype last = first + 1;
+            qint64 lines = keys[first].lines;
+            while (!keys[first].key.isNull() && last < keys.size() && lines + keys[last].lines <= budget) {
+                lines += keys[last].lines;
+                ++last;
+            }
+            if (wrote)
+                pause(c, pace.gapMs);
+            QElapsedTimer t;
+            t.start();
+            const qint64 changed = executeAll(c, {update(keyRange(keyColumn, keys, first, last, bounds))});
+            wrote = true;
+            progress.done += changed;
+            // Lines a till added meanwhile may be among them.
+            progress.toDo = std::max(progress.toDo, progress.done);
+            moved();
+            // The next budget from this batch's pace, by no more than twice or half.
+            const qint64 ms = std::max<qint64>(t.elapsed(), 1);
+            budget = std::clamp<qint64>(lines * pace.targetMs / ms, std::max<qint64>(budget / 2, 1), budget * 2);
+            if (pace.maxLines > 0)
+                budget = std::min(budget, pace.maxLines);
+            first = last;
+        }
     }
     progress.finished = true;
 }

@@ -16,14 +16,19 @@ class Connection;
 // fails (it throws, the transaction rolls back). Returns the rows they changed.
 int executeAll(Connection &c, const QList<Query> &statements);
 
-// How far a correction that runs in batches got: the lines it found to change before
-// the first batch (-1 until they are counted) and the lines its committed batches
-// changed. A batch is whole or not at all, so `done` is what the database holds.
+// How far a correction that runs in batches got: the lines it found to change (-1
+// until they are counted; a count again after the batches adds what the tills wrote
+// meanwhile) and the lines its committed batches changed. A batch is whole or not at
+// all, so `done` is what the database holds. `finished` once every batch ran; `left`
+// the lines the last count still found to change, written by a till after their day's
+// batch. `moved`, when set, is called once the lines are counted and after each batch.
 struct BatchProgress
 {
     qint64 toDo = -1;
     qint64 done = 0;
     bool finished = false;
+    qint64 left = 0;
+    std::function<void(const BatchProgress &)> moved = {};
 };
 
 // The pace of the batches: each aims at `targetMs` of work under the write lock, and
@@ -55,6 +60,9 @@ struct KeyBounds
 // rows it changed. Each batch is one transaction. The correction must be idempotent:
 // lines already right are neither counted nor written, so running it again after a
 // failure or a Cancel (which throw, with `progress` telling how far it got) finishes it.
+// A till may write a line into a day already done: after the batches the lines are
+// counted again with `linesPerKey`, what the tills wrote meanwhile is corrected in one
+// more round of batches, and what a third count still finds is left in `progress.left`.
 void runInBatches(Connection &c, const Query &linesPerKey, const QString &keyColumn,
                   const std::function<Query(const Query &keyRange)> &update, BatchProgress &progress,
                   const KeyBounds &bounds = {});

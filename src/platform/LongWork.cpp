@@ -1,5 +1,8 @@
 #include "platform/LongWork.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <QApplication>
 #include <QProgressDialog>
 
@@ -41,6 +44,10 @@ bool LongWork::tick()
         m_dialog->setWindowTitle(QStringLiteral("Please wait"));
         m_dialog->setWindowModality(Qt::ApplicationModal);
         m_dialog->setMinimumDuration(0);
+        // The bar may reach its end before the work does (a count again may follow).
+        m_dialog->setAutoReset(false);
+        m_dialog->setAutoClose(false);
+        showCount();
         m_dialog->show();
         QApplication::restoreOverrideCursor();
         QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -56,4 +63,24 @@ bool LongWork::tick()
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     return !m_cancelled;
+}
+
+void LongWork::showProgress(qint64 done, qint64 total, const QString &count)
+{
+    m_done = done;
+    m_total = total;
+    m_count = count;
+    if (m_dialog)
+        showCount();
+}
+
+void LongWork::showCount()
+{
+    if (m_total < 0)
+        return;
+    m_dialog->setLabelText(m_label + QLatin1Char('\n') + m_count);
+    // The bar counts in int: a larger total in proportion.
+    const qint64 unit = m_total / std::numeric_limits<int>::max() + 1;
+    m_dialog->setRange(0, int(m_total / unit));
+    m_dialog->setValue(int(std::clamp<qint64>(m_done, 0, m_total) / unit));
 }

@@ -42,6 +42,9 @@ public:
     {
         return [this] { return tick(); };
     }
+    // Work that knows how far it is: the box's bar goes from busy to `done` of `total`,
+    // and `count` (how far, in words) is shown under the label, now or when it shows.
+    void showProgress(qint64 done, qint64 total, const QString &count);
     bool cancelled() const { return m_cancelled; }
     // True once the progress box has shown.
     bool boxShown() const { return m_dialog != nullptr; }
@@ -51,6 +54,8 @@ public:
     static int &showAfter();
 
 private:
+    void showCount();
+
     BusyCursor m_busy;
     QWidget *m_owner;
     QString m_label;
@@ -58,4 +63,7 @@ private:
     qint64 m_lastPump = 0;
     std::unique_ptr<QProgressDialog> m_dialog;
     bool m_cancelled = false;
+    qint64 m_done = 0;
+    qint64 m_total = -1; // -1: not known, a busy bar
+    QString m_count;
 };

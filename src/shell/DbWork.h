@@ -60,9 +60,11 @@ bool reportedLongWork(QWidget *owner, const QString &label, Work &&work, const Q
 }
 
 // Runs a correction made of batches (db::runInBatches) as long work: the work takes the
-// LongWork and the db::BatchProgress to fill. True once every batch is done; when a
-// Cancel or a failure stops it part-way, one message tells how far it got
-// (reportBatchesLeft) and the answer is false.
+// LongWork and the db::BatchProgress to fill, and the progress box shows the lines
+// corrected of the lines to correct after each batch. True once every batch is done and
+// no line is left; when a Cancel or a failure stops it part-way, or lines that the tills
+// wrote meanwhile are left, one message tells how far it got (reportBatchesLeft) and the
+// answer is false.
 template <typename Work>
 bool batchedLongWork(QWidget *owner, const QString &label, Work &&work)
 {
@@ -70,14 +72,18 @@ bool batchedLongWork(QWidget *owner, const QString &label, Work &&work)
     std::optional<db::DbError> failure;
     {
         DbWork longWork(owner, label);
+        progress.moved = [&longWork](const db::BatchProgress &p) {
+            longWork.showProgress(p.done, p.toDo, batchesDone(p));
+        };
         try {
             work(longWork, progress);
         } catch (const db::QueryCancelled &) {
         } catch (const db::DbError &e) {
             failure = e;
         }
+        progress.moved = {};
     }
-    if (progress.finished)
+    if (progress.finished && progress.left == 0)
         return true;
     reportBatchesLeft(progress, failure);
     return false;

@@ -10,8 +10,18 @@ void reportFailure(const db::DbError &error)
     MsgBox(error.message(), vbCritical, Module2::ShopTitle);
 }
 
+QString batchesDone(const db::BatchProgress &progress)
+{
+    return QStringLiteral("%1 of %2 lines corrected").arg(progress.done).arg(progress.toDo);
+}
+
 QString batchesLeft(const db::BatchProgress &progress)
 {
+    if (progress.finished)
+        return QStringLiteral("%1 lines corrected, but %2 lines that the tills wrote meanwhile are still at the old "
+                              "value. Run the correction again to correct them.")
+            .arg(progress.done)
+            .arg(progress.left);
     if (progress.toDo < 0 || (progress.done == 0 && progress.toDo == 0))
         return QStringLiteral("Stopped before any line was corrected. Run the correction again to make it.");
     return QStringLiteral("Stopped part-way: %1 of %2 lines corrected, the others as they were. "

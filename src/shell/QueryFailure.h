@@ -11,10 +11,15 @@ namespace shell {
 // Reports a failed statement: its text in a message box titled ShopTitle, critical icon.
 void reportFailure(const db::DbError &error);
 
-// What a correction run in batches (db::runInBatches) that stopped part-way tells: how
-// many lines it corrected of those it found, and that running it again finishes it.
+// How far a correction run in batches (db::runInBatches) is, under its progress box's
+// label: the lines corrected of the lines to correct.
+QString batchesDone(const db::BatchProgress &progress);
+// What a correction run in batches that stopped part-way tells: how many lines it
+// corrected of those it found, and that running it again finishes it; or, when every
+// batch ran but the tills wrote lines faster than it corrected them, how many lines are
+// still to correct.
 QString batchesLeft(const db::BatchProgress &progress);
-// Tells it, after the failure that stopped it (critical icon) or alone after a Cancel.
+// Tells it, after the failure that stopped it (critical icon) or alone.
 void reportBatchesLeft(const db::BatchProgress &progress, const std::optional<db::DbError> &failure);
 
 // Runs work that reads or writes the database, with its recordsets local to it. A

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -315,40 +316,56 @@ void askCancel(sqlite3_context *ctx, int, sqlite3_value **)
     sqlite3_result_null(ctx);
 }
 
+// The two corrections of the stored sales lines, each through its window, on the lines
+// of linesToCorrect: the HSN codes from the item master, and April's lines from 12 % to 18 %.
+struct Correction
+{
+    const char *name;
+    std::function<void()> run;
+    const char *label;   // its progress box's
+    const char *done;    // a line it corrected
+    const char *left;    // a line of its lines still to correct
+    const char *success; // its message once every line is corrected
+    int lines;           // lines it has to correct: the HSN one, the undated line too
+};
+
+std::vector<Correction> openCorrections(TestDatabase &db)
+{
+    db.exec("INSERT INTO items (iCode, iName, iHSNcode, iIGst) VALUES (1, 'MILK', '0401', 12)");
+    auto *hsn = qobject_cast<gst::frmHsnSalesReport *>(shell::OpenWindow(QStringLiteral("frmHsnSalesReport")));
+    auto *rates = qobject_cast<gst::frmGstModifySales *>(shell::OpenWindow(QStringLiteral("frmGstModifySales")));
+    rates->DTP1->setDate({2024, 4, 1});
+    rates->DTP2->setDate({2024, 4, 30});
+    return {
+        {"HSN", [=] { MsgBoxScript::answer(vbOK); hsn->cmdUpdate_Click(); }, "Updating the HSN codes of the sales...",
+         "iHSNcode = '0401'", "iHSNcode = '9999'", "Records In Sales HSN Code Updated", 5},
+        {"GST", [=] { rates->Combo1->setEditText("12"); rates->Combo2->setEditText("18"); rates->Command1_Click(); },
+         "Updating the GST of the sales...", "iIGst = 18 AND iCGst = 9", "iIGst = 12 AND BillDate IS NOT NULL",
+         "IGST Tax in Sales - Records Updated", 4},
+    };
+}
+
+// One line a day to correct, and one without a date; PaceForTest makes a batch a day.
+void linesToCorrect(TestDatabase &db)
+{
+    db.exec("DELETE FROM sales");
+    db.exec("INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iCGst, iSGst, iHSNcode) VALUES "
+            "(1,'2024-04-01',1,1,10,12,6,6,'9999'),(2,'2024-04-02',1,1,10,12,6,6,'9999'),"
+            "(3,'2024-04-03',1,1,10,12,6,6,'9999'),(4,'2024-04-04',1,1,10,12,6,6,'9999'),"
+            "(5,NULL,1,1,10,12,6,6,'9999')");
+}
+
 } // namespace
 
 TEST_F(GstSales, CorrectionsStoppedBetweenBatchesSayHowFarTheyGotAndARunAgainFinishes)
 {
-    db.exec("INSERT INTO items (iCode, iName, iHSNcode, iIGst) VALUES (1, 'MILK', '0401', 12)");
-    auto *hsn = open<gst::frmHsnSalesReport>("frmHsnSalesReport");
-    auto *rates = open<gst::frmGstModifySales>("frmGstModifySales");
-    rates->DTP1->setDate({2024, 4, 1});
-    rates->DTP2->setDate({2024, 4, 30});
-    struct Correction
-    {
-        const char *name;
-        std::function<void()> run;
-        const char *done;    // a line it corrected
-        const char *success; // its message once every batch is done
-        int lines;           // lines it has to correct: the HSN one, the undated line too
-    };
-    const Correction corrections[] = {
-        {"HSN", [&] { MsgBoxScript::answer(vbOK); hsn->cmdUpdate_Click(); }, "iHSNcode = '0401'",
-         "Records In Sales HSN Code Updated", 5},
-        {"GST", [&] { rates->Combo1->setEditText("12"); rates->Combo2->setEditText("18"); rates->Command1_Click(); },
-         "iIGst = 18 AND iCGst = 9", "IGST Tax in Sales - Records Updated", 4},
-    };
+    const std::vector<Correction> corrections = openCorrections(db);
     sqlite3_create_function_v2(Module2::DbConnection.nativeHandle(), "ask_cancel", 0, SQLITE_UTF8, nullptr, askCancel,
                                nullptr, nullptr, nullptr);
     for (const Correction &c : corrections) {
         for (const bool cancel : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (cancel ? " cancelled" : " failing"));
-            db.exec("DELETE FROM sales");
-            // One line a day to correct, and one without a date; the pace makes a batch a day.
-            db.exec("INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iCGst, iSGst, iHSNcode) VALUES "
-                    "(1,'2024-04-01',1,1,10,12,6,6,'9999'),(2,'2024-04-02',1,1,10,12,6,6,'9999'),"
-                    "(3,'2024-04-03',1,1,10,12,6,6,'9999'),(4,'2024-04-04',1,1,10,12,6,6,'9999'),"
-                    "(5,NULL,1,1,10,12,6,6,'9999')");
+            linesToCorrect(db);
             const QString corrected = QStringLiteral("SELECT count(*) FROM sales WHERE ") + QLatin1String(c.done);
             MsgBoxScript::start();
             if (cancel) {
@@ -398,6 +415,119 @@ TEST_F(GstSales, CorrectionsStoppedBetweenBatchesSayHowFarTheyGotAndARunAgainFin
             EXPECT_EQ(db.scalar(corrected).toInt(), c.lines);
         }
     }
+}
+
+TEST_F(GstSales, CorrectionsShowHowFarTheyAreAndCorrectOrTellLinesTheTillsWroteMeanwhile)
+{
+    const std::vector<Correction> corrections = openCorrections(db);
+    // A till that writes lines at the old value into days already corrected: from its
+    // own connection, one line into the day of the first batch, once it is committed;
+    // or, by a trigger, a line into the day of each line a batch corrects (committed with
+    // the batch), for the lines there at first only or for every line.
+    struct Till
+    {
+        const char *name;
+        bool ownConnection;
+        int triggeredBelow; // the bills that make the trigger write; 0: no trigger
+    };
+    const Till tills[] = {{"commits a line between batches", true, 0},
+                          {"writes once for each line", false, 100},
+                          {"keeps writing", false, 1000}};
+    sqlite3 *till = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db.file().toUtf8().constData(), &till, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(till, 5000);
+
+    const int savedDelay = LongWork::showAfter();
+    LongWork::showAfter() = 0;
+    for (const Correction &c : corrections) {
+        for (const Till &t : tills) {
+            SCOPED_TRACE(std::string(c.name) + ", a till that " + t.name);
+            linesToCorrect(db);
+            if (t.triggeredBelow)
+                db.exec(QStringLiteral("CREATE TRIGGER till AFTER UPDATE ON sales WHEN NEW.BillNo < %1 BEGIN "
+                                       "INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iCGst, iSGst, "
+                                       "iHSNcode) VALUES (NEW.BillNo + 100, NEW.BillDate, 1, 1, 10, 12, 6, 6, '9999'); "
+                                       "END")
+                            .arg(t.triggeredBelow));
+            // What the progress box shows, read as the user sees it, each change once.
+            QStringList seen;
+            bool written = !t.ownConnection;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *box = qobject_cast<QProgressDialog *>(w); box && box->isVisible()) {
+                        const QString state = QStringLiteral("%1 | %2/%3")
+                                                  .arg(box->labelText())
+                                                  .arg(box->value())
+                                                  .arg(box->maximum());
+                        if (seen.isEmpty() || seen.last() != state)
+                            seen << state;
+                        if (!written && box->value() == 1) {
+                            const QByteArray line = "INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, "
+                                                    "iCGst, iSGst, iHSNcode) SELECT 900, BillDate, 1, 1, 10, 12, 6, 6, "
+                                                    "'9999' FROM sales WHERE "
+                                + QByteArray(c.done);
+                            EXPECT_EQ(sqlite3_exec(till, line.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+                            EXPECT_EQ(sqlite3_changes(till), 1);
+                            written = true;
+                        }
+                    }
+            });
+            watch.start(1);
+            MsgBoxScript::start();
+            {
+                PaceForTest pace(50);
+                c.run();
+            }
+            watch.stop();
+            if (t.triggeredBelow)
+                db.exec("DROP TRIGGER till");
+
+            // The count moves with the batches, and a count again adds the lines the
+            // till wrote meanwhile, corrected in batches of their own.
+            const int n = c.lines;
+            const int more = t.ownConnection ? 1 : n;
+            const auto state = [&](int done, int toDo) {
+                return QStringLiteral("%1\n%2 of %3 lines corrected | %2/%3").arg(QLatin1String(c.label)).arg(done).arg(toDo);
+            };
+            QStringList shown;
+            for (int done = 1; done < n; ++done)
+                shown << state(done, n);
+            for (int done = n; done < n + more; ++done)
+                shown << state(done, n + more);
+            qsizetype at = 0;
+            for (const QString &s : std::as_const(seen))
+                if (at < shown.size() && s == shown.at(at))
+                    ++at;
+            EXPECT_EQ(at, shown.size()) << seen.join(" ; ").toStdString();
+
+            // Corrected in one more round, or told with the lines still left; the
+            // counts are the database's.
+            const QString count = QStringLiteral("SELECT count(*) FROM sales WHERE ");
+            const int done = db.scalar(count + QLatin1String(c.done)).toInt();
+            const int left = db.scalar(count + QLatin1String(c.left)).toInt();
+            ASSERT_FALSE(messages.prompts().isEmpty());
+            EXPECT_EQ(done, n + more);
+            if (t.triggeredBelow != 1000) {
+                EXPECT_EQ(left, 0);
+                EXPECT_EQ(messages.prompts().last(), c.success);
+            } else {
+                EXPECT_EQ(left, n);
+                EXPECT_EQ(messages.prompts().last(),
+                          QStringLiteral("%1 lines corrected, but %2 lines that the tills wrote meanwhile are still at "
+                                         "the old value. Run the correction again to correct them.")
+                              .arg(done)
+                              .arg(left));
+                EXPECT_EQ(messages.icon(messages.count() - 1), vbExclamation);
+                EXPECT_FALSE(messages.prompts().contains(c.success));
+                c.run();
+                EXPECT_EQ(messages.prompts().last(), c.success);
+                EXPECT_EQ(db.scalar(count + QLatin1String(c.left)).toInt(), 0);
+            }
+        }
+    }
+    LongWork::showAfter() = savedDelay;
+    sqlite3_close(till);
 }
 
 #include "gst/frmRateOfTax.h"
