@@ -317,8 +317,8 @@ public:
         throw ReportError(templateProblem(
             m_t.folder, m_t.fileName,
             QStringLiteral("line %1: the column \"%2\" is too narrow for its largest figure, \"%3\": at %4 per cent "
-                           "of the report's size it needs %5 mm, and the columns beside it leave it %6 mm; give it a "
-                           "larger width, fewer places in its format, or print fewer columns")
+                           "of the report's size it needs %5 mm, and has %6 mm with the room the columns beside it "
+                           "leave; give it a larger width, fewer places in its format, or print fewer columns")
                 .arg(c.line)
                 .arg(c.heading, m_lineTexts[size_t(failed)])
                 .arg(kFigureFloor)
@@ -502,19 +502,19 @@ private:
                 below[c] = std::pow(10.0, digits) - 1;
         }
         for (int r = 0; r < m_rows.rowCount(); ++r) {
-            bool fit = false;
-            for (size_t c = 0; c < n && !fit; ++c) {
+            bool wide = false;
+            for (size_t c = 0; c < n && !wide; ++c) {
                 if (below[c] > 0) {
                     const QVariant v = m_rows.value(r, int(c));
                     if (!v.isValid() || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong) {
-                        fit = !(std::fabs(v.toDouble()) < below[c]);
+                        wide = !(std::fabs(v.toDouble()) < below[c]);
                         continue;
                     }
                 }
                 const QString text = cellText(r, c);
-                fit = text.size() > chars[c] && isFigure(c, text);
+                wide = text.size() > chars[c] && isFigure(c, text);
             }
-            if (!fit)
+            if (!wide)
                 continue;
             m_lineTexts.resize(n);
             for (size_t c = 0; c < n; ++c)
@@ -522,14 +522,15 @@ private:
             if (const int c = fitCells(false); c >= 0)
                 throw figureTooWide(size_t(c));
         }
+        // A total is no larger than the sum of its figures' sizes, and may have a minus.
         bool wideTotal = false;
         for (size_t c = 0; c < n; ++c)
-            wideTotal = wideTotal || (m_summed[c] && Format(double(m_totalBounds[c]), m_t.columns[int(c)].format).size()
+            wideTotal = wideTotal || (m_summed[c] && Format(double(m_totalBounds[c]), m_t.columns[int(c)].format).size() + 1
                                                          > charsHeld(c, true));
         if (!wideTotal || !hasTotalsLine())
             return;
         catchUpTotals(m_rows.rowCount());
-        const double labelEnd = totalsTexts(nullptr);
+        const double labelEnd = totalsTexts(false);
         if (const int c = fitCells(true, labelEnd); c >= 0)
             throw figureTooWide(size_t(c));
     }
@@ -577,9 +578,9 @@ private:
     bool hasTotalsLine() const { return !m_t.sums.isEmpty() || !m_t.totalsLabel.isEmpty(); }
 
     // Sets m_lineTexts to the totals, and returns where the label ends on their line
-    // (-1 when it takes a line of its own, or there is none). With a painter the
-    // label is drawn, and a label of its own line moves the line down.
-    double totalsTexts(QPainter *painter)
+    // (-1 when it takes a line of its own, or there is none). Drawing, it draws the
+    // label, and a label of its own line moves the line down.
+    double totalsTexts(bool draw)
     {
         size_t firstSum = m_cellX.size();
         for (size_t c = 0; c < m_cellX.size() && firstSum == m_cellX.size(); ++c)
@@ -589,18 +590,18 @@ private:
         // The label takes the columns before the first total, or a line of its own.
         double labelEnd = -1;
         if (!label.isEmpty() && firstSum == 0) {
-            if (painter) {
+            if (draw) {
                 setFont(m_bold);
-                painter->drawText(QRectF(m_pad, m_y, m_width - 2 * m_pad, m_rowHeight),
+                m_p->drawText(QRectF(m_pad, m_y, m_width - 2 * m_pad, m_rowHeight),
                                   Qt::AlignLeft | Qt::AlignVCenter, label);
                 m_y += m_rowHeight;
             }
         } else if (!label.isEmpty()) {
             const double w = (firstSum < m_cellX.size() ? m_cellX[firstSum] : m_width) - 2 * m_pad;
             const QString shown = m_boldCells->metrics.elidedText(label, Qt::ElideRight, w);
-            if (painter) {
+            if (draw) {
                 setFont(m_bold);
-                painter->drawText(QRectF(m_pad, m_y, w, m_rowHeight), Qt::AlignLeft | Qt::AlignVCenter, shown);
+                m_p->drawText(QRectF(m_pad, m_y, w, m_rowHeight), Qt::AlignLeft | Qt::AlignVCenter, shown);
             }
             labelEnd = m_pad + m_boldCells->metrics.horizontalAdvance(shown);
         }
@@ -623,7 +624,7 @@ private:
             m_p->setPen(QPen(Qt::black, 0.3 * m_mm));
             m_p->drawLine(QPointF(0, m_y), QPointF(m_width, m_y));
             m_y += 0.5 * m_mm;
-            const double labelEnd = totalsTexts(m_p);
+            const double labelEnd = totalsTexts(true);
             drawCells(true, labelEnd);
             flushRuns();
             m_y += m_rowHeight;
