@@ -494,7 +494,9 @@ private:
         const size_t n = m_cellX.size();
         std::vector<int> chars(n);
         std::vector<double> below(n, -1);  // a number below this in size is held whole
+        std::vector<bool> plain(n);  // a column that prints its values as they are
         for (size_t c = 0; c < n; ++c) {
+            plain[c] = m_t.columns[int(c)].format.isEmpty();
             chars[c] = charsHeld(c, false);
             const int decimals = numberMaskDecimals(m_t.columns[int(c)].format);
             const int digits = chars[c] - 1 - (decimals > 0 ? decimals + 1 : 0);
@@ -504,15 +506,26 @@ private:
         for (int r = 0; r < m_rows.rowCount(); ++r) {
             bool wide = false;
             for (size_t c = 0; c < n && !wide; ++c) {
-                if (below[c] > 0) {
-                    const QVariant v = m_rows.value(r, int(c));
-                    if (!v.isValid() || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong) {
-                        wide = !(std::fabs(v.toDouble()) < below[c]);
-                        continue;
-                    }
+                // The length of the text without writing it, where that is plain.
+                const QVariant v = m_rows.value(r, int(c));
+                const int type = v.typeId();
+                if (!v.isValid())
+                    continue;
+                if (below[c] > 0 && (type == QMetaType::Double || type == QMetaType::LongLong)) {
+                    wide = !(std::fabs(v.toDouble()) < below[c]);
+                } else if (plain[c] && type == QMetaType::QString) {
+                    const QString &text = *static_cast<const QString *>(v.constData());
+                    wide = text.size() > chars[c] && isFigure(c, text);
+                } else if (plain[c] && type == QMetaType::LongLong) {
+                    const qlonglong i = v.toLongLong();
+                    int length = i < 0 ? 2 : 1;
+                    for (qlonglong rest = i / 10; rest != 0; rest /= 10)
+                        ++length;
+                    wide = length > chars[c];
+                } else {
+                    const QString text = cellText(r, c);
+                    wide = text.size() > chars[c] && isFigure(c, text);
                 }
-                const QString text = cellText(r, c);
-                wide = text.size() > chars[c] && isFigure(c, text);
             }
             if (!wide)
                 continue;
@@ -522,15 +535,19 @@ private:
             if (const int c = fitCells(false); c >= 0)
                 throw figureTooWide(size_t(c));
         }
-        // A total is no larger than the sum of its figures' sizes, and may have a minus.
-        bool wideTotal = false;
+        if (!hasTotalsLine())
+            return;
+        // A total is no longer than the sum of its figures' sizes with a minus: when
+        // those fit, the totals do, and are added up only as their page is drawn.
+        const double labelEnd = totalsLabel(false);
+        m_lineTexts.assign(n, QString());
         for (size_t c = 0; c < n; ++c)
-            wideTotal = wideTotal || (m_summed[c] && Format(double(m_totalBounds[c]), m_t.columns[int(c)].format).size() + 1
-                                                         > charsHeld(c, true));
-        if (!wideTotal || !hasTotalsLine())
+            if (m_summed[c])
+                m_lineTexts[c] = QLatin1Char('-') + Format(double(m_totalBounds[c]), m_t.columns[int(c)].format);
+        if (fitCells(true, labelEnd) < 0)
             return;
         catchUpTotals(m_rows.rowCount());
-        const double labelEnd = totalsTexts(false);
+        totalsTexts();
         if (const int c = fitCells(true, labelEnd); c >= 0)
             throw figureTooWide(size_t(c));
     }
@@ -577,10 +594,10 @@ private:
 
     bool hasTotalsLine() const { return !m_t.sums.isEmpty() || !m_t.totalsLabel.isEmpty(); }
 
-    // Sets m_lineTexts to the totals, and returns where the label ends on their line
-    // (-1 when it takes a line of its own, or there is none). Drawing, it draws the
-    // label, and a label of its own line moves the line down.
-    double totalsTexts(bool draw)
+    // Where the label ends on the totals line (-1 when it takes a line of its own, or
+    // there is none). Drawing, it draws the label, and a label of its own line moves
+    // the line down.
+    double totalsLabel(bool draw)
     {
         size_t firstSum = m_cellX.size();
         for (size_t c = 0; c < m_cellX.size() && firstSum == m_cellX.size(); ++c)
@@ -605,6 +622,12 @@ private:
             }
             labelEnd = m_pad + m_boldCells->metrics.horizontalAdvance(shown);
         }
+        return labelEnd;
+    }
+
+    // Sets m_lineTexts to the totals.
+    void totalsTexts()
+    {
         m_lineTexts.assign(m_cellX.size(), QString());
         for (size_t c = 0; c < m_cellX.size(); ++c) {
             if (!m_summed[c])
@@ -613,7 +636,6 @@ private:
                 throw tooLarge(c);
             m_lineTexts[c] = m_totals[c].text(m_t.columns[int(c)].format);
         }
-        return labelEnd;
     }
 
     void totals()
@@ -624,7 +646,8 @@ private:
             m_p->setPen(QPen(Qt::black, 0.3 * m_mm));
             m_p->drawLine(QPointF(0, m_y), QPointF(m_width, m_y));
             m_y += 0.5 * m_mm;
-            const double labelEnd = totalsTexts(true);
+            const double labelEnd = totalsLabel(true);
+            totalsTexts();
             drawCells(true, labelEnd);
             flushRuns();
             m_y += m_rowHeight;

@@ -159,8 +159,8 @@ TEST(ReportFigures, EveryTemplatePrintsTheLargestFiguresOfAYearWhole)
 
 // The steps of fitting a figure into a field too narrow for it, and a text beside it
 // that is cut short as before. Two wide figures on either side of an empty field
-// share its room, one after the other, on a row and on the totals line. A figure
-// that no room on its line can hold at the floor refuses the report.
+// share its room, one after the other, on a row and on the totals line. A figure or
+// a total that no room on its line can hold at the floor refuses the report.
 TEST(ReportFigures, AFigureIsSetSmallerThenTakesItsNeighboursRoomAndIsNeverCut)
 {
     TestDatabase db;
@@ -179,6 +179,11 @@ TO | ToDate | 20 | left |
 [totals]
 sum = Amount, Cash
 )");
+    const QString totalColumns = QStringLiteral(R"(FILTER | FilterText | 60 | left |
+AMOUNT | Amount | 7 | right | 0.00
+[totals]
+sum = Amount
+)");
     const QString longText = QStringLiteral("A TEXT FAR LONGER THAN ITS COLUMN, CUT SHORT AS BEFORE").repeated(3);
     const QString longLabel = QStringLiteral("label = ") + longText + QLatin1Char('\n');
     const struct {
@@ -196,6 +201,8 @@ sum = Amount, Cash
         {"takes its neighbours' room", filterColumns, {}, QStringLiteral("C"), -1234567890.12, 1.0, 0.8, 0.8, false},
         {"neighbours full: refused, never set below the floor", filterColumns, {}, longText, -123456789012.34,
          123456.78, 0, 0, true},
+        {"a total beside a long label, in bold: refused", totalColumns, longLabel, QStringLiteral("C"),
+         -1234567890.12, 1.0, 0, 0, true},
         {"an empty field between two wide figures on a row", gapColumns, {}, longText, -1234567890.12,
          -1234567890.12, 0.8, 0.8, false},
         {"an empty field between two wide totals", gapColumns, longLabel, QStringLiteral("C"), -1234567890.12,
