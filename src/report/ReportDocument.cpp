@@ -825,7 +825,8 @@ private:
             }
             int percent = sizeWithin(bold, text, w, 100 - kSizeStep, kFigureFloor);
             double left = m_cellX[c] + m_pad, right = left + w;
-            if (percent == 0) {
+            const bool borrowing = percent == 0;
+            if (borrowing) {
                 // The neighbours' spare room on this line, a pad clear of their texts.
                 if (c == 0)
                     left = 0;
@@ -852,8 +853,13 @@ private:
                 }
             }
             const double need = sized(bold, percent).advance(text);
-            // Its own side of the field first, as the column aligns its figures.
+            // Its own side of the field first, as the column aligns its figures; as far
+            // left as it may go when the figure beside it needs room too.
             double x = cellTextX(c, need);
+            const bool nextWide = c + 1 < n && m_lineAdvance[c + 1] > m_cellW[c + 1] - 2 * m_pad
+                                  && isFigure(c + 1, m_lineTexts[c + 1]);
+            if (borrowing && nextWide)
+                x = left;
             x = std::max(left, std::min(x, right - need));
             m_linePercent[c] = percent;
             m_lineFrom[c] = x;

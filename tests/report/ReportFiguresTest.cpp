@@ -199,6 +199,8 @@ sum = Amount
         {"fits as it is", filterColumns, {}, QStringLiteral("C"), 123.45, 1.0, 1.0, 1.0, false},
         {"set a little smaller", filterColumns, {}, QStringLiteral("C"), 123456.78, 1.0, 0.8, 0.99, false},
         {"takes its neighbours' room", filterColumns, {}, QStringLiteral("C"), -1234567890.12, 1.0, 0.8, 0.8, false},
+        {"two wide figures side by side", filterColumns, {}, QStringLiteral("C"), -1234567890.12, -1234567890.12,
+         0.8, 0.8, false},
         {"neighbours full: refused, never set below the floor", filterColumns, {}, longText, -123456789012.34,
          123456.78, 0, 0, true},
         {"a total beside a long label, in bold: refused", totalColumns, longLabel, QStringLiteral("C"),
