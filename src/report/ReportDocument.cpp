@@ -853,13 +853,16 @@ private:
                 }
             }
             const double need = sized(bold, percent).advance(text);
-            // Its own side of the field first, as the column aligns its figures; as far
-            // left as it may go when the figure beside it needs room too.
+            // Its own side of the field first, as the column aligns its figures; further
+            // left when the figure beside it needs room here too, as far as it needs.
             double x = cellTextX(c, need);
-            const bool nextWide = c + 1 < n && m_lineAdvance[c + 1] > m_cellW[c + 1] - 2 * m_pad
-                                  && isFigure(c + 1, m_lineTexts[c + 1]);
-            if (borrowing && nextWide)
-                x = left;
+            if (borrowing && c + 1 < n && m_lineAdvance[c + 1] > m_cellW[c + 1] - 2 * m_pad
+                && isFigure(c + 1, m_lineTexts[c + 1])) {
+                const double nextRight = c + 2 == n                      ? m_width
+                                         : m_lineTexts[c + 2].isEmpty() ? m_cellX[c + 2] + m_cellW[c + 2] - m_pad
+                                                                        : m_lineFrom[c + 2] - m_pad;
+                x = std::min(x, nextRight - sized(bold, kFigureFloor).advance(m_lineTexts[c + 1]) - m_pad - need);
+            }
             x = std::max(left, std::min(x, right - need));
             m_linePercent[c] = percent;
             m_lineFrom[c] = x;
