@@ -14,8 +14,9 @@
 // The main window stands at 1366 x 768, the smallest desktop the program is made for.
 // Every window must open within its area, its grids' columns within the window's edge,
 // with no figure cut short (nor, in a report, set below its readable size), and no text
-// cut short while its grid has room for it elsewhere: what breaks this is listed in
-// messages.txt and the tool fails.
+// cut short while its grid has room for it elsewhere; every report shows, with no texts
+// drawn over one another on its first page: what breaks this is listed in messages.txt
+// and the tool fails.
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -36,6 +37,7 @@
 #include "demo/DemoData.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"
+#include "report/PageText.h"
 #include "report/ReportDocument.h"
 #include "report/ReportViewer.h"
 #include "report/form1.h"
@@ -163,7 +165,8 @@ QStringList unreadable(const QMdiArea *area, const QWidget *frame, const QWidget
 }
 
 // What the first page of a report shows badly: a figure set too small to fit its field,
-// and texts of a column cut short while the other columns have room to spare for them.
+// texts drawn over one another, and texts of a column cut short while the other columns
+// have room to spare for them.
 QStringList cutOnFirstPage(const report::ReportDocument &document)
 {
     const auto millimetres = [](double dots) { return dots * 25.4 / report::ReportDocument::previewResolution; };
@@ -173,6 +176,8 @@ QStringList cutOnFirstPage(const report::ReportDocument &document)
     for (const auto &fit : fits)
         if (fit.widest <= fit.width)
             room += fit.width - fit.widest;
+    for (const QString &overlap : report::overlappingTexts(document, 1))
+        faults << QStringLiteral("texts drawn over one another: %1").arg(overlap);
     for (const auto &fit : fits) {
         // A figure prints whole; one that had to be set below the smallest readable
         // size asks for a wider column in the template.
@@ -350,9 +355,12 @@ int main(int argc, char **argv)
                 viewer->fitPage();
                 if (!viewer->waitForFirstPage())
                     messages << where << ": the first page was not painted\n";
-                if (!viewer->failureText().isEmpty())
+                if (!viewer->failureText().isEmpty()) {
+                    // A report that cannot be shown (a template refused) is a fault too.
                     messages << where << ": " << viewer->failureText() << '\n';
-                else
+                    std::fprintf(stderr, "%s: %s\n", qPrintable(where), qPrintable(viewer->failureText()));
+                    ++failures;
+                } else
                     for (const QString &fault : cutOnFirstPage(viewer->document())) {
                         messages << where << ": " << fault << '\n';
                         std::fprintf(stderr, "%s: %s\n", qPrintable(where), qPrintable(fault));

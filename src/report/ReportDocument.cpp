@@ -273,10 +273,57 @@ public:
             for (const QString &s : m_t.sums)
                 summed = summed || s.compare(c.field, Qt::CaseInsensitive) == 0;
             m_summed.push_back(summed);
+            m_totalBounds.push_back(0);
         }
+        checkLargestFigures();
         m_footerHeight = linesHeight(m_t.pageFooter);
         if (!m_t.pageFooter.isEmpty())
             m_footerHeight += 2 * m_mm;
+    }
+
+    // A template whose column cannot print its largest figure (largestFigure()) whole
+    // at the floor is refused as it opens, as one too narrow to print anything is. The
+    // figure is fitted on a line where every other column is full too: texts at their
+    // widest and figures at their largest; on the totals line every total at its
+    // largest, unsigned (a total of a year's figures keeps within their places),
+    // beside the label at its widest.
+    void checkLargestFigures()
+    {
+        const size_t n = m_cellX.size();
+        const QString fullText(4096, QLatin1Char('W'));
+        m_lineTexts.assign(n, QString());
+        for (size_t c = 0; c < n; ++c) {
+            const QString figure = largestFigure(m_t.columns[int(c)]);
+            m_lineTexts[c] = figure.isEmpty() ? fullText : figure;
+        }
+        int failed = fitCells(false);
+        bool bold = false;
+        if (failed < 0 && hasTotalsLine()) {
+            bold = true;
+            size_t firstSum = n;
+            for (size_t c = 0; c < n; ++c) {
+                m_lineTexts[c] = m_summed[c] ? largestFigure(m_t.columns[int(c)]) : QString();
+                if (m_lineTexts[c].startsWith(QLatin1Char('-')))
+                    m_lineTexts[c].remove(0, 1);
+                if (m_summed[c] && firstSum == n)
+                    firstSum = c;
+            }
+            const bool labelBeside = !m_t.totalsLabel.isEmpty() && firstSum > 0 && firstSum < n;
+            failed = fitCells(true, labelBeside ? m_cellX[firstSum] - m_pad : -1);
+        }
+        if (failed < 0)
+            return;
+        const Column &c = m_t.columns[failed];
+        throw ReportError(templateProblem(
+            m_t.folder, m_t.fileName,
+            QStringLiteral("line %1: the column \"%2\" is too narrow for its largest figure, \"%3\": at %4 per cent "
+                           "of the report's size it needs %5 mm, and has %6 mm with the room the columns beside it "
+                           "leave; give it a larger width, fewer places in its format, or print fewer columns")
+                .arg(c.line)
+                .arg(c.heading, m_lineTexts[size_t(failed)])
+                .arg(kFigureFloor)
+                .arg(sized(bold, kFigureFloor).advance(m_lineTexts[size_t(failed)]) / m_mm, 0, 'f', 1)
+                .arg(m_failedRoom / m_mm, 0, 'f', 1)));
     }
 
     // The page breaks: the first row of every page. Nothing is painted.
@@ -302,6 +349,7 @@ public:
         if (m_y + totalsHeight() > bodyBottom() && m_rowOnPage > 0)
             m_firstRows.push_back(n - std::min(kRowsWithTotals, m_rowOnPage - 1));
         checkTotals();
+        checkFigures();
     }
 
     int pageCount() const { return int(m_firstRows.size()); }
@@ -359,8 +407,7 @@ private:
 
     double totalsHeight() const
     {
-        const bool any = !m_t.sums.isEmpty() || !m_t.totalsLabel.isEmpty();
-        return (any ? m_rowHeight + m_mm : 0) + linesHeight(m_t.reportFooter);
+        return (hasTotalsLine() ? m_rowHeight + m_mm : 0) + linesHeight(m_t.reportFooter);
     }
 
     // Headers and column headings; the rows start below them.
@@ -414,6 +461,7 @@ private:
             long double bound = 0;
             for (int r = 0; r < m_rows.rowCount(); ++r)
                 bound += std::fabs(m_rows.number(r, int(c)));
+            m_totalBounds[c] = bound;
             const int decimals = std::max(0, m_totals[c].decimals);
             if (std::isfinite(double(bound)) && bound * std::pow(10.0L, decimals) < 1e35L)
                 continue;
@@ -423,6 +471,97 @@ private:
             if (!probe.printable())
                 throw tooLarge(c);
         }
+    }
+
+    // The number of figure characters that a column's field holds whole at the floor,
+    // whatever they are, in the body or the bold font.
+    int charsHeld(size_t c, bool bold)
+    {
+        CellFont &floor = sized(bold, kFigureFloor);
+        double widest = 0;
+        for (const QChar ch : QStringLiteral("0123456789+-."))
+            widest = std::max(widest, floor.advance(QString(ch)));
+        return int(std::floor((m_cellW[c] - 2 * m_pad) / widest)) - 1;
+    }
+
+    // A figure beyond what its column is made for that no room on its line holds at
+    // the floor refuses the report before any page shows: it is never cut, set out of
+    // sight, nor drawn over its neighbours. Only the lines with a figure longer than
+    // its field surely holds are fitted here, and the totals line when the sum of its
+    // figures could be such a one.
+    void checkFigures()
+    {
+        const size_t n = m_cellX.size();
+        std::vector<int> chars(n);
+        std::vector<double> below(n, -1);  // a number below this in size is held whole
+        std::vector<bool> plain(n);  // a column that prints its values as they are
+        for (size_t c = 0; c < n; ++c) {
+            plain[c] = m_t.columns[int(c)].format.isEmpty();
+            chars[c] = charsHeld(c, false);
+            const int decimals = numberMaskDecimals(m_t.columns[int(c)].format);
+            const int digits = chars[c] - 1 - (decimals > 0 ? decimals + 1 : 0);
+            if (decimals >= 0 && digits >= 1)
+                below[c] = std::pow(10.0, digits) - 1;
+        }
+        for (int r = 0; r < m_rows.rowCount(); ++r) {
+            bool wide = false;
+            for (size_t c = 0; c < n && !wide; ++c) {
+                // The length of the text without writing it, where that is plain.
+                const QVariant v = m_rows.value(r, int(c));
+                const int type = v.typeId();
+                if (!v.isValid())
+                    continue;
+                if (below[c] > 0 && (type == QMetaType::Double || type == QMetaType::LongLong)) {
+                    wide = !(std::fabs(v.toDouble()) < below[c]);
+                } else if (plain[c] && type == QMetaType::QString) {
+                    const QString &text = *static_cast<const QString *>(v.constData());
+                    wide = text.size() > chars[c] && isFigure(c, text);
+                } else if (plain[c] && type == QMetaType::LongLong) {
+                    const qlonglong i = v.toLongLong();
+                    int length = i < 0 ? 2 : 1;
+                    for (qlonglong rest = i / 10; rest != 0; rest /= 10)
+                        ++length;
+                    wide = length > chars[c];
+                } else {
+                    const QString text = cellText(r, c);
+                    wide = text.size() > chars[c] && isFigure(c, text);
+                }
+            }
+            if (!wide)
+                continue;
+            m_lineTexts.resize(n);
+            for (size_t c = 0; c < n; ++c)
+                m_lineTexts[c] = cellText(r, c);
+            if (const int c = fitCells(false); c >= 0)
+                throw figureTooWide(size_t(c));
+        }
+        if (!hasTotalsLine())
+            return;
+        // A total is no longer than the sum of its figures' sizes with a minus: when
+        // those fit, the totals do, and are added up only as their page is drawn.
+        const double labelEnd = totalsLabel(false);
+        m_lineTexts.assign(n, QString());
+        for (size_t c = 0; c < n; ++c)
+            if (m_summed[c])
+                m_lineTexts[c] = QLatin1Char('-') + Format(double(m_totalBounds[c]), m_t.columns[int(c)].format);
+        if (fitCells(true, labelEnd) < 0)
+            return;
+        catchUpTotals(m_rows.rowCount());
+        totalsTexts();
+        if (const int c = fitCells(true, labelEnd); c >= 0)
+            throw figureTooWide(size_t(c));
+    }
+
+    ReportError figureTooWide(size_t c) const
+    {
+        const Column &col = m_t.columns[int(c)];
+        return ReportError(QStringLiteral("The report \"%1\" cannot print the figure \"%2\" of the column \"%3\" (line %4 "
+                                          "of the template) whole: it is wider than its column and the room beside "
+                                          "it even at %5 per cent of the report's size. Give the column a larger "
+                                          "width in the template.")
+                               .arg(m_t.fileName, m_lineTexts[c], col.heading)
+                               .arg(col.line)
+                               .arg(kFigureFloor));
     }
 
     ReportError tooLarge(size_t c) const
@@ -453,41 +592,62 @@ private:
         m_y += m_rowHeight;
     }
 
+    bool hasTotalsLine() const { return !m_t.sums.isEmpty() || !m_t.totalsLabel.isEmpty(); }
+
+    // Where the label ends on the totals line (-1 when it takes a line of its own, or
+    // there is none). Drawing, it draws the label, and a label of its own line moves
+    // the line down.
+    double totalsLabel(bool draw)
+    {
+        size_t firstSum = m_cellX.size();
+        for (size_t c = 0; c < m_cellX.size() && firstSum == m_cellX.size(); ++c)
+            if (m_summed[c])
+                firstSum = c;
+        const QString label = expand(m_t.totalsLabel, true);
+        // The label takes the columns before the first total, or a line of its own.
+        double labelEnd = -1;
+        if (!label.isEmpty() && firstSum == 0) {
+            if (draw) {
+                setFont(m_bold);
+                m_p->drawText(QRectF(m_pad, m_y, m_width - 2 * m_pad, m_rowHeight),
+                                  Qt::AlignLeft | Qt::AlignVCenter, label);
+                m_y += m_rowHeight;
+            }
+        } else if (!label.isEmpty()) {
+            const double w = (firstSum < m_cellX.size() ? m_cellX[firstSum] : m_width) - 2 * m_pad;
+            const QString shown = m_boldCells->metrics.elidedText(label, Qt::ElideRight, w);
+            if (draw) {
+                setFont(m_bold);
+                m_p->drawText(QRectF(m_pad, m_y, w, m_rowHeight), Qt::AlignLeft | Qt::AlignVCenter, shown);
+            }
+            labelEnd = m_pad + m_boldCells->metrics.horizontalAdvance(shown);
+        }
+        return labelEnd;
+    }
+
+    // Sets m_lineTexts to the totals.
+    void totalsTexts()
+    {
+        m_lineTexts.assign(m_cellX.size(), QString());
+        for (size_t c = 0; c < m_cellX.size(); ++c) {
+            if (!m_summed[c])
+                continue;
+            if (!m_totals[c].printable())
+                throw tooLarge(c);
+            m_lineTexts[c] = m_totals[c].text(m_t.columns[int(c)].format);
+        }
+    }
+
     void totals()
     {
         catchUpTotals(m_rows.rowCount());
-        const bool any = !m_t.sums.isEmpty() || !m_t.totalsLabel.isEmpty();
-        if (any) {
+        if (hasTotalsLine()) {
             m_y += 0.5 * m_mm;
             m_p->setPen(QPen(Qt::black, 0.3 * m_mm));
             m_p->drawLine(QPointF(0, m_y), QPointF(m_width, m_y));
             m_y += 0.5 * m_mm;
-            size_t firstSum = m_cellX.size();
-            for (size_t c = 0; c < m_cellX.size() && firstSum == m_cellX.size(); ++c)
-                if (m_summed[c])
-                    firstSum = c;
-            const QString label = expand(m_t.totalsLabel, true);
-            setFont(m_bold);
-            // The label takes the columns before the first total, or a line of its own.
-            double labelEnd = -1;
-            if (!label.isEmpty() && firstSum == 0) {
-                m_p->drawText(QRectF(m_pad, m_y, m_width - 2 * m_pad, m_rowHeight),
-                              Qt::AlignLeft | Qt::AlignVCenter, label);
-                m_y += m_rowHeight;
-            } else if (!label.isEmpty()) {
-                const double w = (firstSum < m_cellX.size() ? m_cellX[firstSum] : m_width) - 2 * m_pad;
-                const QString shown = m_boldCells->metrics.elidedText(label, Qt::ElideRight, w);
-                m_p->drawText(QRectF(m_pad, m_y, w, m_rowHeight), Qt::AlignLeft | Qt::AlignVCenter, shown);
-                labelEnd = m_pad + m_boldCells->metrics.horizontalAdvance(shown);
-            }
-            m_lineTexts.assign(m_cellX.size(), QString());
-            for (size_t c = 0; c < m_cellX.size(); ++c) {
-                if (!m_summed[c])
-                    continue;
-                if (!m_totals[c].printable())
-                    throw tooLarge(c);
-                m_lineTexts[c] = m_totals[c].text(m_t.columns[int(c)].format);
-            }
+            const double labelEnd = totalsLabel(true);
+            totalsTexts();
             drawCells(true, labelEnd);
             flushRuns();
             m_y += m_rowHeight;
@@ -624,20 +784,24 @@ private:
         return 0;
     }
 
-    // Draws the cells of one line, m_lineTexts, in the body or the bold font. A figure
-    // is never cut short: one wider than its field is set smaller, down to
-    // kFigureFloor of the size; still too wide, it takes at that size the room its
-    // neighbours leave on the line; only where even that is too little (a template
-    // far too narrow for its figures) is it set smaller still. A text wider than its
-    // field ends in "…". `occupiedTo`, when not negative, is where a text drawn at
-    // the left of the line (the totals label) ends.
-    void drawCells(bool bold, double occupiedTo = -1)
+    // Fits the cells of one line, m_lineTexts, in the body or the bold font: where
+    // each stands (m_lineFrom, m_lineTo) and the share of the size a figure takes
+    // (m_linePercent; 0 for a text drawn as it is, or cut short with "…"). A figure is
+    // never cut short: one wider than its field is set smaller, down to kFigureFloor
+    // of the size; still too wide, it takes at that size the room its neighbours leave
+    // on the line, and never starts before the texts fitted to its left end, so that
+    // two figures on either side of an empty field share its room. `occupiedTo`, when
+    // not negative, is where a text drawn at the left of the line (the totals label)
+    // ends. Returns the first column whose figure no room on the line holds at the
+    // floor, or -1.
+    int fitCells(bool bold, double occupiedTo = -1)
     {
         CellFont &f = bold ? *m_boldCells : *m_bodyCells;
         const size_t n = m_cellX.size();
         m_lineAdvance.resize(n);
         m_lineFrom.resize(n);
         m_lineTo.resize(n);
+        m_linePercent.assign(n, 0);
         // Where each text stands before any figure is fitted: a cell that is too
         // narrow is taken whole.
         for (size_t c = 0; c < n; ++c) {
@@ -648,30 +812,29 @@ private:
             m_lineFrom[c] = text.isEmpty() ? 0 : cellTextX(c, advance);
             m_lineTo[c] = text.isEmpty() ? 0 : m_lineFrom[c] + advance;
         }
+        int failed = -1;
+        double lineEnd = occupiedTo;  // where the texts fitted so far end
         for (size_t c = 0; c < n; ++c) {
             const QString &text = m_lineTexts[c];
             if (text.isEmpty())
                 continue;
             const double w = m_cellW[c] - 2 * m_pad;
-            const double advance = m_lineAdvance[c];
-            if (!bold)
-                m_widest[c] = std::max(m_widest[c], advance);
-            if (advance <= w || !isFigure(c, text)) {
-                drawPlain(c, text, f, advance);
+            if (m_lineAdvance[c] <= w || !isFigure(c, text)) {
+                lineEnd = std::max(lineEnd, m_lineTo[c]);
                 continue;
             }
-            m_numbers[c] = true;
             int percent = sizeWithin(bold, text, w, 100 - kSizeStep, kFigureFloor);
             double left = m_cellX[c] + m_pad, right = left + w;
-            if (percent == 0) {
+            const bool borrowing = percent == 0;
+            if (borrowing) {
                 // The neighbours' spare room on this line, a pad clear of their texts.
                 if (c == 0)
                     left = 0;
                 else
                     left = std::min(left, m_lineTexts[c - 1].isEmpty() ? m_cellX[c - 1] + m_pad
                                                                         : m_lineTo[c - 1] + m_pad);
-                if (occupiedTo >= 0)
-                    left = std::max(left, std::min(m_cellX[c] + m_pad, occupiedTo + m_pad));
+                if (lineEnd >= 0)
+                    left = std::max(left, std::min(m_cellX[c] + m_pad, lineEnd + m_pad));
                 if (c + 1 == n)
                     right = m_width;
                 else
@@ -679,18 +842,56 @@ private:
                                                 ? m_cellX[c + 1] + m_cellW[c + 1] - m_pad
                                                 : m_lineFrom[c + 1] - m_pad);
                 percent = sizeWithin(bold, text, right - left, kFigureFloor, kFigureFloor);
-                if (percent == 0)
-                    percent = std::max(1, sizeWithin(bold, text, right - left, kFigureFloor - 1, 1));
+                if (percent == 0) {
+                    // Never set below the floor, nor drawn over a neighbour: pagination
+                    // refuses such a line before any page shows.
+                    if (failed < 0) {
+                        failed = int(c);
+                        m_failedRoom = right - left;
+                    }
+                    percent = kFigureFloor;
+                }
             }
-            CellFont &small = sized(bold, percent);
-            const double need = small.advance(text);
-            // Its own side of the field first, as the column aligns its figures.
+            const double need = sized(bold, percent).advance(text);
+            // Its own side of the field first, as the column aligns its figures; further
+            // left when the figure beside it needs room here too, as far as it needs.
             double x = cellTextX(c, need);
+            if (borrowing && c + 1 < n && m_lineAdvance[c + 1] > m_cellW[c + 1] - 2 * m_pad
+                && isFigure(c + 1, m_lineTexts[c + 1])) {
+                const double nextRight = c + 2 == n                      ? m_width
+                                         : m_lineTexts[c + 2].isEmpty() ? m_cellX[c + 2] + m_cellW[c + 2] - m_pad
+                                                                        : m_lineFrom[c + 2] - m_pad;
+                x = std::min(x, nextRight - sized(bold, kFigureFloor).advance(m_lineTexts[c + 1]) - m_pad - need);
+            }
             x = std::max(left, std::min(x, right - need));
-            m_smallest[c] = std::min(m_smallest[c], percent / 100.0);
+            m_linePercent[c] = percent;
             m_lineFrom[c] = x;
             m_lineTo[c] = x + need;
-            drawAt(small, text, x);
+            lineEnd = std::max(lineEnd, m_lineTo[c]);
+        }
+        return failed;
+    }
+
+    // Draws the cells of one line, m_lineTexts, as fitCells() places them; a text
+    // wider than its field ends in "…".
+    void drawCells(bool bold, double occupiedTo = -1)
+    {
+        fitCells(bold, occupiedTo);
+        CellFont &f = bold ? *m_boldCells : *m_bodyCells;
+        for (size_t c = 0; c < m_cellX.size(); ++c) {
+            const QString &text = m_lineTexts[c];
+            if (text.isEmpty())
+                continue;
+            if (!bold)
+                m_widest[c] = std::max(m_widest[c], m_lineAdvance[c]);
+            const int percent = m_linePercent[c];
+            if (percent == 0) {
+                drawPlain(c, text, f, m_lineAdvance[c]);
+                continue;
+            }
+            m_numbers[c] = true;
+            m_smallest[c] = std::min(m_smallest[c], percent / 100.0);
+            drawAt(sized(bold, percent), text, m_lineFrom[c]);
         }
     }
 
@@ -850,7 +1051,10 @@ private:
     std::vector<int> m_cut;          // per column, the texts cut short on the page
     std::vector<QString> m_lineTexts;  // the cells of the line being drawn
     std::vector<double> m_lineAdvance, m_lineFrom, m_lineTo;  // their widths, and where they stand
+    double m_failedRoom = 0;  // the room fitCells() found for the figure it could not fit
+    std::vector<int> m_linePercent;  // the share of the size each figure is set at; 0 for a text as it is
     std::vector<bool> m_summed;
+    std::vector<long double> m_totalBounds;  // per totalled column, the sum of its figures' sizes
     std::vector<int> m_firstRows;
     int m_totalsRows = 0;  // rows added to the totals so far, from the first
     GlyphRuns *m_pendingFont = nullptr;

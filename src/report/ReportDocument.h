@@ -102,8 +102,14 @@ public:
     // Throws ReportError.
     void paintPreviewPage(int page, QPainter &painter) const;
 
-    // A figure wider than its field is set smaller, down to this share of its size,
-    // before it takes room from its neighbours; it is never cut short.
+    // The legible floor of a figure. One wider than its field is set smaller, down to
+    // this share of the report's size, then takes at that size the room its neighbours
+    // leave; it is never set smaller, cut short or drawn over another text. A fifth
+    // smaller, a figure still reads as one of those beside it, and at the 8 and 9
+    // points of the shipped templates it stays at 6.4 to 7.2 points, above the 6 below
+    // which print is hard to read. A floor in points alone would let a figure fall to
+    // half the size of its neighbours in a report set large, and refuse every figure
+    // fitting in one set small on purpose.
     static constexpr double figureFloor = 0.8;
 
     // Of one page of the preview, per column: the width its values have, the widest

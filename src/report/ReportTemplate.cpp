@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QRegularExpression>
+#include <QVariant>
+
+#include "platform/Format.h"
 
 namespace report {
 
@@ -312,6 +316,18 @@ int numberMaskDecimals(const QString &mask)
         return -1;
     const qsizetype dot = mask.indexOf(QLatin1Char('.'));
     return dot < 0 ? 0 : int(mask.size() - dot - 1);
+}
+
+QString largestFigure(const Column &column)
+{
+    if (column.format.isEmpty())
+        return {};
+    if (numberMaskDecimals(column.format) >= 0) {
+        QString figure = column.format;
+        figure.replace(QLatin1Char('#'), QLatin1Char('9')).replace(QLatin1Char('0'), QLatin1Char('9'));
+        return QLatin1Char('-') + figure;
+    }
+    return Format(QVariant(QDateTime(QDate(2024, 5, 28), QTime(10, 58, 58))), column.format);
 }
 
 bool ReportTemplate::hasFormula(const QString &name) const

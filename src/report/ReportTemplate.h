@@ -96,4 +96,11 @@ QString templateProblem(const QString &folder, const QString &fileName, const QS
 // Number of decimals of a pure number mask ("#####0.00" -> 2), or -1 for any other mask.
 int numberMaskDecimals(const QString &mask);
 
+// The largest figure a column is made for, as its format writes it: a number mask
+// with a 9 in each of its places and a minus ("########0.00" -> "-999999999.99"), a
+// date or time mask writing a wide day and hour ("28/May/2024", "10:58 AM"). Empty
+// for a column without a format. The report refuses a template whose column cannot
+// print it whole.
+QString largestFigure(const Column &column);
+
 } // namespace report

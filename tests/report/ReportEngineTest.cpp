@@ -328,9 +328,14 @@ TEST_F(ReportEngine, ColumnsTooNarrowForThePageAreRefused)
         QString text;
         int line;
         const char *column;
+        QString figure;  // the largest figure named, where that is what does not fit
     } cases[] = {
-        {"Wide.rpt", QString::fromLatin1(smallTemplate).replace(QStringLiteral("AMT | Amount | 3 |"), QStringLiteral("AMT | Amount | 10000 |")), 9, "NO"},
-        {"Many.rpt", many, 9, "NO"},
+        {"Wide.rpt", QString::fromLatin1(smallTemplate).replace(QStringLiteral("AMT | Amount | 3 |"), QStringLiteral("AMT | Amount | 10000 |")), 9, "NO", {}},
+        {"Many.rpt", many, 9, "NO", {}},
+        // Too narrow for the largest figure of its format at the floor, on a row and,
+        // in bold beside the label, on the totals line.
+        {"Places.rpt", QString::fromLatin1(smallTemplate).replace(QStringLiteral("NO | BillNo | 2"), QStringLiteral("NO | BillNo | 40")).replace(QStringLiteral("0.00"), QStringLiteral("########0.00")), 10, "AMT", QStringLiteral("-999999999.99")},
+        {"Bold.rpt", QString::fromLatin1(smallTemplate).replace(QStringLiteral("NO | BillNo | 2"), QStringLiteral("NO | BillNo | 43")).replace(QStringLiteral("AMT | Amount | 3 | | 0.00"), QStringLiteral("AMT | Amount | 57 | | ") + QString(59, QLatin1Char('#')) + QStringLiteral("0.00")) + QStringLiteral("label = TOTAL\n"), 10, "AMT", QString(60, QLatin1Char('9')) + QStringLiteral(".99")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -345,6 +350,9 @@ TEST_F(ReportEngine, ColumnsTooNarrowForThePageAreRefused)
             EXPECT_TRUE(e.message().contains(QStringLiteral("line %1: the column \"%2\"").arg(c.line).arg(QLatin1String(c.column))))
                 << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QStringLiteral("too narrow"))) << e.message().toStdString();
+            if (!c.figure.isEmpty())
+                EXPECT_TRUE(e.message().contains(QStringLiteral("its largest figure, \"%1\"").arg(c.figure)))
+                    << e.message().toStdString();
         }
         EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("x.pdf"))));
     }

@@ -112,13 +112,20 @@ TEST(ReportFigures, EveryTemplatePrintsTheLargestFiguresOfAYearWhole)
         doc.load(Module2::DbConnection);
         ASSERT_EQ(doc.previewPageCount(), 1);
 
-        // Every figure of every row stands whole among the texts drawn.
+        // Every figure of every row stands whole among the texts drawn; each is within
+        // the places of its column's format, whose largest figure the template was
+        // checked for as it opened.
         const QStringList drawn = pieces(doc, 1);
         for (const report::Column &column : doc.layout().columns) {
             const int c = int(columns.indexOf(column.field));
             ASSERT_GE(c, 0) << column.field.toStdString();
             for (int row = 0; row < 3; ++row) {
                 const QString figure = Format(largest(columns[c], types[c], row), column.format);
+                if (report::numberMaskDecimals(column.format) >= 0) {
+                    EXPECT_LE(figure.size(), report::largestFigure(column).size())
+                        << column.heading.toStdString() << ": " << figure.toStdString() << " beyond "
+                        << column.format.toStdString();
+                }
                 if (!column.format.isEmpty() || QRegularExpression(QStringLiteral("^-?[0-9.]+$")).match(figure).hasMatch()) {
                     EXPECT_TRUE(drawn.contains(figure)) << column.heading.toStdString() << ": " << figure.toStdString()
                                                         << " not drawn whole";
@@ -150,57 +157,98 @@ TEST(ReportFigures, EveryTemplatePrintsTheLargestFiguresOfAYearWhole)
     }
 }
 
-// The three steps of fitting a figure into a field too narrow for it, and a text
-// beside it that is cut short as before.
+// The steps of fitting a figure into a field too narrow for it, and a text beside it
+// that is cut short as before. Two wide figures on either side of an empty field
+// share its room, one after the other, on a row and on the totals line. A figure or
+// a total that no room on its line can hold at the floor refuses the report.
 TEST(ReportFigures, AFigureIsSetSmallerThenTakesItsNeighboursRoomAndIsNeverCut)
 {
     TestDatabase db;
     copyTemplates();
-    const QString text = QStringLiteral(R"([report]
-table = SalesPrint
-[formulas]
-tit =
-add =
-[columns]
-FILTER | FilterText | 60 | left |
+    const QString filterColumns = QStringLiteral(R"(FILTER | FilterText | 60 | left |
 AMOUNT | Amount | 7 | right | 0.00
 CASH | Cash | 7 | right | 0.00
 )");
-    QFile file(QDir(Module2::AppFolder).filePath(QStringLiteral("Fit.rpt")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text.toUtf8());
-    file.close();
+    // FROM and TO are texts; GAP is an empty field; the totals leave FROM, GAP and TO
+    // empty.
+    const QString gapColumns = QStringLiteral(R"(FROM | FromDate | 20 | left |
+AMOUNT | Amount | 4 | right | 0.00
+GAP | BillDate | 3 | left |
+CASH | Cash | 4 | right | 0.00
+TO | ToDate | 20 | left |
+[totals]
+sum = Amount, Cash
+)");
+    const QString totalColumns = QStringLiteral(R"(FILTER | FilterText | 60 | left |
+AMOUNT | Amount | 7 | right | 0.00
+[totals]
+sum = Amount
+)");
     const QString longText = QStringLiteral("A TEXT FAR LONGER THAN ITS COLUMN, CUT SHORT AS BEFORE").repeated(3);
+    const QString longLabel = QStringLiteral("label = ") + longText + QLatin1Char('\n');
     const struct {
         const char *what;
-        QString filter;
+        QString columns;
+        QString totals;  // lines added to [totals]
+        QString first;   // FilterText or FromDate
         double amount;
         double cash;
         double smallestFrom, smallestTo;  // the amount's size, as a share
+        bool refused;
     } cases[] = {
-        {"fits as it is", QStringLiteral("C"), 123.45, 1.0, 1.0, 1.0},
-        {"set a little smaller", QStringLiteral("C"), 123456.78, 1.0, 0.8, 0.99},
-        {"takes its neighbours' room", QStringLiteral("C"), -1234567890.12, 1.0, 0.8, 0.8},
-        {"neighbours full: smaller still", longText, -123456789012.34, 123456.78, 0.1, 0.79},
+        {"fits as it is", filterColumns, {}, QStringLiteral("C"), 123.45, 1.0, 1.0, 1.0, false},
+        {"set a little smaller", filterColumns, {}, QStringLiteral("C"), 123456.78, 1.0, 0.8, 0.99, false},
+        {"takes its neighbours' room", filterColumns, {}, QStringLiteral("C"), -1234567890.12, 1.0, 0.8, 0.8, false},
+        {"two wide figures side by side", filterColumns, {}, QStringLiteral("C"), -1234567890.12, -1234567890.12,
+         0.8, 0.8, false},
+        {"neighbours full: refused, never set below the floor", filterColumns, {}, longText, -123456789012.34,
+         123456.78, 0, 0, true},
+        {"a total beside a long label, in bold: refused", totalColumns, longLabel, QStringLiteral("C"),
+         -1234567890.12, 1.0, 0, 0, true},
+        {"an empty field between two wide figures on a row", gapColumns, {}, longText, -1234567890.12,
+         -1234567890.12, 0.8, 0.8, false},
+        {"an empty field between two wide totals", gapColumns, longLabel, QStringLiteral("C"), -1234567890.12,
+         -1234567890.12, 0.8, 0.8, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        QString text = QStringLiteral("[report]\ntable = SalesPrint\n[formulas]\ntit =\nadd =\n[columns]\n") + c.columns;
+        if (!c.totals.isEmpty())
+            text += c.totals;
+        QFile file(QDir(Module2::AppFolder).filePath(QStringLiteral("Fit.rpt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+        file.close();
         db.exec(QStringLiteral("DELETE FROM SalesPrint"));
         db.exec(QStringLiteral("INSERT INTO SalesPrint VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                {QString(), QString(), c.filter, 1, QString(), c.amount, 0.0, 0.0, c.cash, 0.0, 0.0, 0.0, 0.0});
+                {c.first, QString(), c.first, 1, QString(), c.amount, 0.0, 0.0, c.cash, 0.0, 0.0, 0.0, 0.0});
         ReportDocument doc;
         doc.open(Module2::AppFolder, QStringLiteral("Fit.rpt"));
         doc.load(Module2::DbConnection);
+        if (c.refused) {
+            try {
+                doc.previewPageCount();
+                ADD_FAILURE() << "printed";
+            } catch (const report::ReportError &e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("\"%1\" of the column \"AMOUNT\" (line 8")
+                                                     .arg(Format(c.amount, QStringLiteral("0.00")))))
+                    << e.message().toStdString();
+            }
+            continue;
+        }
         const QStringList drawn = pieces(doc, 1);
         EXPECT_TRUE(drawn.contains(Format(c.amount, QStringLiteral("0.00")))) << drawn.join(u'|').toStdString();
         EXPECT_TRUE(drawn.contains(Format(c.cash, QStringLiteral("0.00")))) << drawn.join(u'|').toStdString();
         EXPECT_EQ(report::overlappingTexts(doc, 1).join(QStringLiteral("; ")).toStdString(), "");
         const QList<ReportDocument::ColumnFit> fits = doc.columnFits(1);
-        ASSERT_EQ(fits.size(), 3);
+        ASSERT_EQ(fits.size(), doc.layout().columns.size());
         EXPECT_GE(fits[1].smallest, c.smallestFrom);
         EXPECT_LE(fits[1].smallest, c.smallestTo);
-        EXPECT_EQ(fits[0].cut, c.filter == longText ? 1 : 0);
-        EXPECT_EQ(fits[1].cut + fits[2].cut, 0);
+        for (const ReportDocument::ColumnFit &fit : fits)
+            EXPECT_GE(fit.smallest, ReportDocument::figureFloor) << fit.heading.toStdString();
+        EXPECT_EQ(fits[0].cut, c.first == longText ? 1 : 0);
+        for (qsizetype k = 1; k < fits.size(); ++k)
+            EXPECT_EQ(fits[k].cut, 0) << fits[k].heading.toStdString();
     }
 }
 

@@ -282,6 +282,12 @@ TEST_F(ReportViewer, UnusableTemplateIsNamedInTheViewerAndChangesNothing)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
     broken.write("[report]\ntable = fDailyCashS\n[formulas]\ntit =\n[columns]\nNO | RowNo | 1\n");
     broken.close();
+    // A column too narrow for the largest figure of its format.
+    QFile narrow(QDir(Module2::AppFolder).filePath(QStringLiteral("MonthCashSalesP.rpt")));
+    ASSERT_TRUE(narrow.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    narrow.write("[report]\ntable = MonthCashSales\n[formulas]\ntit =\nadd =\n[columns]\n"
+                 "BILL NO | BillNo | 40\nAMOUNT | Amount | 4 | right | ########0.00\n");
+    narrow.close();
 
     const struct {
         const char *file;
@@ -290,6 +296,8 @@ TEST_F(ReportViewer, UnusableTemplateIsNamedInTheViewerAndChangesNothing)
     } cases[] = {
         {"SalesReport.rpt", "SalesPrint", "the file does not exist"},
         {"fDailyCashSPri.rpt", "fDailyCashS", "it does not define the formula \"add\""},
+        {"MonthCashSalesP.rpt", "MonthCashSales",
+         "line 8: the column \"AMOUNT\" is too narrow for its largest figure, \"-999999999.99\""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
