@@ -1,6 +1,7 @@
 #include "gst/GstFigures.h"
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -8,8 +9,10 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "db/RowWriter.h"
+#include "db/TableReader.h"
 #include "db/WorkTable.h"
 #include "platform/Format.h"
+#include "platform/GridTable.h"
 
 namespace gst {
 
@@ -114,23 +117,33 @@ std::vector<QVariantList> dailyGstDays(db::Connection &c, const Period &p)
         db::QuotientSum amount, taxable, cgst, sgst;
     };
     std::map<QDate, Day> days;
-    db::Recordset groups;
-    groups.open(dailyGstGroups(p), c);
-    for (; !groups.atEOF(); groups.moveNext()) {
-        Day &d = days[asDate(groups.field(0))];
-        widen(d.first, d.last, groups.field(1), groups.field(2));
-        const LineGroup g{.units = units(groups.field(6)),
-                          .cgst = rate(groups.field(3)),
-                          .sgst = rate(groups.field(4)),
-                          .cess = rate(groups.field(5))};
-        d.amount.add(g.units);
-        addTaxable(d.taxable, g, g.cgst + g.sgst);
-        addTax(d.cgst, g, g.cgst, g.cgst + g.sgst);
-        addTax(d.sgst, g, g.sgst, g.cgst + g.sgst);
+    // A group a bill, read typed as a grid is (the bills of a year are many), in date order.
+    GridTable groups({CellType::moment(QStringLiteral("DD/MM/YYYY")), CellType::number(), CellType::number(),
+                      CellType::number(), CellType::number(), CellType::number()});
+    db::readTable(c, dailyGstGroups(p), {{0, 1, 2, 3, 4, 5}}, groups);
+    Day *day = nullptr;
+    QDate current;
+    const auto rateAt = [&](int r, int col) { return groups.column(col).isNull(r) ? 0 : db::rateUnits(groups.number(r, col)); };
+    for (int r = 0; r < groups.rows(); ++r) {
+        if (const QDate d = groups.date(r, 0); !day || d != current) {
+            current = d;
+            day = &days[d];
+        }
+        const QVariant bill = groups.value(r, 1);
+        widen(day->first, day->last, bill, bill);
+        const LineGroup g{.units = std::llround(groups.number(r, 5)),
+                          .cgst = rateAt(r, 2),
+                          .sgst = rateAt(r, 3),
+                          .cess = rateAt(r, 4)};
+        day->amount.add(g.units);
+        addTaxable(day->taxable, g, g.cgst + g.sgst);
+        addTax(day->cgst, g, g.cgst, g.cgst + g.sgst);
+        addTax(day->sgst, g, g.sgst, g.cgst + g.sgst);
     }
     std::vector<QVariantList> rows;
-    for (const auto &[day, d] : days)
-        rows.push_back({d.first, d.last, day, d.amount.amount(), d.taxable.amount(), d.cgst.amount(), d.sgst.amount()});
+    for (const auto &[d, figures] : days)
+        rows.push_back({figures.first, figures.last, d, figures.amount.amount(), figures.taxable.amount(),
+                        figures.cgst.amount(), figures.sgst.amount()});
     return rows;
 }
 
@@ -227,7 +240,7 @@ std::vector<QVariantList> hsnSummary(db::Connection &c, const Period &p)
     std::vector<QVariantList> rows;
     for (const auto &[code, f] : codes)
         rows.push_back({code.first ? QVariant(code.second) : QVariant(QMetaType::fromType<QString>()),
-                        f.qty.amount(), f.amount.amount(), f.taxable.amount(), 0.0, f.cgst.amount(), f.sgst.amount()});
+                        f.qty.approximate(), f.amount.amount(), f.taxable.amount(), 0.0, f.cgst.amount(), f.sgst.amount()});
     return rows;
 }
 

@@ -232,12 +232,8 @@ db::Query dailyGstTaxes()
 
 db::Query dailyGstGroups(const Period &p)
 {
-    // The lines per bill along the index first, then their exact sums per stored date and
-    // rates: only those few rows are sorted.
-    return {QStringLiteral("SELECT BillDate, MIN(BillNo), MAX(BillNo), iCGst, iSGst, CessPercent, SUM(Units) FROM ("
-                           "SELECT BillDate, BillNo, iCGst, iSGst, CessPercent, %1 AS Units FROM sales WHERE %2 "
-                           "GROUP BY BillDate, BillNo, iCGst, iSGst, CessPercent) b "
-                           "GROUP BY BillDate, iCGst, iSGst, CessPercent")
+    return {QStringLiteral("SELECT BillDate, BillNo, iCGst, iSGst, CessPercent, %1 FROM sales WHERE %2 "
+                           "GROUP BY BillDate, BillNo, iCGst, iSGst, CessPercent")
                 .arg(db::exactUnits(QStringLiteral("Amount")), db::periodFilter("BillDate")),
             db::periodParams(p.from, p.to)};
 }

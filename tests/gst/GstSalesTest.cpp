@@ -726,5 +726,10 @@ TEST_F(GstSales, EmptyRatesCountZeroAndATimeOfDayBelongsToItsDay)
         {"frmRateOfTax", "MSHF", 3, 1, ""},
     };
     expectCells({2024, 4, 1}, cells);
+    // The work tables hold the day too.
+    for (const char *table : {"DailyGstTable", "DailyGstTable1", "SalesGst"})
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(DISTINCT BillDate) FROM ") + table).toString(),
+                  "2024-04-01")
+            << table;
     EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
 }
