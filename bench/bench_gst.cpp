@@ -181,7 +181,6 @@ int main(int argc, char **argv)
             bare.exec("BEGIN");
             bare.run(gst::dailyGstTaxes());
             bare.exec("COMMIT");
-            bare.run(gst::ratePairs(p));
             return bare.run(gst::dailyGstGroups(p));
         });
     }

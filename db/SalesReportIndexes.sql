@@ -24,7 +24,7 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = 'ix_sales_BillDate_BillNo_
     CREATE INDEX ix_sales_BillDate_BillNo_iIGst_Cess ON dbo.sales (BillDate, BillNo, iIGst, CessPercent) INCLUDE (Amount);
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = 'ix_sales_BillDate_BillNo_iCGst_Cess' AND object_id = OBJECT_ID('dbo.sales'))
-    CREATE INDEX ix_sales_BillDate_BillNo_iCGst_Cess ON dbo.sales (BillDate, BillNo, iCGst, iSGst, CessPercent) INCLUDE (Amount);
+    CREATE INDEX ix_sales_BillDate_BillNo_iCGst_Cess ON dbo.sales (BillDate, BillNo, iCGst, iSGst, CessPercent, iIGst) INCLUDE (Amount);
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = 'ix_sales_iCode_Rates' AND object_id = OBJECT_ID('dbo.sales'))
     CREATE INDEX ix_sales_iCode_Rates ON dbo.sales (iCode, iName, Mrp, SaleRate, PurRate, BillDate) INCLUDE (Qty);

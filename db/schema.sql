@@ -681,8 +681,8 @@ CREATE TABLE IF NOT EXISTS BarChartYear (
 -- a million lines. They cost the tills' commits and the file's size (README).
 -- Per bill of a period: the day-wise GST slabs, and any period's lines by date.
 CREATE INDEX IF NOT EXISTS ix_sales_BillDate_BillNo_iIGst_Cess ON sales (BillDate, BillNo, iIGst, CessPercent, Amount);
--- Per bill and pair of half rates: the day-wise GST summary.
-CREATE INDEX IF NOT EXISTS ix_sales_BillDate_BillNo_iCGst_Cess ON sales (BillDate, BillNo, iCGst, iSGst, CessPercent, Amount);
+-- Per bill and pair of half rates: the day-wise GST summary (with the full rate, for its rate grid).
+CREATE INDEX IF NOT EXISTS ix_sales_BillDate_BillNo_iCGst_Cess ON sales (BillDate, BillNo, iCGst, iSGst, CessPercent, iIGst, Amount);
 CREATE INDEX IF NOT EXISTS ix_sales_BillNo ON sales (BillNo);
 -- Per item, name and rates: item-wise sales, item profit, the profit band, optimum
 -- stock, the category chart; and an item's sums of stock as on a date.

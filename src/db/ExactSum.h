@@ -24,12 +24,6 @@ inline QString unitsAsAmount(const QString &units)
     return QStringLiteral("(%1 / 1000000.0)").arg(units);
 }
 
-// A whole number of millionths x numerator / denominator, divided once.
-inline QString unitsRatio(const QString &units, const QString &numerator, const QString &denominator)
-{
-    return QStringLiteral("(%1 * (%2) / ((%3) * 1000000.0))").arg(units, numerator, denominator);
-}
-
 // "SUM(expr)" of an amount, added exactly: each row's value counts in millionths (a
 // quantity to three decimals times a rate to two or three is exact there), so the
 // result is the nearest double to the exact decimal sum and its mask rounds it once,
@@ -38,16 +32,6 @@ inline QString unitsRatio(const QString &units, const QString &numerator, const 
 inline QString exactSum(const QString &expr)
 {
     return unitsAsAmount(exactUnits(expr));
-}
-
-// exactSum(expr) x numerator / denominator, the exact sum divided once: a taxable value
-// is the lines' exact amount x 100 / (100 + rate), so lines at 12 % whose amounts come
-// to 222.74 give 198.875 and show 198.88, where adding each line's quotient in binary
-// gives 198.87499... and 198.87. Both factors are SQL numbers (a rate column may stand
-// in the denominator).
-inline QString exactSumRatio(const QString &expr, const QString &numerator, const QString &denominator)
-{
-    return unitsRatio(exactUnits(expr), numerator, denominator);
 }
 
 // A sum of quotients, millionths x numerator / denominator, held exactly and rounded

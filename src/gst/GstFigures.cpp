@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <tuple>
 
 #include "db/Connection.h"
 #include "db/Recordset.h"
@@ -108,43 +109,58 @@ std::vector<QVariantList> salesGstDays(db::Connection &c, const Period &p)
     return rows;
 }
 
-std::vector<QVariantList> dailyGstDays(db::Connection &c, const Period &p)
+DailyGst dailyGst(db::Connection &c, const Period &p)
 {
     refillDailyGst(c, p);
+    // A group a bill, read typed as a grid is (the bills of a year are many), in date
+    // order; a day's groups add as whole millionths per pair of rates and cess first.
+    GridTable groups({CellType::moment(QStringLiteral("DD/MM/YYYY")), CellType::number(), CellType::number(),
+                      CellType::number(), CellType::number(), CellType::number(), CellType::number()});
+    db::readTable(c, dailyGstGroups(p), {{0, 1, 2, 3, 4, 5, 6}}, groups);
+    std::map<std::pair<qint64, qint64>, qint64> pairs; // (full rate, cess): millionths
     struct Day
     {
-        QVariant first, last;
-        db::QuotientSum amount, taxable, cgst, sgst;
+        double first = 0, last = 0;
+        bool bills = false;
+        std::map<std::tuple<qint64, qint64, qint64>, qint64> rates; // (CGST, SGST, cess): millionths
     };
     std::map<QDate, Day> days;
-    // A group a bill, read typed as a grid is (the bills of a year are many), in date order.
-    GridTable groups({CellType::moment(QStringLiteral("DD/MM/YYYY")), CellType::number(), CellType::number(),
-                      CellType::number(), CellType::number(), CellType::number()});
-    db::readTable(c, dailyGstGroups(p), {{0, 1, 2, 3, 4, 5}}, groups);
     Day *day = nullptr;
     QDate current;
     const auto rateAt = [&](int r, int col) { return groups.column(col).isNull(r) ? 0 : db::rateUnits(groups.number(r, col)); };
     for (int r = 0; r < groups.rows(); ++r) {
-        if (const QDate d = groups.date(r, 0); !day || d != current) {
+        const QDate d = groups.date(r, 0);
+        const double bill = groups.number(r, 1);
+        if (!day || d != current) {
             current = d;
             day = &days[d];
         }
-        const QVariant bill = groups.value(r, 1);
-        widen(day->first, day->last, bill, bill);
-        const LineGroup g{.units = std::llround(groups.number(r, 5)),
-                          .cgst = rateAt(r, 2),
-                          .sgst = rateAt(r, 3),
-                          .cess = rateAt(r, 4)};
-        day->amount.add(g.units);
-        addTaxable(day->taxable, g, g.cgst + g.sgst);
-        addTax(day->cgst, g, g.cgst, g.cgst + g.sgst);
-        addTax(day->sgst, g, g.sgst, g.cgst + g.sgst);
+        if (!groups.column(1).isNull(r)) {
+            day->first = day->bills ? std::min(day->first, bill) : bill;
+            day->last = day->bills ? std::max(day->last, bill) : bill;
+            day->bills = true;
+        }
+        const qint64 units = std::llround(groups.number(r, 6));
+        day->rates[{rateAt(r, 2), rateAt(r, 3), rateAt(r, 4)}] += units;
+        pairs[{rateAt(r, 5), rateAt(r, 4)}] += units;
     }
-    std::vector<QVariantList> rows;
-    for (const auto &[d, figures] : days)
-        rows.push_back({figures.first, figures.last, d, figures.amount.amount(), figures.taxable.amount(),
-                        figures.cgst.amount(), figures.sgst.amount()});
-    return rows;
+    DailyGst out;
+    for (const auto &[key, units] : pairs)
+        out.ratePairs.push_back({.units = units, .igst = key.first, .cess = key.second});
+    std::vector<QVariantList> &rows = out.days;
+    for (const auto &[d, figures] : days) {
+        db::QuotientSum amount, taxable, cgst, sgst;
+        for (const auto &[rates, units] : figures.rates) {
+            const LineGroup g{.units = units, .cgst = std::get<0>(rates), .sgst = std::get<1>(rates), .cess = std::get<2>(rates)};
+            amount.add(g.units);
+            addTaxable(taxable, g, g.cgst + g.sgst);
+            addTax(cgst, g, g.cgst, g.cgst + g.sgst);
+            addTax(sgst, g, g.sgst, g.cgst + g.sgst);
+        }
+        rows.push_back({figures.bills ? QVariant(figures.first) : QVariant(), figures.bills ? QVariant(figures.last) : QVariant(),
+                        d, amount.amount(), taxable.amount(), cgst.amount(), sgst.amount()});
+    }
+    return out;
 }
 
 std::vector<LineGroup> readRatePairs(db::Connection &c, const Period &p)

@@ -42,9 +42,6 @@ qint64 strRounded(const db::QuotientSum &value);
 // 12, 18 and 28); a day whose lines are all at other rates has zeros.
 std::vector<QVariantList> salesGstDays(db::Connection &c, const Period &p);
 
-// The day-wise GST summary: both work tables refilled (refillDailyGst), then per day its
-// first and last bill, the day, the amount, taxable value, CGST and SGST.
-std::vector<QVariantList> dailyGstDays(db::Connection &c, const Period &p);
 
 // The period's sales per full rate and cess (ratePairs), merged as their rates read.
 std::vector<LineGroup> readRatePairs(db::Connection &c, const Period &p);
@@ -53,6 +50,16 @@ std::vector<LineGroup> readRatePairs(db::Connection &c, const Period &p);
 std::vector<QVariantList> salesPerRate(const std::vector<LineGroup> &pairs);
 // The cess contained in those sales: each pair's rounded as STR(x, 10, 4), then added.
 double salesCess(const std::vector<LineGroup> &pairs);
+
+// The day-wise GST summary: both work tables refilled (refillDailyGst), then per day its
+// first and last bill, the day, the amount, taxable value, CGST and SGST; and the same
+// lines per full rate and cess, for its rate grid (salesPerRate), read with them.
+struct DailyGst
+{
+    std::vector<QVariantList> days;
+    std::vector<LineGroup> ratePairs;
+};
+DailyGst dailyGst(db::Connection &c, const Period &p);
 
 // The HSN summary: HsnGstReport refilled (one row per code, blanks trimmed, and pair of
 // half rates: code, quantity, amount, taxable value, the two rates), then per code:

@@ -232,8 +232,8 @@ db::Query dailyGstTaxes()
 
 db::Query dailyGstGroups(const Period &p)
 {
-    return {QStringLiteral("SELECT BillDate, BillNo, iCGst, iSGst, CessPercent, %1 FROM sales WHERE %2 "
-                           "GROUP BY BillDate, BillNo, iCGst, iSGst, CessPercent")
+    return {QStringLiteral("SELECT BillDate, BillNo, iCGst, iSGst, CessPercent, iIGst, %1 FROM sales WHERE %2 "
+                           "GROUP BY BillDate, BillNo, iCGst, iSGst, CessPercent, iIGst")
                 .arg(db::exactUnits(QStringLiteral("Amount")), db::periodFilter("BillDate")),
             db::periodParams(p.from, p.to)};
 }

@@ -121,8 +121,8 @@ namespace gst {
 
 // The day-wise GST summary: DailyGstTable from the period's sales lines (per bill, day
 // and pair of half rates: amount, taxable value), DailyGstTable1 with the tax amounts;
-// and the lines' exact sums per stored date, bill, pair of rates and cess: date, bill,
-// the two rates, cess, millionths.
+// and the lines' exact sums per stored date, bill, pair of rates, cess and full rate:
+// date, bill, the two rates, cess, full rate, millionths.
 db::Query dailyGstFill(const db::SqlDialect &sql, const Period &p);
 db::Query dailyGstTaxes();
 db::Query dailyGstGroups(const Period &p);

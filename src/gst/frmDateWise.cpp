@@ -75,13 +75,14 @@ shell::ViewData frmDateWise::runQueries(LongWork &work)
 {
     const Period period{fromDate(), toDate()};
     db::Connection &c = shell::connection();
+    const DailyGst figures = dailyGst(c, period);
     shell::ViewData days = newData();
-    for (const QVariantList &day : dailyGstDays(c, period))
+    for (const QVariantList &day : figures.days)
         appendInto(days, day);
     // The rate grid's failures are told like the day grid's: an empty rate grid must
     // never stand for a period without sales.
     m_rateData = m_rates.newData();
-    for (QVariantList rate : salesPerRate(readRatePairs(c, period))) {
+    for (QVariantList rate : salesPerRate(figures.ratePairs)) {
         rate.removeLast(); // its tax is the shown amount less the shown taxable value
         m_rates.append(m_rateData, rate);
     }

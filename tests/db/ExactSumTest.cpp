@@ -27,8 +27,8 @@ TEST(QuotientSum, RoundsTheExactSumOnceHalvesAwayFromZero)
         qint64 rounded;
     } cases[] = {
         {"222.74 at 12 %: exactly 198.875", {{222740000, 100000, 112000}}, 2, 19888},
-        {"a negative half goes away from zero", {{-1005000}}, 2, -101},
-        {"just under a negative half stays", {{-1004999}}, 2, -100},
+        {"a negative half goes away from zero", {{-1005000, 1, 1}}, 2, -101},
+        {"just under a negative half stays", {{-1004999, 1, 1}}, 2, -100},
         {"a third and a sixth of a paisa make a half", {{10000, 1, 3}, {10000, 1, 6}}, 2, 1},
         {"and below zero", {{-10000, 1, 3}, {-10000, 1, 6}}, 2, -1},
         {"a hair under the half across two rates",
@@ -38,7 +38,7 @@ TEST(QuotientSum, RoundsTheExactSumOnceHalvesAwayFromZero)
         {"twelve unlike denominators", unlike, 2, 114455089862},
         {"sums near the 64-bit edge", {{9000000000000000000, 100000, 128000}, {-8999999999999999999, 28000, 128000},
                                       {123456789, 1, 3}}, 2, 506250000004115},
-        {"a zero denominator adds nothing", {{5000000, 1, 0}, {1000000}}, 2, 100},
+        {"a zero denominator adds nothing", {{5000000, 1, 0}, {1000000, 1, 1}}, 2, 100},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -58,7 +58,7 @@ void useYearStatistics(db::Connection &c)
     c.execute(QStringLiteral("ANALYZE"));
     c.execute(QStringLiteral("DELETE FROM sqlite_stat1"));
     static const char *const stats[][3] = {
-        {"sales", "ix_sales_BillDate_BillNo_iCGst_Cess", "1229553 3369 9 3 3 3 1"},
+        {"sales", "ix_sales_BillDate_BillNo_iCGst_Cess", "1229553 3369 9 3 3 3 3 1"},
         {"sales", "ix_sales_BillDate_BillNo_iIGst_Cess", "1229553 3369 9 3 3 1"},
         {"sales", "ix_sales_BillNo", "1229553 9"},
         {"sales", "ix_sales_iCode_Rates", "1229553 410 410 370 144 144 3 2"},
