@@ -23,6 +23,7 @@
 #include "BenchSupport.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "db/SqlDialect.h"
 #include "demo/DemoData.h"
 #include "gst/GstQueries.h"
 #include "gst/GstRateWindows.h"
@@ -157,10 +158,11 @@ int main(int argc, char **argv)
             bare.exec("DELETE FROM SalesGst");
             bare.exec("COMMIT");
             bare.exec("BEGIN");
-            bare.run(gst::salesGstFill(p));
+            bare.run(gst::salesGstFill(db::SqlDialect(), p));
             bare.exec("COMMIT");
             bare.run(gst::otherRateLines(p));
-            return bare.run(gst::salesGstDays());
+            bare.run(gst::slabGroups(p));
+            return bare.run(gst::salesGstBills());
         });
     }
     gst::frmDateWise daily;
@@ -174,13 +176,12 @@ int main(int argc, char **argv)
             bare.exec("DELETE FROM DailyGstTable1");
             bare.exec("COMMIT");
             bare.exec("BEGIN");
-            bare.run(gst::dailyGstFill(p));
+            bare.run(gst::dailyGstFill(db::SqlDialect(), p));
             bare.exec("COMMIT");
             bare.exec("BEGIN");
             bare.run(gst::dailyGstTaxes());
             bare.exec("COMMIT");
-            bare.run(gst::salesPerRate(p));
-            return bare.run(gst::dailyGstDays());
+            return bare.run(gst::dailyGstGroups(p));
         });
     }
     gst::frmHsnSalesReport hsnSales;
@@ -189,17 +190,13 @@ int main(int argc, char **argv)
         bare.exec("BEGIN");
         bare.exec("DELETE FROM HsnGstReport");
         bare.exec("COMMIT");
-        bare.exec("BEGIN");
-        bare.run(gst::hsnGstFill({first, last}));
-        bare.exec("COMMIT");
-        return bare.run(gst::hsnGstCodes());
+        return bare.run(gst::hsnGroups({first, last}));
     });
     gst::frmRateOfTax rateOfTax;
     rateOfTax.ensureLoaded();
     benchWindow("rate-of-GST summary, the year", &rateOfTax, first, last, [&] {
         const gst::Period p{first, last};
-        const int rows = bare.run(gst::gstTableRates(p));
-        bare.run(gst::salesCess(p));
+        const int rows = bare.run(gst::ratePairs(p));
         bare.run(gst::sgstPurchaseRates(p));
         bare.run(gst::purchaseCess(p));
         return rows;
@@ -215,12 +212,13 @@ int main(int argc, char **argv)
     std::printf("\n");
 
     const gst::Period year{first, last};
-    printPlan("the DailyGstTable fill", gst::dailyGstFill(year));
-    printPlan("the sales per rate", gst::salesPerRate(year));
-    printPlan("the HsnGstReport fill", gst::hsnGstFill(year));
-    printPlan("the sales per rate and cess pair", gst::salesCess(year));
-    printPlan("the SalesGst fill", gst::salesGstFill(year));
-    printPlan("the SalesGst days", gst::salesGstDays());
+    printPlan("the DailyGstTable fill", gst::dailyGstFill(db::SqlDialect(), year));
+    printPlan("the day-wise summary's days", gst::dailyGstGroups(year));
+    printPlan("the sales per rate and cess pair", gst::ratePairs(year));
+    printPlan("the HSN summary's groups", gst::hsnGroups(year));
+    printPlan("the SalesGst fill", gst::salesGstFill(db::SqlDialect(), year));
+    printPlan("the slabs' groups", gst::slabGroups(year));
+    printPlan("the SalesGst days", gst::salesGstBills());
     printPlan("the lines at other rates", gst::otherRateLines(year));
     printPlan("the HSN summary of B2B sales", gst::hsnB2BQuery(year));
     printPlan("the rate of GST of B2B sales", gst::rateOfGstQuery(year, gst::RateSource::B2BSales));

@@ -83,8 +83,8 @@ int bareQuery(const QString &file, const QDate &from, const QDate &to)
 }
 
 // The indexes of the year reports, and the narrow ones they replaced.
-const char *const kReportIndexes[] = {"ix_sales_BillDate_BillNo_iIGst", "ix_sales_BillDate_BillNo_iCGst",
-                                      "ix_sales_iCode_Rates", "ix_sales_iHSNcode", "ix_sales_iIGst_CessPercent"};
+const char *const kReportIndexes[] = {"ix_sales_BillDate_BillNo_iIGst_Cess", "ix_sales_BillDate_BillNo_iCGst_Cess",
+                                      "ix_sales_iCode_Rates", "ix_sales_iHSNcode_Cess", "ix_sales_iIGst_CessPercent"};
 const char *const kNarrowIndexes = "CREATE INDEX IF NOT EXISTS ix_sales_BillDate ON sales (BillDate);"
                                    "CREATE INDEX IF NOT EXISTS ix_sales_iIGst ON sales (iIGst);";
 

@@ -16,19 +16,21 @@
 --   sqlcmd -S shop-pc -d VemoData -U sa -i db/SalesReportIndexes.sql
 --
 -- Run again at any time: an index that exists is left as it is. To take them away,
--- DROP INDEX <name> ON dbo.sales for each name below.
+-- DROP INDEX <name> ON dbo.sales for each name below. The indexes of earlier versions
+-- without the cess (ix_sales_BillDate_BillNo_iIGst, ix_sales_BillDate_BillNo_iCGst,
+-- ix_sales_iHSNcode) are replaced by those below: drop them the same way.
 
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = 'ix_sales_BillDate_BillNo_iIGst' AND object_id = OBJECT_ID('dbo.sales'))
-    CREATE INDEX ix_sales_BillDate_BillNo_iIGst ON dbo.sales (BillDate, BillNo, iIGst) INCLUDE (Amount);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = 'ix_sales_BillDate_BillNo_iIGst_Cess' AND object_id = OBJECT_ID('dbo.sales'))
+    CREATE INDEX ix_sales_BillDate_BillNo_iIGst_Cess ON dbo.sales (BillDate, BillNo, iIGst, CessPercent) INCLUDE (Amount);
 GO
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = 'ix_sales_BillDate_BillNo_iCGst' AND object_id = OBJECT_ID('dbo.sales'))
-    CREATE INDEX ix_sales_BillDate_BillNo_iCGst ON dbo.sales (BillDate, BillNo, iCGst, iSGst) INCLUDE (Amount);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = 'ix_sales_BillDate_BillNo_iCGst_Cess' AND object_id = OBJECT_ID('dbo.sales'))
+    CREATE INDEX ix_sales_BillDate_BillNo_iCGst_Cess ON dbo.sales (BillDate, BillNo, iCGst, iSGst, CessPercent, iIGst) INCLUDE (Amount);
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = 'ix_sales_iCode_Rates' AND object_id = OBJECT_ID('dbo.sales'))
     CREATE INDEX ix_sales_iCode_Rates ON dbo.sales (iCode, iName, Mrp, SaleRate, PurRate, BillDate) INCLUDE (Qty);
 GO
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = 'ix_sales_iHSNcode' AND object_id = OBJECT_ID('dbo.sales'))
-    CREATE INDEX ix_sales_iHSNcode ON dbo.sales (iHSNcode, iCGst, iSGst, BillDate) INCLUDE (Qty, Amount);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = 'ix_sales_iHSNcode_Cess' AND object_id = OBJECT_ID('dbo.sales'))
+    CREATE INDEX ix_sales_iHSNcode_Cess ON dbo.sales (iHSNcode, iCGst, iSGst, CessPercent, BillDate) INCLUDE (Qty, Amount);
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = 'ix_sales_iIGst_CessPercent' AND object_id = OBJECT_ID('dbo.sales'))
     CREATE INDEX ix_sales_iIGst_CessPercent ON dbo.sales (iIGst, CessPercent, BillDate) INCLUDE (Amount);

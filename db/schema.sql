@@ -680,15 +680,15 @@ CREATE TABLE IF NOT EXISTS BarChartYear (
 -- so that a year is read from the index alone, already in its groups, without sorting
 -- a million lines. They cost the tills' commits and the file's size (README).
 -- Per bill of a period: the day-wise GST slabs, and any period's lines by date.
-CREATE INDEX IF NOT EXISTS ix_sales_BillDate_BillNo_iIGst ON sales (BillDate, BillNo, iIGst, Amount);
--- Per bill and pair of half rates: the day-wise GST summary.
-CREATE INDEX IF NOT EXISTS ix_sales_BillDate_BillNo_iCGst ON sales (BillDate, BillNo, iCGst, iSGst, Amount);
+CREATE INDEX IF NOT EXISTS ix_sales_BillDate_BillNo_iIGst_Cess ON sales (BillDate, BillNo, iIGst, CessPercent, Amount);
+-- Per bill and pair of half rates: the day-wise GST summary (with the full rate, for its rate grid).
+CREATE INDEX IF NOT EXISTS ix_sales_BillDate_BillNo_iCGst_Cess ON sales (BillDate, BillNo, iCGst, iSGst, CessPercent, iIGst, Amount);
 CREATE INDEX IF NOT EXISTS ix_sales_BillNo ON sales (BillNo);
 -- Per item, name and rates: item-wise sales, item profit, the profit band, optimum
 -- stock, the category chart; and an item's sums of stock as on a date.
 CREATE INDEX IF NOT EXISTS ix_sales_iCode_Rates ON sales (iCode, iName, Mrp, SaleRate, PurRate, BillDate, Qty);
--- Per HSN code and pair of half rates: the HSN summary.
-CREATE INDEX IF NOT EXISTS ix_sales_iHSNcode ON sales (iHSNcode, iCGst, iSGst, BillDate, Qty, Amount);
+-- Per HSN code, pair of half rates and cess: the HSN summary.
+CREATE INDEX IF NOT EXISTS ix_sales_iHSNcode_Cess ON sales (iHSNcode, iCGst, iSGst, CessPercent, BillDate, Qty, Amount);
 -- Per full rate and cess: the rate-of-tax summary, the day-wise GST rate grid.
 CREATE INDEX IF NOT EXISTS ix_sales_iIGst_CessPercent ON sales (iIGst, CessPercent, BillDate, Amount);
 

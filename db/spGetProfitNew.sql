@@ -32,13 +32,13 @@ BEGIN
     DECLARE @DayAfterTo date = DATEADD(day, 1, @ToDate);
 
     SELECT iCode, LTRIM(RTRIM(iName)), Mrp, SaleRate, PurRate,
-           (SUM(CAST(ROUND((Qty) * 1000000, 0) AS BIGINT)) / 1000000.0),
-           (CAST(ROUND(SaleRate * (SUM(CAST(ROUND((Qty) * 1000000, 0) AS BIGINT)) / 1000000.0) * 1000000, 0)
+           (SUM(CAST(ROUND((Qty) * 1000000.0, 0) AS BIGINT)) / 1000000.0),
+           (CAST(ROUND(SaleRate * (SUM(CAST(ROUND((Qty) * 1000000.0, 0) AS BIGINT)) / 1000000.0) * 1000000.0, 0)
                  AS BIGINT) / 1000000.0),
-           (CAST(ROUND(PurRate * (SUM(CAST(ROUND((Qty) * 1000000, 0) AS BIGINT)) / 1000000.0) * 1000000, 0)
+           (CAST(ROUND(PurRate * (SUM(CAST(ROUND((Qty) * 1000000.0, 0) AS BIGINT)) / 1000000.0) * 1000000.0, 0)
                  AS BIGINT) / 1000000.0),
-           (CAST(ROUND((SaleRate - PurRate) * (SUM(CAST(ROUND((Qty) * 1000000, 0) AS BIGINT)) / 1000000.0)
-                       * 1000000, 0) AS BIGINT) / 1000000.0),
+           (CAST(ROUND((SaleRate - PurRate) * (SUM(CAST(ROUND((Qty) * 1000000.0, 0) AS BIGINT)) / 1000000.0)
+                       * 1000000.0, 0) AS BIGINT) / 1000000.0),
            AVG(CASE WHEN Qty > 0 AND PurRate > 0
                         THEN ((Qty * SaleRate) - (Qty * PurRate)) * 100.0 / (Qty * PurRate)
                     WHEN Qty < 0 AND PurRate > 0

@@ -1,26 +1,27 @@
 #pragma once
 
+#include <vector>
+
 #include <QString>
+#include <QtGlobal>
 
 namespace db {
 
+__extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 UInt128;
+
 // The sum of expr in millionths, a whole number: SUM(...) of each row's value rounded
-// to a millionth.
+// to a millionth. The scale is a decimal: a money or integer column times a whole
+// number stays money or integer on SQL Server, and overflows past its range.
 inline QString exactUnits(const QString &expr)
 {
-    return QStringLiteral("SUM(CAST(ROUND((%1) * 1000000, 0) AS BIGINT))").arg(expr);
+    return QStringLiteral("SUM(CAST(ROUND((%1) * 1000000.0, 0) AS BIGINT))").arg(expr);
 }
 
 // A whole number of millionths (exactUnits, or a sum of such) as the amount it is.
 inline QString unitsAsAmount(const QString &units)
 {
     return QStringLiteral("(%1 / 1000000.0)").arg(units);
-}
-
-// A whole number of millionths x numerator / denominator, divided once.
-inline QString unitsRatio(const QString &units, const QString &numerator, const QString &denominator)
-{
-    return QStringLiteral("(%1 * (%2) / ((%3) * 1000000.0))").arg(units, numerator, denominator);
 }
 
 // "SUM(expr)" of an amount, added exactly: each row's value counts in millionths (a
@@ -33,24 +34,39 @@ inline QString exactSum(const QString &expr)
     return unitsAsAmount(exactUnits(expr));
 }
 
-// exactSum(expr) x numerator / denominator, the exact sum divided once: a taxable value
-// is the lines' exact amount x 100 / (100 + rate), so lines at 12 % whose amounts come
-// to 222.74 give 198.875 and show 198.88, where adding each line's quotient in binary
-// gives 198.87499... and 198.87. Both factors are SQL numbers (a rate column may stand
-// in the denominator).
-inline QString exactSumRatio(const QString &expr, const QString &numerator, const QString &denominator)
+// A sum of quotients, millionths x numerator / denominator, held exactly and rounded
+// once: the taxable values of a day's lines at several rates, each group's exact amount
+// divided by its own 100 + rates. Quotients of one denominator add as whole numbers;
+// those of different denominators are compared as one fraction only when the sum is
+// rounded, so a day of 1 169 lines whose taxable value is exactly 10 458.375 shows
+// 10 458.38, and one whose value is 0.684999762 shows 0.68, however many rows and rates
+// it adds. Rates go in as whole thousandths of a per cent (rateUnits).
+class QuotientSum
 {
-    return unitsRatio(exactUnits(expr), numerator, denominator);
-}
+public:
+    // units: whole millionths; a zero denominator (rates adding up to -100 %) adds nothing.
+    void add(qint64 units, qint64 numerator = 1, qint64 denominator = 1);
+    void add(const QuotientSum &other);
+    bool isEmpty() const { return m_terms.empty(); }
 
-// "SUM(expr)" of quotients (taxable values: amounts divided by 1.12), exact where
-// their sum is a decimal of up to six places: each row counts in thousandths of a
-// millionth, whose remainders a day's thousand rows cannot carry to half a millionth,
-// and the sum is rounded to millionths once. Bills whose taxable values add up to
-// exactly 198.875 show 198.88, where millionths of each would give 198.874999.
-inline QString quotientSum(const QString &expr)
-{
-    return QStringLiteral("(ROUND(SUM(CAST(ROUND((%1) * 1000000000, 0) AS BIGINT)) / 1000.0, 0) / 1000000.0)").arg(expr);
-}
+    // The sum rounded once, half away from zero, to `places` decimals (0 to 6), as a
+    // whole number of those places: 10458.375 at 2 places is 1045838.
+    qint64 rounded(int places) const;
+    // The sum rounded to `places` as the nearest double: the figure a mask shows as it is.
+    double amount(int places = 2) const;
+    // The nearest double to the exact sum, not rounded (a work table's value).
+    double approximate() const;
+
+private:
+    struct Term
+    {
+        qint64 denominator;
+        Int128 numerator; // in millionths x denominator
+    };
+    std::vector<Term> m_terms;
+};
+
+// A rate in per cent as whole thousandths (2.5 is 2500); an empty rate is 0.
+qint64 rateUnits(double rate);
 
 } // namespace db

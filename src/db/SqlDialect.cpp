@@ -76,6 +76,11 @@ QString SqlDialect::textDiffers(const QString &a, const QString &b) const
         .arg(a, b);
 }
 
+QString SqlDialect::dayOf(const QString &expr) const
+{
+    return isSqlite() ? QStringLiteral("date(%1)").arg(expr) : QStringLiteral("CAST(%1 AS DATE)").arg(expr);
+}
+
 QString SqlDialect::left(const QString &expr, int n) const
 {
     return isSqlite() ? QStringLiteral("substr(%1, 1, %2)").arg(expr).arg(n)

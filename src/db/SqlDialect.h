@@ -43,6 +43,9 @@ public:
     // keyword, the SQLite stand-ins take it as text.
     QString datename(const QString &part, const QString &expr) const;
     QString datepart(const QString &part, const QString &expr) const;
+    // The day of a date that may hold a time of day: a date on SQL Server, the ISO day
+    // text on SQLite.
+    QString dayOf(const QString &expr) const;
     // LEFT and RIGHT are join keywords in SQLite, so they cannot be called by name there.
     QString left(const QString &expr, int n) const;
     QString right(const QString &expr, int n) const;

@@ -295,6 +295,12 @@ int readQt(Connection &connection, const Query &query, const TableLayout &layout
 
 } // namespace
 
+void appendValues(GridTable &rows, const TableLayout &layout, const QVariantList &fields, int serial)
+{
+    const int row = rows.rows();
+    appendRow(rows, layout, int(fields.size()), serial, [&](int field, int c) { appendVariant(rows, row, c, fields[field]); });
+}
+
 int readTable(Connection &connection, const Query &query, const TableLayout &layout, GridTable &rows,
               const std::function<bool()> &progress)
 {

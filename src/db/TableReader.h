@@ -6,6 +6,8 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 
+#include <QVariantList>
+
 class GridTable;
 
 namespace db {
@@ -33,5 +35,9 @@ struct TableLayout
 // thrown. Throws DbError when the statement fails.
 int readTable(Connection &connection, const Query &query, const TableLayout &layout, GridTable &rows,
               const std::function<bool()> &progress = {});
+
+// Appends one row of values worked out by the program (figures summed in C++) as
+// readTable appends a result row: each column takes its field, typed the same way.
+void appendValues(GridTable &rows, const TableLayout &layout, const QVariantList &fields, int serial);
 
 } // namespace db

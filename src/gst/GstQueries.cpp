@@ -84,44 +84,38 @@ db::Query rateOfGstQuery(const Period &p, RateSource source)
 
 namespace gst {
 
-db::Query salesGstFill(const Period &p)
+db::Query salesGstFill(const db::SqlDialect &sql, const Period &p)
 {
-    // A group has one rate, so one exact sum of its amounts serves the five slabs: the
-    // slab of the group's rate takes it, a taxed slab divided once by 100 plus its rate
-    // (what dividing each line before the sum gives, without its binary remainders),
-    // the others 0.
-    QString slabs = QStringLiteral("CASE WHEN iigst = 0 THEN %1 ELSE 0 END").arg(db::exactSum(QStringLiteral("amount")));
+    // Each bill's taxable value in the slab of its rate, its lines' cess left out (the
+    // window's figures are worked out exactly from the lines: salesGstDays).
+    const QString taxable = QStringLiteral("SUM(amount * 100.0 / (100.0 + COALESCE(iigst, 0) + COALESCE(CessPercent, 0)))");
+    QString slabs = QStringLiteral("CASE WHEN COALESCE(iigst, 0) = 0 THEN %1 ELSE 0 END").arg(taxable);
     for (int rate : {5, 12, 18, 28})
-        slabs += QStringLiteral(", CASE WHEN iigst = %1 THEN %2 ELSE 0 END")
-                     .arg(rate)
-                     .arg(db::exactSumRatio(QStringLiteral("amount"), QStringLiteral("100"), QString::number(100 + rate)));
-    return {QStringLiteral("INSERT INTO SalesGst SELECT billno, billdate, %1 FROM sales WHERE %2 "
+        slabs += QStringLiteral(", CASE WHEN iigst = %1 THEN %2 ELSE 0 END").arg(rate).arg(taxable);
+    return {QStringLiteral("INSERT INTO SalesGst SELECT billno, %1, %2 FROM sales WHERE %3 "
                            "GROUP BY billno, billdate, iigst")
-                .arg(slabs, db::periodFilter("billdate")),
+                .arg(sql.dayOf(QStringLiteral("billdate")), slabs, db::periodFilter("billdate")),
             db::periodParams(p.from, p.to)};
 }
 
-db::Query salesGstDays()
+db::Query salesGstBills()
 {
-    // A bill's taxable value in a slab, times (100 + rate) / 100, is its amount at that
-    // rate again, exact in millionths: the day adds those amounts exactly and divides
-    // once, for the slab's sum and for its tax (the sum x rate / 100).
-    QString slabs = db::exactSum(QStringLiteral("Sales0"));
-    for (int rate : {5, 12, 18, 28}) {
-        const QString amount = QStringLiteral("Sales%1 * %2 / 100.0").arg(rate).arg(100 + rate);
-        const QString divisor = QString::number(100 + rate);
-        slabs += QLatin1Char(',') + db::exactSumRatio(amount, QStringLiteral("100"), divisor) + QLatin1Char(',')
-                 + db::exactSumRatio(amount, QString::number(rate), divisor);
-    }
-    return {QStringLiteral("select min(billno),max(BillNo),BillDate,%1 from SalesGst group by Billdate ORDER BY Billdate")
-                .arg(slabs),
-            {}};
+    return {QStringLiteral("select BillDate,min(billno),max(BillNo) from SalesGst group by BillDate ORDER BY BillDate"), {}};
+}
+
+db::Query slabGroups(const Period &p)
+{
+    return {QStringLiteral("SELECT BillDate, iIGst, CessPercent, %1 FROM sales WHERE %2 "
+                           "GROUP BY iIGst, CessPercent, BillDate")
+                .arg(db::exactUnits(QStringLiteral("Amount")), db::periodFilter("BillDate")),
+            db::periodParams(p.from, p.to)};
 }
 
 db::Query otherRateLines(const Period &p)
 {
+    // An empty rate is 0 %: its lines are in the 0 % slab.
     return {QStringLiteral("SELECT COUNT(*), SUM(Amount) FROM sales WHERE %1 "
-                           "AND (iIGst IS NULL OR iIGst NOT IN (0, 5, 12, 18, 28))")
+                           "AND iIGst NOT IN (0, 5, 12, 18, 28)")
                 .arg(db::periodFilter("BillDate")),
             db::periodParams(p.from, p.to)};
 }
@@ -177,70 +171,23 @@ db::Query gstRateChange(double oldRate, double newRate, const db::Query &days)
 
 namespace gst {
 
-db::Query hsnGstFill(const Period &p)
+db::Query hsnGroups(const Period &p)
 {
-    // One code is one row however the billing program padded it, as SQL Server groups
-    // trailing blanks away. The lines are summed along the code's index first (exactly,
-    // in millionths); only those few sums are grouped again on the trimmed code.
-    const QString code = trimmed(QStringLiteral("iHSNcode"));
-    return {QStringLiteral("INSERT INTO HsnGstReport SELECT %1, %2, %3, %4, iCGst, iSGst FROM ("
-                           "SELECT iHSNcode, iCGst, iSGst, %5 AS qty, %6 AS amount FROM sales WHERE %7 "
-                           "GROUP BY iHSNcode, iCGst, iSGst) s GROUP BY %1, iCGst, iSGst")
-                .arg(code, db::unitsAsAmount(QStringLiteral("SUM(qty)")),
-                     db::unitsAsAmount(QStringLiteral("SUM(amount)")),
-                     db::unitsRatio(QStringLiteral("SUM(amount)"), QStringLiteral("100"),
-                                    QStringLiteral("iCGst + iSGst + 100.0")),
-                     db::exactUnits(QStringLiteral("Qty")), db::exactUnits(QStringLiteral("Amount")),
+    return {QStringLiteral("SELECT iHSNcode, iCGst, iSGst, CessPercent, %1, %2 FROM sales WHERE %3 "
+                           "GROUP BY iHSNcode, iCGst, iSGst, CessPercent")
+                .arg(db::exactUnits(QStringLiteral("Qty")), db::exactUnits(QStringLiteral("Amount")),
                      db::periodFilter("BillDate")),
             db::periodParams(p.from, p.to)};
-}
-
-db::Query hsnGstCodes()
-{
-    // A code's rows are quotients of exact sums, one per pair of rates: added finely, as
-    // the days of the day-wise summary are.
-    return {QStringLiteral("Select LTRIM(RTRIM(iHSNcode)),%1,%2,%3,0.0,%4,%5 from HsnGstReport "
-                           "GROUP BY iHSNcode order by iHSNcode")
-                .arg(db::exactSum(QStringLiteral("Qty")), db::exactSum(QStringLiteral("Amount")),
-                     db::quotientSum(QStringLiteral("Taxable")), db::quotientSum(QStringLiteral("Taxable * iCGst / 100.0")),
-                     db::quotientSum(QStringLiteral("Taxable * iSGst / 100.0"))),
-            {}};
 }
 
 } // namespace gst
 
 namespace gst {
 
-namespace {
-
-// One row per rate and cess pair of the period's sales lines: the amount, the rate, the
-// taxable value, the GST rounded to 4 decimals as the server's STR(x, 10, 4) rounds, the
-// cess (an empty cess percent is no cess, as an empty tax amount is no tax); the sums as
-// floats, whatever the column types of a shop's server. A derived table, not a #table:
-// nothing outlives the statement that reads it.
-QString gstPairs()
+db::Query ratePairs(const Period &p)
 {
-    return QStringLiteral("(SELECT CAST(SUM(Amount) AS FLOAT) AS Amount, iIGst, "
-                          "CAST(SUM(Amount) / (iIGst + COALESCE(CessPercent, 0) + 100.0) * 100 AS FLOAT) AS BasicRate, "
-                          "CAST(STR(SUM(Amount) / (iIGst + COALESCE(CessPercent, 0) + 100.0) * iIGst, 10, 4) AS FLOAT) AS TaxAmount, "
-                          "COALESCE(CessPercent, 0) AS Cess FROM sales WHERE %1 GROUP BY iIGst, CessPercent) GstTable")
-        .arg(db::periodFilter("BillDate"));
-}
-
-} // namespace
-
-db::Query gstTableRates(const Period &p)
-{
-    return {QStringLiteral("Select sum(Amount),iIgst,sum(BasicRate),sum(TaxAmount) from %1 group by iIgst order by iIgst")
-                .arg(gstPairs()),
-            db::periodParams(p.from, p.to)};
-}
-
-db::Query salesCess(const Period &p)
-{
-    return {QStringLiteral("SELECT SUM(CAST(STR(Amount / (iIgst + Cess + 100.0) * Cess, 10, 4) AS FLOAT)) "
-                           "FROM %1")
-                .arg(gstPairs()),
+    return {QStringLiteral("SELECT iIGst, CessPercent, %1 FROM sales WHERE %2 GROUP BY iIGst, CessPercent")
+                .arg(db::exactUnits(QStringLiteral("Amount")), db::periodFilter("BillDate")),
             db::periodParams(p.from, p.to)};
 }
 
@@ -262,14 +209,15 @@ db::Query purchaseCess(const Period &p)
 
 namespace gst {
 
-db::Query dailyGstFill(const Period &p)
+db::Query dailyGstFill(const db::SqlDialect &sql, const Period &p)
 {
-    // A bill's few lines add in binary within far less than a millionth of their decimal
-    // sum: the days round each bill's figures finely before they add them (dailyGstDays).
-    return {QStringLiteral("INSERT INTO DailyGstTable SELECT BillNo, BillDate, iCGst, iSGst, SUM(Amount), "
-                           "SUM(Amount) / (iCGst + iSGst + 100.0) * 100 FROM sales WHERE %1 "
+    // Each bill's taxable value at a pair of rates, its lines' cess left out (the
+    // window's figures are worked out exactly from the lines: dailyGstDays).
+    return {QStringLiteral("INSERT INTO DailyGstTable SELECT BillNo, %1, COALESCE(iCGst, 0), COALESCE(iSGst, 0), "
+                           "SUM(Amount), SUM(Amount * 100.0 / (100.0 + COALESCE(iCGst, 0) + COALESCE(iSGst, 0) "
+                           "+ COALESCE(CessPercent, 0))) FROM sales WHERE %2 "
                            "GROUP BY BillNo, BillDate, iCGst, iSGst")
-                .arg(db::periodFilter("BillDate")),
+                .arg(sql.dayOf(QStringLiteral("BillDate")), db::periodFilter("BillDate")),
             db::periodParams(p.from, p.to)};
 }
 
@@ -282,23 +230,11 @@ db::Query dailyGstTaxes()
             {}};
 }
 
-db::Query dailyGstDays()
+db::Query dailyGstGroups(const Period &p)
 {
-    // Each bill's taxable value is a quotient (its amount / 1.12): the day adds them in
-    // thousandths of a millionth and rounds the sum to millionths, so a day whose exact
-    // taxable value ends in half a paisa is not shown a paisa short.
-    return {QStringLiteral("select min(billno),max(BillNo),BillDate,%1,%2,%3,%4 from DailyGstTable1 group by Billdate "
-                           "ORDER BY Billdate")
-                .arg(db::exactSum(QStringLiteral("Amount")), db::quotientSum(QStringLiteral("BasicAmount")),
-                     db::quotientSum(QStringLiteral("iCgst")), db::quotientSum(QStringLiteral("iSgst"))),
-            {}};
-}
-
-db::Query salesPerRate(const Period &p)
-{
-    return {QStringLiteral("SELECT %2, iIGst, %3 FROM sales WHERE %1 GROUP BY iIGst ORDER BY iIGst")
-                .arg(db::periodFilter("BillDate"), db::exactSum(QStringLiteral("Amount")),
-                     db::exactSumRatio(QStringLiteral("Amount"), QStringLiteral("100"), QStringLiteral("iIGst + 100.0"))),
+    return {QStringLiteral("SELECT BillDate, BillNo, iCGst, iSGst, CessPercent, iIGst, %1 FROM sales WHERE %2 "
+                           "GROUP BY BillDate, BillNo, iCGst, iSGst, CessPercent, iIGst")
+                .arg(db::exactUnits(QStringLiteral("Amount")), db::periodFilter("BillDate")),
             db::periodParams(p.from, p.to)};
 }
 
@@ -322,7 +258,7 @@ namespace gst {
 
 void refillSalesGst(db::Connection &c, const Period &p)
 {
-    db::refillTables(c, {QStringLiteral("SalesGst")}, {salesGstFill(p)});
+    db::refillTables(c, {QStringLiteral("SalesGst")}, {salesGstFill(c.dialect(), p)});
 }
 
 OtherRateLines readOtherRateLines(db::Connection &c, const Period &p)
@@ -341,11 +277,6 @@ void changeGstRate(db::Connection &c, const Period &p, double oldRate, double ne
     db::runInBatches(c, gstRateLinesPerDay(p, oldRate, newRate), QStringLiteral("BillDate"),
                      [&](const db::Query &days) { return gstRateChange(oldRate, newRate, days); }, progress,
                      {period.at(0), period.at(1)});
-}
-
-void refillHsnGst(db::Connection &c, const Period &p)
-{
-    db::refillTables(c, {QStringLiteral("HsnGstReport")}, {hsnGstFill(p)});
 }
 
 namespace {
@@ -391,7 +322,7 @@ double readSum(db::Connection &c, const db::Query &q)
 void refillDailyGst(db::Connection &c, const Period &p)
 {
     db::refillTables(c, {QStringLiteral("DailyGstTable"), QStringLiteral("DailyGstTable1")},
-                     {dailyGstFill(p), dailyGstTaxes()});
+                     {dailyGstFill(c.dialect(), p), dailyGstTaxes()});
 }
 
 } // namespace gst

@@ -47,13 +47,15 @@ db::Query rateOfGstQuery(const Period &p, RateSource source);
 namespace gst {
 
 // The day-wise slabs: SalesGst refilled from the period's sales lines, one row per
-// bill, day and rate, the taxable value in the slab of its rate (the exact sum of the
-// amounts divided once; a rate outside the five slabs gives zeros).
-db::Query salesGstFill(const Period &p);
-// The days of SalesGst: first and last bill, day, then per slab the taxable value and
-// (for 5 to 28) the tax of the day's sum, both exact.
-db::Query salesGstDays();
-// Sales lines at a rate other than 0, 5, 12, 18, 28 (or none): count and value.
+// bill, day and rate, the taxable value in the slab of its rate (a rate outside the
+// five slabs gives zeros).
+db::Query salesGstFill(const db::SqlDialect &sql, const Period &p);
+// The days of SalesGst: day, first and last bill.
+db::Query salesGstBills();
+// The period's sales lines per rate, cess and stored date: date, rate, cess, the exact
+// sum of the amounts in millionths.
+db::Query slabGroups(const Period &p);
+// Sales lines at a rate other than 0, 5, 12, 18, 28 (an empty rate is 0): count and value.
 db::Query otherRateLines(const Period &p);
 // SalesGst refilled for the period (salesGstFill) in one transaction.
 void refillSalesGst(db::Connection &c, const Period &p);
@@ -85,14 +87,9 @@ void changeGstRate(db::Connection &c, const Period &p, double oldRate, double ne
 
 namespace gst {
 
-// HsnGstReport refilled from the period's sales lines, one row per HSN code (blanks
-// trimmed) and pair of rates: code, quantity, amount, taxable value (the group's exact
-// amount divided once), the two rates.
-db::Query hsnGstFill(const Period &p);
-// The codes of HsnGstReport: code, quantity, value, taxable, IGST (0), CGST, SGST.
-db::Query hsnGstCodes();
-// HsnGstReport refilled for the period (hsnGstFill) in one transaction.
-void refillHsnGst(db::Connection &c, const Period &p);
+// The period's sales lines per HSN code (as stored), pair of half rates and cess: code,
+// the two rates, cess, the exact sums of the quantities and of the amounts in millionths.
+db::Query hsnGroups(const Period &p);
 // The sales lines whose HSN code is not their item's, per bill date.
 db::Query hsnCodeLinesPerDay(const db::SqlDialect &sql);
 // Gives those of them whose bill date meets `days` their item's code.
@@ -106,13 +103,9 @@ void updateSalesHsnCodes(db::Connection &c, db::BatchProgress &progress);
 
 namespace gst {
 
-// The rate-of-GST summary of sales, from one row per rate and cess pair of the period's
-// lines (amount, rate, taxable, GST rounded to 4 decimals as the server's STR(x, 10, 4)
-// rounds, cess): per rate, the sums of those rows.
-db::Query gstTableRates(const Period &p);
-// The cess contained in the period's sales: per rate and cess pair, rounded as above,
-// summed.
-db::Query salesCess(const Period &p);
+// The period's sales lines per full rate and cess: rate, cess, the exact sum of the
+// amounts in millionths.
+db::Query ratePairs(const Period &p);
 // 'SGST' purchase lines per rate: taxable, rate, tax.
 db::Query sgstPurchaseRates(const Period &p);
 // The cess of the period's purchase bills, every tax type.
@@ -127,13 +120,12 @@ double readSum(db::Connection &c, const db::Query &q);
 namespace gst {
 
 // The day-wise GST summary: DailyGstTable from the period's sales lines (per bill, day
-// and pair of half rates: amount, taxable value of the group's total), DailyGstTable1
-// with the tax amounts, then the days; and the period's sales per full rate. The
-// figures shown are exact sums, rounded once.
-db::Query dailyGstFill(const Period &p);
+// and pair of half rates: amount, taxable value), DailyGstTable1 with the tax amounts;
+// and the lines' exact sums per stored date, bill, pair of rates, cess and full rate:
+// date, bill, the two rates, cess, full rate, millionths.
+db::Query dailyGstFill(const db::SqlDialect &sql, const Period &p);
 db::Query dailyGstTaxes();
-db::Query dailyGstDays();
-db::Query salesPerRate(const Period &p);
+db::Query dailyGstGroups(const Period &p);
 // DailyGstTable and DailyGstTable1 refilled for the period, in one transaction.
 void refillDailyGst(db::Connection &c, const Period &p);
 

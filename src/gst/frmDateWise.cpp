@@ -4,6 +4,7 @@
 
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
+#include "gst/GstFigures.h"
 #include "shell/Database.h"
 #include "shell/WindowRegistry.h"
 
@@ -73,13 +74,18 @@ void frmDateWise::Form_Load()
 shell::ViewData frmDateWise::runQueries(LongWork &work)
 {
     const Period period{fromDate(), toDate()};
-    refillDailyGst(shell::connection(), period);
+    db::Connection &c = shell::connection();
+    const DailyGst figures = dailyGst(c, period);
     shell::ViewData days = newData();
-    readInto(dailyGstDays(), days, work);
+    for (const QVariantList &day : figures.days)
+        appendInto(days, day);
     // The rate grid's failures are told like the day grid's: an empty rate grid must
     // never stand for a period without sales.
     m_rateData = m_rates.newData();
-    m_rates.read(salesPerRate(period), m_rateData);
+    for (QVariantList rate : salesPerRate(figures.ratePairs)) {
+        rate.removeLast(); // its tax is the shown amount less the shown taxable value
+        m_rates.append(m_rateData, rate);
+    }
     return days;
 }
 

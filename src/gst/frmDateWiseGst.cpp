@@ -1,5 +1,6 @@
 #include "gst/frmDateWiseGst.h"
 
+#include "gst/GstFigures.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
 #include "platform/LongWork.h"
@@ -56,9 +57,9 @@ shell::ViewData frmDateWiseGst::runQueries(LongWork &work)
 {
     const Period period{fromDate(), toDate()};
     db::Connection &c = shell::connection();
-    refillSalesGst(c, period);
     shell::ViewData data = newData();
-    readInto(salesGstDays(), data, work);
+    for (const QVariantList &day : salesGstDays(c, period))
+        appendInto(data, day);
     m_otherRates = readOtherRates(c, period);
     return data;
 }

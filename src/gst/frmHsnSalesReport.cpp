@@ -1,5 +1,6 @@
 #include "gst/frmHsnSalesReport.h"
 
+#include "gst/GstFigures.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"
 #include "shell/Database.h"
@@ -50,9 +51,9 @@ frmHsnSalesReport::frmHsnSalesReport()
 
 shell::ViewData frmHsnSalesReport::runQueries(LongWork &work)
 {
-    refillHsnGst(shell::connection(), {fromDate(), toDate()});
     shell::ViewData data = newData();
-    readInto(hsnGstCodes(), data, work);
+    for (const QVariantList &code : hsnSummary(shell::connection(), {fromDate(), toDate()}))
+        appendInto(data, code);
     return data;
 }
 

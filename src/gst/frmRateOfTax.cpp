@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "gst/GstFigures.h"
 #include "platform/FlexGrid.h"
 #include "platform/Format.h"
 #include "shell/Database.h"
@@ -80,8 +81,10 @@ shell::ViewData frmRateOfTax::runQueries(LongWork &work)
     const Period period{fromDate(), toDate()};
     shell::ViewData sales = newData();
     db::Connection &c = shell::connection();
-    readInto(gstTableRates(period), sales, work);
-    m_salesCess = readSum(c, salesCess(period));
+    const std::vector<LineGroup> pairs = readRatePairs(c, period);
+    for (const QVariantList &rate : salesPerRate(pairs))
+        appendInto(sales, rate);
+    m_salesCess = salesCess(pairs);
     m_purchaseData = m_purchases.newData();
     m_purchases.read(sgstPurchaseRates(period), m_purchaseData);
     m_purchaseCess = readSum(c, purchaseCess(period));

@@ -19,7 +19,7 @@ constexpr int kExpenseLedger = 10;
 // the same on every line of the group.
 QString millionthsOf(const QString &rate, const QString &qty)
 {
-    return QStringLiteral("CAST(ROUND(%1 * %2 * 1000000, 0) AS BIGINT)").arg(rate, qty);
+    return QStringLiteral("CAST(ROUND(%1 * %2 * 1000000.0, 0) AS BIGINT)").arg(rate, qty);
 }
 
 QString lineValues(const QString &t)

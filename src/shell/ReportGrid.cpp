@@ -61,7 +61,7 @@ ViewData ReportGrid::newData() const
     return {GridTable(types), 0};
 }
 
-void ReportGrid::read(const db::Query &query, ViewData &data, const std::function<bool()> &progress) const
+db::TableLayout ReportGrid::layout() const
 {
     db::TableLayout layout;
     for (int c = 0; c < m_grid->cols(); ++c) {
@@ -72,7 +72,18 @@ void ReportGrid::read(const db::Query &query, ViewData &data, const std::functio
         else
             layout.fieldOf.push_back(c - (m_serial ? 1 : 0));
     }
-    data.records += db::readTable(Module2::DbConnection, query, layout, data.rows, progress);
+    return layout;
+}
+
+void ReportGrid::read(const db::Query &query, ViewData &data, const std::function<bool()> &progress) const
+{
+    data.records += db::readTable(Module2::DbConnection, query, layout(), data.rows, progress);
+}
+
+void ReportGrid::append(ViewData &data, const QVariantList &fields) const
+{
+    ++data.records;
+    db::appendValues(data.rows, layout(), fields, data.records);
 }
 
 void ReportGrid::fill(ViewData &&data)

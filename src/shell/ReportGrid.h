@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "db/Query.h"
+#include "db/TableReader.h"
 #include "platform/GridTable.h"
 
 class FlexGrid;
@@ -72,6 +73,8 @@ public:
     ViewData newData() const;
     // Appends the rows of a query to `data`, each field into its column.
     void read(const db::Query &query, ViewData &data, const std::function<bool()> &progress = {}) const;
+    // Appends one row of fields worked out by the program, laid out as read lays out a record.
+    void append(ViewData &data, const QVariantList &fields) const;
     // Puts a View's rows into the grid in the fill mode; the headings row stays.
     void fill(ViewData &&data);
     // Every cell emptied, the headings too, and two rows left (the prepared grid).
@@ -93,6 +96,8 @@ public:
     static QColor stripeEven() { return QColor(146, 170, 216); }
 
 private:
+    db::TableLayout layout() const;
+
     FlexGrid *m_grid;
     QList<Column> m_columns;
     bool m_serial = false;

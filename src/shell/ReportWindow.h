@@ -283,6 +283,8 @@ protected:
     // Typed rows of the grid's columns, and a query read into them.
     ViewData newData() const { return m_grid.newData(); }
     void readInto(const Query &query, ViewData &data, LongWork &work);
+    // A row of figures the window worked out itself, as readInto lays out a record.
+    void appendInto(ViewData &data, const QVariantList &fields) const { m_grid.append(data, fields); }
     // A refused input: the message titled ShopTitle, the focus to `focus`; false.
     bool refuse(const QString &message, QWidget *focus = nullptr, int icon = vbCritical);
     static void reportFailure(const db::DbError &error) { shell::reportFailure(error); }

@@ -247,12 +247,16 @@ TEST_F(SchemaTest, YearReportsReadTheirGroupsFromAnIndex)
         bool grouped; // the index gives the groups: no sort of the lines for GROUP BY
         const char *never = nullptr; // a worse road the plan must not take
     } cases[] = {
-        {"day-wise GST summary", gst::dailyGstFill(year), "COVERING INDEX ix_sales_BillDate_BillNo_iCGst", true},
-        {"day-wise GST slabs", gst::salesGstFill(year), "COVERING INDEX ix_sales_BillDate_BillNo_iIGst", true},
-        {"HSN summary", gst::hsnGstFill(year), "COVERING INDEX ix_sales_iHSNcode (ANY(iHSNcode)", true},
-        {"rate of tax", gst::salesCess(year), "COVERING INDEX ix_sales_iIGst_CessPercent (ANY(iIGst)",
+        {"day-wise GST summary", gst::dailyGstFill(c.dialect(), year), "COVERING INDEX ix_sales_BillDate_BillNo_iCGst_Cess",
          true},
-        {"sales per rate", gst::salesPerRate(year), "COVERING INDEX ix_sales_iIGst_CessPercent (ANY(iIGst)", true},
+        {"day-wise GST summary's days", gst::dailyGstGroups(year), "COVERING INDEX ix_sales_BillDate_BillNo_iCGst_Cess",
+         true},
+        {"day-wise GST slabs", gst::salesGstFill(c.dialect(), year), "COVERING INDEX ix_sales_BillDate_BillNo_iIGst_Cess",
+         true},
+        {"day-wise GST slabs' days", gst::slabGroups(year), "COVERING INDEX ix_sales_iIGst_CessPercent (ANY(iIGst)", true},
+        {"HSN summary", gst::hsnGroups(year), "COVERING INDEX ix_sales_iHSNcode_Cess (ANY(iHSNcode)", true},
+        {"rate of tax and sales per rate", gst::ratePairs(year), "COVERING INDEX ix_sales_iIGst_CessPercent (ANY(iIGst)",
+         true},
         {"item profit", profit::itemProfitRows({.from = from, .to = to}), "COVERING INDEX ix_sales_iCode_Rates (ANY(iCode)",
          true},
         {"profit band", profit::fillProfitPercent(c.dialect(), from, to), "COVERING INDEX ix_sales_iCode_Rates (ANY(iCode)",

@@ -15,6 +15,7 @@
 
 #include "TestOffice.h"
 #include "db/Recordset.h"
+#include "gst/GstFigures.h"
 #include "gst/frmDateWiseGst.h"
 #include "gst/frmGstModifySales.h"
 #include "platform/LongWork.h"
@@ -31,13 +32,15 @@ struct Line
     int code = 1;
 };
 
-void addLines(TestDatabase &db, std::initializer_list<Line> lines)
+void addLines(TestDatabase &db, const std::vector<Line> &lines)
 {
+    db.exec("BEGIN");
     for (const Line &l : lines)
         db.exec("INSERT INTO sales (BillNo, BillDate, iCode, iName, Mrp, SaleRate, Qty, Amount, Counter, iCGst, iSGst, "
                 "iIGst, iHSNcode, CessPercent) VALUES (?,?,?,?,?,?,1,?,1,?,?,?,'0401',?)",
                 {l.bill, l.date, l.code, QStringLiteral(" ITEM %1 ").arg(l.code), l.amount, l.amount, l.amount,
                  l.rate / 2, l.rate / 2, l.rate, l.cess});
+    db.exec("COMMIT");
 }
 
 class GstSales : public ::testing::Test
@@ -74,8 +77,9 @@ TEST_F(GstSales, DayWiseSlabsTakeEachRateAndTellOtherRates)
     w->cmdView_Click();
     const FlexGrid *g = w->MSHF();
     ASSERT_EQ(g->rows(), 4);
+    // The 18 % line's cess of 1 % is no part of its taxable value: 118 x 100 / 119.
     EXPECT_EQ(gridRow(g, 1), (QStringList{"1", "10", "11", "01/04/2024", "100.00", "100.00", "5.00", "100.00", "12.00",
-                                          "100.00", "18.00", "100.00", "28.00"}));
+                                          "99.16", "17.85", "100.00", "28.00"}));
     // A day whose only line is at an unlisted rate keeps its row with zeros.
     EXPECT_EQ(gridRow(g, 2), (QStringList{"2", "12", "13", "02/04/2024", "0.00", "100.00", "5.00", "0.00", "0.00",
                                           "0.00", "0.00", "0.00", "0.00"}));
@@ -203,7 +207,8 @@ TEST_F(GstSales, TypingALetterIntoARateListEmptiesItsTextAtOnce)
 
 TEST_F(GstSales, HsnSummaryAddsEachRatePairAndPrintsPositiveQuantities)
 {
-    // Code 0401 at 5 % and 12 %; 1006 returned to a zero quantity; cess plays no part here.
+    // Code 0401 at 5 % and 12 % (with 1 % cess, left out: 112 x 100 / 113); 1006 returned
+    // to a zero quantity.
     db.exec("INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iCGst, iSGst, iIGst, iHSNcode, CessPercent) VALUES "
             "(1,'2024-04-01',1,2,210,2.5,2.5,5,'0401',0),(2,'2024-04-01',2,1,112,6,6,12,'0401',1),"
             "(3,'2024-04-02',3,1,118,9,9,18,'1006',0),(4,'2024-04-02',3,-1,-118,9,9,18,'1006',0),"
@@ -212,13 +217,13 @@ TEST_F(GstSales, HsnSummaryAddsEachRatePairAndPrintsPositiveQuantities)
     w->DTP1->setDate({2024, 4, 1});
     w->DTP2->setDate({2024, 4, 30});
     w->cmdView_Click();
-    EXPECT_EQ(gridRow(w->MSHF(), 1), (QStringList{"1", "0401", "3.00", "322.00", "300.00", "0.00", "11.00", "11.00"}));
+    EXPECT_EQ(gridRow(w->MSHF(), 1), (QStringList{"1", "0401", "3.00", "322.00", "299.12", "0.00", "10.95", "10.95"}));
     EXPECT_EQ(gridRow(w->MSHF(), 2), (QStringList{"2", "1006", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"}));
-    EXPECT_EQ(boxText(w, "tBasicAmount"), "300.00");
-    EXPECT_EQ(boxText(w, "tCgst"), "11.00");
+    EXPECT_EQ(boxText(w, "tBasicAmount"), "299.12");
+    EXPECT_EQ(boxText(w, "tCgst"), "10.95");
     w->cmdprint_Click();
     EXPECT_EQ(tableRows("HSNSalesPrint"),
-              (QList<QStringList>{{"1", "0401", "3", "322", "300", "0", "11", "11"}}));
+              (QList<QStringList>{{"1", "0401", "3", "322", "299.12", "0", "10.95", "10.95"}}));
     EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
 }
 
@@ -536,15 +541,23 @@ TEST_F(GstSales, RateOfTaxRoundsEachPairAsTheServersStr)
 {
     addLines(db, {{1, "2024-04-01", 100.0, 5}, {2, "2024-04-01", 100.0, 5, 1}, {3, "2024-04-01", 1234567.89, 18}});
     const gst::Period april{{2024, 4, 1}, {2024, 4, 30}};
-    db::Recordset rates;
-    rates.open(gst::gstTableRates(april), Module2::DbConnection);
-    ASSERT_EQ(rates.recordCount(), 2);
-    // 100 / 105 * 5 and 100 / 106 * 5, each rounded to 4 decimals before the rate's sum.
-    EXPECT_DOUBLE_EQ(rates.value(0, 3).toDouble(), 4.7619 + 4.717);
+    const std::vector<gst::LineGroup> pairs = gst::readRatePairs(Module2::DbConnection, april);
+    ASSERT_EQ(pairs.size(), 3u);
+    const auto str = [](const gst::LineGroup &g, qint64 rate) {
+        db::QuotientSum tax;
+        gst::addTax(tax, g, rate, g.igst);
+        return gst::strRounded(tax);
+    };
+    // 100 / 105 * 5 and 100 / 106 * 5, in millionths, each rounded to 4 decimals.
+    EXPECT_EQ(str(pairs[0], pairs[0].igst), 4761900);
+    EXPECT_EQ(str(pairs[1], pairs[1].igst), 4717000);
     // Six digits before the point leave three after it in ten characters.
-    EXPECT_DOUBLE_EQ(rates.value(1, 3).toDouble(), 188323.915);
-    const db::Query cess = gst::salesCess(april);
-    EXPECT_DOUBLE_EQ(db.scalar(cess.sql, cess.params).toDouble(), 0.9434);
+    EXPECT_EQ(str(pairs[2], pairs[2].igst), 188323915000);
+    EXPECT_EQ(str(pairs[1], pairs[1].cess), 943400);
+    // A rate's GST adds its pairs' rounded figures, then rounds once: 9.4789 is 9.48.
+    const std::vector<QVariantList> rates = gst::salesPerRate(pairs);
+    EXPECT_EQ(rates[0], (QVariantList{200.0, 5.0, 189.58, 9.48}));
+    EXPECT_EQ(gst::salesCess(pairs), 0.94);
 }
 
 TEST_F(GstSales, RateOfTaxSumsRatesCessAndSgstPurchases)
@@ -672,40 +685,181 @@ TEST_F(GstSales, HsnSummaryGivesOneRowToACodeHoweverPadded)
               (QList<QStringList>{{"1", "10063090", "4", "441", "400", "0", "20.5", "20.5"}}));
 }
 
-TEST_F(GstSales, DayRateAndHsnFiguresAreTheExactSumsRoundedOnce)
+namespace {
+
+// A cell of a window after a View of one day: a grid cell, or a footer box when row is 0.
+struct Cell
 {
-    // Four bills at 12 % of 222.74 in all: a taxable value of exactly 198.875, which
-    // adding the bills' quotients in binary leaves a hair under the half paisa.
-    addLines(db, {{1, "2024-04-01", 20.99, 12}, {2, "2024-04-01", 31.25, 12}, {3, "2024-04-01", 141.46, 12},
-                  {4, "2024-04-01", 29.04, 12}});
-    struct Case
-    {
-        const char *window;
-        const char *grid; // or the footer box, when row is 0
-        int row, col;
-        const char *text;
-    };
-    const Case cases[] = {
-        {"frmDateWise", "MSHF", 1, 5, "198.88"},         // the day's taxable value
-        {"frmDateWise", "Text3", 0, 0, "198.88"},        // its footer
-        {"frmDateWise", "MSHFlexGrid1", 1, 3, "198.88"}, // the rate's taxable value
-        {"frmDateWise", "MSHFlexGrid1", 1, 4, "23.86"},  // its tax, from the shown cells
-        {"frmDateWiseGst", "MSHF", 1, 7, "198.88"},      // the 12 % slab
-        {"frmDateWiseGst", "MSHF", 1, 8, "23.87"},       // 198.875 x 12 / 100 = 23.865
-        {"frmHsnSalesReport", "MSHF", 1, 4, "198.88"},
-        {"frmHsnSalesReport", "tBasicAmount", 0, 0, "198.88"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.window) + " " + c.grid);
-        auto *w = open<shell::ReportWindow>(c.window);
+    const char *window;
+    const char *grid;
+    int row, col;
+    const char *text;
+};
+
+void expectCells(const QDate &day, const std::vector<Cell> &cells)
+{
+    for (const Cell &c : cells) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.grid + " " + std::to_string(c.row) + "," + std::to_string(c.col));
+        auto *w = qobject_cast<shell::ReportWindow *>(shell::OpenWindow(QString::fromLatin1(c.window)));
         ASSERT_TRUE(w);
-        child<QDateEdit>(w, "DTP1")->setDate({2024, 4, 1});
-        child<QDateEdit>(w, "DTP2")->setDate({2024, 4, 1});
+        child<QDateEdit>(w, "DTP1")->setDate(day);
+        child<QDateEdit>(w, "DTP2")->setDate(day);
         w->cmdView_Click();
         if (c.row == 0)
-            EXPECT_EQ(boxText(w, c.grid), QString(c.text));
+            EXPECT_EQ(w->findChild<QLineEdit *>(c.grid) ? boxText(w, c.grid) : labelText(w, c.grid), QString(c.text));
         else
             EXPECT_EQ(child<FlexGrid>(w, c.grid)->textMatrix(c.row, c.col), QString(c.text));
     }
+}
+
+} // namespace
+
+TEST_F(GstSales, DayRateAndHsnFiguresAreTheExactSumsRoundedOnce)
+{
+    // 35 lines of paise amounts at four rates whose CGST (and SGST) is exactly
+    // 3 809.2049997478: rounding sums to millionths on the way makes it 3 809.205.
+    static const int paise[][2] = {
+        {170329, 5}, {217667, 12}, {183151, 18}, {18435, 5},   {207820, 12}, {222063, 18}, {219042, 12},
+        {192764, 12}, {151615, 18}, {71714, 12},  {282891, 28}, {16473, 5},   {108954, 12}, {72357, 28},
+        {138289, 12}, {180815, 18}, {14940, 28},  {35795, 18},  {111870, 12}, {214424, 28}, {227044, 28},
+        {183926, 5},  {293403, 28}, {94966, 5},   {122628, 18}, {140982, 5},  {247539, 28}, {276021, 12},
+        {110476, 5},  {103340, 5},  {78484, 18},  {141754, 18}, {258110, 18}, {148076, 18}, {264350, 12}};
+    std::vector<Line> mixed;
+    for (const auto &[amount, rate] : paise)
+        mixed.push_back({int(mixed.size()) + 1, "2024-04-01", amount / 100.0, double(rate)});
+    // 1 169 bills of one line of 10.02 at 12 %: a taxable value of exactly 10 458.375,
+    // where the bills' rounding remainders pile past half a millionth.
+    std::vector<Line> equal;
+    for (int bill = 1; bill <= 1169; ++bill)
+        equal.push_back({bill, "2024-04-01", 10.02, 12});
+    const struct
+    {
+        const char *what;
+        std::vector<Line> lines;
+        std::vector<Cell> cells;
+    } cases[] = {
+        {"four bills at 12 % of 222.74 in all: a taxable value of exactly 198.875",
+         {{1, "2024-04-01", 20.99, 12}, {2, "2024-04-01", 31.25, 12}, {3, "2024-04-01", 141.46, 12},
+          {4, "2024-04-01", 29.04, 12}},
+         {{"frmDateWise", "MSHF", 1, 5, "198.88"},         // the day's taxable value
+          {"frmDateWise", "Text3", 0, 0, "198.88"},        // its footer
+          {"frmDateWise", "MSHFlexGrid1", 1, 3, "198.88"}, // the rate's taxable value
+          {"frmDateWise", "MSHFlexGrid1", 1, 4, "23.86"},  // its tax, from the shown cells
+          {"frmDateWiseGst", "MSHF", 1, 7, "198.88"},      // the 12 % slab
+          {"frmDateWiseGst", "MSHF", 1, 8, "23.87"},       // 198.875 x 12 / 100 = 23.865
+          {"frmHsnSalesReport", "MSHF", 1, 4, "198.88"},
+          {"frmHsnSalesReport", "tBasicAmount", 0, 0, "198.88"},
+          {"frmRateOfTax", "MSHF", 1, 3, "198.88"},
+          {"frmRateOfTax", "tTotalSales", 0, 0, "198.88"}}},
+        {"one weighed line, 2.857 kg x 10.07 = 28.76999 at 5 %: CGST exactly 0.684999762",
+         {{1, "2024-04-01", 28.76999, 5}},
+         {{"frmDateWise", "MSHF", 1, 5, "27.40"},
+          {"frmDateWise", "MSHF", 1, 6, "0.68"},
+          {"frmDateWise", "Text4", 0, 0, "0.68"},
+          {"frmDateWiseGst", "MSHF", 1, 6, "1.37"},
+          {"frmHsnSalesReport", "MSHF", 1, 6, "0.68"},
+          {"frmHsnSalesReport", "tSgst", 0, 0, "0.68"}}},
+        {"1 169 equal bills", equal,
+         {{"frmDateWise", "MSHF", 1, 5, "10458.38"},
+          {"frmDateWise", "Text3", 0, 0, "10458.38"},
+          {"frmDateWise", "MSHF", 1, 6, "627.50"},
+          {"frmDateWise", "MSHFlexGrid1", 1, 3, "10458.38"},
+          {"frmDateWiseGst", "MSHF", 1, 7, "10458.38"},
+          {"frmDateWiseGst", "MSHF", 1, 8, "1255.01"}, // exactly 1 255.005
+          {"frmHsnSalesReport", "MSHF", 1, 4, "10458.38"},
+          {"frmRateOfTax", "MSHF", 1, 3, "10458.38"}}},
+        {"35 lines at mixed rates", mixed,
+         {{"frmDateWise", "MSHF", 1, 6, "3809.20"},
+          {"frmDateWise", "MSHF", 1, 7, "3809.20"},
+          {"frmDateWise", "Text5", 0, 0, "3809.20"},
+          {"frmHsnSalesReport", "MSHF", 1, 6, "3809.20"},
+          {"frmHsnSalesReport", "tCgst", 0, 0, "3809.20"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        db.exec("DELETE FROM sales");
+        addLines(db, c.lines);
+        expectCells({2024, 4, 1}, c.cells);
+    }
+    EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
+}
+
+TEST_F(GstSales, EveryWindowLeavesTheCessOutOfTheTaxableValue)
+{
+    // Lines of one day; the taxable value, CGST (= SGST) and GST every window shows for
+    // them. The day-wise rate grid takes its tax as amount less taxable value, so there
+    // it holds the cess too.
+    const struct
+    {
+        std::vector<Line> lines;
+        const char *amount, *taxable, *half, *gst, *rateTax, *cess;
+        int slab; // grid column of the slab's taxable value; its tax beside it
+    } cases[] = {
+        {{{1, "2024-04-01", 280.0, 28, 12}}, "280.00", "200.00", "28.00", "56.00", "80.00", "24.00", 11},
+        {{{1, "2024-04-01", 280.0, 28, 12}, {2, "2024-04-01", 128.0, 28}}, "408.00", "300.00", "42.00", "84.00", "108.00",
+         "24.00", 11},
+        {{{1, "2024-04-01", 106.0, 5, 1}, {1, "2024-04-01", 105.0, 5}}, "211.00", "200.00", "5.00", "10.00", "11.00", "1.00",
+         5},
+        {{{1, "2024-04-01", 112.0, 12}}, "112.00", "100.00", "6.00", "12.00", "12.00", "0.00", 7},
+        {{{1, "2024-04-01", 121.0, 18, 3}}, "121.00", "100.00", "9.00", "18.00", "21.00", "3.00", 9},
+        {{{1, "2024-04-01", 101.0, 0, 1}}, "101.00", "100.00", "0.00", "0.00", "1.00", "1.00", 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.amount);
+        db.exec("DELETE FROM sales");
+        addLines(db, c.lines);
+        std::vector<Cell> cells{{"frmDateWise", "MSHF", 1, 4, c.amount},
+                                {"frmDateWise", "MSHF", 1, 5, c.taxable},
+                                {"frmDateWise", "MSHF", 1, 6, c.half},
+                                {"frmDateWise", "MSHF", 1, 7, c.half},
+                                {"frmDateWise", "MSHFlexGrid1", 1, 3, c.taxable},
+                                {"frmDateWise", "MSHFlexGrid1", 1, 4, c.rateTax},
+                                {"frmDateWiseGst", "MSHF", 1, c.slab, c.taxable},
+                                {"frmHsnSalesReport", "MSHF", 1, 4, c.taxable},
+                                {"frmHsnSalesReport", "MSHF", 1, 6, c.half},
+                                {"frmHsnSalesReport", "MSHF", 1, 7, c.half},
+                                {"frmRateOfTax", "MSHF", 1, 3, c.taxable},
+                                {"frmRateOfTax", "MSHF", 1, 4, c.gst},
+                                {"frmRateOfTax", "tCess", 0, 0, c.cess}};
+        if (c.slab != 4)
+            cells.push_back({"frmDateWiseGst", "MSHF", 1, c.slab + 1, c.gst});
+        expectCells({2024, 4, 1}, cells);
+    }
+    EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
+}
+
+TEST_F(GstSales, EmptyRatesCountZeroAndATimeOfDayBelongsToItsDay)
+{
+    addLines(db, {{1, "2024-04-01 10:15:00", 112.0, 12}, {2, "2024-04-01", 112.0, 12}, {3, "2024-04-01 18:00:00", 50.0, 0},
+                  {4, "2024-04-02", 40.0, 0}});
+    db.exec("UPDATE sales SET iCGst = NULL, iSGst = NULL, iIGst = NULL, CessPercent = NULL WHERE BillNo IN (3, 4)");
+    const std::vector<Cell> cells{
+        {"frmDateWise", "MSHF", 1, 1, "1"},
+        {"frmDateWise", "MSHF", 1, 2, "3"},
+        {"frmDateWise", "MSHF", 1, 3, "01/04/2024"},
+        {"frmDateWise", "MSHF", 1, 4, "274.00"},
+        {"frmDateWise", "MSHF", 1, 5, "250.00"},
+        {"frmDateWise", "MSHF", 1, 6, "12.00"},
+        {"frmDateWise", "MSHF", 2, 3, ""}, // one row for the day
+        {"frmDateWise", "MSHFlexGrid1", 1, 2, "0.00"},
+        {"frmDateWise", "MSHFlexGrid1", 1, 4, "0.00"},
+        {"frmDateWise", "MSHFlexGrid1", 2, 3, "200.00"},
+        {"frmDateWise", "MSHFlexGrid1", 3, 1, ""},
+        {"frmDateWiseGst", "MSHF", 1, 4, "50.00"},
+        {"frmDateWiseGst", "MSHF", 1, 7, "200.00"},
+        {"frmDateWiseGst", "MSHF", 2, 3, ""},
+        {"frmDateWiseGst", "lOtherRates", 0, 0, ""},
+        {"frmHsnSalesReport", "MSHF", 1, 4, "250.00"},
+        {"frmHsnSalesReport", "MSHF", 1, 6, "12.00"},
+        {"frmRateOfTax", "MSHF", 1, 3, "50.00"},
+        {"frmRateOfTax", "MSHF", 2, 3, "200.00"},
+        {"frmRateOfTax", "MSHF", 3, 1, ""},
+    };
+    expectCells({2024, 4, 1}, cells);
+    // The work tables hold the day too.
+    for (const char *table : {"DailyGstTable", "DailyGstTable1", "SalesGst"})
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(DISTINCT BillDate) FROM ") + table).toString(),
+                  "2024-04-01")
+            << table;
     EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
 }

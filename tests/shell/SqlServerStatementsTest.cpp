@@ -210,6 +210,9 @@ QStringList serverFaults(const QString &statement)
         {"a named parameter", "[:$]\\w"},
         {"CAST AS TEXT", "\\bAS\\s+TEXT\\s*\\)"},
         {"a quoted date part", "\\bdate(name|part|add|diff)\\s*\\(\\s*''"},
+        // money x 1000000 is money, int x 1000000 is int: both overflow long before the
+        // sum they scale; a decimal constant makes the product a decimal of its own size.
+        {"a whole-number scale factor", "\\*\\s*10{3,}(?![\\d.])"},
     };
     const QString sql = withoutLiterals(statement);
     QStringList faults;
@@ -277,6 +280,10 @@ TEST(SqlServerStatements, TheCheckFindsWhatSqlServerRejects)
         {"SELECT x.a FROM t JOIN (SELECT a FROM u) ON x.a = t.a", true},
         {"SELECT datename('month', d) FROM t", true},
         {"SELECT datename(month, d) FROM t", false},
+        {"SELECT SUM(CAST(ROUND((Amount) * 1000000, 0) AS BIGINT)) FROM sales", true},
+        {"SELECT SUM(Taxable * 1000000000) FROM HsnGstReport", true},
+        {"SELECT SUM(CAST(ROUND((Amount) * 1000000.0, 0) AS BIGINT)) FROM sales", false},
+        {"SELECT Qty * 100 FROM sales", false},
     };
     expectFaultsFound(cases);
 }
@@ -521,6 +528,9 @@ public:
         s.replace(create, QStringLiteral("CREATE TEMP TABLE \\1"));
         static const QRegularExpression temp(QStringLiteral("#(\\w+)"));
         s.replace(temp, QStringLiteral("temp.\\1"));
+        // The day of a date, as SQLite takes it.
+        static const QRegularExpression day(QStringLiteral("CAST\\((\\w+) AS DATE\\)"));
+        s.replace(day, QStringLiteral("date(\\1)"));
         static const QRegularExpression part(QStringLiteral("\\b(datename|datepart)\\((\\w+), "));
         s.replace(part, QStringLiteral("\\1('\\2', "));
         // The dialect's exact comparison of texts.

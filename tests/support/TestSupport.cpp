@@ -58,11 +58,11 @@ void useYearStatistics(db::Connection &c)
     c.execute(QStringLiteral("ANALYZE"));
     c.execute(QStringLiteral("DELETE FROM sqlite_stat1"));
     static const char *const stats[][3] = {
-        {"sales", "ix_sales_BillDate_BillNo_iCGst", "1229553 3369 9 3 3 1"},
-        {"sales", "ix_sales_BillDate_BillNo_iIGst", "1229553 3369 9 3 1"},
+        {"sales", "ix_sales_BillDate_BillNo_iCGst_Cess", "1229553 3369 9 3 3 3 3 1"},
+        {"sales", "ix_sales_BillDate_BillNo_iIGst_Cess", "1229553 3369 9 3 3 1"},
         {"sales", "ix_sales_BillNo", "1229553 9"},
         {"sales", "ix_sales_iCode_Rates", "1229553 410 410 370 144 144 3 2"},
-        {"sales", "ix_sales_iHSNcode", "1229553 11711 11492 11492 32 5 2"},
+        {"sales", "ix_sales_iHSNcode_Cess", "1229553 11711 11492 11492 11492 32 5 2"},
         {"sales", "ix_sales_iIGst_CessPercent", "1229553 245911 175651 482 3"},
         {"salestemp", "ix_salestemp_BillDate_BillNo", "145781 400 1"},
         {"salestemp", "ix_salestemp_BillNo", "145781 1"},
