@@ -232,6 +232,7 @@ protected:
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+            break;
         case QEvent::ShortcutOverride: // a key's first delivery; a shortcut takes the key before KeyPress
         case QEvent::KeyPress:
             // Shift, Ctrl, Alt or AltGr alone does nothing: the key pressed with it is the use.
