@@ -13,10 +13,12 @@ struct GstState
     const char *formerNames[2];
 };
 
-// The GST state codes. 25 (Daman and Diu) was merged into 26 in 2020 and 28 is Andhra
-// Pradesh before Telangana was made: both stay for the returns of those years.
+// The GST state codes, each named as the GST portal's list of places of supply spells it
+// ("&" for "and", and its "Lakshdweep"): the return tools take that text only. 25 (Daman
+// and Diu) was merged into 26 in 2020 and 28 is Andhra Pradesh before Telangana was
+// made: both stay for the returns of those years.
 constexpr GstState kGstStates[] = {
-    {"01", "Jammu and Kashmir", {}},
+    {"01", "Jammu & Kashmir", {}},
     {"02", "Himachal Pradesh", {}},
     {"03", "Punjab", {}},
     {"04", "Chandigarh", {}},
@@ -40,17 +42,17 @@ constexpr GstState kGstStates[] = {
     {"22", "Chhattisgarh", {}},
     {"23", "Madhya Pradesh", {}},
     {"24", "Gujarat", {}},
-    {"25", "Daman and Diu", {}},
-    {"26", "Dadra and Nagar Haveli and Daman and Diu", {"Dadra and Nagar Haveli"}},
+    {"25", "Daman & Diu", {}},
+    {"26", "Dadra & Nagar Haveli & Daman & Diu", {"Dadra and Nagar Haveli"}},
     {"27", "Maharashtra", {}},
     {"28", "Andhra Pradesh", {"Andhra Pradesh (Old)", "Andhra Pradesh (Before Division)"}},
     {"29", "Karnataka", {}},
     {"30", "Goa", {}},
-    {"31", "Lakshadweep", {}},
+    {"31", "Lakshdweep", {"Lakshadweep"}},
     {"32", "Kerala", {}},
     {"33", "Tamil Nadu", {}},
     {"34", "Puducherry", {"Pondicherry"}},
-    {"35", "Andaman and Nicobar Islands", {}},
+    {"35", "Andaman & Nicobar Islands", {}},
     {"36", "Telangana", {}},
     {"37", "Andhra Pradesh", {}},
     {"38", "Ladakh", {}},
