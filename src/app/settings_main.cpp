@@ -120,7 +120,7 @@ int main(int argc, char **argv)
         if (!Settings::knownKeys().contains(key))
             return fail(QStringLiteral("unknown setting \"%1\"; the settings are: %2")
                             .arg(key, Settings::knownKeys().join(QStringLiteral(", "))));
-        // The B2B export writes it into every invoice of the GST return as it stands.
+        // The B2B export writes it into every invoice of the GST return.
         if (key == QLatin1String("ShopPlaceOfSupply")) {
             const QString problem = shell::placeOfSupplyProblem(pair.mid(eq + 1));
             if (!problem.isEmpty())

@@ -61,7 +61,8 @@ shell::WorkbookLayout frmBtoB::workbookLayout() const
             {gridBlock({"GSTIN", "Receiver Name", "Invoice Number", "Invoice date", "Invoice Value", "Place Of Supply",
                         "Reverse Charge", "Invoice Type", "E-Commerce GSTIN", "Rate", "Taxable Value", "Tax Amount"},
                        {SheetCell::textOf(1), SheetCell::nameOf(8), SheetCell::textOf(2, "A"), SheetCell::dateOf(3),
-                        SheetCell::amountOf(4), SheetCell::constant(Module2::ShopPlaceOfSupply.trimmed()),
+                        SheetCell::amountOf(4),
+                        SheetCell::constant(shell::placeOfSupply(Module2::ShopPlaceOfSupply).value_or(QString())),
                         SheetCell::constant("N"), SheetCell::constant("Regular"), SheetCell::constant({}),
                         SheetCell::amountOf(5), SheetCell::amountOf(6), SheetCell::amountOf(7)})}};
 }

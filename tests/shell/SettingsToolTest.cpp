@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "ShellTestSupport.h"
+#include "TestOffice.h"
 #include "TestSupport.h"
 #include "shell/MDIReport.h"
 #include "shell/Module2.h"
@@ -349,46 +350,72 @@ TEST_F(SettingsTool, OneUseReadsTheSettingsFileOnce)
     shell::closeWindow("frmBtoB");
 }
 
-// The place of supply goes into every B2B invoice of the GST return: the settings tool
-// writes only the form the return takes, and the export refuses any other that a hand
-// edit left in the file, saying how to set it.
+// The place of supply goes into every B2B invoice of the GST return, where a return tool
+// matches the GST state list's spelling of it: the settings tool writes only the form the
+// return takes, in that spelling, and the export writes that spelling of what a hand edit
+// left in the file, or refuses any other form, saying how to set it. Each refusal states
+// the form once.
 TEST_F(SettingsTool, ThePlaceOfSupplyIsAGstStateCodeAHyphenAndTheStatesName)
 {
     const SavedSettings saved;
-    TestDatabase shop; // with no Gst.xls: an export that passes its checks ends at "PLEASE CREATE"
+    TestDatabase shop;
+    // One B2B invoice of today, the day that the window's period opens on.
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    shop.exec("INSERT INTO SalesTemp1 (BillNo, BillDate, NetAmount, GstNo, Cname) VALUES (7, ?, 118.0, "
+              "'32ABCDE1234F1Z5', 'KAYES TRADERS')",
+              {today});
+    shop.exec("INSERT INTO Sales1 (BillNo, BillDate, Amount, iIGst, iCGstAmt, iSGstAmt, iIGstAmt) "
+              "VALUES (7, ?, 100.0, 18.0, 9.0, 9.0, 0.0)",
+              {today});
+    TestOffice office;
+    ASSERT_TRUE(office.ready());
+    const QString workbook = shop.folder() + "/Gst.xls";
+    platform::OfficeWorkbook::createEmpty(workbook, office.options());
     const QString form = "the two-digit GST state code, a hyphen and the state's name (for example 32-Kerala)";
+    const QString notOfTheForm = "does not begin with a two-digit code and a hyphen";
     const struct Case
     {
         QString value;
-        bool accepted;
+        QString spelling; // as stored and exported; empty when the value is refused
+        QString problem;  // what the refusals say is wrong
     } cases[] = {
-        {"32-Kerala", true},
-        {"32-KERALA", true},
-        {" 07-Delhi ", true},
-        {"01-Jammu & Kashmir", true},
-        {"26-Dadra and Nagar Haveli and Daman and Diu", true},
-        {"26-Dadra & Nagar Haveli", true},
-        {"25-Daman and Diu", true},
-        {"28-Andhra Pradesh", true},
-        {"37-Andhra Pradesh", true},
-        {"38-Ladakh", true},
-        {"97-Other Territory", true},
-        {"Kerala", false},
-        {"", false},
-        {"32", false},
-        {"32-", false},
-        {"32 Kerala", false},
-        {"32 - Kerala", false},
-        {"32\u2013Kerala", false}, // an en dash
-        {"Kerala-32", false},
-        {"3-Kerala", false},
-        {"032-Kerala", false},
-        {"\u0663\u0662-Kerala", false}, // other digits
-        {"32-Tamil Nadu", false},
-        {"00-Kerala", false},
-        {"39-Kerala", false},
-        {"96-Other Countries", false},
-        {"99-Centre Jurisdiction", false},
+        {"32-Kerala", "32-Kerala", {}},
+        {"32-kerala", "32-Kerala", {}},
+        {"32-KERALA", "32-Kerala", {}},
+        {" 07-Delhi ", "07-Delhi", {}},
+        {"33-tamil  nadu", "33-Tamil Nadu", {}},
+        {"01-Jammu & Kashmir", "01-Jammu & Kashmir", {}},
+        {"01-jammu and kashmir", "01-Jammu & Kashmir", {}},
+        {"26-Dadra and Nagar Haveli and Daman and Diu", "26-Dadra & Nagar Haveli & Daman & Diu", {}},
+        {"26-Dadra & Nagar Haveli", "26-Dadra & Nagar Haveli & Daman & Diu", {}},
+        {"25-Daman and Diu", "25-Daman & Diu", {}},
+        {"31-Lakshadweep", "31-Lakshdweep", {}},
+        {"35-Andaman and Nicobar Islands", "35-Andaman & Nicobar Islands", {}},
+        {"21-orissa", "21-Odisha", {}},
+        {"28-Andhra Pradesh", "28-Andhra Pradesh", {}},
+        {"28-Andhra Pradesh (Before Division)", "28-Andhra Pradesh", {}},
+        {"37-Andhra Pradesh", "37-Andhra Pradesh", {}},
+        {"38-Ladakh", "38-Ladakh", {}},
+        {"97-Other Territory", "97-Other Territory", {}},
+        {"Kerala", {}, "\"Kerala\" " + notOfTheForm},
+        {"", {}, "is empty"},
+        {"32", {}, "\"32\" " + notOfTheForm},
+        {"32-", {}, "\"32-\" has no state's name after the hyphen"},
+        {"32 Kerala", {}, "\"32 Kerala\" " + notOfTheForm},
+        {"32 - Kerala", {}, "\"32 - Kerala\" has blanks around the hyphen"},
+        {"32 -Kerala", {}, "\"32 -Kerala\" has a blank before the hyphen"},
+        {"32- Kerala", {}, "\"32- Kerala\" has a blank after the hyphen"},
+        {"32\u2013Kerala", {}, "\"32\u2013Kerala\" " + notOfTheForm}, // an en dash
+        {"Kerala-32", {}, "\"Kerala-32\" " + notOfTheForm},
+        {"3-Kerala", {}, "\"3-Kerala\" " + notOfTheForm},
+        {"032-Kerala", {}, "\"032-Kerala\" " + notOfTheForm},
+        {"\u0663\u0662-Kerala", {}, "\"\u0663\u0662-Kerala\" " + notOfTheForm}, // other digits
+        {"32-Tamil Nadu", {}, "\"32-Tamil Nadu\": 32 is the GST state code of Kerala"},
+        {"00-Kerala", {}, "\"00-Kerala\": 00 is no GST state code (01 to 38, or 97 for Other Territory)"},
+        {"39-Kerala", {}, "\"39-Kerala\": 39 is no GST state code (01 to 38, or 97 for Other Territory)"},
+        {"96-Other Countries", {}, "\"96-Other Countries\": 96 is no GST state code (01 to 38, or 97 for Other Territory)"},
+        {"99-Centre Jurisdiction", {}, "\"99-Centre Jurisdiction\": 99 is no GST state code (01 to 38, or 97 for Other "
+                                       "Territory)"},
     };
     ASSERT_EQ(run({"--set", "InstallFolder=" + shop.folder()}).exitCode, 0);
     Settings::loadFrom(ini());
@@ -398,32 +425,37 @@ TEST_F(SettingsTool, ThePlaceOfSupplyIsAGstStateCodeAHyphenAndTheStatesName)
     main.menuItem("B2BReport")->trigger();
     auto *excel = main.findChild<QPushButton *>("cmdprint");
     ASSERT_NE(excel, nullptr);
+    QTest::mouseClick(main.findChild<QPushButton *>("cmdView"), Qt::LeftButton);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value.toStdString());
+        const bool accepted = !c.spelling.isEmpty();
         const QString before = iniText();
         const Result r = run({"--set", "ReportTitle=MY SHOP", "--set", "ShopPlaceOfSupply=" + c.value});
-        if (c.accepted) {
+        if (accepted) {
             EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-            EXPECT_EQ(QSettings(ini(), QSettings::IniFormat).value("ShopPlaceOfSupply").toString(), c.value.trimmed());
+            EXPECT_EQ(QSettings(ini(), QSettings::IniFormat).value("ShopPlaceOfSupply").toString(), c.spelling);
         } else {
             EXPECT_EQ(r.exitCode, 1);
-            EXPECT_TRUE(r.err.contains("ShopPlaceOfSupply")) << r.err.toStdString();
-            EXPECT_TRUE(r.err.contains(form)) << r.err.toStdString();
-            EXPECT_TRUE(r.err.contains("Nothing was written")) << r.err.toStdString();
+            EXPECT_EQ(r.err, "vemo-settings: ShopPlaceOfSupply " + c.problem + "; it must be " + form
+                                 + ". Nothing was written.\n");
             EXPECT_EQ(iniText(), before);
-            QSettings(ini(), QSettings::IniFormat).setValue("ShopPlaceOfSupply", c.value); // by hand
         }
 
+        QSettings(ini(), QSettings::IniFormat).setValue("ShopPlaceOfSupply", c.value); // by hand
         const qsizetype asked = boxes.records().size();
         QTest::mouseClick(excel, Qt::LeftButton);
         ASSERT_EQ(boxes.records().size(), asked + 1);
         const QString prompt = boxes.records().last().prompt;
-        if (c.accepted) {
-            EXPECT_EQ(prompt, "PLEASE CREATE " + QDir::toNativeSeparators(shop.folder() + "/Gst.xls"));
+        if (accepted) {
+            EXPECT_EQ(prompt, "Exported to Excell Sucessfully");
+            auto book = platform::OfficeWorkbook::bind(workbook, office.options());
+            const int sheet = book->sheetCount() - 1;
+            EXPECT_EQ(book->cell(sheet, 1, 0).toString(), "32ABCDE1234F1Z5");
+            EXPECT_EQ(book->cell(sheet, 1, 5).toString(), c.spelling); // the Place Of Supply
         } else {
-            EXPECT_TRUE(prompt.startsWith("The setting ShopPlaceOfSupply ")) << prompt.toStdString();
-            EXPECT_TRUE(prompt.contains(form)) << prompt.toStdString();
-            EXPECT_TRUE(prompt.contains("set it with vemo-settings --set ShopPlaceOfSupply=")) << prompt.toStdString();
+            EXPECT_EQ(prompt, "The setting ShopPlaceOfSupply " + c.problem + ". It must be " + form
+                                  + ": set it with vemo-settings --set ShopPlaceOfSupply=32-Kerala (your state's "
+                                    "code and name) before exporting.");
             EXPECT_EQ(boxes.records().last().icon(), vbCritical);
         }
     }
