@@ -397,7 +397,9 @@ void frmGiftAndPoints::cmdSave_Click()
     }
     if (shell::refusedAsCut(Text3, QStringLiteral("Points")))
         return;
-    if (numberValue(Text3->text()).value_or(0) < 1) {
+    // Points below 1 have a message of their own; a text that is no plain number is
+    // refused by the check of the points' limits.
+    if (const std::optional<double> typed = shell::numberWithin(Text3->text(), shell::AnyNumber); typed && *typed < 1) {
         refuse(QStringLiteral("Please Enter The Correct Points"), Text3);
         return;
     }

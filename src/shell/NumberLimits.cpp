@@ -1,5 +1,6 @@
 #include "shell/NumberLimits.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QComboBox>
@@ -13,24 +14,54 @@ namespace shell {
 
 namespace {
 
-// Places after the point of the shortest text that reads back as the value.
-int decimalsOf(double value)
+// The number a text writes plainly (blanks around it allowed: an optional sign, digits
+// and at most one point, no exponent) as its digits without sign, leading zeros of the
+// whole part or trailing zeros of the places: " -012.50" -> "12.5", "0.0" -> "0";
+// nothing for any other text. This is the decimal that must be read, so its places are
+// the places of the number as typed.
+std::optional<QString> plainDecimal(const QString &text)
 {
-    const QString text = numberText(value);
-    const qsizetype point = text.indexOf(u'.');
-    return point < 0 ? 0 : int(text.size() - point - 1);
+    QStringView digits = QStringView(text).trimmed();
+    if (!digits.isEmpty() && (digits.front() == u'+' || digits.front() == u'-'))
+        digits = digits.sliced(1);
+    const qsizetype point = digits.indexOf(u'.');
+    QStringView whole = point < 0 ? digits : digits.first(point);
+    QStringView places = point < 0 ? QStringView() : digits.sliced(point + 1);
+    const auto allDigits = [](QStringView part) {
+        return std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    if (whole.isEmpty() && places.isEmpty())
+        return std::nullopt;
+    if (!allDigits(whole) || !allDigits(places))
+        return std::nullopt;
+    while (whole.startsWith(u'0'))
+        whole = whole.sliced(1);
+    while (places.endsWith(u'0'))
+        places.chop(1);
+    QString decimal = whole.isEmpty() ? QStringLiteral("0") : whole.toString();
+    if (!places.isEmpty())
+        decimal += u'.' + places.toString();
+    return decimal;
 }
 
 } // namespace
 
 std::optional<double> numberWithin(const QString &text, const NumberLimits &limits)
 {
+    const std::optional<QString> decimal = plainDecimal(text);
+    if (!decimal)
+        return std::nullopt;
+    const qsizetype point = decimal->indexOf(u'.');
+    if (limits.decimals >= 0 && point >= 0 && decimal->size() - point - 1 > limits.decimals)
+        return std::nullopt;
     const std::optional<double> number = numberValue(text);
     if (!number)
         return std::nullopt;
     const double value = *number;
-    if (!std::isfinite(value) || value < limits.min || value > limits.max
-        || (limits.decimals >= 0 && decimalsOf(value) > limits.decimals))
+    // A value the double cannot hold as typed ("0.000...01" that would read as 0,
+    // "18.000...01" as 18, a number past the largest double) is refused, never rounded.
+    if (!std::isfinite(value) || numberText(std::fabs(value)) != *decimal || value < limits.min
+        || value > limits.max)
         return std::nullopt;
     return value;
 }

@@ -9,9 +9,10 @@ class QWidget;
 
 namespace shell {
 
-// What a box that feeds a stored number accepts: a number (no letters, no "inf" or
-// "nan", nothing that overflows to infinity) from `min` to `max`, with at most
-// `decimals` places after the point (0: a whole number; -1: any).
+// What a box that feeds a stored number accepts: a number written plainly (an optional
+// sign, digits and at most one point; no exponent, no letters, no "inf" or "nan") from
+// `min` to `max`, with at most `decimals` places after the point as typed, trailing
+// zeros apart (0: a whole number; -1: any), whose value a double holds as typed.
 struct NumberLimits
 {
     double min = 0;
@@ -24,8 +25,10 @@ struct NumberLimits
 inline constexpr NumberLimits AnyNumber{-std::numeric_limits<double>::infinity(),
                                         std::numeric_limits<double>::infinity(), -1};
 
-// The value of the text when it is such a number, read once (numberValue: blanks of
-// any kind around it allowed, none inside); nothing otherwise.
+// The value of the text when it is such a number, read once from the text as typed
+// (blanks of any kind around it allowed, none inside): "18.50" -> 18.5; "1e-400",
+// "0.000...01" with more places than the box allows, or more than a double holds,
+// give nothing, as does any other text.
 std::optional<double> numberWithin(const QString &text, const NumberLimits &limits);
 
 // The message that refuses a text, naming the box by its caption:

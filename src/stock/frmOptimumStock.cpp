@@ -7,7 +7,6 @@
 #include <QLineEdit>
 
 #include "platform/FlexGrid.h"
-#include "platform/Format.h"
 #include "shell/Database.h"
 #include "shell/DbWork.h"
 #include "shell/Module2.h"
@@ -18,8 +17,21 @@
 namespace stock {
 
 namespace {
+
 const QString kAmount = QStringLiteral("#######0.00");
+
+// The levels become the items' minimum stock. A level a hundred times what sold in the
+// period is the most any shop keeps; beyond it the figure is a slip of the keys (1e300
+// would overflow to infinity on the first large quantity).
+const shell::NumberLimits kLevel{0, 10000};
+
+// The level percent of a text that View let stand, read as View checked it.
+double levelOf(const QString &text)
+{
+    return shell::numberWithin(text, kLevel).value_or(0);
 }
+
+} // namespace
 
 frmOptimumStock::frmOptimumStock()
     : ReportWindow(QStringLiteral("frmOptimumStock"), QStringLiteral("OPTIMUM STOCK"))
@@ -67,12 +79,12 @@ bool frmOptimumStock::checkInputs()
         return refuse(QStringLiteral("Please Enter The Level %"), Text1);
     if (shell::refusedAsCut(Text1, QStringLiteral("Level %")))
         return false;
-    if (!(numberValue(Text1->text()).value_or(0) > 0))
+    // A level of 0 or below has a message of its own; a text that is no plain number is
+    // refused by the check of the level's limits.
+    const std::optional<double> typed = shell::numberWithin(Text1->text(), shell::AnyNumber);
+    if (typed && !(*typed > 0))
         return refuse(QStringLiteral("Plese Enter The Level"), Text1);
-    // The levels become the items' minimum stock. A level a hundred times what sold in
-    // the period is the most any shop keeps; beyond it the figure is a slip of the keys
-    // (1e300 would overflow to infinity on the first large quantity).
-    if (!shell::checkedNumber(Text1, QStringLiteral("Level %"), {0, 10000}))
+    if (!shell::checkedNumber(Text1, QStringLiteral("Level %"), kLevel))
         return false;
     if (Combo1->currentText().trimmed().isEmpty())
         return refuse(QStringLiteral("Please Select The Supplier Name"), Combo1);
@@ -85,7 +97,7 @@ shell::ReportWindow::Query frmOptimumStock::viewQuery()
     return optimumStockQuery({.from = fromDate(),
                               .to = toDate(),
                               .supplier = supplier == AllSuppliers ? QString() : supplier,
-                              .levelPercent = numberValue(Text1->text()).value_or(0)});
+                              .levelPercent = levelOf(Text1->text())});
 }
 
 void frmOptimumStock::Combo1_Click()
@@ -119,7 +131,7 @@ void frmOptimumStock::cmdUpdate_Click()
     for (const auto &entry : byCode)
         items.append(entry.second);
     // The level percent the rows were listed with.
-    const double level = hasViewed() ? numberValue(viewedText(Text1)).value_or(0) : 0;
+    const double level = hasViewed() ? levelOf(viewedText(Text1)) : 0;
 
     const bool done = shell::reportedLongWork(this, QStringLiteral("Updating the stock levels..."), [&](LongWork &) {
         updateOptimumStock(shell::connection(), items, level);

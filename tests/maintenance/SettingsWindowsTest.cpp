@@ -337,7 +337,7 @@ TEST(GiftCatalogue, OnlyAWholeCodeFromOneIsSavedOrDeleted)
         {"add", "2147483648", refused, gifts},
         {"delete", "2.7", refused, gifts},
         {"delete", "1e19", refused, gifts},
-        {"add", "3e0", "Records Added", gifts + QList<QStringList>{{"3", "PEN", "5"}}},
+        {"add", "3e0", refused, gifts},
         {"add", "2147483647", "Records Added", gifts + QList<QStringList>{{"2147483647", "PEN", "5"}}},
         {"edit", " 2 ", "Records Modified", {{"1", "MUG", "50"}, {"2", "PEN", "5"}}},
         {"delete", "2.0", "Gift Details Deleted", {{"1", "MUG", "50"}}},

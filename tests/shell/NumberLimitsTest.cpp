@@ -111,6 +111,9 @@ TEST(RefusedNumbers, NoWindowStoresANumberItsBoxCannotHold)
     const auto cut = [](const QString &caption) {
         return "The text in " + caption + " fills the box (32767 characters) and may have been cut: nothing was changed.";
     };
+    // Texts a double would read as 0, or as the whole number they start with.
+    const QString tiny = "0." + QString(500, u'0') + "1";
+    const auto justOver = [](const QString &whole) { return whole + "." + QString(40, u'0') + "1"; };
     struct Case
     {
         const char *box;
@@ -146,6 +149,31 @@ TEST(RefusedNumbers, NoWindowStoresANumberItsBoxCannotHold)
         {"Points", giftPoints, "1e300", points},
         {"Points", giftPoints, "1.005", points},
         {"Points", giftPoints, "-1", "Please Enter The Correct Points"},
+        // Only digits and one point, as many places as the box has, read as written.
+        {"TO TAX %", gstRate, "1e-400", rate},
+        {"TO TAX %", gstRate, "18e-9999", rate},
+        {"TO TAX %", gstRate, tiny, rate},
+        {"TO TAX %", gstRate, justOver("18"), rate},
+        {"TO TAX %", gstRate, "1e1", rate},
+        {"GST TAX %", oldGstRate, "1e-400", "GST TAX % must be a number."},
+        {"GST TAX %", oldGstRate, "18e-9999", "GST TAX % must be a number."},
+        {"GST TAX %", oldGstRate, tiny, "GST TAX % must be a number."},
+        {"GST TAX %", oldGstRate, justOver("12"), "GST TAX % must be a number."},
+        {"GST TAX %", oldGstRate, "1.2e1", "GST TAX % must be a number."},
+        {"Level %", stockLevel, "1e-400", level},
+        {"Level %", stockLevel, "18e-9999", level},
+        {"Level %", stockLevel, tiny, level},
+        {"Level %", stockLevel, justOver("18"), level},
+        {"Points Value", pointValue, "1e-400", value},
+        {"Points Value", pointValue, "18e-9999", value},
+        {"Points Value", pointValue, tiny, value},
+        {"Points Value", pointValue, justOver("18"), value},
+        {"Points", giftPoints, "1e-400", points},
+        {"Points", giftPoints, "18e-9999", points},
+        {"Points", giftPoints, tiny, points},
+        {"Points", giftPoints, justOver("18"), points},
+        {"Gift Code (delete)", giftDelete, "1e0", "Please Enter The Correct Gift Code"},
+        {"Gift Code (delete)", giftDelete, justOver("1"), "Please Enter The Correct Gift Code"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((QString::fromLatin1(c.box) + " " + c.text.right(20) + " (" + QString::number(c.text.size())
@@ -154,6 +182,9 @@ TEST(RefusedNumbers, NoWindowStoresANumberItsBoxCannotHold)
         TestDatabase db;
         Module2::ShopTitle = "VEMO TEST SHOP";
         fillShop(db);
+        // A line at 0 %, which an old rate read as 0 would select.
+        db.exec("INSERT INTO sales (BillNo, BillDate, iCode, iName, Mrp, SaleRate, Qty, Amount, Counter, iCGst, "
+                "iSGst, iIGst) VALUES (2, '2024-04-11', 1, 'RICE', 12, 10, 1, 10, 1, 0, 0, 0)");
         const auto before = snapshot(kTables);
         ScriptedMessages boxes;
         c.enter(c.text);
@@ -180,6 +211,10 @@ TEST(RefusedNumbers, TheEdgesOfEachBoxAreStored)
         {gstRate, "0.25", "sales", "iCGst", 0.125}, {stockLevel, "10000", "items", "MiniStock", 1e8},
         {pointValue, "0", "PointsSet", "PointAmt", 0}, {pointValue, "99999999.99", "PointsSet", "PointAmt", 99999999.99},
         {giftPoints, "99999999.99", "GiftPoints", "max(NoOfPoints)", 99999999.99},
+        {gstRate, "18", "sales", "iIGst", 18},      {gstRate, "18.5", "sales", "iIGst", 18.5},
+        {gstRate, "+18.50", "sales", "iCGst", 9.25}, {oldGstRate, "12.000", "sales", "iIGst", 18},
+        {stockLevel, "12.5", "items", "MiniStock", 125000}, {pointValue, "5.25", "PointsSet", "PointAmt", 5.25},
+        {pointValue, ".5", "PointsSet", "PointAmt", 0.5},  {giftPoints, "75.5", "GiftPoints", "max(NoOfPoints)", 75.5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.column + " " + c.text).toStdString());
@@ -190,6 +225,24 @@ TEST(RefusedNumbers, TheEdgesOfEachBoxAreStored)
         closeEverything();
         EXPECT_EQ(db.scalar("SELECT " + c.column + " FROM " + c.table).toDouble(), c.stored);
     }
+}
+
+// A stored rate with every place a double has is listed in full, and the list's text
+// selects its lines.
+TEST(RefusedNumbers, AnOldRateIsReadAsItsListShowsIt)
+{
+    TestDatabase db;
+    fillShop(db);
+    db.exec("UPDATE sales SET iIGst = 0.1 + 0.2");
+    auto *w = qobject_cast<gst::frmGstModifySales *>(shell::OpenWindow("frmGstModifySales"));
+    ASSERT_TRUE(w);
+    const QString listed = w->Combo1->itemText(0);
+    shell::closeWindow("frmGstModifySales");
+    EXPECT_EQ(listed, "0.30000000000000004");
+    ScriptedMessages boxes;
+    gstRates(listed, "18");
+    closeEverything();
+    EXPECT_EQ(db.scalar("SELECT iIGst FROM sales").toDouble(), 18);
 }
 
 // A number pasted between blanks of any kind, as a spreadsheet or a web page gives it,
