@@ -160,7 +160,6 @@ int main(int argc, char **argv)
             bare.exec("BEGIN");
             bare.run(gst::salesGstFill(db::SqlDialect(), p));
             bare.exec("COMMIT");
-            bare.run(gst::otherRateLines(p));
             bare.run(gst::slabGroups(p));
             return bare.run(gst::salesGstBills());
         });
@@ -181,7 +180,7 @@ int main(int argc, char **argv)
             bare.exec("BEGIN");
             bare.run(gst::dailyGstTaxes());
             bare.exec("COMMIT");
-            return bare.run(gst::dailyGstGroups(p));
+            return bare.run(gst::dailyGstGroups(db::SqlDialect(), p));
         });
     }
     gst::frmHsnSalesReport hsnSales;
@@ -213,13 +212,12 @@ int main(int argc, char **argv)
 
     const gst::Period year{first, last};
     printPlan("the DailyGstTable fill", gst::dailyGstFill(db::SqlDialect(), year));
-    printPlan("the day-wise summary's days", gst::dailyGstGroups(year));
+    printPlan("the day-wise summary's days", gst::dailyGstGroups(db::SqlDialect(), year));
     printPlan("the sales per rate and cess pair", gst::ratePairs(year));
     printPlan("the HSN summary's groups", gst::hsnGroups(year));
     printPlan("the SalesGst fill", gst::salesGstFill(db::SqlDialect(), year));
     printPlan("the slabs' groups", gst::slabGroups(year));
     printPlan("the SalesGst days", gst::salesGstBills());
-    printPlan("the lines at other rates", gst::otherRateLines(year));
     printPlan("the HSN summary of B2B sales", gst::hsnB2BQuery(year));
     printPlan("the rate of GST of B2B sales", gst::rateOfGstQuery(year, gst::RateSource::B2BSales));
     printPlan("the B2B register", gst::b2bRegisterQuery(year));

@@ -249,7 +249,7 @@ TEST_F(SchemaTest, YearReportsReadTheirGroupsFromAnIndex)
     } cases[] = {
         {"day-wise GST summary", gst::dailyGstFill(c.dialect(), year), "COVERING INDEX ix_sales_BillDate_BillNo_iCGst_Cess",
          true},
-        {"day-wise GST summary's days", gst::dailyGstGroups(year), "COVERING INDEX ix_sales_BillDate_BillNo_iCGst_Cess",
+        {"day-wise GST summary's days", gst::dailyGstGroups(c.dialect(), year), "COVERING INDEX ix_sales_BillDate_BillNo_iCGst_Cess",
          true},
         {"day-wise GST slabs", gst::salesGstFill(c.dialect(), year), "COVERING INDEX ix_sales_BillDate_BillNo_iIGst_Cess",
          true},
