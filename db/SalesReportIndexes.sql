@@ -9,7 +9,7 @@
 -- SQL Server seeks only along an index's first column (it cannot skip over it as
 -- SQLite does), so the GST reports read from indexes that lead with the bill date: a
 -- year's View reads that year's entries whether the table holds one year or five, and
--- groups them in a hash, with no sort. The item reports' index leads with the item
+-- can group them in a hash, with no sort. The item reports' index leads with the item
 -- code, which an item's stock as on a date seeks on; a year's item report reads all of
 -- it.
 --

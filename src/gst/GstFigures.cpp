@@ -120,8 +120,9 @@ SalesGstDays salesGstDays(db::Connection &c, const Period &p)
 DailyGst dailyGst(db::Connection &c, const Period &p)
 {
     refillDailyGst(c, p);
-    // A group a bill, read typed as a grid is (the bills of a year are many), in date
-    // order; a day's groups add as whole millionths per pair of rates and cess first.
+    // A group a bill, or a day's on SQL Server (dailyGstGroups), read typed as a grid is
+    // (the bills of a year are many), day by day; a day's groups add as whole millionths
+    // per pair of rates and cess first.
     GridTable groups({CellType::moment(QStringLiteral("DD/MM/YYYY")), CellType::number(), CellType::number(),
                       CellType::number(), CellType::number(), CellType::number(), CellType::number(),
                       CellType::number()});
