@@ -7,6 +7,8 @@
 //
 //   bench_gst [demo.db]   (a file that holds bills is used as it is; otherwise the demo
 //                          generator's year, 365 days x 400 bills, is made)
+//
+// Exits 1 when an export fails: a failed export is no time of one.
 
 #include <cstdio>
 #include <vector>
@@ -81,19 +83,21 @@ void fillGrid(FlexGrid &grid, int rows)
     }
 }
 
-void benchExport(const QString &folder)
+// The export as the window runs it, into the workbook of the installation folder where
+// the export looks; false, with what it said, when an export fails.
+bool benchExport(const QString &profileFolder)
 {
     platform::OfficeOptions options;
     options.pipeName = QStringLiteral("vemo_bench_%1").arg(QCoreApplication::applicationPid());
     options.arguments = {QStringLiteral("--headless"), QStringLiteral("--invisible"),
-                         QStringLiteral("-env:UserInstallation=file://%1/profile").arg(folder)};
+                         QStringLiteral("-env:UserInstallation=file://%1/profile").arg(profileFolder)};
     options.reachTimeoutMs = 90000;
     options.showWindows = false;
     shell::officeOptions() = options;
 
-    const double startMs = timeMs([&] {
-        platform::OfficeWorkbook::createEmpty(folder + QStringLiteral("/Gst.xls"), options);
-    });
+    const QString name = QStringLiteral("Gst.xls");
+    const QString workbook = shell::workbookPath(name);
+    const double startMs = timeMs([&] { platform::OfficeWorkbook::createEmpty(workbook, options); });
     std::printf("\nexport of a 5000-row grid (office started and first workbook made in %.0f ms)\n", startMs);
 
     FlexGrid grid;
@@ -103,12 +107,12 @@ void benchExport(const QString &folder)
     block.headers = {"GSTIN", "Invoice Number", "Invoice date", "Invoice Value", "Reverse Charge", "Receiver Name"};
     block.cells = {shell::SheetCell::textOf(1), shell::SheetCell::textOf(2, "A"), shell::SheetCell::dateOf(3),
                    shell::SheetCell::amountOf(4), shell::SheetCell::constant("N"), shell::SheetCell::nameOf(5)};
-    const shell::WorkbookLayout layout{QStringLiteral("Gst.xls"), {block}};
+    const shell::WorkbookLayout layout{name, {block}};
 
     shell::SheetContent content;
     const double layoutMs = timeMs([&] { content = shell::sheetContent(layout); });
     std::unique_ptr<platform::OfficeWorkbook> book;
-    const double bindMs = timeMs([&] { book = platform::OfficeWorkbook::bind(folder + "/Gst.xls", options); });
+    const double bindMs = timeMs([&] { book = platform::OfficeWorkbook::bind(workbook, options); });
     int sheet = 0;
     const double sheetMs = timeMs([&] { sheet = book->addSheet(); });
     const double writeMs = timeMs([&] { book->writeBlock(sheet, 0, 0, content.rows); });
@@ -122,10 +126,19 @@ void benchExport(const QString &folder)
                 "  amount format              %8.1f ms\n",
                 layoutMs, bindMs, sheetMs, writeMs, formatMs);
     std::vector<double> whole;
-    for (int i = 0; i < 3; ++i)
-        whole.push_back(timeMs([&] { shell::exportWorkbook(layout); }));
-    std::printf("  whole export (median of 3) %8.1f ms, peak memory %ld kB\n", median(whole), peakKb());
+    bool exported = true;
+    for (int i = 0; i < 3 && exported; ++i) {
+        MsgBoxScript::start();
+        whole.push_back(timeMs([&] { exported = shell::exportWorkbook(layout); }));
+        if (!exported)
+            std::fprintf(stderr, "the export failed: %s\n",
+                         MsgBoxScript::records().isEmpty() ? "(nothing said)"
+                                                           : qPrintable(MsgBoxScript::records().last().prompt));
+    }
+    if (exported)
+        std::printf("  whole export (median of 3) %8.1f ms, peak memory %ld kB\n", median(whole), peakKb());
     platform::OfficeWorkbook::terminate(options);
+    return exported;
 }
 
 } // namespace
@@ -160,7 +173,6 @@ int main(int argc, char **argv)
             bare.exec("BEGIN");
             bare.run(gst::salesGstFill(db::SqlDialect(), p));
             bare.exec("COMMIT");
-            bare.run(gst::otherRateLines(p));
             bare.run(gst::slabGroups(p));
             return bare.run(gst::salesGstBills());
         });
@@ -181,7 +193,7 @@ int main(int argc, char **argv)
             bare.exec("BEGIN");
             bare.run(gst::dailyGstTaxes());
             bare.exec("COMMIT");
-            return bare.run(gst::dailyGstGroups(p));
+            return bare.run(gst::dailyGstGroups(db::SqlDialect(), p));
         });
     }
     gst::frmHsnSalesReport hsnSales;
@@ -213,19 +225,18 @@ int main(int argc, char **argv)
 
     const gst::Period year{first, last};
     printPlan("the DailyGstTable fill", gst::dailyGstFill(db::SqlDialect(), year));
-    printPlan("the day-wise summary's days", gst::dailyGstGroups(year));
+    printPlan("the day-wise summary's days", gst::dailyGstGroups(db::SqlDialect(), year));
     printPlan("the sales per rate and cess pair", gst::ratePairs(year));
     printPlan("the HSN summary's groups", gst::hsnGroups(year));
     printPlan("the SalesGst fill", gst::salesGstFill(db::SqlDialect(), year));
     printPlan("the slabs' groups", gst::slabGroups(year));
     printPlan("the SalesGst days", gst::salesGstBills());
-    printPlan("the lines at other rates", gst::otherRateLines(year));
     printPlan("the HSN summary of B2B sales", gst::hsnB2BQuery(year));
     printPlan("the rate of GST of B2B sales", gst::rateOfGstQuery(year, gst::RateSource::B2BSales));
     printPlan("the B2B register", gst::b2bRegisterQuery(year));
     printPlan("the GST purchase register", gst::gstPurchaseQuery(year));
 
-    benchExport(dir.path());
+    const bool exported = benchExport(dir.path());
     Module2::DbConnection.close();
-    return 0;
+    return exported ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <numeric>
 
+#include "db/DbError.h"
+
 namespace db {
 
 namespace {
@@ -190,6 +192,14 @@ double QuotientSum::approximate() const
     for (const Term &t : m_terms)
         sum += static_cast<long double>(t.numerator) / static_cast<long double>(t.denominator);
     return double(sum / 1000000.0L);
+}
+
+void addUnits(qint64 &sum, qint64 units)
+{
+    qint64 total = 0;
+    if (__builtin_add_overflow(sum, units, &total))
+        throw DbError(QStringLiteral("integer overflow"));
+    sum = total;
 }
 
 qint64 rateUnits(double rate)

@@ -66,6 +66,11 @@ private:
     std::vector<Term> m_terms;
 };
 
+// Adds whole millionths to a sum of them, checked as the database's own SUM of them is:
+// past the 64 bits the sum fails as SQLite's does ("integer overflow"), never wraps to a
+// wrong figure. The GST windows read their amounts summed this way.
+void addUnits(qint64 &sum, qint64 units);
+
 // A rate in per cent as whole thousandths (2.5 is 2500); an empty rate is 0.
 qint64 rateUnits(double rate);
 

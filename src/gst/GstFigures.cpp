@@ -1,5 +1,6 @@
 #include "gst/GstFigures.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -68,7 +69,7 @@ qint64 strRounded(const db::QuotientSum &value)
     }
 }
 
-std::vector<QVariantList> salesGstDays(db::Connection &c, const Period &p)
+SalesGstDays salesGstDays(db::Connection &c, const Period &p)
 {
     refillSalesGst(c, p);
     // The days and their bills, from the work table; their figures from the lines.
@@ -84,38 +85,48 @@ std::vector<QVariantList> salesGstDays(db::Connection &c, const Period &p)
         Day &d = days[asDate(bills.field(0))];
         widen(d.first, d.last, bills.field(1), bills.field(2));
     }
+    // A line's slab and whether the note counts it are one reading of its rate.
     static constexpr qint64 slabs[] = {0, 5000, 12000, 18000, 28000};
+    SalesGstDays out;
+    qint64 otherUnits = 0;
     db::Recordset groups;
     groups.open(slabGroups(p), c);
     for (; !groups.atEOF(); groups.moveNext()) {
         const LineGroup g{.units = units(groups.field(3)), .igst = rate(groups.field(1)), .cess = rate(groups.field(2))};
-        for (int s = 0; s < 5; ++s) {
-            if (g.igst != slabs[s])
-                continue;
-            Day &d = days[asDate(groups.field(0))];
-            addTaxable(d.figures[s == 0 ? 0 : 2 * s - 1], g, g.igst);
-            if (s > 0)
-                addTax(d.figures[2 * s], g, g.igst, g.igst);
+        const auto slab = std::find(std::begin(slabs), std::end(slabs), g.igst);
+        if (slab == std::end(slabs)) {
+            out.otherLines += groups.field(4).toInt();
+            db::addUnits(otherUnits, g.units);
+            continue;
         }
+        const int s = int(slab - std::begin(slabs));
+        Day &d = days[asDate(groups.field(0))];
+        addTaxable(d.figures[s == 0 ? 0 : 2 * s - 1], g, g.igst);
+        if (s > 0)
+            addTax(d.figures[2 * s], g, g.igst, g.igst);
     }
-    std::vector<QVariantList> rows;
+    db::QuotientSum other;
+    other.add(otherUnits);
+    out.otherValue = other.amount();
     for (const auto &[day, d] : days) {
         QVariantList row{d.first, d.last, day};
         for (const db::QuotientSum &f : d.figures)
             row << f.amount();
-        rows.push_back(row);
+        out.days.push_back(row);
     }
-    return rows;
+    return out;
 }
 
 DailyGst dailyGst(db::Connection &c, const Period &p)
 {
     refillDailyGst(c, p);
-    // A group a bill, read typed as a grid is (the bills of a year are many), in date
-    // order; a day's groups add as whole millionths per pair of rates and cess first.
+    // A group a bill, or a day's on SQL Server (dailyGstGroups), read typed as a grid is
+    // (the bills of a year are many), day by day; a day's groups add as whole millionths
+    // per pair of rates and cess first.
     GridTable groups({CellType::moment(QStringLiteral("DD/MM/YYYY")), CellType::number(), CellType::number(),
-                      CellType::number(), CellType::number(), CellType::number(), CellType::number()});
-    db::readTable(c, dailyGstGroups(p), {{0, 1, 2, 3, 4, 5, 6}}, groups);
+                      CellType::number(), CellType::number(), CellType::number(), CellType::number(),
+                      CellType::number()});
+    db::readTable(c, dailyGstGroups(c.dialect(), p), {{0, 1, 2, 3, 4, 5, 6, 7}}, groups);
     std::map<std::pair<qint64, qint64>, qint64> pairs; // (full rate, cess): millionths
     struct Day
     {
@@ -129,19 +140,20 @@ DailyGst dailyGst(db::Connection &c, const Period &p)
     const auto rateAt = [&](int r, int col) { return groups.column(col).isNull(r) ? 0 : db::rateUnits(groups.number(r, col)); };
     for (int r = 0; r < groups.rows(); ++r) {
         const QDate d = groups.date(r, 0);
-        const double bill = groups.number(r, 1);
         if (!day || d != current) {
             current = d;
             day = &days[d];
         }
+        // A group's first and last bill: the bill itself where the groups are bills.
         if (!groups.column(1).isNull(r)) {
-            day->first = day->bills ? std::min(day->first, bill) : bill;
-            day->last = day->bills ? std::max(day->last, bill) : bill;
+            const double first = groups.number(r, 1), last = groups.number(r, 2);
+            day->first = day->bills ? std::min(day->first, first) : first;
+            day->last = day->bills ? std::max(day->last, last) : last;
             day->bills = true;
         }
-        const qint64 units = std::llround(groups.number(r, 6));
-        day->rates[{rateAt(r, 2), rateAt(r, 3), rateAt(r, 4)}] += units;
-        pairs[{rateAt(r, 5), rateAt(r, 4)}] += units;
+        const qint64 units = std::llround(groups.number(r, 7));
+        db::addUnits(day->rates[{rateAt(r, 3), rateAt(r, 4), rateAt(r, 5)}], units);
+        db::addUnits(pairs[{rateAt(r, 6), rateAt(r, 5)}], units);
     }
     DailyGst out;
     for (const auto &[key, units] : pairs)

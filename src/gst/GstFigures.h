@@ -39,8 +39,15 @@ qint64 strRounded(const db::QuotientSum &value);
 
 // The day-wise slabs: SalesGst refilled (salesGstFill), then per day its first and last
 // bill, the day, and the nine figures of the slabs (Sales 0%, then Sales and Tax of 5,
-// 12, 18 and 28); a day whose lines are all at other rates has zeros.
-std::vector<QVariantList> salesGstDays(db::Connection &c, const Period &p);
+// 12, 18 and 28); a day whose lines are all at other rates has zeros. With them the
+// count and value of the lines at those other rates (an empty rate is 0 %, in its slab).
+struct SalesGstDays
+{
+    std::vector<QVariantList> days;
+    int otherLines = 0;
+    double otherValue = 0;
+};
+SalesGstDays salesGstDays(db::Connection &c, const Period &p);
 
 
 // The period's sales per full rate and cess (ratePairs), merged as their rates read.

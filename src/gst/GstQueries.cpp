@@ -105,18 +105,9 @@ db::Query salesGstBills()
 
 db::Query slabGroups(const Period &p)
 {
-    return {QStringLiteral("SELECT BillDate, iIGst, CessPercent, %1 FROM sales WHERE %2 "
+    return {QStringLiteral("SELECT BillDate, iIGst, CessPercent, %1, COUNT(*) FROM sales WHERE %2 "
                            "GROUP BY iIGst, CessPercent, BillDate")
                 .arg(db::exactUnits(QStringLiteral("Amount")), db::periodFilter("BillDate")),
-            db::periodParams(p.from, p.to)};
-}
-
-db::Query otherRateLines(const Period &p)
-{
-    // An empty rate is 0 %: its lines are in the 0 % slab.
-    return {QStringLiteral("SELECT COUNT(*), SUM(Amount) FROM sales WHERE %1 "
-                           "AND iIGst NOT IN (0, 5, 12, 18, 28)")
-                .arg(db::periodFilter("BillDate")),
             db::periodParams(p.from, p.to)};
 }
 
@@ -230,11 +221,15 @@ db::Query dailyGstTaxes()
             {}};
 }
 
-db::Query dailyGstGroups(const Period &p)
+db::Query dailyGstGroups(const db::SqlDialect &sql, const Period &p)
 {
-    return {QStringLiteral("SELECT BillDate, BillNo, iCGst, iSGst, CessPercent, iIGst, %1 FROM sales WHERE %2 "
-                           "GROUP BY BillDate, BillNo, iCGst, iSGst, CessPercent, iIGst")
-                .arg(db::exactUnits(QStringLiteral("Amount")), db::periodFilter("BillDate")),
+    const bool perBill = sql.isSqlite();
+    const QString day = perBill ? QStringLiteral("BillDate") : sql.dayOf(QStringLiteral("BillDate"));
+    return {QStringLiteral("SELECT %1, %2, iCGst, iSGst, CessPercent, iIGst, %3 FROM sales WHERE %4 "
+                           "GROUP BY %5, iCGst, iSGst, CessPercent, iIGst")
+                .arg(day, perBill ? QStringLiteral("BillNo, BillNo") : QStringLiteral("MIN(BillNo), MAX(BillNo)"),
+                     db::exactUnits(QStringLiteral("Amount")), db::periodFilter("BillDate"),
+                     perBill ? QStringLiteral("BillDate, BillNo") : day),
             db::periodParams(p.from, p.to)};
 }
 
@@ -259,16 +254,6 @@ namespace gst {
 void refillSalesGst(db::Connection &c, const Period &p)
 {
     db::refillTables(c, {QStringLiteral("SalesGst")}, {salesGstFill(c.dialect(), p)});
-}
-
-OtherRateLines readOtherRateLines(db::Connection &c, const Period &p)
-{
-    const db::Query q = otherRateLines(p);
-    db::Recordset rs;
-    rs.open(q, c);
-    if (rs.atEOF())
-        return {};
-    return {rs.field(0).toInt(), rs.field(1).toDouble()};
 }
 
 void changeGstRate(db::Connection &c, const Period &p, double oldRate, double newRate, db::BatchProgress &progress)

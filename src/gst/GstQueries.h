@@ -53,19 +53,10 @@ db::Query salesGstFill(const db::SqlDialect &sql, const Period &p);
 // The days of SalesGst: day, first and last bill.
 db::Query salesGstBills();
 // The period's sales lines per rate, cess and stored date: date, rate, cess, the exact
-// sum of the amounts in millionths.
+// sum of the amounts in millionths, the number of lines.
 db::Query slabGroups(const Period &p);
-// Sales lines at a rate other than 0, 5, 12, 18, 28 (an empty rate is 0): count and value.
-db::Query otherRateLines(const Period &p);
 // SalesGst refilled for the period (salesGstFill) in one transaction.
 void refillSalesGst(db::Connection &c, const Period &p);
-// The count and value of otherRateLines; zeros when none.
-struct OtherRateLines
-{
-    int lines = 0;
-    double value = 0;
-};
-OtherRateLines readOtherRateLines(db::Connection &c, const Period &p);
 
 } // namespace gst
 
@@ -121,11 +112,14 @@ namespace gst {
 
 // The day-wise GST summary: DailyGstTable from the period's sales lines (per bill, day
 // and pair of half rates: amount, taxable value), DailyGstTable1 with the tax amounts;
-// and the lines' exact sums per stored date, bill, pair of rates, cess and full rate:
-// date, bill, the two rates, cess, full rate, millionths.
+// and the lines' exact sums per day, pair of rates, cess and full rate: date, first and
+// last bill, the two rates, cess, full rate, millionths. SQLite gives them per stored
+// date and bill (its index holds the lines in that order, so the groups need no sort);
+// SQL Server adds each day's bills itself, in a hash of the day's few rate groups, and
+// sends a day's groups where SQLite sends its bills'.
 db::Query dailyGstFill(const db::SqlDialect &sql, const Period &p);
 db::Query dailyGstTaxes();
-db::Query dailyGstGroups(const Period &p);
+db::Query dailyGstGroups(const db::SqlDialect &sql, const Period &p);
 // DailyGstTable and DailyGstTable1 refilled for the period, in one transaction.
 void refillDailyGst(db::Connection &c, const Period &p);
 

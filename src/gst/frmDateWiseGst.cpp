@@ -20,12 +20,6 @@ QString otherRatesText(int lines, double value)
         .arg(Format(value, QStringLiteral("#########0.00")));
 }
 
-QString readOtherRates(db::Connection &c, const Period &p)
-{
-    const OtherRateLines other = readOtherRateLines(c, p);
-    return otherRatesText(other.lines, other.value);
-}
-
 frmDateWiseGst::frmDateWiseGst() : GstWindow(QStringLiteral("frmDateWiseGst"), QStringLiteral("DATE WISE GST REPORT"))
 {
     addPeriodAndButtons(true, QStringLiteral(" FROM"), QStringLiteral(" TO"));
@@ -58,9 +52,10 @@ shell::ViewData frmDateWiseGst::runQueries(LongWork &work)
     const Period period{fromDate(), toDate()};
     db::Connection &c = shell::connection();
     shell::ViewData data = newData();
-    for (const QVariantList &day : salesGstDays(c, period))
+    const SalesGstDays slabs = salesGstDays(c, period);
+    for (const QVariantList &day : slabs.days)
         appendInto(data, day);
-    m_otherRates = readOtherRates(c, period);
+    m_otherRates = otherRatesText(slabs.otherLines, slabs.otherValue);
     return data;
 }
 

@@ -29,7 +29,5 @@ private:
 
 // "N lines at other GST rates, value X" or empty.
 QString otherRatesText(int lines, double value);
-// The count and value of the lines at other rates in the period, as otherRatesText.
-QString readOtherRates(db::Connection &c, const Period &p);
 
 } // namespace gst

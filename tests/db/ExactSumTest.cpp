@@ -1,9 +1,11 @@
 // Sums of quotients held exactly and rounded once.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <tuple>
 #include <vector>
 
+#include "db/DbError.h"
 #include "db/ExactSum.h"
 
 namespace {
@@ -59,3 +61,22 @@ TEST(QuotientSum, RoundsTheExactSumOnceHalvesAwayFromZero)
 }
 
 } // namespace
+
+TEST(ExactUnits, ASumPastSixtyFourBitsFailsAndKeepsItsValue)
+{
+    constexpr qint64 top = std::numeric_limits<qint64>::max(), bottom = std::numeric_limits<qint64>::min();
+    const struct
+    {
+        qint64 sum, add;
+        bool fails;
+    } cases[] = {{top - 1, 1, false}, {top, 1, true}, {bottom + 1, -1, false}, {bottom, -1, true},
+                 {top, bottom, false}, {999000000000000000, 9 * 999000000000000000LL, true}};
+    for (const auto &c : cases) {
+        qint64 sum = c.sum;
+        if (c.fails)
+            EXPECT_THROW(db::addUnits(sum, c.add), db::DbError) << c.sum << " + " << c.add;
+        else
+            EXPECT_NO_THROW(db::addUnits(sum, c.add)) << c.sum << " + " << c.add;
+        EXPECT_EQ(sum, c.fails ? c.sum : c.sum + c.add);
+    }
+}

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -11,6 +13,7 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "db/Schema.h"
+#include "db/SqlDialect.h"
 #include "graphs/ChartQueries.h"
 #include "gst/GstQueries.h"
 #include "profit/ProfitQueries.h"
@@ -249,7 +252,7 @@ TEST_F(SchemaTest, YearReportsReadTheirGroupsFromAnIndex)
     } cases[] = {
         {"day-wise GST summary", gst::dailyGstFill(c.dialect(), year), "COVERING INDEX ix_sales_BillDate_BillNo_iCGst_Cess",
          true},
-        {"day-wise GST summary's days", gst::dailyGstGroups(year), "COVERING INDEX ix_sales_BillDate_BillNo_iCGst_Cess",
+        {"day-wise GST summary's days", gst::dailyGstGroups(c.dialect(), year), "COVERING INDEX ix_sales_BillDate_BillNo_iCGst_Cess",
          true},
         {"day-wise GST slabs", gst::salesGstFill(c.dialect(), year), "COVERING INDEX ix_sales_BillDate_BillNo_iIGst_Cess",
          true},
@@ -295,6 +298,61 @@ TEST_F(SchemaTest, YearReportsReadTheirGroupsFromAnIndex)
         if (k.never) {
             EXPECT_FALSE(text.contains(k.never)) << k.what << "\n" << text.toStdString();
         }
+    }
+}
+
+// SQL Server cannot skip along an index's leading columns to the period's dates: each
+// GST report's year read on SQL Server must find, among the indexes of the SQL Server
+// script, one that it seeks to the period in and that holds every column it reads.
+// SQLite without statistics does not skip either, so its plan shows the same.
+TEST_F(SchemaTest, SqlServerIndexesLetEachGstYearReadSeekToItsPeriod)
+{
+    QFile script(QStringLiteral(VEMO_SOURCE_DIR "/db/SalesReportIndexes.sql"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    db::Recordset rs;
+    rs.open("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'sales' AND sql IS NOT NULL", c);
+    QStringList schemaIndexes;
+    for (; !rs.atEOF(); rs.moveNext())
+        schemaIndexes << rs.text(0);
+    for (const QString &name : schemaIndexes)
+        c.execute("DROP INDEX " + name);
+    // The script's indexes, their included columns as SQLite holds them: after the keys.
+    static const QRegularExpression create(
+        QStringLiteral("CREATE INDEX (\\w+) ON dbo\\.sales \\(([^)]*)\\)(?: INCLUDE \\(([^)]*)\\))?;"));
+    int indexes = 0;
+    for (auto it = create.globalMatch(QString::fromUtf8(script.readAll())); it.hasNext(); ++indexes) {
+        const auto m = it.next();
+        const QString columns = m.captured(2) + (m.captured(3).isEmpty() ? QString() : ", " + m.captured(3));
+        c.execute(QStringLiteral("CREATE INDEX %1 ON sales (%2)").arg(m.captured(1), columns));
+    }
+    ASSERT_GT(indexes, 0);
+
+    const gst::Period year{{2025, 12, 14}, {2026, 12, 13}};
+    const db::SqlDialect server(db::Engine::SqlServer);
+    const struct
+    {
+        const char *what;
+        db::Query query;
+    } cases[] = {
+        {"HSN summary", gst::hsnGroups(year)},
+        {"rate of tax and sales per rate", gst::ratePairs(year)},
+        {"day-wise GST slabs' days", gst::slabGroups(year)},
+        {"day-wise GST slabs", gst::salesGstFill(server, year)},
+        {"day-wise GST summary's days", gst::dailyGstGroups(server, year)},
+        {"day-wise GST summary", gst::dailyGstFill(server, year)},
+    };
+    for (const auto &k : cases) {
+        // SQLite's own date(), where SQL Server takes the day by CAST: the plan is the same.
+        const QString sql = QString(k.query.sql).replace("CAST(BillDate AS DATE)", "date(BillDate)")
+                                .replace("CAST(billdate AS DATE)", "date(billdate)");
+        rs.open("EXPLAIN QUERY PLAN " + sql, c, k.query.params);
+        QStringList plan;
+        for (; !rs.atEOF(); rs.moveNext())
+            plan << rs.text(3);
+        const QString text = plan.join('\n');
+        static const QRegularExpression seek(
+            QStringLiteral("SEARCH sales USING COVERING INDEX \\w+ \\([Bb]ill[Dd]ate>\\? AND [Bb]ill[Dd]ate<\\?\\)"));
+        EXPECT_TRUE(seek.match(text).hasMatch()) << k.what << "\n" << text.toStdString();
     }
 }
 

@@ -863,3 +863,43 @@ TEST_F(GstSales, EmptyRatesCountZeroAndATimeOfDayBelongsToItsDay)
             << table;
     EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
 }
+
+TEST_F(GstSales, ASumPastTheRangeOfItsMillionthsIsToldAndNoFigureShown)
+{
+    // Ten bills of 9.99e11 in one day: 9.99e18 millionths, past what 64 bits hold, in
+    // the day's sum and in the period's. Each window fails its View as the database's
+    // own sum of them fails.
+    std::vector<Line> lines;
+    for (int bill = 1; bill <= 10; ++bill)
+        lines.push_back({bill, "2024-04-01", 9.99e11, 12});
+    addLines(db, lines);
+    for (const char *name : {"frmDateWise", "frmDateWiseGst", "frmHsnSalesReport", "frmRateOfTax"}) {
+        SCOPED_TRACE(name);
+        shell::closeWindow(QString::fromLatin1(name)); // a window left open by another test
+        closeEverything();
+        MsgBoxScript::start();
+        auto *w = qobject_cast<shell::ReportWindow *>(shell::OpenWindow(QString::fromLatin1(name)));
+        ASSERT_TRUE(w);
+        child<QDateEdit>(w, "DTP1")->setDate({2024, 4, 1});
+        child<QDateEdit>(w, "DTP2")->setDate({2024, 4, 1});
+        w->cmdView_Click();
+        EXPECT_EQ(messages.prompts(), QStringList{"integer overflow"});
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.icon(0), vbCritical);
+        EXPECT_EQ(gridRow(w->MSHF(), 1).join(QString()), QString());
+    }
+}
+
+TEST_F(GstSales, DayWiseSlabsAndTheirNoteReadAnEmptyTextRateAsZero)
+{
+    addLines(db, {{1, "2024-04-01", 50.0, 0}, {2, "2024-04-01", 105.0, 5}, {3, "2024-04-01", 103.0, 3}});
+    db.exec("UPDATE sales SET iIGst = '', iCGst = '', iSGst = '' WHERE BillNo = 1");
+    auto *w = open<gst::frmDateWiseGst>("frmDateWiseGst");
+    w->DTP1->setDate({2024, 4, 1});
+    w->DTP2->setDate({2024, 4, 1});
+    w->cmdView_Click();
+    EXPECT_EQ(gridRow(w->MSHF(), 1), (QStringList{"1", "1", "3", "01/04/2024", "50.00", "100.00", "5.00", "0.00", "0.00",
+                                                  "0.00", "0.00", "0.00", "0.00"}));
+    EXPECT_EQ(labelText(w, "lOtherRates"), "Note: 1 LINES AT OTHER GST RATES, VALUE 103.00, ARE IN NO COLUMN.");
+    EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
+}

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -28,6 +29,7 @@
 #include "db/TableReader.h"
 #include "demo/DemoData.h"
 #include "maintenance/CategoryQueries.h"
+#include "platform/FlexGrid.h"
 #include "platform/GridTable.h"
 #include "report/ReportViewer.h"
 #include "shell/Module2.h"
@@ -619,6 +621,20 @@ QString monthOfTrade(const QTemporaryDir &dir)
     Module2::ShopTitle = QStringLiteral("TEST SHOP");
     const QString file = dir.filePath(QStringLiteral("month.db"));
     makeMonthOfTrade(file);
+    // Lines that the two corrections must change, so that their statements run: one
+    // whose HSN code is not its item's, and one at the sales' top rate (the walk replaces
+    // it by the items' top rate) whose halves are not half of it.
+    sqlite3 *month = nullptr;
+    EXPECT_EQ(sqlite3_open(file.toUtf8().constData(), &month), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(month,
+                           "UPDATE sales SET iHSNcode = 'X' WHERE rowid = (SELECT min(s.rowid) FROM sales s "
+                           "JOIN items i ON i.iCode = s.iCode AND i.iHSNcode <> 'X');"
+                           "UPDATE sales SET iCGst = 0 WHERE rowid = (SELECT max(rowid) FROM sales "
+                           "WHERE iIGst = (SELECT max(iIGst) FROM sales))",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_total_changes(month), 2);
+    sqlite3_close(month);
     // The reprint reads its port from the database: a relative one lies in the folder.
     Module2::InstallFolder = dir.path();
     Module2::AppFolder = dir.filePath(QStringLiteral("Report"));
@@ -668,7 +684,8 @@ TEST(SqlServerStatements, NoStatementOfAnyWindowHasAFormSqlServerRejects)
     };
     for (const char *pattern : {"^INSERT INTO \\w+ VALUES", "^DELETE FROM", "^UPDATE ", "^SELECT TOP ",
                                 "EXEC spGetProfitNew", "datename\\(mm, ", "GROUP BY RTRIM\\(Catagory\\)",
-                                "^UPDATE wsalestemp SET NetAmount"})
+                                "^UPDATE wsalestemp SET NetAmount", "^UPDATE sales SET sales\\.iHSNcode = ",
+                                "^UPDATE sales SET iIGst = \\?", "GROUP BY CAST\\(BillDate AS DATE\\), iCGst"})
         EXPECT_TRUE(sent(pattern)) << pattern;
 
     // For a T-SQL parser run outside this test.
@@ -678,6 +695,44 @@ TEST(SqlServerStatements, NoStatementOfAnyWindowHasAFormSqlServerRejects)
         for (const QString &sql : distinct)
             f.write(QString(sql).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8() + '\n');
     }
+}
+
+TEST(SqlServerStatements, TheDayWiseSummaryAddedPerDayInTheServerShowsWhatItsBillsGive)
+{
+    QTemporaryDir dir;
+    const QString file = monthOfTrade(dir);
+    ASSERT_TRUE(Module2::DbConnection.openSqliteFile(file, false));
+    const QDate today = QDate::currentDate();
+    // Every cell of both grids and the totals after a View of the month.
+    const auto view = [&] {
+        ScriptedBoxes boxes;
+        QWidget *w = shell::OpenWindow(QStringLiteral("frmDateWise"));
+        tour::fillInputs(w, today.addDays(-29), today);
+        tour::viewButton(w)->click();
+        QStringList shown = boxes.prompts();
+        for (const char *name : {"MSHF", "MSHFlexGrid1"}) {
+            const auto *grid = w->findChild<FlexGrid *>(QString::fromLatin1(name));
+            for (int r = 0; r < grid->rows(); ++r)
+                for (int c = 0; c < grid->cols(); ++c)
+                    shown << grid->textMatrix(r, c);
+        }
+        for (const char *box : {"Text2", "Text3", "Text4", "Text5"})
+            shown << w->findChild<QLineEdit *>(QString::fromLatin1(box))->text();
+        shell::closeWindow(QStringLiteral("frmDateWise"));
+        flushDeletions();
+        return shown;
+    };
+    const QStringList perBill = view();
+    Translator translator;
+    Module2::DbConnection.writeFor(SqlDialect(Engine::SqlServer),
+                                   [&translator](const QString &sql) { return translator(sql); });
+    const QStringList perDay = view();
+    Module2::DbConnection.close();
+    EXPECT_EQ(perDay, perBill);
+    EXPECT_GT(perBill.size(), 30 * 8) << "a month of days";
+    EXPECT_TRUE(std::any_of(translator.statements.begin(), translator.statements.end(), [](const QString &s) {
+        return s.contains(QLatin1String("MIN(BillNo), MAX(BillNo)"));
+    }));
 }
 
 // ---- The ODBC road, run on SQLite through unixODBC and the SQLite ODBC driver ------
