@@ -461,8 +461,13 @@ private:
             long double bound = 0;
             for (int r = 0; r < m_rows.rowCount(); ++r)
                 bound += std::fabs(m_rows.number(r, int(c)));
-            m_totalBounds[c] = bound;
             const int decimals = std::max(0, m_totals[c].decimals);
+            // The total adds the figures as printed, each rounded to the column's places
+            // and so larger by up to half a unit of the last place: a whole unit per row
+            // keeps the bound above what is printed.
+            if (m_totals[c].decimals >= 0)
+                bound += m_rows.rowCount() * std::pow(10.0L, -decimals);
+            m_totalBounds[c] = bound;
             if (std::isfinite(double(bound)) && bound * std::pow(10.0L, decimals) < 1e35L)
                 continue;
             Total probe = m_totals[c];
@@ -537,19 +542,38 @@ private:
         }
         if (!hasTotalsLine())
             return;
-        // A total is no longer than the sum of its figures' sizes with a minus: when
-        // those fit, the totals do, and are added up only as their page is drawn.
+        // A total of places is no wider than the bound of its printed figures with a
+        // minus, written in the widest digit: when those fit, the totals do, and are
+        // added up only as their page is drawn. A total printed in its shortest form
+        // can be longer than its bound (9.875 against 10), so such a one is added up.
         const double labelEnd = totalsLabel(false);
         m_lineTexts.assign(n, QString());
+        bool bounded = true;
         for (size_t c = 0; c < n; ++c)
-            if (m_summed[c])
-                m_lineTexts[c] = QLatin1Char('-') + Format(double(m_totalBounds[c]), m_t.columns[int(c)].format);
-        if (fitCells(true, labelEnd) < 0)
+            if (m_summed[c]) {
+                bounded = bounded && m_totals[c].decimals >= 0;
+                m_lineTexts[c] = inWidestDigit(QLatin1Char('-')
+                                               + Format(double(m_totalBounds[c]), m_t.columns[int(c)].format));
+            }
+        if (bounded && fitCells(true, labelEnd) < 0)
             return;
         catchUpTotals(m_rows.rowCount());
         totalsTexts();
         if (const int c = fitCells(true, labelEnd); c >= 0)
             throw figureTooWide(size_t(c));
+    }
+
+    // The text with each digit written as the widest digit of the bold cells.
+    QString inWidestDigit(QString text)
+    {
+        QChar widest = QLatin1Char('0');
+        for (char16_t d = u'1'; d <= u'9'; ++d)
+            if (m_boldCells->advance(QString(QChar(d))) > m_boldCells->advance(QString(widest)))
+                widest = QChar(d);
+        for (QChar &ch : text)
+            if (ch.isDigit())
+                ch = widest;
+        return text;
     }
 
     ReportError figureTooWide(size_t c) const
@@ -873,10 +897,13 @@ private:
     }
 
     // Draws the cells of one line, m_lineTexts, as fitCells() places them; a text
-    // wider than its field ends in "…".
+    // wider than its field ends in "…". A figure that no room holds is refused, never
+    // drawn over its neighbours or past the edge (pagination refuses such lines
+    // before any page shows; this holds should one escape it).
     void drawCells(bool bold, double occupiedTo = -1)
     {
-        fitCells(bold, occupiedTo);
+        if (const int c = fitCells(bold, occupiedTo); c >= 0)
+            throw figureTooWide(size_t(c));
         CellFont &f = bold ? *m_boldCells : *m_bodyCells;
         for (size_t c = 0; c < m_cellX.size(); ++c) {
             const QString &text = m_lineTexts[c];
@@ -1054,7 +1081,7 @@ private:
     double m_failedRoom = 0;  // the room fitCells() found for the figure it could not fit
     std::vector<int> m_linePercent;  // the share of the size each figure is set at; 0 for a text as it is
     std::vector<bool> m_summed;
-    std::vector<long double> m_totalBounds;  // per totalled column, the sum of its figures' sizes
+    std::vector<long double> m_totalBounds;  // per totalled column, above the sum of its printed figures' sizes
     std::vector<int> m_firstRows;
     int m_totalsRows = 0;  // rows added to the totals so far, from the first
     GlyphRuns *m_pendingFont = nullptr;
