@@ -477,14 +477,16 @@ TEST_F(ReportEngine, RowsKeepEveryValueWhateverTheKindsOfAColumn)
 
 TEST_F(ReportEngine, HeaderFieldsFallBackOnlyWithoutRows)
 {
-    auto heading = [&](const QHash<QString, QVariant> &fallbacks) {
+    // The heading line, or the line `below` it.
+    auto heading = [&](const QHash<QString, QVariant> &fallbacks, int below = 0) {
         ReportDocument doc;
         doc.open(Module2::AppFolder, QStringLiteral("SalesReport.rpt"));
         doc.setFallbackFields(fallbacks);
         doc.load(Module2::DbConnection);
-        for (const QString &line : report::pageTextLines(doc, 1))
-            if (line.startsWith(QStringLiteral("SALES REPORT")))
-                return line.simplified();
+        const QStringList lines = report::pageTextLines(doc, 1);
+        for (qsizetype i = 0; i + below < lines.size(); ++i)
+            if (lines[i].startsWith(QStringLiteral("SALES REPORT")))
+                return lines[i + below].simplified();
         return QString();
     };
     const QHash<QString, QVariant> period{{QStringLiteral("FromDate"), QStringLiteral("01/Mar/2024")},
@@ -492,7 +494,8 @@ TEST_F(ReportEngine, HeaderFieldsFallBackOnlyWithoutRows)
     EXPECT_EQ(heading({}), QStringLiteral("SALES REPORT | FROM TO"));
     EXPECT_EQ(heading(period), QStringLiteral("SALES REPORT | FROM 01/Mar/2024 TO 31/Mar/2024"));
     salesPrintRow(1, 1.0);
-    EXPECT_EQ(heading(period), QStringLiteral("SALES REPORT | FROM 05/Jan/2024 TO 31/Jan/2024 | COUNTER-3"));
+    EXPECT_EQ(heading(period), QStringLiteral("SALES REPORT | FROM 05/Jan/2024 TO 31/Jan/2024"));
+    EXPECT_EQ(heading(period, 1), QStringLiteral("COUNTER-3"));
 }
 
 // PDF text drawn as cached glyph runs reads back as the shaped text did, in the same

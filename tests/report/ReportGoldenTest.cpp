@@ -135,4 +135,23 @@ TEST(ReportGolden, FirstPageOfEveryTemplateMatchesItsExpectedText)
     }
 }
 
+// A header or footer line prints its fields beside other texts: at the longest value
+// each field can hold (a supplier's name of 40 characters) none runs into another.
+TEST(ReportGolden, HeadersAndFootersStandClearAtTheLongestValuesOfTheirFields)
+{
+    TestDatabase db;
+    copyTemplates();
+    const QStringList templates = QDir(Module2::AppFolder).entryList({QStringLiteral("*.rpt")}, QDir::Files);
+    ASSERT_FALSE(templates.isEmpty());
+    for (const QString &name : templates) {
+        SCOPED_TRACE(name.toStdString());
+        report::ReportDocument doc;
+        doc.open(Module2::AppFolder, name);
+        doc.setFormula(QStringLiteral("tit"), QStringLiteral("VEMO SUPERMARKET "));
+        doc.setFormula(QStringLiteral("add"), QStringLiteral("12 MAIN ROAD, KOCHI"));
+        EXPECT_EQ(report::overlappingHeaderTexts(doc, Module2::DbConnection).join(QStringLiteral("; ")).toStdString(),
+                  "");
+    }
+}
+
 } // namespace
