@@ -1,6 +1,7 @@
 #include "report/ReportDocument.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -276,7 +277,11 @@ public:
             m_totalBounds.push_back(0);
         }
         checkLargestFigures();
+        // The room of the page footer on every page: with the page number at its widest,
+        // so that no page's footer takes a line more than the room holds.
+        m_page = std::numeric_limits<int>::max();
         m_footerHeight = linesHeight(m_t.pageFooter);
+        m_page = 0;
         if (!m_t.pageFooter.isEmpty())
             m_footerHeight += 2 * m_mm;
     }
@@ -407,7 +412,7 @@ private:
 
     double totalsHeight() const
     {
-        return (hasTotalsLine() ? m_rowHeight + m_mm : 0) + linesHeight(m_t.reportFooter);
+        return (hasTotalsLine() ? m_rowHeight + m_mm : 0) + linesHeight(m_t.reportFooter, true);
     }
 
     // Headers and column headings; the rows start below them.
@@ -686,17 +691,60 @@ private:
         return QFontMetricsF(font(l.bold, l.italic, l.size), m_device).height() * 1.2;
     }
 
-    double linesHeight(const QList<TextLine> &lines) const
+    double linesHeight(const QList<TextLine> &lines, bool rowsKnown = false) const
     {
+        const std::vector<bool> starts = lineStarts(lines, rowsKnown);
         double h = 0, group = 0;
-        for (const TextLine &l : lines) {
-            if (!l.sameLine) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (starts[size_t(i)]) {
                 h += group;
                 group = 0;
             }
-            group = std::max(group, lineHeight(l));
+            group = std::max(group, lineHeight(lines[i]));
         }
         return h + group;
+    }
+
+    // Whether each entry starts a printed line: where the template says, and where an
+    // entry written on the same line would come nearer than a pad to a text before it
+    // there (a long name beside the period): it takes the next line rather than be
+    // drawn over them. Only entries that share a line are measured.
+    std::vector<bool> lineStarts(const QList<TextLine> &lines, bool rowsKnown) const
+    {
+        // Only the page number changes from page to page: lines without it are measured
+        // once.
+        bool perPage = false;
+        for (const TextLine &l : lines)
+            perPage = perPage || l.text.contains(QLatin1String("{page"), Qt::CaseInsensitive);
+        if (!perPage)
+            if (auto it = m_lineStarts.constFind(&lines); it != m_lineStarts.constEnd())
+                return *it;
+        std::vector<bool> starts;
+        std::vector<std::pair<double, double>> taken;  // the texts of the printed line so far
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const TextLine &l = lines[i];
+            bool start = !l.sameLine || i == 0;
+            if (start)
+                taken.clear();
+            const bool shares = l.sameLine || (i + 1 < lines.size() && lines[i + 1].sameLine);
+            if (shares && !l.rule) {
+                const QString text = expand(l.text, rowsKnown);
+                const double w = QFontMetricsF(font(l.bold, l.italic, l.size), m_device).horizontalAdvance(text);
+                const double x = (l.align & Qt::AlignRight)     ? m_width - w
+                                 : (l.align & Qt::AlignHCenter) ? (m_width - w) / 2
+                                                                : 0;
+                for (const auto &[from, to] : taken)
+                    start = start || (x < to + m_pad && from < x + w + m_pad);
+                if (start)
+                    taken.clear();
+                if (!text.isEmpty())
+                    taken.emplace_back(x, x + w);
+            }
+            starts.push_back(start);
+        }
+        if (!perPage)
+            m_lineStarts.insert(&lines, starts);
+        return starts;
     }
 
     void setFont(const QFont &f)
@@ -710,9 +758,11 @@ private:
     // Advances past the lines; paints them when a painter is set.
     void drawLines(const QList<TextLine> &lines, bool rowsKnown = false)
     {
+        const std::vector<bool> starts = lineStarts(lines, rowsKnown);
         double group = 0;
-        for (const TextLine &l : lines) {
-            if (!l.sameLine) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const TextLine &l = lines[i];
+            if (starts[size_t(i)]) {
                 m_y += group;
                 group = 0;
             }
@@ -1058,6 +1108,7 @@ private:
     double m_rowHeight = 0;
     double m_pad = 0;
     double m_footerHeight = 0;
+    mutable QHash<const QList<TextLine> *, std::vector<bool>> m_lineStarts;  // of the lines without a page number
     double m_y = 0;
     QFont m_body;
     QFont m_bold;
