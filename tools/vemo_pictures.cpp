@@ -15,8 +15,9 @@
 // Every window must open within its area, its grids' columns within the window's edge,
 // with no figure cut short (nor, in a report, set below its readable size), and no text
 // cut short while its grid has room for it elsewhere; every report shows, with no texts
-// drawn over one another on its first page: what breaks this is listed in messages.txt
-// and the tool fails.
+// drawn over one another or past the printable edge on its first page, nor in its
+// headers and footers with every field they print at its longest (a supplier's name of
+// 40 characters): what breaks this is listed in messages.txt and the tool fails.
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -165,8 +166,9 @@ QStringList unreadable(const QMdiArea *area, const QWidget *frame, const QWidget
 }
 
 // What the first page of a report shows badly: a figure set too small to fit its field,
-// texts drawn over one another, and texts of a column cut short while the other columns
-// have room to spare for them.
+// texts drawn over one another or past the edge (in the headers and footers also at the
+// longest values of their fields), and texts of a column cut short while the other
+// columns have room to spare for them.
 QStringList cutOnFirstPage(const report::ReportDocument &document)
 {
     const auto millimetres = [](double dots) { return dots * 25.4 / report::ReportDocument::previewResolution; };
@@ -178,6 +180,13 @@ QStringList cutOnFirstPage(const report::ReportDocument &document)
             room += fit.width - fit.widest;
     for (const QString &overlap : report::overlappingTexts(document, 1))
         faults << QStringLiteral("texts drawn over one another: %1").arg(overlap);
+    try {
+        for (const QString &overlap : report::overlappingHeaderTexts(document, Module2::DbConnection))
+            faults << QStringLiteral("header texts drawn over one another at the longest values of their fields: %1")
+                          .arg(overlap);
+    } catch (const report::ReportError &e) {
+        faults << QStringLiteral("the headers at the longest values of their fields: %1").arg(e.message());
+    }
     for (const auto &fit : fits) {
         // A figure prints whole; one that had to be set below the smallest readable
         // size asks for a wider column in the template.

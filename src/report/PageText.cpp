@@ -7,9 +7,11 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextItem>
 
 #include "report/ReportDocument.h"
+#include "report/ReportTemplate.h"
 
 namespace report {
 
@@ -90,10 +92,15 @@ private:
     mutable TextEngine m_engine;
 };
 
+QSize pageSize(const ReportDocument &document)
+{
+    return document.pageLayout().paintRectPixels(ReportDocument::previewResolution).size();
+}
+
 // The texts of a page in lines: top to bottom, each line's pieces left to right.
 std::vector<std::vector<Piece>> pageLines(const ReportDocument &document, int page)
 {
-    TextDevice device(document.pageLayout().paintRectPixels(ReportDocument::previewResolution).size());
+    TextDevice device(pageSize(document));
     {
         QPainter painter(&device);
         document.paintPreviewPage(page, painter);
@@ -132,12 +139,61 @@ QStringList pageTextLines(const ReportDocument &document, int page)
 QStringList overlappingTexts(const ReportDocument &document, int page)
 {
     QStringList overlaps;
-    for (const std::vector<Piece> &line : pageLines(document, page))
+    const double width = pageSize(document).width();
+    for (const std::vector<Piece> &line : pageLines(document, page)) {
         for (size_t i = 0; i + 1 < line.size(); ++i)
             for (size_t k = i + 1; k < line.size(); ++k)
                 if (line[k].x < line[i].x + line[i].width - 0.5)
                     overlaps << line[i].text + QStringLiteral(" / ") + line[k].text;
+        for (const Piece &piece : line)
+            if (piece.x < -0.5 || piece.x + piece.width > width + 0.5)
+                overlaps << piece.text + QStringLiteral(" / the printable edge");
+    }
     return overlaps;
+}
+
+QVariant longestHeaderValue(const QString &field)
+{
+    const QString name = field.toLower();
+    // Dates as the print tables carry them; May and 28 are the widest month and day.
+    if (name == QLatin1String("fromdate") || name == QLatin1String("todate") || name == QLatin1String("reportdate"))
+        return QStringLiteral("28/May/2028");
+    if (name == QLatin1String("billdate"))
+        return QStringLiteral("2028-05-28");
+    if (name == QLatin1String("countertext"))
+        return QStringLiteral("ALL COUNTER");
+    if (name == QLatin1String("grnno"))
+        return qlonglong(99999999);
+    if (name == QLatin1String("billno"))
+        return QString(20, QLatin1Char('W'));
+    // Bill numbers, or amounts of the sales-by-value register.
+    if (name == QLatin1String("frombound") || name == QLatin1String("tobound"))
+        return -999999999.99;
+    return QString(40, QLatin1Char('W'));
+}
+
+QStringList overlappingHeaderTexts(const ReportDocument &document, db::Connection &connection)
+{
+    const ReportTemplate &t = document.layout();
+    ReportDocument longest;
+    longest.open(t.folder, t.fileName);
+    for (const auto &formula : t.formulas)
+        longest.setFormula(formula.first, document.formula(formula.first));
+    static const QRegularExpression placeholder(QStringLiteral("\\{([A-Za-z_][A-Za-z0-9_]*)"));
+    static const QStringList builtIn{QStringLiteral("page"), QStringLiteral("printdate"), QStringLiteral("printtime"),
+                                     QStringLiteral("rows")};
+    QHash<QString, QVariant> values;
+    for (const QList<TextLine> *lines : {&t.reportHeader, &t.pageHeader, &t.reportFooter, &t.pageFooter})
+        for (const TextLine &line : *lines)
+            for (auto it = placeholder.globalMatch(line.text); it.hasNext();) {
+                const QString field = it.next().captured(1);
+                if (!t.hasFormula(field) && !builtIn.contains(field.toLower()))
+                    values.insert(field, longestHeaderValue(field));
+            }
+    longest.setFallbackFields(values);
+    longest.setQuery(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(t.tables.first()));
+    longest.load(connection);
+    return overlappingTexts(longest, 1);
 }
 
 } // namespace report

@@ -1,6 +1,7 @@
 #include "report/ReportDocument.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -276,7 +277,11 @@ public:
             m_totalBounds.push_back(0);
         }
         checkLargestFigures();
+        // The room of the page footer on every page: with the page number at its widest,
+        // so that no page's footer takes a line more than the room holds.
+        m_page = std::numeric_limits<int>::max();
         m_footerHeight = linesHeight(m_t.pageFooter);
+        m_page = 0;
         if (!m_t.pageFooter.isEmpty())
             m_footerHeight += 2 * m_mm;
     }
@@ -407,7 +412,7 @@ private:
 
     double totalsHeight() const
     {
-        return (hasTotalsLine() ? m_rowHeight + m_mm : 0) + linesHeight(m_t.reportFooter);
+        return (hasTotalsLine() ? m_rowHeight + m_mm : 0) + linesHeight(m_t.reportFooter, true);
     }
 
     // Headers and column headings; the rows start below them.
@@ -461,8 +466,13 @@ private:
             long double bound = 0;
             for (int r = 0; r < m_rows.rowCount(); ++r)
                 bound += std::fabs(m_rows.number(r, int(c)));
-            m_totalBounds[c] = bound;
             const int decimals = std::max(0, m_totals[c].decimals);
+            // The total adds the figures as printed, each rounded to the column's places
+            // and so larger by up to half a unit of the last place: a whole unit per row
+            // keeps the bound above what is printed.
+            if (m_totals[c].decimals >= 0)
+                bound += m_rows.rowCount() * std::pow(10.0L, -decimals);
+            m_totalBounds[c] = bound;
             if (std::isfinite(double(bound)) && bound * std::pow(10.0L, decimals) < 1e35L)
                 continue;
             Total probe = m_totals[c];
@@ -537,19 +547,38 @@ private:
         }
         if (!hasTotalsLine())
             return;
-        // A total is no longer than the sum of its figures' sizes with a minus: when
-        // those fit, the totals do, and are added up only as their page is drawn.
+        // A total of places is no wider than the bound of its printed figures with a
+        // minus, written in the widest digit: when those fit, the totals do, and are
+        // added up only as their page is drawn. A total printed in its shortest form
+        // can be longer than its bound (9.875 against 10), so such a one is added up.
         const double labelEnd = totalsLabel(false);
         m_lineTexts.assign(n, QString());
+        bool bounded = true;
         for (size_t c = 0; c < n; ++c)
-            if (m_summed[c])
-                m_lineTexts[c] = QLatin1Char('-') + Format(double(m_totalBounds[c]), m_t.columns[int(c)].format);
-        if (fitCells(true, labelEnd) < 0)
+            if (m_summed[c]) {
+                bounded = bounded && m_totals[c].decimals >= 0;
+                m_lineTexts[c] = inWidestDigit(QLatin1Char('-')
+                                               + Format(double(m_totalBounds[c]), m_t.columns[int(c)].format));
+            }
+        if (bounded && fitCells(true, labelEnd) < 0)
             return;
         catchUpTotals(m_rows.rowCount());
         totalsTexts();
         if (const int c = fitCells(true, labelEnd); c >= 0)
             throw figureTooWide(size_t(c));
+    }
+
+    // The text with each digit written as the widest digit of the bold cells.
+    QString inWidestDigit(QString text)
+    {
+        QChar widest = QLatin1Char('0');
+        for (char16_t d = u'1'; d <= u'9'; ++d)
+            if (m_boldCells->advance(QString(QChar(d))) > m_boldCells->advance(QString(widest)))
+                widest = QChar(d);
+        for (QChar &ch : text)
+            if (ch.isDigit())
+                ch = widest;
+        return text;
     }
 
     ReportError figureTooWide(size_t c) const
@@ -662,17 +691,60 @@ private:
         return QFontMetricsF(font(l.bold, l.italic, l.size), m_device).height() * 1.2;
     }
 
-    double linesHeight(const QList<TextLine> &lines) const
+    double linesHeight(const QList<TextLine> &lines, bool rowsKnown = false) const
     {
+        const std::vector<bool> starts = lineStarts(lines, rowsKnown);
         double h = 0, group = 0;
-        for (const TextLine &l : lines) {
-            if (!l.sameLine) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (starts[size_t(i)]) {
                 h += group;
                 group = 0;
             }
-            group = std::max(group, lineHeight(l));
+            group = std::max(group, lineHeight(lines[i]));
         }
         return h + group;
+    }
+
+    // Whether each entry starts a printed line: where the template says, and where an
+    // entry written on the same line would come nearer than a pad to a text before it
+    // there (a long name beside the period): it takes the next line rather than be
+    // drawn over them. Only entries that share a line are measured.
+    std::vector<bool> lineStarts(const QList<TextLine> &lines, bool rowsKnown) const
+    {
+        // Only the page number changes from page to page: lines without it are measured
+        // once.
+        bool perPage = false;
+        for (const TextLine &l : lines)
+            perPage = perPage || l.text.contains(QLatin1String("{page"), Qt::CaseInsensitive);
+        if (!perPage)
+            if (auto it = m_lineStarts.constFind(&lines); it != m_lineStarts.constEnd())
+                return *it;
+        std::vector<bool> starts;
+        std::vector<std::pair<double, double>> taken;  // the texts of the printed line so far
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const TextLine &l = lines[i];
+            bool start = !l.sameLine || i == 0;
+            if (start)
+                taken.clear();
+            const bool shares = l.sameLine || (i + 1 < lines.size() && lines[i + 1].sameLine);
+            if (shares && !l.rule) {
+                const QString text = expand(l.text, rowsKnown);
+                const double w = QFontMetricsF(font(l.bold, l.italic, l.size), m_device).horizontalAdvance(text);
+                const double x = (l.align & Qt::AlignRight)     ? m_width - w
+                                 : (l.align & Qt::AlignHCenter) ? (m_width - w) / 2
+                                                                : 0;
+                for (const auto &[from, to] : taken)
+                    start = start || (x < to + m_pad && from < x + w + m_pad);
+                if (start)
+                    taken.clear();
+                if (!text.isEmpty())
+                    taken.emplace_back(x, x + w);
+            }
+            starts.push_back(start);
+        }
+        if (!perPage)
+            m_lineStarts.insert(&lines, starts);
+        return starts;
     }
 
     void setFont(const QFont &f)
@@ -686,9 +758,11 @@ private:
     // Advances past the lines; paints them when a painter is set.
     void drawLines(const QList<TextLine> &lines, bool rowsKnown = false)
     {
+        const std::vector<bool> starts = lineStarts(lines, rowsKnown);
         double group = 0;
-        for (const TextLine &l : lines) {
-            if (!l.sameLine) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const TextLine &l = lines[i];
+            if (starts[size_t(i)]) {
                 m_y += group;
                 group = 0;
             }
@@ -873,10 +947,13 @@ private:
     }
 
     // Draws the cells of one line, m_lineTexts, as fitCells() places them; a text
-    // wider than its field ends in "…".
+    // wider than its field ends in "…". A figure that no room holds is refused, never
+    // drawn over its neighbours or past the edge (pagination refuses such lines
+    // before any page shows; this holds should one escape it).
     void drawCells(bool bold, double occupiedTo = -1)
     {
-        fitCells(bold, occupiedTo);
+        if (const int c = fitCells(bold, occupiedTo); c >= 0)
+            throw figureTooWide(size_t(c));
         CellFont &f = bold ? *m_boldCells : *m_bodyCells;
         for (size_t c = 0; c < m_cellX.size(); ++c) {
             const QString &text = m_lineTexts[c];
@@ -1031,6 +1108,7 @@ private:
     double m_rowHeight = 0;
     double m_pad = 0;
     double m_footerHeight = 0;
+    mutable QHash<const QList<TextLine> *, std::vector<bool>> m_lineStarts;  // of the lines without a page number
     double m_y = 0;
     QFont m_body;
     QFont m_bold;
@@ -1054,7 +1132,7 @@ private:
     double m_failedRoom = 0;  // the room fitCells() found for the figure it could not fit
     std::vector<int> m_linePercent;  // the share of the size each figure is set at; 0 for a text as it is
     std::vector<bool> m_summed;
-    std::vector<long double> m_totalBounds;  // per totalled column, the sum of its figures' sizes
+    std::vector<long double> m_totalBounds;  // per totalled column, above the sum of its printed figures' sizes
     std::vector<int> m_firstRows;
     int m_totalsRows = 0;  // rows added to the totals so far, from the first
     GlyphRuns *m_pendingFont = nullptr;

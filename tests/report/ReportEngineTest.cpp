@@ -477,14 +477,16 @@ TEST_F(ReportEngine, RowsKeepEveryValueWhateverTheKindsOfAColumn)
 
 TEST_F(ReportEngine, HeaderFieldsFallBackOnlyWithoutRows)
 {
-    auto heading = [&](const QHash<QString, QVariant> &fallbacks) {
+    // The heading line, or the line `below` it.
+    auto heading = [&](const QHash<QString, QVariant> &fallbacks, int below = 0) {
         ReportDocument doc;
         doc.open(Module2::AppFolder, QStringLiteral("SalesReport.rpt"));
         doc.setFallbackFields(fallbacks);
         doc.load(Module2::DbConnection);
-        for (const QString &line : report::pageTextLines(doc, 1))
-            if (line.startsWith(QStringLiteral("SALES REPORT")))
-                return line.simplified();
+        const QStringList lines = report::pageTextLines(doc, 1);
+        for (qsizetype i = 0; i + below < lines.size(); ++i)
+            if (lines[i].startsWith(QStringLiteral("SALES REPORT")))
+                return lines[i + below].simplified();
         return QString();
     };
     const QHash<QString, QVariant> period{{QStringLiteral("FromDate"), QStringLiteral("01/Mar/2024")},
@@ -492,7 +494,65 @@ TEST_F(ReportEngine, HeaderFieldsFallBackOnlyWithoutRows)
     EXPECT_EQ(heading({}), QStringLiteral("SALES REPORT | FROM TO"));
     EXPECT_EQ(heading(period), QStringLiteral("SALES REPORT | FROM 01/Mar/2024 TO 31/Mar/2024"));
     salesPrintRow(1, 1.0);
-    EXPECT_EQ(heading(period), QStringLiteral("SALES REPORT | FROM 05/Jan/2024 TO 31/Jan/2024 | COUNTER-3"));
+    EXPECT_EQ(heading(period), QStringLiteral("SALES REPORT | FROM 05/Jan/2024 TO 31/Jan/2024"));
+    EXPECT_EQ(heading(period, 1), QStringLiteral("COUNTER-3"));
+}
+
+// A header text written on the same line as others, which a long value would run
+// into them, takes the next line instead: every character stays on paper, clear of
+// the texts beside it, and a short value keeps the line as written.
+TEST_F(ReportEngine, AHeaderTextThatWouldRunIntoAnotherTakesALineOfItsOwn)
+{
+    writeTemplate(QStringLiteral("Bill.rpt"), QStringLiteral(R"([report]
+table = GrnPrint
+orientation = landscape
+margins = 10
+size = 8
+[formulas]
+tit =
+add =
+[page header]
+PURCHASE BILL  GRN NO {GrnNo}                | left, bold, 11
+BILL NO {BillNo}  DATE {BillDate:DD/MM/YYYY} | center, bold, 10, same line
+{Sname}                                      | right, bold, 10, same line
+[columns]
+ITEM NAME | iName | 20 | left |
+[page footer]
+Printed on {PrintDate}                       | left, 8
+Page {Page}                                  | right, 8, same line
+)"));
+    const struct {
+        QString billNo, name;
+        bool ownLine;
+    } cases[] = {
+        {QStringLiteral("INV/2026-27/00123"), QStringLiteral("KERALA AGENCIES"), false},
+        {QStringLiteral("INV/2026-27/00123"), QStringLiteral("MAHAMAYA WHOLESALE MILK & MEAT PVT LTD"), true},
+        {QStringLiteral("INV-9"), QString(40, QLatin1Char('W')), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        db.exec(QStringLiteral("DELETE FROM GrnPrint"));
+        db.exec(QStringLiteral("INSERT INTO GrnPrint VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                {701, c.billNo, QStringLiteral("2026-12-15"), c.name, QStringLiteral("SGST"), 10,
+                 QStringLiteral("SUGAR 1KG"), 10.0, 2.0, 48.0, 5.0, 0.0, 0.0, 50.0, 2.5, 1.25, 2.5, 1.25, 5.0, 0.0,
+                 52.5, 12.5, QStringLiteral("1701")});
+        ReportDocument doc;
+        doc.open(Module2::AppFolder, QStringLiteral("Bill.rpt"));
+        doc.load(Module2::DbConnection);
+        QStringList lines = report::pageTextLines(doc, 1);
+        for (QString &line : lines)
+            line = line.simplified();
+        const qsizetype at = lines.indexOf(QRegularExpression(QStringLiteral("PURCHASE BILL.*")));
+        ASSERT_GE(at, 0) << lines.join(u'\n').toStdString();
+        const QString dated = QStringLiteral("PURCHASE BILL GRN NO 701 | BILL NO %1 DATE 15/12/2026").arg(c.billNo);
+        if (c.ownLine) {
+            EXPECT_EQ(lines[at], dated);
+            EXPECT_EQ(lines.value(at + 1), c.name);
+        } else {
+            EXPECT_EQ(lines[at], dated + QStringLiteral(" | ") + c.name);
+        }
+        EXPECT_EQ(report::overlappingTexts(doc, 1).join(QStringLiteral("; ")).toStdString(), "");
+    }
 }
 
 // PDF text drawn as cached glyph runs reads back as the shaped text did, in the same

@@ -160,7 +160,9 @@ TEST(ReportFigures, EveryTemplatePrintsTheLargestFiguresOfAYearWhole)
 // The steps of fitting a figure into a field too narrow for it, and a text beside it
 // that is cut short as before. Two wide figures on either side of an empty field
 // share its room, one after the other, on a row and on the totals line. A figure or
-// a total that no room on its line can hold at the floor refuses the report.
+// a total that no room on its line can hold at the floor refuses the report, a total
+// of many rounded figures too: it adds what is printed (79 rows of -0.125 print
+// -0.13 and total -10.27), more than the values' own sum (-9.875, printed -9.88).
 TEST(ReportFigures, AFigureIsSetSmallerThenTakesItsNeighboursRoomAndIsNeverCut)
 {
     TestDatabase db;
@@ -184,8 +186,16 @@ AMOUNT | Amount | 7 | right | 0.00
 [totals]
 sum = Amount
 )");
+    // Just wide enough, beside a label that fills the columns before it, for -9.88 in
+    // bold and not for -10.27.
+    const QString narrowTotalColumns = QStringLiteral(R"(FILTER | FilterText | 60 | left |
+AMOUNT | Amount | 3 | right | 0.00
+[totals]
+sum = Amount
+)");
     const QString longText = QStringLiteral("A TEXT FAR LONGER THAN ITS COLUMN, CUT SHORT AS BEFORE").repeated(3);
     const QString longLabel = QStringLiteral("label = ") + longText + QLatin1Char('\n');
+    const QString fullLabel = QStringLiteral("label = ") + QString(100, QLatin1Char('X')) + QLatin1Char('\n');
     const struct {
         const char *what;
         QString columns;
@@ -195,20 +205,24 @@ sum = Amount
         double cash;
         double smallestFrom, smallestTo;  // the amount's size, as a share
         bool refused;
+        int rows;  // of these values
     } cases[] = {
-        {"fits as it is", filterColumns, {}, QStringLiteral("C"), 123.45, 1.0, 1.0, 1.0, false},
-        {"set a little smaller", filterColumns, {}, QStringLiteral("C"), 123456.78, 1.0, 0.8, 0.99, false},
-        {"takes its neighbours' room", filterColumns, {}, QStringLiteral("C"), -1234567890.12, 1.0, 0.8, 0.8, false},
+        {"fits as it is", filterColumns, {}, QStringLiteral("C"), 123.45, 1.0, 1.0, 1.0, false, 1},
+        {"set a little smaller", filterColumns, {}, QStringLiteral("C"), 123456.78, 1.0, 0.8, 0.99, false, 1},
+        {"takes its neighbours' room", filterColumns, {}, QStringLiteral("C"), -1234567890.12, 1.0, 0.8, 0.8, false,
+         1},
         {"two wide figures side by side", filterColumns, {}, QStringLiteral("C"), -1234567890.12, -1234567890.12,
-         0.8, 0.8, false},
+         0.8, 0.8, false, 1},
         {"neighbours full: refused, never set below the floor", filterColumns, {}, longText, -123456789012.34,
-         123456.78, 0, 0, true},
+         123456.78, 0, 0, true, 1},
         {"a total beside a long label, in bold: refused", totalColumns, longLabel, QStringLiteral("C"),
-         -1234567890.12, 1.0, 0, 0, true},
+         -1234567890.12, 1.0, 0, 0, true, 1},
         {"an empty field between two wide figures on a row", gapColumns, {}, longText, -1234567890.12,
-         -1234567890.12, 0.8, 0.8, false},
+         -1234567890.12, 0.8, 0.8, false, 1},
         {"an empty field between two wide totals", gapColumns, longLabel, QStringLiteral("C"), -1234567890.12,
-         -1234567890.12, 0.8, 0.8, false},
+         -1234567890.12, 0.8, 0.8, false, 1},
+        {"a total of rounded figures beyond the sum of their values: refused", narrowTotalColumns, fullLabel,
+         QStringLiteral("C"), -0.125, 1.0, 0, 0, true, 79},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -220,8 +234,9 @@ sum = Amount
         file.write(text.toUtf8());
         file.close();
         db.exec(QStringLiteral("DELETE FROM SalesPrint"));
-        db.exec(QStringLiteral("INSERT INTO SalesPrint VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                {c.first, QString(), c.first, 1, QString(), c.amount, 0.0, 0.0, c.cash, 0.0, 0.0, 0.0, 0.0});
+        for (int r = 0; r < c.rows; ++r)
+            db.exec(QStringLiteral("INSERT INTO SalesPrint VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                    {c.first, QString(), c.first, 1, QString(), c.amount, 0.0, 0.0, c.cash, 0.0, 0.0, 0.0, 0.0});
         ReportDocument doc;
         doc.open(Module2::AppFolder, QStringLiteral("Fit.rpt"));
         doc.load(Module2::DbConnection);
@@ -230,8 +245,11 @@ sum = Amount
                 doc.previewPageCount();
                 ADD_FAILURE() << "printed";
             } catch (const report::ReportError &e) {
-                EXPECT_TRUE(e.message().contains(QStringLiteral("\"%1\" of the column \"AMOUNT\" (line 8")
-                                                     .arg(Format(c.amount, QStringLiteral("0.00")))))
+                // The figure, or the total of its rows as printed.
+                const QString figure =
+                    Format(c.rows * Val(Format(c.amount, QStringLiteral("0.00"))), QStringLiteral("0.00"));
+                EXPECT_TRUE(e.message().contains(
+                    QStringLiteral("\"%1\" of the column \"AMOUNT\" (line 8").arg(figure)))
                     << e.message().toStdString();
             }
             continue;

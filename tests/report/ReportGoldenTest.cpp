@@ -1,6 +1,6 @@
 // The first page of every template in reports/, laid out over a small fixture, against
 // the text checked in under tests/report/expected/<template>.txt, with no text drawn
-// over another.
+// over another, nor in the headers and footers at the longest values of their fields.
 //
 // When a template or the layout changes on purpose, write the expected files anew:
 //   VEMO_UPDATE_GOLDEN=1 ./tests/test_report --gtest_filter='ReportGolden.*'
@@ -122,6 +122,10 @@ TEST(ReportGolden, FirstPageOfEveryTemplateMatchesItsExpectedText)
         const QString text = report::pageTextLines(doc, 1).join(QLatin1Char('\n')) + QLatin1Char('\n');
         // The text above does not show a title run into the period beside it: look at the places.
         EXPECT_EQ(report::overlappingTexts(doc, 1).join(QStringLiteral("; ")).toStdString(), "");
+        // Nor do the headers and footers at the longest value each field they print can
+        // hold (a supplier's name of 40 characters).
+        EXPECT_EQ(report::overlappingHeaderTexts(doc, Module2::DbConnection).join(QStringLiteral("; ")).toStdString(),
+                  "");
 
         QFile file(expected.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".txt")));
         if (update) {

@@ -72,6 +72,10 @@ QList<QPushButton *> printButtons(QWidget *w)
             if (!buttons.contains(b))
                 buttons << b;
     }
+    // A window whose print button bears another name (the purchase bill viewer's).
+    for (QPushButton *b : w->findChildren<QPushButton *>())
+        if (!buttons.contains(b) && b->text().remove(QLatin1Char('&')).compare(QLatin1String("PRINT"), Qt::CaseInsensitive) == 0)
+            buttons << b;
     return buttons;
 }
 
