@@ -582,6 +582,33 @@ TEST_F(GstSales, RateOfTaxGstAndCessAreTheExactSumsOfThePairsRoundedOnce)
     EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
 }
 
+TEST_F(GstSales, RateOfTaxAddsThePurchasesExactly)
+{
+    // 29 'SGST' lines and bills of three places adding up to exactly 157 776.985, where
+    // adding them in binary gives 157 776.98499999987.
+    db.exec("BEGIN");
+    for (int grn = 1; grn <= 29; ++grn) {
+        const bool last = grn == 29;
+        db.exec("INSERT INTO Purchase (GrnNo, BillDate, Amount, iIGst, iCGstAmt, iSGstAmt, iIGstAmt, TaxType) "
+                "VALUES (?, '2024-04-03', ?, 5, ?, ?, NULL, 'SGST')",
+                {grn, last ? 6576.509 : 5400.017, last ? 3288.254 : 2700.008, last ? 3288.255 : 2700.009});
+        db.exec("INSERT INTO PurchaseTemp (GrnNo, BillDate, CessAmount, TaxType) VALUES (?, '2024-04-03', ?, 'SGST')",
+                {grn, last ? 6576.509 : 5400.017});
+    }
+    db.exec("COMMIT");
+    auto *w = open<gst::frmRateOfTax>("frmRateOfTax");
+    w->DTP1->setDate({2024, 4, 1});
+    w->DTP2->setDate({2024, 4, 30});
+    w->cmdView_Click();
+    EXPECT_EQ(gridRow(w->MSHF1, 1), (QStringList{"1", "157776.99", "5.00", "157776.99"}));
+    EXPECT_EQ(boxText(w, "tTotalPurchase"), "157776.99");
+    EXPECT_EQ(boxText(w, "tTotalPurGst"), "157776.99");
+    EXPECT_EQ(labelText(w, "tCessAmount"), "157776.99");
+    const shell::SheetContent sheet = shell::sheetContent(w->workbookLayout());
+    EXPECT_EQ(sheet.rows.last(), (QVariantList{"1", 157776.99, 5.0, 157776.99}));
+    EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
+}
+
 TEST_F(GstSales, RateOfTaxSumsRatesCessAndSgstPurchases)
 {
     addLines(db, {{1, "2024-04-01", 112.0, 12}, {2, "2024-04-01", 113.0, 12, 1}, {3, "2024-04-02", 50.0, 0},
