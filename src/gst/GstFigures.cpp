@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <tuple>
 
@@ -50,23 +49,6 @@ void addTaxable(db::QuotientSum &sum, const LineGroup &g, qint64 gst)
 void addTax(db::QuotientSum &sum, const LineGroup &g, qint64 rate, qint64 gst)
 {
     sum.add(g.units, rate, Hundred + gst + g.cess);
-}
-
-qint64 strRounded(const db::QuotientSum &value)
-{
-    for (int places = 4;; --places) {
-        const qint64 v = value.rounded(places);
-        qint64 scale = 1;
-        for (int i = 0; i < places; ++i)
-            scale *= 10;
-        // The text's length: sign, the integer digits (at least one), point and decimals.
-        int digits = 1;
-        for (qint64 integer = std::llabs(v) / scale; integer >= 10; integer /= 10)
-            ++digits;
-        const int length = (v < 0 ? 1 : 0) + digits + (places > 0 ? places + 1 : 0);
-        if (length <= 10 || places == 0)
-            return v * (1000000 / scale);
-    }
 }
 
 SalesGstDays salesGstDays(db::Connection &c, const Period &p)
@@ -181,7 +163,7 @@ std::vector<LineGroup> readRatePairs(db::Connection &c, const Period &p)
     db::Recordset rs;
     rs.open(ratePairs(p), c);
     for (; !rs.atEOF(); rs.moveNext())
-        pairs[{rate(rs.field(0)), rate(rs.field(1))}] += units(rs.field(2));
+        db::addUnits(pairs[{rate(rs.field(0)), rate(rs.field(1))}], units(rs.field(2)));
     std::vector<LineGroup> out;
     for (const auto &[key, sum] : pairs)
         out.push_back({.units = sum, .igst = key.first, .cess = key.second});
@@ -199,9 +181,7 @@ std::vector<QVariantList> salesPerRate(const std::vector<LineGroup> &pairs)
         Rate &r = rates[g.igst];
         r.amount.add(g.units);
         addTaxable(r.taxable, g, g.igst);
-        db::QuotientSum tax;
-        addTax(tax, g, g.igst, g.igst);
-        r.tax.add(strRounded(tax));
+        addTax(r.tax, g, g.igst, g.igst);
     }
     std::vector<QVariantList> rows;
     for (const auto &[rateUnits, r] : rates)
@@ -212,11 +192,8 @@ std::vector<QVariantList> salesPerRate(const std::vector<LineGroup> &pairs)
 double salesCess(const std::vector<LineGroup> &pairs)
 {
     db::QuotientSum cess;
-    for (const LineGroup &g : pairs) {
-        db::QuotientSum one;
-        addTax(one, g, g.cess, g.igst);
-        cess.add(strRounded(one));
-    }
+    for (const LineGroup &g : pairs)
+        addTax(cess, g, g.cess, g.igst);
     return cess.amount();
 }
 

@@ -33,10 +33,6 @@ struct LineGroup
 void addTaxable(db::QuotientSum &sum, const LineGroup &g, qint64 gst);
 void addTax(db::QuotientSum &sum, const LineGroup &g, qint64 rate, qint64 gst);
 
-// The figure as the server's STR(x, 10, 4) gives it back: rounded to 4 decimals, fewer
-// where the integer part needs more than 5 digits; in millionths.
-qint64 strRounded(const db::QuotientSum &value);
-
 // The day-wise slabs: SalesGst refilled (salesGstFill), then per day its first and last
 // bill, the day, and the nine figures of the slabs (Sales 0%, then Sales and Tax of 5,
 // 12, 18 and 28); a day whose lines are all at other rates has zeros. With them the
@@ -52,10 +48,10 @@ SalesGstDays salesGstDays(db::Connection &c, const Period &p);
 
 // The period's sales per full rate and cess (ratePairs), merged as their rates read.
 std::vector<LineGroup> readRatePairs(db::Connection &c, const Period &p);
-// Per full rate, ascending: amount, rate, taxable value, and the GST as the rate-of-tax
-// summary takes it (each rate and cess pair's GST rounded as STR(x, 10, 4), then added).
+// Per full rate, ascending: amount, rate, taxable value and GST, each over all the
+// rate's cess percentages.
 std::vector<QVariantList> salesPerRate(const std::vector<LineGroup> &pairs);
-// The cess contained in those sales: each pair's rounded as STR(x, 10, 4), then added.
+// The cess contained in those sales.
 double salesCess(const std::vector<LineGroup> &pairs);
 
 // The day-wise GST summary: both work tables refilled (refillDailyGst), then per day its

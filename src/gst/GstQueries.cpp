@@ -184,15 +184,17 @@ db::Query ratePairs(const Period &p)
 
 db::Query sgstPurchaseRates(const Period &p)
 {
-    return {QStringLiteral("SELECT SUM(Amount), iIGst, SUM(COALESCE(iCGstAmt, 0) + COALESCE(iSGstAmt, 0) + COALESCE(iIGstAmt, 0)) FROM Purchase "
-                           "WHERE %1 AND TaxType = 'SGST' GROUP BY iIGst ORDER BY iIGst")
-                .arg(db::periodFilter("BillDate")),
+    return {QStringLiteral("SELECT %1, iIGst, %2 FROM Purchase WHERE %3 AND TaxType = 'SGST' GROUP BY iIGst ORDER BY iIGst")
+                .arg(db::exactSum(QStringLiteral("Amount")),
+                     db::exactSum(QStringLiteral("COALESCE(iCGstAmt, 0) + COALESCE(iSGstAmt, 0) + COALESCE(iIGstAmt, 0)")),
+                     db::periodFilter("BillDate")),
             db::periodParams(p.from, p.to)};
 }
 
 db::Query purchaseCess(const Period &p)
 {
-    return {QStringLiteral("SELECT SUM(CessAmount) FROM PurchaseTemp WHERE %1").arg(db::periodFilter("BillDate")),
+    return {QStringLiteral("SELECT %1 FROM PurchaseTemp WHERE %2").arg(db::exactSum(QStringLiteral("CessAmount")),
+                                                                        db::periodFilter("BillDate")),
             db::periodParams(p.from, p.to)};
 }
 

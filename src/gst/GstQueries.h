@@ -97,9 +97,9 @@ namespace gst {
 // The period's sales lines per full rate and cess: rate, cess, the exact sum of the
 // amounts in millionths.
 db::Query ratePairs(const Period &p);
-// 'SGST' purchase lines per rate: taxable, rate, tax.
+// 'SGST' purchase lines per rate: taxable value, rate, tax; the sums exact (db::exactSum).
 db::Query sgstPurchaseRates(const Period &p);
-// The cess of the period's purchase bills, every tax type.
+// The cess of the period's purchase bills, every tax type, added exactly.
 db::Query purchaseCess(const Period &p);
 
 // The first field of the query's one row as a number; 0 when there is no row or the

@@ -537,27 +537,76 @@ TEST_F(GstSales, CorrectionsShowHowFarTheyAreAndCorrectOrTellLinesTheTillsWroteM
 
 #include "gst/frmRateOfTax.h"
 
-TEST_F(GstSales, RateOfTaxRoundsEachPairAsTheServersStr)
+TEST_F(GstSales, RateOfTaxGstAndCessAreTheExactSumsOfThePairsRoundedOnce)
 {
-    addLines(db, {{1, "2024-04-01", 100.0, 5}, {2, "2024-04-01", 100.0, 5, 1}, {3, "2024-04-01", 1234567.89, 18}});
-    const gst::Period april{{2024, 4, 1}, {2024, 4, 30}};
-    const std::vector<gst::LineGroup> pairs = gst::readRatePairs(Module2::DbConnection, april);
-    ASSERT_EQ(pairs.size(), 3u);
-    const auto str = [](const gst::LineGroup &g, qint64 rate) {
-        db::QuotientSum tax;
-        gst::addTax(tax, g, rate, g.igst);
-        return gst::strRounded(tax);
+    // A day's lines; the first rate's GST as its cell and its footer show it, and the
+    // cess. Each pair of rate and cess rounded on its own, or large figures cut to fewer
+    // places, would move these by a paisa or more.
+    const struct
+    {
+        const char *what;
+        std::vector<Line> lines;
+        const char *gst, *cess;
+    } cases[] = {
+        {"6 347 794.00 at 5 %: GST 302 275.9047619", {{1, "2024-04-01", 6347794.00, 5}}, "302275.90", "0.00"},
+        {"80 932 780.00 at 18 %: GST 12 345 678.3050847", {{1, "2024-04-01", 80932780.00, 18}}, "12345678.31", "0.00"},
+        {"2 000 000 000.00 at 18 %: GST 305 084 745.7627119",
+         {{1, "2024-04-01", 2000000000.00, 18}},
+         "305084745.76",
+         "0.00"},
+        {"12 % with cess 0, 1 and 2: GST 9.5528571 + 0.1210619 + 0.2210526 = 9.8949717",
+         {{1, "2024-04-01", 89.16, 12}, {2, "2024-04-01", 1.14, 12, 1}, {3, "2024-04-01", 2.10, 12, 2}},
+         "9.89",
+         "0.05"},
+        {"1 440 329.04 at 28 % with 12 % cess: cess 123 456.7748571",
+         {{1, "2024-04-01", 1440329.04, 28, 12}},
+         "288065.81",
+         "123456.77"},
+        {"28 % with 12 % and 60 % cess: cess 38.652 + 121.5829787 = 160.2349787",
+         {{1, "2024-04-01", 450.94, 28, 12}, {2, "2024-04-01", 380.96, 28, 60}},
+         "146.93",
+         "160.23"},
     };
-    // 100 / 105 * 5 and 100 / 106 * 5, in millionths, each rounded to 4 decimals.
-    EXPECT_EQ(str(pairs[0], pairs[0].igst), 4761900);
-    EXPECT_EQ(str(pairs[1], pairs[1].igst), 4717000);
-    // Six digits before the point leave three after it in ten characters.
-    EXPECT_EQ(str(pairs[2], pairs[2].igst), 188323915000);
-    EXPECT_EQ(str(pairs[1], pairs[1].cess), 943400);
-    // A rate's GST adds its pairs' rounded figures, then rounds once: 9.4789 is 9.48.
-    const std::vector<QVariantList> rates = gst::salesPerRate(pairs);
-    EXPECT_EQ(rates[0], (QVariantList{200.0, 5.0, 189.58, 9.48}));
-    EXPECT_EQ(gst::salesCess(pairs), 0.94);
+    auto *w = open<gst::frmRateOfTax>("frmRateOfTax");
+    w->DTP1->setDate({2024, 4, 1});
+    w->DTP2->setDate({2024, 4, 1});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        db.exec("DELETE FROM sales");
+        addLines(db, c.lines);
+        w->cmdView_Click();
+        EXPECT_EQ(w->MSHF()->textMatrix(1, 4), QString(c.gst));
+        EXPECT_EQ(boxText(w, "tTotalSalesGst"), QString(c.gst));
+        EXPECT_EQ(labelText(w, "tCess"), QString(c.cess));
+    }
+    EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
+}
+
+TEST_F(GstSales, RateOfTaxAddsThePurchasesExactly)
+{
+    // 29 'SGST' lines and bills of three places adding up to exactly 157 776.985, where
+    // adding them in binary gives 157 776.98499999987.
+    db.exec("BEGIN");
+    for (int grn = 1; grn <= 29; ++grn) {
+        const bool last = grn == 29;
+        db.exec("INSERT INTO Purchase (GrnNo, BillDate, Amount, iIGst, iCGstAmt, iSGstAmt, iIGstAmt, TaxType) "
+                "VALUES (?, '2024-04-03', ?, 5, ?, ?, NULL, 'SGST')",
+                {grn, last ? 6576.509 : 5400.017, last ? 3288.254 : 2700.008, last ? 3288.255 : 2700.009});
+        db.exec("INSERT INTO PurchaseTemp (GrnNo, BillDate, CessAmount, TaxType) VALUES (?, '2024-04-03', ?, 'SGST')",
+                {grn, last ? 6576.509 : 5400.017});
+    }
+    db.exec("COMMIT");
+    auto *w = open<gst::frmRateOfTax>("frmRateOfTax");
+    w->DTP1->setDate({2024, 4, 1});
+    w->DTP2->setDate({2024, 4, 30});
+    w->cmdView_Click();
+    EXPECT_EQ(gridRow(w->MSHF1, 1), (QStringList{"1", "157776.99", "5.00", "157776.99"}));
+    EXPECT_EQ(boxText(w, "tTotalPurchase"), "157776.99");
+    EXPECT_EQ(boxText(w, "tTotalPurGst"), "157776.99");
+    EXPECT_EQ(labelText(w, "tCessAmount"), "157776.99");
+    const shell::SheetContent sheet = shell::sheetContent(w->workbookLayout());
+    EXPECT_EQ(sheet.rows.last(), (QVariantList{"1", 157776.99, 5.0, 157776.99}));
+    EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
 }
 
 TEST_F(GstSales, RateOfTaxSumsRatesCessAndSgstPurchases)
