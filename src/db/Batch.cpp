@@ -75,12 +75,13 @@ void runInBatches(Connection &c, const Query &linesPerKey, const QString &keyCol
             progress.moved(progress);
     };
     qint64 budget = pace.maxLines > 0 ? std::min(pace.firstLines, pace.maxLines) : pace.firstLines;
-    // The days to read cost as much as the lines to change: a few lines a day spread
-    // over a year are a year of lines read.
+    // A batch costs the lines of its keys read as well as the lines it changes: a line
+    // a day over a year is a year of lines read. So the keys have a budget too.
     qint64 keyBudget = std::clamp<qint64>(pace.firstKeys, 1, kMostKeys);
     bool wrote = false;
     // The lines to change, and twice more once the batches are through: the first
-    // count again takes what the tills wrote into days already done, the last only tells.
+    // count again takes what the tills wrote into days already done or not yet counted,
+    // the last only tells.
     for (int round = 0; round < 3; ++round) {
         const QList<KeyLines> keys = linesToChange(c, linesPerKey);
         qint64 found = 0;

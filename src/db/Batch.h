@@ -34,11 +34,10 @@ struct BatchProgress
 // The pace of the batches: each aims at `targetMs` of work under the write lock, and
 // the lock is let go for `gapMs` after each, longer than two of the longest sleeps of a
 // till's busy wait (SQLite's sleeps 100 ms at most), so a till that waits gets in even
-// when it wakes while another till commits. A till that still misses a gap waits two
-// batches and the gap, well under a second. The first
-// batch takes at most `firstLines` lines and `firstKeys` keys, the next ones as many as
-// the time of the last allows. Tests lower `firstLines` and `maxLines` to see several
-// batches on a few lines.
+// when it wakes while another till commits; one that still misses a gap waits two
+// batches and the gap, well under a second. The first batch takes at most `firstLines`
+// lines and `firstKeys` keys, the next ones as many as the time of the last allows.
+// Tests lower `firstLines` and `maxLines` to see several batches on a few lines.
 struct BatchPace
 {
     int targetMs = 150;
