@@ -10,22 +10,27 @@
 //
 // Then the HSN and GST-rate corrections beside a till every 5 ms, every line of the
 // file to correct: one statement in one transaction against the windows' batches of
-// days; the till's failures and worst wait beside each.
+// days; the till's failures and worst wait beside each. And the windows' corrections
+// beside the tills of a shop, each with a 1 s busy wait (one every 5 ms, three every
+// 50 ms, six every 200 ms): on one item's lines and on every line of the file; the
+// tills' failed commits (none may fail) and worst wait.
 //
 // Then the tills' own cost of the wide indexes of the year reports: on a copy of the
 // file, a till commits 8-line bills back to back with full sync, first with the
 // indexes, then with the two narrow indexes they replaced; commits a second, mean
 // commit and the room the indexes take.
 //
-//   bench_live_writer [demo.db [corrections]]
+//   bench_live_writer [demo.db [corrections|tills]]
 //       (a file that holds bills is used as it is; otherwise the demo year, 365 days x
-//       400 bills, is made in a temporary folder; "corrections" runs only the corrections,
-//       e.g. on a five-year file: vemo-demo-data --days 1825 --bills-per-day 400)
+//       400 bills, is made in a temporary folder; "corrections" runs only the corrections
+//       beside a till every 5 ms, e.g. on a five-year file: vemo-demo-data --days 1825
+//       --bills-per-day 400; "tills" only those beside the tills of a shop)
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -159,32 +164,86 @@ void settle()
 }
 
 
+// Tills beside a correction: `count` of them, each committing a bill every `intervalMs`
+// with a busy wait of its own of `busyMs`.
+struct Tills
+{
+    int count;
+    int intervalMs;
+    int busyMs;
+};
+
+// What the tills told at the end: their commits and failed commits, their worst wait,
+// and their first complaint.
+struct TillsTold
+{
+    long long commits = 0;
+    long long failures = 0;
+    double worstMs = 0;
+    QString errors;
+};
+
+// Runs `correction` beside `tills`, writing bills of `tillDay`; returns the correction's
+// time in ms and what the tills told.
+double besideTills(const QString &file, const Tills &tills, const QDate &tillDay, long long &billNo,
+                   const std::function<void()> &correction, TillsTold &told)
+{
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (int i = 0; i < tills.count; ++i) {
+        running.push_back(std::make_unique<QProcess>());
+        running.back()->start(QStringLiteral(VEMO_TILL_WRITER),
+                              {file, QString::number(tills.intervalMs), QString::number(billNo),
+                               tillDay.toString(Qt::ISODate), QString::number(tills.busyMs)});
+        billNo += 1000000;
+    }
+    for (auto &till : running) {
+        till->waitForStarted();
+        till->waitForReadyRead(10000);
+        till->readLine();
+    }
+    MsgBoxScript::start();
+    const double ms = timeMs(correction);
+    QThread::msleep(300);
+    for (auto &till : running) {
+        till->closeWriteChannel();
+        till->waitForFinished(60000);
+        const QStringList parts = QString::fromLatin1(till->readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+        told.commits += parts.value(1).toLongLong();
+        told.failures += parts.value(3).toLongLong();
+        told.worstMs = std::max(told.worstMs, parts.value(5).toDouble());
+        const QString errors = QString::fromLocal8Bit(till->readAllStandardError()).trimmed();
+        if (told.errors.isEmpty())
+            told.errors = errors;
+    }
+    return ms;
+}
+
+// The lines a correction left, by `left` (a count).
+int linesLeft(const QString &left)
+{
+    db::Recordset rest;
+    rest.open(left, Module2::DbConnection);
+    return rest.field(0).toInt();
+}
+
+// The last message the program showed, cut short.
+QString lastTold()
+{
+    return MsgBoxScript::records().isEmpty() ? QString() : MsgBoxScript::records().last().prompt.left(80);
+}
+
 // A till committing every 5 ms with its 5 s wait while `correction` runs; prints the
 // correction's time, the lines it changed (`left`: those still to change after it) and
 // the till's commits, failures and worst wait.
 void besideTill(const QString &file, const QDate &tillDay, long long &billNo, const char *what,
                 const std::function<void()> &correction, const QString &left)
 {
-    QProcess till;
-    till.start(QStringLiteral(VEMO_TILL_WRITER), {file, QStringLiteral("5"), QString::number(billNo),
-                                                  tillDay.toString(Qt::ISODate), QStringLiteral("5000")});
-    till.waitForStarted();
-    till.waitForReadyRead(10000);
-    till.readLine();
-    MsgBoxScript::start();
-    const double ms = timeMs(correction);
-    QThread::msleep(300);
-    till.closeWriteChannel();
-    till.waitForFinished(60000);
-    billNo += 1000000;
-    db::Recordset rest;
-    rest.open(left, Module2::DbConnection);
-    const QString told = MsgBoxScript::records().isEmpty() ? QString() : MsgBoxScript::records().last().prompt;
-    std::printf("  %-44s %9.1f ms, %d lines left; told \"%s\"\n    till: %s\n", what, ms, rest.field(0).toInt(),
-                qPrintable(told.left(80)), qPrintable(QString::fromLatin1(till.readAllStandardOutput()).trimmed()));
-    const QString errors = QString::fromLocal8Bit(till.readAllStandardError()).trimmed();
-    if (!errors.isEmpty())
-        std::printf("    till errors: %s\n", qPrintable(errors.left(200)));
+    TillsTold till;
+    const double ms = besideTills(file, {1, 5, 5000}, tillDay, billNo, correction, till);
+    std::printf("  %-44s %9.1f ms, %d lines left; told \"%s\"\n    till: commits %lld failures %lld worst_ms %.2f\n",
+                what, ms, linesLeft(left), qPrintable(lastTold()), till.commits, till.failures, till.worstMs);
+    if (!till.errors.isEmpty())
+        std::printf("    till errors: %s\n", qPrintable(till.errors.left(200)));
     std::fflush(stdout);
 }
 
@@ -197,56 +256,164 @@ void everyLineDiffers(const char *what, const QString &sql)
     std::printf("  %s: %d lines\n", what, lines);
 }
 
-bool correctionsBesideATill(const QString &file, const QDate &tillDay, long long &billNo)
+// The two correction windows, run as the user runs them.
+struct CorrectionWindows
+{
+    QPushButton *hsnUpdate = nullptr;
+    shell::ReportWindow *rates = nullptr;
+
+    bool open()
+    {
+        QWidget *hsn = shell::OpenWindow(QStringLiteral("frmHsnSalesReport"));
+        rates = qobject_cast<shell::ReportWindow *>(shell::OpenWindow(QStringLiteral("frmGstModifySales")));
+        hsnUpdate = hsn ? hsn->findChild<QPushButton *>(QStringLiteral("cmdUpdate")) : nullptr;
+        if (!hsnUpdate || !rates)
+            std::fprintf(stderr, "the correction windows are not registered\n");
+        return hsnUpdate && rates;
+    }
+    void close()
+    {
+        shell::closeWindow(QStringLiteral("frmGstModifySales"));
+        shell::closeWindow(QStringLiteral("frmHsnSalesReport"));
+    }
+    void hsn()
+    {
+        MsgBoxScript::answer(vbOK);
+        hsnUpdate->click();
+    }
+    void rate(const gst::Period &p, int oldRate, int newRate)
+    {
+        rates->findChild<QDateEdit *>(QStringLiteral("DTP1"))->setDate(p.from);
+        rates->findChild<QDateEdit *>(QStringLiteral("DTP2"))->setDate(p.to);
+        rates->findChild<QComboBox *>(QStringLiteral("Combo1"))->setEditText(QString::number(oldRate));
+        rates->findChild<QComboBox *>(QStringLiteral("Combo2"))->setEditText(QString::number(newRate));
+        rates->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    }
+};
+
+// The simulated tills' bill numbers start here.
+constexpr long long kFirstTillBill = 900000000;
+
+// The days of the file's own bills, the simulated tills' left out.
+gst::Period fileDays()
 {
     db::Recordset days;
-    days.open(QStringLiteral("SELECT min(BillDate), max(BillDate) FROM sales WHERE BillDate < ?"), Module2::DbConnection,
-              {tillDay.addDays(-300)});
-    const gst::Period all{QDate::fromString(days.text(0).left(10), Qt::ISODate),
-                          QDate::fromString(days.text(1).left(10), Qt::ISODate)};
+    days.open(QStringLiteral("SELECT min(BillDate), max(BillDate) FROM sales WHERE BillNo < ?"), Module2::DbConnection,
+              {kFirstTillBill});
+    return {QDate::fromString(days.text(0).left(10), Qt::ISODate), QDate::fromString(days.text(1).left(10), Qt::ISODate)};
+}
+
+const QString kHsnLeft = QStringLiteral("SELECT count(*) FROM sales JOIN items ON sales.iCode = items.iCode "
+                                        "WHERE sales.iHSNcode IS NOT items.iHSNcode");
+const QString kHsnDiffers = QStringLiteral("UPDATE sales SET iHSNcode = 'X' || coalesce(iHSNcode, '')");
+const QString kRateDiffers = QStringLiteral("UPDATE sales SET iIGst = 12, iCGst = 6, iSGst = 6");
+
+// The period's lines at `rate`, by a count.
+QString rateLeft(const gst::Period &p, int rate)
+{
+    return QStringLiteral("SELECT count(*) FROM sales WHERE iIGst = %1 AND BillDate <= '%2'")
+        .arg(rate)
+        .arg(p.to.toString(Qt::ISODate));
+}
+
+bool correctionsBesideATill(const QString &file, const QDate &tillDay, long long &billNo)
+{
+    const gst::Period all = fileDays();
     std::printf("\ncorrections beside a till every 5 ms (till's own wait 5 s), every line of %s to %s to correct\n",
                 qPrintable(all.from.toString(Qt::ISODate)), qPrintable(all.to.toString(Qt::ISODate)));
-    QWidget *hsn = shell::OpenWindow(QStringLiteral("frmHsnSalesReport"));
-    auto *rates = qobject_cast<shell::ReportWindow *>(shell::OpenWindow(QStringLiteral("frmGstModifySales")));
-    auto *update = hsn ? hsn->findChild<QPushButton *>(QStringLiteral("cmdUpdate")) : nullptr;
-    if (!update || !rates) {
-        std::fprintf(stderr, "the correction windows are not registered\n");
+    CorrectionWindows windows;
+    if (!windows.open())
         return false;
-    }
     db::Connection &c = Module2::DbConnection;
-    const QString hsnLeft = QStringLiteral("SELECT count(*) FROM sales JOIN items ON sales.iCode = items.iCode "
-                                           "WHERE sales.iHSNcode IS NOT items.iHSNcode");
-    const QString hsnDiffers = QStringLiteral("UPDATE sales SET iHSNcode = 'X' || coalesce(iHSNcode, '')");
     std::printf("HSN correction\n");
-    everyLineDiffers("every code made to differ", hsnDiffers);
+    everyLineDiffers("every code made to differ", kHsnDiffers);
     besideTill(file, tillDay, billNo, "before: one statement, one transaction", [&] {
         db::executeAll(c, {gst::hsnCodeCopy(c.dialect(), {QStringLiteral("1 = 1")})});
-    }, hsnLeft);
-    everyLineDiffers("every code made to differ", hsnDiffers);
-    besideTill(file, tillDay, billNo, "now: the window's correction, in batches", [&] {
-        MsgBoxScript::answer(vbOK);
-        update->click();
-    }, hsnLeft);
+    }, kHsnLeft);
+    everyLineDiffers("every code made to differ", kHsnDiffers);
+    besideTill(file, tillDay, billNo, "now: the window's correction, in batches", [&] { windows.hsn(); }, kHsnLeft);
 
     // Every line at 12 %, corrected to 18 % over the whole file.
-    const QString rateLeft = QStringLiteral("SELECT count(*) FROM sales WHERE iIGst = 12 AND BillDate <= '%1'")
-                                 .arg(all.to.toString(Qt::ISODate));
-    const QString rateDiffers = QStringLiteral("UPDATE sales SET iIGst = 12, iCGst = 6, iSGst = 6");
     std::printf("GST-rate correction, 12 %% to 18 %%\n");
-    everyLineDiffers("every line set to 12 %", rateDiffers);
+    everyLineDiffers("every line set to 12 %", kRateDiffers);
     besideTill(file, tillDay, billNo, "before: one statement, one transaction", [&] {
         db::executeAll(c, {gst::gstRateChange(12, 18, {db::periodFilter("BillDate"), db::periodParams(all.from, all.to)})});
-    }, rateLeft);
-    everyLineDiffers("every line set to 12 %", rateDiffers);
-    rates->findChild<QDateEdit *>(QStringLiteral("DTP1"))->setDate(all.from);
-    rates->findChild<QDateEdit *>(QStringLiteral("DTP2"))->setDate(all.to);
-    rates->findChild<QComboBox *>(QStringLiteral("Combo1"))->setEditText(QStringLiteral("12"));
-    rates->findChild<QComboBox *>(QStringLiteral("Combo2"))->setEditText(QStringLiteral("18"));
-    auto *rateUpdate = rates->findChild<QPushButton *>(QStringLiteral("Command1"));
-    besideTill(file, tillDay, billNo, "now: the window's correction, in batches", [&] { rateUpdate->click(); },
-               rateLeft);
-    shell::closeWindow(QStringLiteral("frmGstModifySales"));
-    shell::closeWindow(QStringLiteral("frmHsnSalesReport"));
+    }, rateLeft(all, 12));
+    everyLineDiffers("every line set to 12 %", kRateDiffers);
+    besideTill(file, tillDay, billNo, "now: the window's correction, in batches", [&] { windows.rate(all, 12, 18); },
+               rateLeft(all, 12));
+    windows.close();
+    return true;
+}
+
+// Each correction beside tills with a 1 s busy wait, the tills writing bills of the day
+// after the file's last: on one item's lines (its code changed in the item master; its
+// lines put at a rate no other line has) and on every line of the file. Prints the
+// correction's time and the tills' failed commits and worst wait; none may fail.
+bool correctionsBesideTills(const QString &file, long long &billNo)
+{
+    const gst::Period all = fileDays();
+    const QDate tillDay = all.to.addDays(1);
+    db::Connection &c = Module2::DbConnection;
+    // An item of middling sales: as many items sell more as sell less.
+    db::Recordset middling;
+    middling.open(QStringLiteral("SELECT iCode, count(*) FROM sales WHERE BillDate <= ? GROUP BY iCode ORDER BY 2, 1"),
+                  c, {all.to});
+    for (int i = 0; i < middling.recordCount() / 2; ++i)
+        middling.moveNext();
+    const QVariant item = middling.field(0);
+    std::printf("\ncorrections beside tills with a 1 s busy wait, writing bills of %s; the file's lines %s to %s, "
+                "the item %s with %d of them\n",
+                qPrintable(tillDay.toString(Qt::ISODate)), qPrintable(all.from.toString(Qt::ISODate)),
+                qPrintable(all.to.toString(Qt::ISODate)), qPrintable(item.toString()), middling.field(1).toInt());
+    CorrectionWindows windows;
+    if (!windows.open())
+        return false;
+    const auto oneItemsCode = [&] {
+        db::executeAll(c, {gst::hsnCodeCopy(c.dialect(), {QStringLiteral("1 = 1")}),
+                           {QStringLiteral("UPDATE items SET iHSNcode = 'X' || coalesce(iHSNcode, '') WHERE iCode = ?"),
+                            {item}}});
+    };
+    const auto oneItemsRate = [&] {
+        db::executeAll(c, {{QStringLiteral("UPDATE sales SET iIGst = 3, iCGst = 1.5, iSGst = 1.5 WHERE iCode = ? "
+                                           "AND BillDate <= ?"),
+                            {item, all.to}}});
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> setUp;
+        std::function<void()> correction;
+        QString left;
+    };
+    const Case cases[] = {
+        {"HSN, one item's code changed", oneItemsCode, [&] { windows.hsn(); }, kHsnLeft},
+        {"HSN, every line", [&] { everyLineDiffers("every code made to differ", kHsnDiffers); },
+         [&] { windows.hsn(); }, kHsnLeft},
+        {"GST rate 3 % to 5 %, one item's lines", oneItemsRate, [&] { windows.rate(all, 3, 5); }, rateLeft(all, 3)},
+        {"GST rate 12 % to 18 %, every line", [&] { everyLineDiffers("every line set to 12 %", kRateDiffers); },
+         [&] { windows.rate(all, 12, 18); }, rateLeft(all, 12)},
+    };
+    const Tills tillSets[] = {{1, 5, 1000}, {3, 50, 1000}, {6, 200, 1000}};
+    long long failures = 0;
+    for (const Case &k : cases) {
+        std::printf("%s\n", k.name);
+        for (const Tills &t : tillSets) {
+            k.setUp();
+            TillsTold told;
+            const double ms = besideTills(file, t, tillDay, billNo, k.correction, told);
+            failures += told.failures;
+            std::printf("  %d till%s every %3d ms: %9.1f ms, %d lines left; tills: %lld commits, %lld failed, worst "
+                        "wait %.0f ms; told \"%s\"\n",
+                        t.count, t.count > 1 ? "s" : " ", t.intervalMs, ms, linesLeft(k.left), told.commits,
+                        told.failures, told.worstMs, qPrintable(lastTold()));
+            if (!told.errors.isEmpty())
+                std::printf("    till errors: %s\n", qPrintable(told.errors.left(200)));
+            std::fflush(stdout);
+        }
+    }
+    std::printf("failed commits in all: %lld\n", failures);
+    windows.close();
     return true;
 }
 
@@ -274,10 +441,13 @@ int main(int argc, char **argv)
     Module2::ConnectionString = QStringLiteral("SQLite:") + file;
     if (!Module2::OpenConnection())
         return 1;
-    if (argc > 2 && QByteArray(argv[2]) == "corrections") {
-        // The corrections alone, their till's bills well after the file's last day.
-        long long billNo = 900000000;
-        const bool ran = correctionsBesideATill(file, QDate(2099, 1, 1), billNo);
+    const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+    if (only == "corrections" || only == "tills") {
+        // The corrections alone, their till's bills well after the file's last day, or
+        // beside the tills of a shop.
+        long long billNo = kFirstTillBill;
+        const bool ran = only == "tills" ? correctionsBesideTills(file, billNo)
+                                         : correctionsBesideATill(file, QDate(2099, 1, 1), billNo);
         settle();
         Module2::CloseRecordset();
         Module2::DbConnection.close();
@@ -309,7 +479,7 @@ int main(int argc, char **argv)
         const char *journal;
         int busyMs;
     };
-    long long billNo = 900000000;
+    long long billNo = kFirstTillBill;
     for (const Mode &mode : {Mode{"before: rollback journal, 30 s lock wait", "DELETE", 30000},
                              Mode{"now: write-ahead log, short lock wait", "WAL", db::Connection::kBusyWaitMs}}) {
         Module2::DbConnection.executeScript(QStringLiteral("PRAGMA journal_mode = %1; PRAGMA busy_timeout = %2;")
@@ -364,7 +534,7 @@ int main(int argc, char **argv)
     Module2::DbConnection.close();
     if (!Module2::OpenConnection())
         return 1;
-    if (!correctionsBesideATill(file, tillDay, billNo))
+    if (!correctionsBesideATill(file, tillDay, billNo) || !correctionsBesideTills(file, billNo))
         return 1;
     std::printf("\nmemory: peak (VmHWM) with the database open %ld kB, after the runs %ld kB\n", idleKb, runsKb);
     shell::closeWindow(QStringLiteral("frmmonthlySR"));

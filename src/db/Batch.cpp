@@ -24,30 +24,22 @@ struct KeyLines
     qint64 lines;
 };
 
-// The keys [first, last) as a condition. The ranges meet end to end and the first and
-// the last reach the bounds, so the batches together cover every line with a key,
-// whatever the engine's type of it; the NULL key is a batch of its own.
-Query keyRange(const QString &column, const QList<KeyLines> &keys, qsizetype first, qsizetype last,
-               const KeyBounds &bounds)
+// The most keys a batch names: SQL Server takes at most 2100 parameters a statement.
+constexpr qint64 kMostKeys = 1000;
+
+// The keys [first, last) as a condition, each by name: a batch reaches only the lines
+// of the keys that hold lines to change, however far apart they lie (a range from one
+// to the next would read every key between them under the write lock). The NULL key is
+// a batch of its own.
+Query keyCondition(const QString &column, const QList<KeyLines> &keys, qsizetype first, qsizetype last)
 {
     if (keys[first].key.isNull())
         return {column + QStringLiteral(" IS NULL")};
-    const bool fromStart = first == 0 || keys[first - 1].key.isNull();
-    const QVariant low = fromStart ? bounds.from : keys[first].key;
-    const QVariant high = last == keys.size() ? bounds.beyond : keys[last].key;
-    QStringList terms;
     QVariantList params;
-    if (!low.isNull()) {
-        terms << column + QStringLiteral(" >= ?");
-        params << low;
-    }
-    if (!high.isNull()) {
-        terms << column + QStringLiteral(" < ?");
-        params << high;
-    }
-    if (terms.isEmpty())
-        terms << column + QStringLiteral(" IS NOT NULL");
-    return {terms.join(QStringLiteral(" AND ")), params};
+    for (qsizetype k = first; k < last; ++k)
+        params << keys[k].key;
+    const QString marks = QStringList(params.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    return {QStringLiteral("%1 IN (%2)").arg(column, marks), params};
 }
 
 // The lines to change per key, in ascending order of the keys (NULL first).
@@ -75,8 +67,7 @@ void pause(Connection &c, int ms)
 } // namespace
 
 void runInBatches(Connection &c, const Query &linesPerKey, const QString &keyColumn,
-                  const std::function<Query(const Query &keyRange)> &update, BatchProgress &progress,
-                  const KeyBounds &bounds)
+                  const std::function<Query(const Query &keys)> &update, BatchProgress &progress)
 {
     const BatchPace pace = BatchPace::current();
     const auto moved = [&] {
@@ -84,9 +75,13 @@ void runInBatches(Connection &c, const Query &linesPerKey, const QString &keyCol
             progress.moved(progress);
     };
     qint64 budget = pace.maxLines > 0 ? std::min(pace.firstLines, pace.maxLines) : pace.firstLines;
+    // A batch costs the lines of its keys read as well as the lines it changes: a line
+    // a day over a year is a year of lines read. So the keys have a budget too.
+    qint64 keyBudget = std::clamp<qint64>(pace.firstKeys, 1, kMostKeys);
     bool wrote = false;
     // The lines to change, and twice more once the batches are through: the first
-    // count again takes what the tills wrote into days already done, the last only tells.
+    // count again takes what the tills wrote into days already done or not yet counted,
+    // the last only tells.
     for (int round = 0; round < 3; ++round) {
         const QList<KeyLines> keys = linesToChange(c, linesPerKey);
         qint64 found = 0;
@@ -100,10 +95,11 @@ void runInBatches(Connection &c, const Query &linesPerKey, const QString &keyCol
         progress.toDo = progress.done + found;
         moved();
         for (qsizetype first = 0; first < keys.size();) {
-            // Whole keys up to the budget, at least one; the NULL key goes alone.
+            // Whole keys up to the budgets, at least one; the NULL key goes alone.
             qsizetype last = first + 1;
             qint64 lines = keys[first].lines;
-            while (!keys[first].key.isNull() && last < keys.size() && lines + keys[last].lines <= budget) {
+            while (!keys[first].key.isNull() && last < keys.size() && last - first < keyBudget
+                   && lines + keys[last].lines <= budget) {
                 lines += keys[last].lines;
                 ++last;
             }
@@ -111,15 +107,17 @@ void runInBatches(Connection &c, const Query &linesPerKey, const QString &keyCol
                 pause(c, pace.gapMs);
             QElapsedTimer t;
             t.start();
-            const qint64 changed = executeAll(c, {update(keyRange(keyColumn, keys, first, last, bounds))});
+            const qint64 changed = executeAll(c, {update(keyCondition(keyColumn, keys, first, last))});
             wrote = true;
             progress.done += changed;
             // Lines a till added meanwhile may be among them.
             progress.toDo = std::max(progress.toDo, progress.done);
             moved();
-            // The next budget from this batch's pace, by no more than twice or half.
+            // The next budgets from this batch's pace, by no more than twice or half.
             const qint64 ms = std::max<qint64>(t.elapsed(), 1);
             budget = std::clamp<qint64>(lines * pace.targetMs / ms, std::max<qint64>(budget / 2, 1), budget * 2);
+            keyBudget = std::clamp<qint64>((last - first) * pace.targetMs / ms, std::max<qint64>(keyBudget / 2, 1),
+                                           std::min(keyBudget * 2, kMostKeys));
             if (pace.maxLines > 0)
                 budget = std::min(budget, pace.maxLines);
             first = last;

@@ -32,39 +32,34 @@ struct BatchProgress
 };
 
 // The pace of the batches: each aims at `targetMs` of work under the write lock, and
-// the lock is let go for `gapMs` after each, longer than the longest sleep of a till's
-// busy wait (SQLite's sleeps 100 ms at most), so a till that waits gets in. Tests lower
-// `firstLines` and `maxLines` to see several batches on a few lines.
+// the lock is let go for `gapMs` after each, longer than two of the longest sleeps of a
+// till's busy wait (SQLite's sleeps 100 ms at most), so a till that waits gets in even
+// when it wakes while another till commits; one that still misses a gap waits two
+// batches and the gap, well under a second. The first batch takes at most `firstLines`
+// lines and `firstKeys` keys, the next ones as many as the time of the last allows.
+// Tests lower `firstLines` and `maxLines` to see several batches on a few lines.
 struct BatchPace
 {
-    int targetMs = 250;
-    int gapMs = 120;
+    int targetMs = 150;
+    int gapMs = 220;
     qint64 firstLines = 2000;
+    qint64 firstKeys = 4;
     qint64 maxLines = 0; // 0: no bound but the time
     static BatchPace &current();
 };
 
-// The keys a correction covers: from `from` and below `beyond`; a bound not given
-// leaves that end open.
-struct KeyBounds
-{
-    QVariant from = {};
-    QVariant beyond = {};
-};
-
 // Runs a correction of many lines in batches of a key (a date), so that no till waits
 // long for the write lock. `linesPerKey` gives, per key in ascending order (NULL
-// first), the lines to change; `update` writes the lines of a range of keys, given as
-// a condition on `keyColumn` with its values (the only condition on that column the
-// update needs: the ranges of the batches together cover `bounds`), and returns the
-// rows it changed. Each batch is one transaction. The correction must be idempotent:
-// lines already right are neither counted nor written, so running it again after a
-// failure or a Cancel (which throw, with `progress` telling how far it got) finishes it.
-// A till may write a line into a day already done: after the batches the lines are
-// counted again with `linesPerKey`, what the tills wrote meanwhile is corrected in one
-// more round of batches, and what a third count still finds is left in `progress.left`.
+// first), the lines to change; `update` writes the lines of a few of those keys, given
+// as a condition on `keyColumn` with its values that reaches those keys alone (the only
+// condition on that column the update needs), and returns the rows it changed. Each
+// batch is one transaction. The correction must be idempotent: lines already right are
+// neither counted nor written, so running it again after a failure or a Cancel (which
+// throw, with `progress` telling how far it got) finishes it. A till may write a line
+// into a day already done, or one not counted: after the batches the lines are counted
+// again with `linesPerKey`, what the tills wrote meanwhile is corrected in one more
+// round of batches, and what a third count still finds is left in `progress.left`.
 void runInBatches(Connection &c, const Query &linesPerKey, const QString &keyColumn,
-                  const std::function<Query(const Query &keyRange)> &update, BatchProgress &progress,
-                  const KeyBounds &bounds = {});
+                  const std::function<Query(const Query &keys)> &update, BatchProgress &progress);
 
 } // namespace db

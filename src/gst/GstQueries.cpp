@@ -260,10 +260,8 @@ void refillSalesGst(db::Connection &c, const Period &p)
 
 void changeGstRate(db::Connection &c, const Period &p, double oldRate, double newRate, db::BatchProgress &progress)
 {
-    const QVariantList period = db::periodParams(p.from, p.to);
     db::runInBatches(c, gstRateLinesPerDay(p, oldRate, newRate), QStringLiteral("BillDate"),
-                     [&](const db::Query &days) { return gstRateChange(oldRate, newRate, days); }, progress,
-                     {period.at(0), period.at(1)});
+                     [&](const db::Query &days) { return gstRateChange(oldRate, newRate, days); }, progress);
 }
 
 namespace {

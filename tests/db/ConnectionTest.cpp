@@ -126,6 +126,87 @@ TEST_F(ConnectionTest, BatchRunsWholeOrNotAtAll)
     EXPECT_EQ(fixture.scalar("SELECT group_concat(n) FROM t").toString(), "2,3");
 }
 
+TEST_F(ConnectionTest, EachBatchOfACorrectionReachesOnlyDaysThatHoldLinesToCorrect)
+{
+    // A year of lines already right, every day, and a few to correct ('old'); a till
+    // writes lines to correct between two batches, into days done or not yet counted.
+    // A batch that reached days without lines to correct would read them all under the
+    // write lock, and so would a first batch of many days: the time a day takes is known
+    // only from it.
+    struct Case
+    {
+        const char *name;
+        QList<int> days;     // the days of the year holding a line to correct (0: no date)
+        QList<int> tillDays; // the days the till writes one into
+        int tillBefore;      // before this batch, from 1
+        qint64 maxLines;     // the pace: 0, as many days a batch as the time allows
+    };
+    QList<int> everyDay;
+    for (int d = 1; d <= 366; ++d)
+        everyDay << d;
+    const Case cases[] = {
+        {"a few lines far apart, all in one batch", {5, 90, 300}, {}, 1, 0},
+        {"a line every day", everyDay, {}, 1, 0},
+        {"a batch a day, near and far", {1, 2, 3, 200, 201, 365}, {}, 1, 1},
+        {"a later round finds only the till's days", {10, 20}, {10, 400}, 2, 1},
+        {"a later round, all in one batch", {10, 20}, {15, 400}, 1, 0},
+        {"lines without a date", {0, 0, 7, 8}, {0, 9}, 1, 0},
+    };
+    const auto day = [](int d) {
+        return d ? QVariant(QDate(2024, 1, 1).addDays(d - 1)) : QVariant(QMetaType(QMetaType::QDate));
+    };
+    const auto daysWhere = [](const db::Query &where) {
+        QStringList days;
+        db::Recordset rs;
+        rs.open({"SELECT DISTINCT d FROM t WHERE " + where.sql + " ORDER BY d", where.params}, DbConnection);
+        for (; !rs.atEOF(); rs.moveNext())
+            days << (rs.field(0).isNull() ? QStringLiteral("NULL") : rs.text(0));
+        return days;
+    };
+    const db::BatchPace saved = db::BatchPace::current();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture.exec("DELETE FROM t");
+        fixture.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 731) "
+                     "INSERT INTO t (name, d) SELECT 'new', date('2024-01-01', (i / 2) || ' days') FROM n");
+        fixture.exec("INSERT INTO t (name, d) VALUES ('new', NULL)");
+        for (const int d : c.days)
+            fixture.exec("INSERT INTO t (name, d) VALUES ('old', ?)", {day(d)});
+        db::BatchPace::current() = {.targetMs = 250, .gapMs = 0, .firstLines = 2000, .maxLines = c.maxLines};
+
+        int batch = 0;
+        db::BatchProgress progress;
+        db::runInBatches(
+            DbConnection, {"SELECT d, count(*) FROM t WHERE name = 'old' GROUP BY d ORDER BY d"}, "d",
+            [&](const db::Query &keys) {
+                if (++batch == c.tillBefore)
+                    for (const int d : c.tillDays)
+                        fixture.exec("INSERT INTO t (name, d) VALUES ('old', ?)", {day(d)});
+                const QStringList holding = daysWhere({"name = 'old'"});
+                const QStringList days = daysWhere(keys);
+                if (batch == 1) {
+                    EXPECT_LE(days.size(), db::BatchPace::current().firstKeys) << keys.sql.toStdString();
+                }
+                QStringList beyond;
+                for (const QString &d : days)
+                    if (!holding.contains(d))
+                        beyond << d;
+                EXPECT_TRUE(beyond.isEmpty()) << keys.sql.toStdString() << " reaches " << beyond.size()
+                                              << " days without lines to correct, from "
+                                              << beyond.value(0).toStdString();
+                return db::Query{"UPDATE t SET name = 'new' WHERE name = 'old' AND " + keys.sql, keys.params};
+            },
+            progress);
+
+        // No line is lost: the batches together reached every day that held one.
+        EXPECT_EQ(fixture.scalar("SELECT count(*) FROM t WHERE name = 'old'").toInt(), 0);
+        EXPECT_EQ(progress.done, c.days.size() + c.tillDays.size());
+        EXPECT_EQ(progress.left, 0);
+        EXPECT_TRUE(progress.finished);
+    }
+    db::BatchPace::current() = saved;
+}
+
 TEST_F(ConnectionTest, FailingQueryThrowsAndLeavesRecordsetClosed)
 {
     db::Recordset rs;
