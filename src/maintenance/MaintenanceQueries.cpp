@@ -84,15 +84,18 @@ bool addGift(db::Connection &c, qint64 code, const QString &name, double points)
     return true;
 }
 
-void updateGift(db::Connection &c, qint64 code, const QString &name, double points)
+// The statement's own count of the rows it changed, not a trigger's, tells whether a
+// gift had the code when it ran.
+bool updateGift(db::Connection &c, qint64 code, const QString &name, double points)
 {
-    db::executeAll(c, {{QStringLiteral("Update GiftPoints set GiftName=?,NoOfPoints=? where GiftCode=?"),
-                        {name, points, code}}});
+    return db::executeAll(c, {{QStringLiteral("Update GiftPoints set GiftName=?,NoOfPoints=? where GiftCode=?"),
+                               {name, points, code}}})
+           > 0;
 }
 
-void deleteGift(db::Connection &c, qint64 code)
+bool deleteGift(db::Connection &c, qint64 code)
 {
-    db::executeAll(c, {{QStringLiteral("Delete from GiftPoints where GiftCode=?"), {code}}});
+    return db::executeAll(c, {{QStringLiteral("Delete from GiftPoints where GiftCode=?"), {code}}}) > 0;
 }
 
 void deleteAllBills(db::Connection &c)

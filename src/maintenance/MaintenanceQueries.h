@@ -38,8 +38,9 @@ std::optional<Gift> findGift(db::Connection &c, qint64 code);
 std::optional<double> highestGiftCode(db::Connection &c);
 // Adds the gift unless its code is taken (checked in the same transaction); false then.
 bool addGift(db::Connection &c, qint64 code, const QString &name, double points);
-void updateGift(db::Connection &c, qint64 code, const QString &name, double points);
-void deleteGift(db::Connection &c, qint64 code);
+// Change or delete the gift of the code; false when no gift has it (nothing changed).
+bool updateGift(db::Connection &c, qint64 code, const QString &name, double points);
+bool deleteGift(db::Connection &c, qint64 code);
 
 // Empties the bills, their returns and the stock ledger and sets the bill number back
 // to 0, in one transaction.

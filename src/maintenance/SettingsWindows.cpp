@@ -69,9 +69,14 @@ QLineEdit *box(QWidget *parent, const char *name)
 const shell::NumberLimits kPointValue{0, 99999999.99, 2};
 const shell::NumberLimits kGiftPoints{1, 99999999.99, 2};
 
-// A gift code is a whole number of at least 1 that fits the code column on either
-// database (an int on SQL Server).
-const shell::NumberLimits kGiftCode{1, 2147483647, 0};
+const shell::NumberLimits kGiftCode = shell::RecordNumber;
+
+// A code that another till may have deleted, or that no gift ever had: an edit or a
+// delete of it changes nothing, and says so rather than that it was done.
+QString noGiftMessage(qint64 code)
+{
+    return QStringLiteral("No gift has the code %1.").arg(code);
+}
 
 // The point value as the server's str(x,8,2) shows it (right-aligned in 8 places, two
 // decimals), but never rounded: a value that needs more places keeps them all.
@@ -403,17 +408,16 @@ void frmGiftAndPoints::cmdSave_Click()
         refuse(QStringLiteral("Please Enter The Correct Points"), Text3);
         return;
     }
-    // The code that is written is the code that the look-up showed: a whole number.
-    const std::optional<qint64> giftNo = giftCode();
-    if (!giftNo) {
-        refuse(shell::limitsMessage(QStringLiteral("Gift Code"), kGiftCode), Text1);
+    // The code that is written is the code that the look-up showed: a whole number,
+    // never the start of a longer paste that the box cut.
+    const std::optional<double> giftNo = shell::checkedNumber(Text1, QStringLiteral("Gift Code"), kGiftCode);
+    if (!giftNo)
         return;
-    }
     const std::optional<double> points = shell::checkedNumber(Text3, QStringLiteral("Points"), kGiftPoints);
     if (!points)
         return;
 
-    const qint64 code = *giftNo;
+    const qint64 code = qint64(*giftNo);
     const QString name = Text2->text().trimmed();
     const bool addMode = !cmdadd->isEnabled();
     const bool editMode = !addMode && !cmdedit->isEnabled();
@@ -437,9 +441,14 @@ void frmGiftAndPoints::cmdSave_Click()
         cmdadd->setEnabled(true);
         cmdSave->setEnabled(false);
     } else if (editMode) {
-        const bool saved = shell::reported([&] { updateGift(shell::connection(), code, name, *points); });
+        bool found = false;
+        const bool saved = shell::reported([&] { found = updateGift(shell::connection(), code, name, *points); });
         if (!saved)
             return;
+        if (!found) {
+            refuse(noGiftMessage(code), Text1);
+            return;
+        }
         MsgBox(QStringLiteral("Records Modified"), vbInformation, Module2::ShopTitle);
         ClearAll();
         Text1->clear();
@@ -463,18 +472,21 @@ void frmGiftAndPoints::Command1_Click()
     }
     if (numberValue(Text1->text()).value_or(0) <= 0)
         return;
-    const std::optional<qint64> code = giftCode();
-    if (!code) {
-        refuse(shell::limitsMessage(QStringLiteral("Gift Code"), kGiftCode), Text1);
+    const std::optional<double> code = shell::checkedNumber(Text1, QStringLiteral("Gift Code"), kGiftCode);
+    if (!code)
         return;
-    }
     if (MsgBox(QStringLiteral("DO YOU WANT TO DELETE THE GIFT DETAILS- (OK To DELETE, Cancel To EXIT) "), vbOKCancel,
                Module2::ShopTitle)
         != vbOK)
         return;
-    const bool deleted = shell::reported([&] { deleteGift(shell::connection(), *code); });
+    bool found = false;
+    const bool deleted = shell::reported([&] { found = deleteGift(shell::connection(), qint64(*code)); });
     if (!deleted)
         return;
+    if (!found) {
+        refuse(noGiftMessage(qint64(*code)), Text1);
+        return;
+    }
     MsgBox(QStringLiteral("Gift Details Deleted"), vbInformation, Module2::ShopTitle);
     FillGrid();
     ClearAll();

@@ -6,6 +6,7 @@
 #include "db/ExactSum.h"
 #include "db/Recordset.h"
 #include "db/TableReader.h"
+#include "shell/NumberLimits.h"
 
 namespace purchase {
 
@@ -157,9 +158,8 @@ QString supplierListSql()
 
 qint64 grnNumber(const QString &text)
 {
-    bool ok = false;
-    const qint64 n = text.trimmed().toLongLong(&ok);
-    return ok && n > 0 ? n : 0;
+    const std::optional<double> n = shell::numberWithin(text, shell::RecordNumber);
+    return n ? qint64(*n) : 0;
 }
 
 std::optional<QVariant> grnInternalNo(db::Connection &c, qint64 grnNo)
@@ -171,12 +171,8 @@ std::optional<QVariant> grnInternalNo(db::Connection &c, qint64 grnNo)
     return head.field(0);
 }
 
-GrnDeletion deletePurchaseBill(db::Connection &c, const QString &grnText)
+GrnDeletion deletePurchaseBill(db::Connection &c, qint64 grn)
 {
-    const qint64 grn = grnNumber(grnText);
-    if (grn == 0)
-        return GrnDeletion::NotAWholeNumber;
-
     db::Transaction t(c);
     // The header's InternalNo is read here, in the same transaction as the deletes, so
     // it is the one of this bill and no other.

@@ -79,8 +79,8 @@ db::Recordset readSupplier(db::Connection &c, qint64 scode);
 QString billSupplierListSql();
 QString supplierListSql();
 
-// The GRN number of a text: a whole number greater than 0, blanks around it allowed;
-// 0 otherwise.
+// The GRN number of a text, read as every number box is (shell::RecordNumber): a whole
+// number from 1, blanks around it allowed; 0 otherwise ("1", NUL, "3" among them).
 qint64 grnNumber(const QString &text);
 
 // The InternalNo of a GRN's header as stored (NULL when the header has none); none
@@ -89,9 +89,8 @@ std::optional<QVariant> grnInternalNo(db::Connection &c, qint64 grnNo);
 
 // What the deletion of one purchase bill came to.
 enum class GrnDeletion {
-    Deleted,         // lines, header, journal entries and payments gone
-    NotAWholeNumber, // the text is not a GRN number; nothing read or changed
-    NoSuchGrn,       // no header bears the number; nothing changed
+    Deleted,   // lines, header, journal entries and payments gone
+    NoSuchGrn, // no header bears the number; nothing changed
 };
 
 // Deletes one purchase bill in one transaction: its lines (Purchase), its header
@@ -99,7 +98,7 @@ enum class GrnDeletion {
 // transaction) and of each of its supplier payments, and the payments
 // (SupplierCashPay). A failing statement rolls everything back and throws db::DbError.
 // Stock is not touched.
-GrnDeletion deletePurchaseBill(db::Connection &c, const QString &grnText);
+GrnDeletion deletePurchaseBill(db::Connection &c, qint64 grn);
 
 // Refills GrnPrint with the lines of one GRN, in one transaction.
 void fillGrnPrint(db::Connection &c, qint64 grnNo);

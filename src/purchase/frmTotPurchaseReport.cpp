@@ -10,6 +10,7 @@
 #include "shell/Database.h"
 #include "shell/DbWork.h"
 #include "shell/Module2.h"
+#include "shell/NumberLimits.h"
 #include "shell/WindowRegistry.h"
 
 namespace purchase {
@@ -120,13 +121,11 @@ void frmTotPurchaseReport::lookUpInternalNo()
 
 void frmTotPurchaseReport::cmdDelete_Click()
 {
-    // A GRN that is not a whole number, or that no bill has, is refused before the
-    // question: the delete would otherwise report a bill deleted that never was.
-    const qint64 grn = grnNumber(tGrnNo->text());
-    if (grn == 0) {
-        refuse(QStringLiteral("Please Enter A Valid GRN Number"), tGrnNo);
+    // The GRN is read as every number box is: a text that is no whole number, or that
+    // fills the box (the start of a longer paste it cut), is refused before the question.
+    const std::optional<double> grn = shell::checkedNumber(tGrnNo, QStringLiteral("GRN No."), shell::RecordNumber);
+    if (!grn)
         return;
-    }
     Module2::PrintAnswer = MsgBox(
         QStringLiteral("PURCHASE BILL DELETE - (OK To DELETE THE CURRENT PURCHASE BILL, Cancel To EXIT) "), vbOKCancel,
         Module2::ShopTitle);
@@ -135,7 +134,7 @@ void frmTotPurchaseReport::cmdDelete_Click()
 
     GrnDeletion outcome = GrnDeletion::NoSuchGrn;
     if (!shell::reportedLongWork(this, QStringLiteral("Deleting the purchase bill..."),
-                                  [&](LongWork &) { outcome = deletePurchaseBill(shell::connection(), tGrnNo->text()); }))
+                                  [&](LongWork &) { outcome = deletePurchaseBill(shell::connection(), qint64(*grn)); }))
         return;
     if (outcome != GrnDeletion::Deleted) {
         refuse(QStringLiteral("NO PURCHASE BILL IN THIS GRN NUMBER"), tGrnNo);

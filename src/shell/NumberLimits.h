@@ -25,6 +25,10 @@ struct NumberLimits
 inline constexpr NumberLimits AnyNumber{-std::numeric_limits<double>::infinity(),
                                         std::numeric_limits<double>::infinity(), -1};
 
+// The number of a record to change or delete (a gift code, a GRN number): a whole
+// number of at least 1 that fits a key column on either database (an int on SQL Server).
+inline constexpr NumberLimits RecordNumber{1, 2147483647, 0};
+
 // The value of the text when it is such a number, read once from the text as typed
 // (blanks of any kind around it allowed, none inside): "18.50" -> 18.5; "1e-400",
 // "0.000...01" with more places than the box allows, or more than a double holds,

@@ -317,7 +317,7 @@ protected:
 
 TEST_F(PurchaseDeletionTest, DeletesTheBillItsJournalAndItsPaymentsTogether)
 {
-    EXPECT_EQ(deletePurchaseBill(Module2::DbConnection, QStringLiteral(" 1 ")), GrnDeletion::Deleted);
+    EXPECT_EQ(deletePurchaseBill(Module2::DbConnection, grnNumber(QStringLiteral(" 1 "))), GrnDeletion::Deleted);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Purchase WHERE GrnNo = 1")).toInt(), 0);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM PurchaseTemp WHERE GrnNo = 1")).toInt(), 0);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE InternalNo IN (501, 601, 602)")).toInt(), 0);
@@ -326,7 +326,7 @@ TEST_F(PurchaseDeletionTest, DeletesTheBillItsJournalAndItsPaymentsTogether)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Stock FROM items WHERE iCode = 10")).toDouble(), 40.0);
     // A header without lines or payments goes all the same; a number pasted between blanks
     // of any kind is that number.
-    EXPECT_EQ(deletePurchaseBill(Module2::DbConnection, QString::fromUtf8("\u00a0\v2\u2007\u3000")),
+    EXPECT_EQ(deletePurchaseBill(Module2::DbConnection, grnNumber(QString::fromUtf8("\u00a0\v2\u2007\u3000"))),
               GrnDeletion::Deleted);
     EXPECT_EQ(counts(), QStringList({"1", "1", "2", "1"}));
 }
@@ -334,15 +334,16 @@ TEST_F(PurchaseDeletionTest, DeletesTheBillItsJournalAndItsPaymentsTogether)
 TEST_F(PurchaseDeletionTest, RefusesWhatIsNoBillAndLeavesTheDatabaseAsItWas)
 {
     const QStringList before = counts();
-    for (const char *text : {"", "12a", "1.5", "0", "-1", "abc", "1 2", "1\u00a02", "\u00a0"})
-        EXPECT_EQ(deletePurchaseBill(Module2::DbConnection, QString::fromUtf8(text)), GrnDeletion::NotAWholeNumber)
-            << text;
-    EXPECT_EQ(deletePurchaseBill(Module2::DbConnection, QStringLiteral("3")), GrnDeletion::NoSuchGrn);
+    // No GRN number at all: the look-up and the view read nothing for these.
+    for (const char *text : {"", "12a", "1.5", "0", "-1", "abc", "1 2", "1\u00a02", "\u00a0", "1e0", "2147483648"})
+        EXPECT_EQ(grnNumber(QString::fromUtf8(text)), 0) << text;
+    EXPECT_EQ(grnNumber(QStringLiteral("1") + QChar(0) + QStringLiteral("3")), 0) << "a NUL inside";
+    EXPECT_EQ(deletePurchaseBill(Module2::DbConnection, 3), GrnDeletion::NoSuchGrn);
     EXPECT_EQ(counts(), before);
 
     // A statement failing half-way takes the whole deletion back.
     db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON PurchaseTemp BEGIN SELECT RAISE(ABORT, 'held'); END"));
-    EXPECT_THROW(deletePurchaseBill(Module2::DbConnection, QStringLiteral("1")), db::DbError);
+    EXPECT_THROW(deletePurchaseBill(Module2::DbConnection, 1), db::DbError);
     EXPECT_EQ(counts(), before);
     EXPECT_FALSE(Module2::DbConnection.inTransaction());
 }
@@ -388,7 +389,7 @@ TEST_F(PurchaseDeletionTest, PanelAsksDeletesListsAgainAndEmptiesItself)
     w->tGrnNo->setText(QStringLiteral("99"));
     w->cmdDelete_Click();
     EXPECT_EQ(messages.prompts().mid(3),
-              QStringList({"Please Enter A Valid GRN Number",
+              QStringList({"GRN No. must be a whole number from 1 to 2147483647.",
                            "PURCHASE BILL DELETE - (OK To DELETE THE CURRENT PURCHASE BILL, Cancel To EXIT) ",
                            "NO PURCHASE BILL IN THIS GRN NUMBER"}));
     EXPECT_EQ(counts(), after);

@@ -7,6 +7,7 @@
 
 #include "gst/frmGstModifySales.h"
 #include "maintenance/SettingsWindows.h"
+#include "purchase/frmTotPurchaseReport.h"
 #include "stock/frmOptimumStock.h"
 
 namespace {
@@ -194,6 +195,102 @@ TEST(RefusedNumbers, NoWindowStoresANumberItsBoxCannotHold)
         EXPECT_EQ(boxes.prompts().first(), c.message);
         EXPECT_EQ(boxes.icon(0), vbCritical);
         EXPECT_EQ(snapshot(kTables), before);
+    }
+}
+
+// The boxes that name the record to change or delete: the gift to edit (its name and
+// points typed by hand), the gift to delete, the purchase bill to delete.
+void giftEditTyped(const QString &text)
+{
+    maintenance::frmGiftAndPoints w;
+    w.Form_Load();
+    w.cmdedit_Click();
+    w.Text1->setText(text);
+    w.Text2->setText("BIG MUG");
+    w.Text3->setText("60");
+    w.cmdSave_Click();
+}
+
+// A name typed by hand where the look-up showed none.
+void giftDeleteTyped(const QString &text)
+{
+    maintenance::frmGiftAndPoints w;
+    w.Form_Load();
+    w.Text1->setText(text);
+    if (w.Text2->text().isEmpty())
+        w.Text2->setText("MUG");
+    w.Command1_Click();
+}
+
+void purchaseDelete(const QString &text)
+{
+    auto *w = qobject_cast<purchase::frmTotPurchaseReport *>(shell::OpenWindow("frmTotPurchaseReport"));
+    ASSERT_TRUE(w);
+    w->tGrnNo->setText(text);
+    w->cmdDelete_Click();
+    shell::closeWindow("frmTotPurchaseReport");
+}
+
+// A paste that the box cuts to a text reading as 1, a NUL inside the number, a number
+// no record has: nothing is changed, and the message says why; record 1 itself is
+// still changed.
+TEST(RefusedNumbers, ARecordToChangeOrDeleteIsTheOneTyped)
+{
+    const QStringList tables = kTables + QStringList{"Purchase", "PurchaseTemp", "Journal", "SupplierCashPay"};
+    // 32 766 zeros and 1234: the box keeps 32 767 characters, the zeros and a 1.
+    const QString paste = QString(32766, u'0') + "1234";
+    const QString nul = QStringLiteral("1") + QChar(0) + "3";
+    const auto cut = [](const QString &caption) {
+        return "The text in " + caption + " fills the box (32767 characters) and may have been cut: nothing was changed.";
+    };
+    const QString noGrn = "NO PURCHASE BILL IN THIS GRN NUMBER";
+    struct Case
+    {
+        const char *box;
+        Entry enter;
+        QString text, message;
+        bool changed = false;
+    };
+    const Case cases[] = {
+        {"Gift Code (edit)", giftEditTyped, paste, cut("Gift Code")},
+        {"Gift Code (edit)", giftEditTyped, nul, "Please Enter The Gift Code"},
+        {"Gift Code (edit)", giftEditTyped, "7", "No gift has the code 7."},
+        {"Gift Code (edit)", giftEditTyped, "1", "Records Modified", true},
+        {"Gift Code (delete)", giftDeleteTyped, paste, cut("Gift Code")},
+        {"Gift Code (delete)", giftDeleteTyped, nul, "Please Enter The Gift Code"},
+        {"Gift Code (delete)", giftDeleteTyped, "7", "No gift has the code 7."},
+        {"Gift Code (delete)", giftDeleteTyped, "1", "Gift Details Deleted", true},
+        {"GRN No.", purchaseDelete, paste, cut("GRN No.")},
+        {"GRN No.", purchaseDelete, nul, "GRN No. must be a whole number from 1 to 2147483647."},
+        {"GRN No.", purchaseDelete, "7", noGrn},
+        {"GRN No.", purchaseDelete, "1", "Purchase Record Deleted", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((QString::fromLatin1(c.box) + " " + c.text.right(8) + " (" + QString::number(c.text.size())
+                      + " characters)")
+                         .toStdString());
+        TestDatabase db;
+        Module2::ShopTitle = "VEMO TEST SHOP";
+        fillShop(db);
+        db.exec("INSERT INTO PurchaseTemp (InternalNo, GrnNo, BillNo, BillDate, Sname, TaxType) "
+                "VALUES (501, 1, 'B1', '2024-06-05', 'ABC TRADERS', 'TOT')");
+        db.exec("INSERT INTO Purchase (GrnNo, BillNo, BillDate, iCode, iName, Qty) "
+                "VALUES (1, 'B1', '2024-06-05', 1, 'RICE', 10)");
+        db.exec("INSERT INTO SupplierCashPay (GrnNo, InternalNo) VALUES (1, 601)");
+        db.exec("INSERT INTO Journal (InternalNo, TransDate, TransAmount, LedgerType) VALUES "
+                "(501, '2024-06-05', 1000, 1), (601, '2024-06-06', 400, 2)");
+        const auto before = snapshot(tables);
+        ScriptedMessages boxes;
+        c.enter(c.text);
+        closeEverything();
+        ASSERT_GE(boxes.count(), 1);
+        const int last = boxes.count() - 1;
+        EXPECT_EQ(boxes.prompts().last(), c.message);
+        EXPECT_EQ(boxes.icon(last), c.changed ? vbInformation : vbCritical);
+        if (c.changed)
+            EXPECT_NE(snapshot(tables), before);
+        else
+            EXPECT_EQ(snapshot(tables), before);
     }
 }
 
