@@ -20,6 +20,7 @@ db::Query b2bRegisterQuery(const Period &p)
 {
     return {QStringLiteral("SELECT %1, CAST(t.BillNo AS VARCHAR(20)), t.BillDate, t.NetAmount, s.iIGst, "
                            "SUM(s.Amount), SUM(COALESCE(s.iCGstAmt, 0) + COALESCE(s.iSGstAmt, 0) + COALESCE(s.iIGstAmt, 0)), %2 "
+                           ", MAX(CASE WHEN COALESCE(s.iIGstAmt, 0) <> 0 THEN 1 ELSE 0 END) "
                            "FROM Sales1 s INNER JOIN SalesTemp1 t ON s.BillNo = t.BillNo "
                            "WHERE %3 "
                            "GROUP BY t.GstNo, t.BillNo, t.BillDate, t.NetAmount, s.iIGst, t.Cname "

@@ -20,7 +20,7 @@ struct Period
 };
 
 // B2B invoices per invoice and rate: GSTIN, bill no, date, invoice value, rate,
-// taxable value, tax, customer name.
+// taxable value, tax, customer name, and 1 where the lines carry IGST (else 0).
 db::Query b2bRegisterQuery(const Period &p);
 // Purchase lines under GST (tax type not 'TOT') per GRN, bill and rate: GSTIN, bill
 // no, date, bill value, rate, taxable value, tax, supplier name, GRN, tax type.

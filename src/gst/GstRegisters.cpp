@@ -1,6 +1,12 @@
 #include "gst/GstRegisters.h"
 
+#include <QSet>
+
+#include "db/TableReader.h"
+#include "platform/FlexGrid.h"
+#include "platform/LongWork.h"
 #include "platform/MsgBox.h"
+#include "shell/Database.h"
 #include "shell/Module2.h"
 #include "shell/PlaceOfSupply.h"
 #include "shell/WindowRegistry.h"
@@ -39,6 +45,76 @@ frmBtoB::frmBtoB() : GstWindow(QStringLiteral("frmBtoB"), QStringLiteral("B to B
     addTotal(QStringLiteral("tCgst"), QStringLiteral("TAX "), 7, Amount10);
 }
 
+shell::ViewData frmBtoB::runQueries(LongWork &work)
+{
+    // The query's last field, whether a row's lines carry IGST, read beside the grid's
+    // columns in the same statement, so that it matches the rows listed.
+    shell::ViewData data = newData();
+    const int flag = data.rows.cols();
+    data.rows.setCols(flag + 1);
+    data.rows.setType(flag, CellType::number());
+    db::TableLayout layout{{db::TableLayout::Serial}};
+    for (int field = 0; field < flag; ++field)
+        layout.fieldOf.push_back(field);
+    data.records += db::readTable(shell::connection(), viewQuery(), layout, data.rows, work.callback());
+
+    // An invoice is charged IGST when any of its lines is, whatever the rate: all its
+    // rows are then an inter-state supply.
+    QSet<QString> igstInvoices;
+    for (int r = 0; r < data.rows.rows(); ++r)
+        if (data.rows.number(r, flag) != 0)
+            igstInvoices.insert(data.rows.text(r, 2));
+    m_readIgst.assign(std::size_t(data.rows.rows()), false);
+    for (int r = 0; r < data.rows.rows(); ++r)
+        m_readIgst[std::size_t(r)] = igstInvoices.contains(data.rows.text(r, 2));
+    data.rows.setCols(flag);
+    return data;
+}
+
+void frmBtoB::afterFill(const shell::ViewData &)
+{
+    m_igst = std::move(m_readIgst);
+    m_readIgst.clear();
+}
+
+frmBtoB::Places frmBtoB::placesOfSupply() const
+{
+    // An invoice charged CGST and SGST is supplied in the shop's own state (also to a
+    // customer of another state who bought over the counter); one charged IGST is an
+    // inter-state supply, to the state of its customer's GSTIN.
+    const QString own = shell::placeOfSupply(Module2::ShopPlaceOfSupply).value_or(QString());
+    const FlexGrid &grid = *MSHF();
+    Places places;
+    QStringList refused; // invoices charged IGST to a GSTIN of no state, and those GSTINs
+    QStringList refusedGstins;
+    for (int r = 1; r < grid.rows(); ++r) {
+        const bool igst = std::size_t(r - 1) < m_igst.size() && m_igst[std::size_t(r - 1)];
+        const QString gstin = grid.textMatrix(r, 1);
+        if (!igst || gstin.isEmpty()) { // a row without GSTIN is not exported
+            places.perRow << own;
+            continue;
+        }
+        const std::optional<QString> state = shell::placeOfSupplyOfGstin(gstin);
+        if (!state && !refused.contains(grid.textMatrix(r, 2))) {
+            refused << grid.textMatrix(r, 2);
+            refusedGstins << gstin;
+        }
+        places.perRow << state.value_or(QString());
+    }
+    if (refused.isEmpty())
+        return places;
+    places.problem = QStringLiteral("Invoice %1 is charged IGST, so its place of supply is the state of its customer's "
+                                    "GSTIN, but the GSTIN %2 does not begin with a GST state code (%3).")
+                         .arg(refused.first(), refusedGstins.first(), shell::gstStateCodes());
+    if (refused.size() > 1)
+        places.problem += QStringLiteral(" Nor do the GSTINs of these other IGST invoices: %1.")
+                              .arg(refused.mid(1).join(QStringLiteral(", ")));
+    places.problem += refused.size() > 1
+                          ? QStringLiteral(" Correct those GSTINs and export again: nothing was exported.")
+                          : QStringLiteral(" Correct the invoice's GSTIN and export again: nothing was exported.");
+    return places;
+}
+
 bool frmBtoB::checkExport()
 {
     // The place of supply goes into every invoice of the return: a value of another
@@ -52,6 +128,11 @@ bool frmBtoB::checkExport()
                vbCritical, Module2::ShopTitle);
         return false;
     }
+    const Places places = placesOfSupply();
+    if (!places.problem.isEmpty()) {
+        MsgBox(places.problem, vbCritical, Module2::ShopTitle);
+        return false;
+    }
     return true;
 }
 
@@ -62,7 +143,7 @@ shell::WorkbookLayout frmBtoB::workbookLayout() const
                         "Reverse Charge", "Invoice Type", "E-Commerce GSTIN", "Rate", "Taxable Value", "Tax Amount"},
                        {SheetCell::textOf(1), SheetCell::nameOf(8), SheetCell::textOf(2, "A"), SheetCell::dateOf(3),
                         SheetCell::amountOf(4),
-                        SheetCell::constant(shell::placeOfSupply(Module2::ShopPlaceOfSupply).value_or(QString())),
+                        SheetCell::perRow(placesOfSupply().perRow),
                         SheetCell::constant("N"), SheetCell::constant("Regular"), SheetCell::constant({}),
                         SheetCell::amountOf(5), SheetCell::amountOf(6), SheetCell::amountOf(7)})}};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "gst/GstQueries.h"
 #include "gst/GstWindow.h"
 
@@ -15,7 +17,24 @@ public:
 
 protected:
     Query viewQuery() override { return b2bRegisterQuery({fromDate(), toDate()}); }
+    shell::ViewData runQueries(LongWork &work) override;
+    void afterFill(const shell::ViewData &data) override;
     bool checkExport() override;
+
+private:
+    // The place of supply of each grid row from row 1, or what keeps an invoice from
+    // having one.
+    struct Places
+    {
+        QStringList perRow;
+        QString problem;
+    };
+    Places placesOfSupply() const;
+
+    // Per grid row from row 1: its invoice is charged IGST (the last View's, and the
+    // View being read until it fills the grid).
+    std::vector<bool> m_igst;
+    std::vector<bool> m_readIgst;
 };
 
 // The purchases under GST per GRN and rate, exported to "Gst.xls".

@@ -114,15 +114,25 @@ Reading read(const QString &value)
         return {nullptr, QStringLiteral("\"%1\" has no state's name after the hyphen").arg(text)};
     const GstState *state = stateOf(match.capturedView(1));
     if (!state)
-        return {nullptr, QStringLiteral("\"%1\": %2 is no GST state code (01 to 38, or 97 for Other Territory)")
-                             .arg(text, match.captured(1))};
+        return {nullptr, QStringLiteral("\"%1\": %2 is no GST state code (%3)")
+                             .arg(text, match.captured(1), gstStateCodes())};
     if (!namesState(*state, match.captured(4)))
         return {nullptr, QStringLiteral("\"%1\": %2 is the GST state code of %3")
                              .arg(text, match.captured(1), QString::fromLatin1(state->name))};
     return {state, QString()};
 }
 
+QString spelling(const GstState &state)
+{
+    return QStringLiteral("%1-%2").arg(QLatin1String(state.code), QLatin1String(state.name));
+}
+
 } // namespace
+
+QString gstStateCodes()
+{
+    return QStringLiteral("01 to 38, or 97 for Other Territory");
+}
 
 QString placeOfSupplyForm()
 {
@@ -139,7 +149,15 @@ std::optional<QString> placeOfSupply(const QString &value)
     const GstState *state = read(value).state;
     if (!state)
         return std::nullopt;
-    return QStringLiteral("%1-%2").arg(QLatin1String(state->code), QLatin1String(state->name));
+    return spelling(*state);
+}
+
+std::optional<QString> placeOfSupplyOfGstin(const QString &gstin)
+{
+    const GstState *state = stateOf(QStringView(gstin).trimmed().left(2));
+    if (!state)
+        return std::nullopt;
+    return spelling(*state);
 }
 
 } // namespace shell

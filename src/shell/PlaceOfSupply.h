@@ -7,7 +7,8 @@
 // The shop's place of supply (the setting ShopPlaceOfSupply) as a GST return takes it:
 // the two-digit GST state code, a hyphen and the state's name, "32-Kerala". The settings
 // tool checks it before writing it, the B2B export before exporting; both write the
-// state list's spelling of it.
+// state list's spelling of it. The B2B export also writes the state of a customer's GSTIN
+// in that spelling, for an invoice charged IGST.
 namespace shell {
 
 // "the two-digit GST state code, a hyphen and the state's name (for example 32-Kerala)"
@@ -19,6 +20,14 @@ QString placeOfSupplyForm();
 // nothing otherwise. What is stored and exported is this spelling, which a return tool
 // matches.
 std::optional<QString> placeOfSupply(const QString &value);
+
+// The place of supply of a customer's GSTIN, which opens with the two-digit GST state code
+// of the customer's state: that state in the list's spelling ("29-Karnataka"); nothing when
+// the GSTIN does not begin with a code of the list.
+std::optional<QString> placeOfSupplyOfGstin(const QString &gstin);
+
+// The codes of the list, to name in a message: "01 to 38, or 97 for Other Territory".
+QString gstStateCodes();
 
 // What is wrong with a value, to follow the setting's name in a message that then says
 // the form once: "is empty", "\"32 - Kerala\" has blanks around the hyphen",

@@ -44,6 +44,10 @@ QVariant cellValue(const SheetCell &cell, const FlexGrid &grid, int row)
     }
     case SheetCell::Kind::Empty:
         return {};
+    case SheetCell::Kind::PerRow:
+        if (row - 1 < cell.texts.size())
+            return cell.texts[row - 1];
+        return {};
     case SheetCell::Kind::Amount:
         // The figure as the grid shows it, to the paisa (the decimal rounding of Format).
         return Format(grid.number(row, cell.column), QStringLiteral("0.00")).toDouble();

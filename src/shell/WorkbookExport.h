@@ -22,10 +22,12 @@ struct SheetCell
         Amount,   // the cell's number as shown, rounded to 2 decimals, a number formatted "0.00"
         Constant, // a fixed text
         Empty,    // nothing written
+        PerRow,   // a text the window worked out for each grid row
     };
     Kind kind = Kind::Text;
     int column = -1;
     QString text = {}; // the constant, or a suffix after a Text cell ("A")
+    QStringList texts = {}; // PerRow: the text of grid row r is texts[r - 1]
 
     static SheetCell textOf(int column, const QString &suffix = {}) { return {Kind::Text, column, suffix}; }
     static SheetCell nameOf(int column) { return {Kind::Name, column, {}}; }
@@ -34,6 +36,8 @@ struct SheetCell
     static SheetCell constant(const QString &text) { return {Kind::Constant, -1, text}; }
     // A column the layout names for no value: the cell stays empty.
     static SheetCell none() { return {Kind::Empty, -1, {}}; }
+    // A text per grid row from row 1 on (a row past the list's end: nothing written).
+    static SheetCell perRow(const QStringList &texts) { return {Kind::PerRow, -1, {}, texts}; }
 };
 
 // A block of the sheet: an optional title row, the header row, then one row per grid

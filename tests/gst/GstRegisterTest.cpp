@@ -312,6 +312,82 @@ TEST_F(GstRegisters, B2BExportRefusesWithoutPlaceOfSupply)
     EXPECT_TRUE(messages.prompts().at(0).contains("ShopPlaceOfSupply"));
 }
 
+// An invoice charged IGST is an inter-state supply: its place of supply is its customer's
+// state (the first two digits of the GSTIN), whatever rates its lines carry; an invoice
+// charged CGST and SGST is the shop's own, even to a customer of another state. An IGST
+// invoice whose GSTIN opens with no state code refuses the whole export.
+TEST_F(GstRegisters, B2BPlaceOfSupplyIsTheCustomersStateOnIgstInvoices)
+{
+    const QVariantList headers[] = {{2001, "2024-06-03", 118.0, "29KKKKK1234F1Z5", "BANGALORE STORES"},
+                                    {2002, "2024-06-04", 112.0, "", "WALK IN"},
+                                    {2003, "2024-06-05", 105.0, "27MMMMM1234F1Z5", "PUNE TRAVELLER"},
+                                    {2004, "2024-06-06", 105.0, "32KKKKK1234F1Z5", "KOCHI HOTEL"},
+                                    {2005, "2024-06-07", 168.0, "33TTTTT1234F1Z5", "CHENNAI MESS"},
+                                    {2006, "2024-07-01", 118.0, "99ABCDE1234F1Z5", "ODD GSTIN"},
+                                    {2007, "2024-07-02", 105.0, "32KKKKK1234F1Z5", "KOCHI HOTEL"},
+                                    {2008, "2024-08-01", 130.0, "00ABCDE1234F1Z5", "ZERO CODE"},
+                                    {2009, "2024-08-02", 112.0, "ABCDE", "NO CODE"},
+                                    {2010, "2024-08-03", 105.0, "99ABCDE1234F1Z5", "NOT CHARGED IGST"}};
+    for (const auto &h : headers)
+        db.exec("INSERT INTO SalesTemp1 (BillNo, BillDate, NetAmount, GstNo, Cname) VALUES (?,?,?,?,?)", h);
+    const QVariantList lines[] = {
+        // BillNo, BillDate, Amount, rate, CGST, SGST, IGST
+        {2001, "2024-06-03", 100.0, 18.0, 0.0, 0.0, 18.0},
+        {2002, "2024-06-04", 100.0, 12.0, 0.0, 0.0, 12.0},            // no GSTIN: not exported
+        {2003, "2024-06-05", 100.0, 5.0, 2.5, 2.5, 0.0},              // over the counter
+        {2004, "2024-06-06", 100.0, 5.0, 2.5, 2.5, QVariant()},
+        {2005, "2024-06-07", 100.0, 12.0, 0.0, 0.0, 12.0},            // two IGST rates and
+        {2005, "2024-06-07", 20.0, 18.0, 0.0, 0.0, 3.6},              // an exempt line
+        {2005, "2024-06-07", 40.0, 0.0, 0.0, 0.0, 0.0},
+        {2006, "2024-07-01", 100.0, 18.0, 0.0, 0.0, 18.0},
+        {2007, "2024-07-02", 100.0, 5.0, 2.5, 2.5, 0.0},
+        {2008, "2024-08-01", 100.0, 18.0, 0.0, 0.0, 18.0},
+        {2008, "2024-08-01", 10.0, 12.0, 0.0, 0.0, 1.2},
+        {2009, "2024-08-02", 100.0, 12.0, 0.0, 0.0, 12.0},
+        {2010, "2024-08-03", 100.0, 5.0, 2.5, 2.5, 0.0}};
+    for (const auto &l : lines)
+        db.exec("INSERT INTO Sales1 (BillNo, BillDate, Amount, iIGst, iCGstAmt, iSGstAmt, iIGstAmt) "
+                "VALUES (?,?,?,?,?,?,?)",
+                l);
+    TestOffice office;
+    ASSERT_TRUE(office.ready());
+    const QString path = db.folder() + "/Gst.xls";
+    platform::OfficeWorkbook::createEmpty(path, office.options());
+
+    view("frmBtoB", "2024-06-01", "2024-06-30")->cmdprint_Click();
+    ASSERT_EQ(messages.prompts(), QStringList{"Exported to Excell Sucessfully"});
+    auto book = platform::OfficeWorkbook::bind(path, office.options());
+    const int sheets = book->sheetCount();
+    QList<QStringList> exported; // GSTIN, invoice, place of supply
+    for (const QVariantList &row : sheetCells(*book, sheets - 1, 7, 12).mid(1))
+        exported << QStringList{row.at(0).toString(), row.at(2).toString(), row.at(5).toString()};
+    EXPECT_EQ(exported, (QList<QStringList>{{"29KKKKK1234F1Z5", "2001A", "29-Karnataka"},
+                                            {"27MMMMM1234F1Z5", "2003A", "32-Kerala"},
+                                            {"32KKKKK1234F1Z5", "2004A", "32-Kerala"},
+                                            {"33TTTTT1234F1Z5", "2005A", "33-Tamil Nadu"},
+                                            {"33TTTTT1234F1Z5", "2005A", "33-Tamil Nadu"},
+                                            {"33TTTTT1234F1Z5", "2005A", "33-Tamil Nadu"}}));
+
+    view("frmBtoB", "2024-07-01", "2024-07-31")->cmdprint_Click();
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.prompts().at(1),
+              "Invoice 2006 is charged IGST, so its place of supply is the state of its customer's GSTIN, but "
+              "the GSTIN 99ABCDE1234F1Z5 does not begin with a GST state code (01 to 38, or 97 for Other "
+              "Territory). Correct the invoice's GSTIN and export again: nothing was exported.");
+    EXPECT_EQ(messages.icon(1), vbCritical);
+    // Each invoice named once, however many rates it has; one not charged IGST is no fault.
+    view("frmBtoB", "2024-08-01", "2024-08-31")->cmdprint_Click();
+    ASSERT_EQ(messages.count(), 3);
+    EXPECT_EQ(messages.prompts().at(2),
+              "Invoice 2008 is charged IGST, so its place of supply is the state of its customer's GSTIN, but "
+              "the GSTIN 00ABCDE1234F1Z5 does not begin with a GST state code (01 to 38, or 97 for Other "
+              "Territory). Nor do the GSTINs of these other IGST invoices: 2009. Correct those GSTINs and export "
+              "again: nothing was exported.");
+    EXPECT_EQ(book->sheetCount(), sheets); // no sheet added, the last export's rows as they were
+    EXPECT_EQ(book->cell(sheets - 1, 1, 2).toString(), "2001A");
+    book->close();
+}
+
 TEST_F(GstRegisters, ExportsReadBackFromTheWorkbooks)
 {
     TestOffice office;
