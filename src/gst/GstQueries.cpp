@@ -14,32 +14,49 @@ QString trimmed(const QString &column)
 {
     return QStringLiteral("LTRIM(RTRIM(%1))").arg(column);
 }
+
+// A line's full GST rate, an empty one read as 0 % (as the sales windows read it), so
+// that its lines group with those at 0 %: NULL, or the empty text the billing program
+// may leave, which SQLite's arithmetic reads as 0 (on SQL Server the column is a number).
+// Grouped on, and selected, as this same expression.
+QString rateOf(const QString &column)
+{
+    return QStringLiteral("(COALESCE(%1, 0) + 0.0)").arg(column);
+}
+
+// The three taxes of a line, an empty one 0; `prefix` names the line's table ("s.").
+QString taxesOf(const QString &prefix = {})
+{
+    return QStringLiteral("COALESCE(%1iCGstAmt, 0) + COALESCE(%1iSGstAmt, 0) + COALESCE(%1iIGstAmt, 0)").arg(prefix);
+}
 } // namespace
 
 db::Query b2bRegisterQuery(const Period &p)
 {
-    return {QStringLiteral("SELECT %1, CAST(t.BillNo AS VARCHAR(20)), t.BillDate, t.NetAmount, s.iIGst, "
-                           "SUM(s.Amount), SUM(COALESCE(s.iCGstAmt, 0) + COALESCE(s.iSGstAmt, 0) + COALESCE(s.iIGstAmt, 0)), %2 "
-                           ", MAX(CASE WHEN COALESCE(s.iIGstAmt, 0) <> 0 THEN 1 ELSE 0 END) "
+    const QString rate = rateOf(QStringLiteral("s.iIGst"));
+    return {QStringLiteral("SELECT %1, CAST(t.BillNo AS VARCHAR(20)), t.BillDate, t.NetAmount, %2, %3, %4, %5, "
+                           "MAX(CASE WHEN COALESCE(s.iIGstAmt, 0) <> 0 THEN 1 ELSE 0 END) "
                            "FROM Sales1 s INNER JOIN SalesTemp1 t ON s.BillNo = t.BillNo "
-                           "WHERE %3 "
-                           "GROUP BY t.GstNo, t.BillNo, t.BillDate, t.NetAmount, s.iIGst, t.Cname "
-                           "ORDER BY t.BillNo, s.iIGst")
-                .arg(trimmed("t.GstNo"), trimmed("t.Cname"), db::periodFilter("t.BillDate")),
+                           "WHERE %6 "
+                           "GROUP BY t.GstNo, t.BillNo, t.BillDate, t.NetAmount, %2, t.Cname "
+                           "ORDER BY t.BillNo, %2")
+                .arg(trimmed("t.GstNo"), rate, db::exactSum(QStringLiteral("s.Amount")),
+                     db::exactSum(taxesOf(QStringLiteral("s."))), trimmed("t.Cname"), db::periodFilter("t.BillDate")),
             db::periodParams(p.from, p.to)};
 }
 
 db::Query gstPurchaseQuery(const Period &p)
 {
     // Bill numbers and names group as SQL Server groups them: case and trailing blanks aside.
-    return {QStringLiteral("SELECT %1, %2, p.BillDate, h.AfterDiscount, p.iIGst, SUM(p.Amount), "
-                           "SUM(COALESCE(p.iCGstAmt, 0) + COALESCE(p.iSGstAmt, 0) + COALESCE(p.iIGstAmt, 0)), %3, p.GrnNo, MIN(p.TaxType) "
+    const QString rate = rateOf(QStringLiteral("p.iIGst"));
+    return {QStringLiteral("SELECT %1, %2, p.BillDate, h.AfterDiscount, %3, %4, %5, %6, p.GrnNo, MIN(p.TaxType) "
                            "FROM Purchase p LEFT JOIN PurchaseTemp h ON p.GrnNo = h.GrnNo "
-                           "WHERE %4 AND p.TaxType <> 'TOT' "
-                           "GROUP BY p.GrnNo, UPPER(RTRIM(p.BillNo)), p.BillDate, p.iIGst, UPPER(RTRIM(p.TaxType)), "
+                           "WHERE %7 AND p.TaxType <> 'TOT' "
+                           "GROUP BY p.GrnNo, UPPER(RTRIM(p.BillNo)), p.BillDate, %3, UPPER(RTRIM(p.TaxType)), "
                            "h.AfterDiscount, UPPER(RTRIM(h.GstNo)), UPPER(RTRIM(h.Sname)) "
-                           "ORDER BY p.GrnNo, UPPER(RTRIM(p.BillNo)), p.iIGst")
-                .arg(trimmed("MIN(h.GstNo)"), trimmed("MIN(p.BillNo)"), trimmed("MIN(h.Sname)"),
+                           "ORDER BY p.GrnNo, UPPER(RTRIM(p.BillNo)), %3")
+                .arg(trimmed("MIN(h.GstNo)"), trimmed("MIN(p.BillNo)"), rate, db::exactSum(QStringLiteral("p.Amount")),
+                     db::exactSum(taxesOf(QStringLiteral("p."))), trimmed("MIN(h.Sname)"),
                      db::periodFilter("p.BillDate")),
             db::periodParams(p.from, p.to)};
 }
@@ -61,23 +78,28 @@ namespace gst {
 
 db::Query hsnB2BQuery(const Period &p)
 {
-    return {QStringLiteral("SELECT LTRIM(RTRIM(MIN(iHSNcode))), %2, SUM(Amount), "
-                           "CASE WHEN iIGst = 0 THEN 0.0 ELSE SUM(Amount) END, "
-                           "SUM(COALESCE(iIGstAmt, 0)), SUM(COALESCE(iCGstAmt, 0)), SUM(COALESCE(iSGstAmt, 0)), iIGst "
-                           "FROM Sales1 WHERE %1 "
-                           "GROUP BY RTRIM(iHSNcode), iIGst ORDER BY iIGst, RTRIM(iHSNcode)")
-                .arg(db::periodFilter("BillDate"), db::exactSum(QStringLiteral("Qty"))),
+    // Sales at 0 %, an empty rate among them, are not taxable.
+    const QString rate = rateOf(QStringLiteral("iIGst"));
+    const QString amount = db::exactSum(QStringLiteral("Amount"));
+    return {QStringLiteral("SELECT LTRIM(RTRIM(MIN(iHSNcode))), %1, %2, CASE WHEN %3 = 0 THEN 0.0 ELSE %2 END, "
+                           "%4, %5, %6, %3 FROM Sales1 WHERE %7 "
+                           "GROUP BY RTRIM(iHSNcode), %3 ORDER BY %3, RTRIM(iHSNcode)")
+                .arg(db::exactSum(QStringLiteral("Qty")), amount, rate,
+                     db::exactSum(QStringLiteral("COALESCE(iIGstAmt, 0)")),
+                     db::exactSum(QStringLiteral("COALESCE(iCGstAmt, 0)")),
+                     db::exactSum(QStringLiteral("COALESCE(iSGstAmt, 0)")), db::periodFilter("BillDate")),
             db::periodParams(p.from, p.to)};
 }
 
 db::Query rateOfGstQuery(const Period &p, RateSource source)
 {
     const bool purchases = source == RateSource::InterStatePurchases;
+    const QString rate = rateOf(QStringLiteral("iIGst"));
     QVariantList params = db::periodParams(p.from, p.to);
     params << (purchases ? QStringLiteral("IGST") : QStringLiteral("SGST"));
-    return {QStringLiteral("SELECT SUM(Amount), iIGst, SUM(COALESCE(iCGstAmt, 0) + COALESCE(iSGstAmt, 0) + COALESCE(iIGstAmt, 0)) FROM %1 "
-                           "WHERE %2 AND TaxType = ? GROUP BY iIGst ORDER BY iIGst")
-                .arg(purchases ? QStringLiteral("Purchase") : QStringLiteral("Sales1"), db::periodFilter("BillDate")),
+    return {QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 AND TaxType = ? GROUP BY %2 ORDER BY %2")
+                .arg(db::exactSum(QStringLiteral("Amount")), rate, db::exactSum(taxesOf()),
+                     purchases ? QStringLiteral("Purchase") : QStringLiteral("Sales1"), db::periodFilter("BillDate")),
             params};
 }
 

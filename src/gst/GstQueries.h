@@ -20,10 +20,12 @@ struct Period
 };
 
 // B2B invoices per invoice and rate: GSTIN, bill no, date, invoice value, rate,
-// taxable value, tax, customer name, and 1 where the lines carry IGST (else 0).
+// taxable value, tax, customer name, and 1 where the lines carry IGST (else 0). The sums
+// are exact (db::exactSum); an empty rate (NULL or an empty text) is 0 %, in the row of 0 %.
 db::Query b2bRegisterQuery(const Period &p);
 // Purchase lines under GST (tax type not 'TOT') per GRN, bill and rate: GSTIN, bill
-// no, date, bill value, rate, taxable value, tax, supplier name, GRN, tax type.
+// no, date, bill value, rate, taxable value, tax, supplier name, GRN, tax type. Sums
+// and rates as in b2bRegisterQuery.
 db::Query gstPurchaseQuery(const Period &p);
 // Purchase bill headers of one tax type: GSTIN, bill no, date, net amount, taxable
 // value, then CGST and SGST ('SGST') or IGST ('IGST'), supplier name.
@@ -35,10 +37,11 @@ db::Query taxTypePurchaseQuery(const Period &p, TaxType type);
 namespace gst {
 
 // B2B lines per HSN code and rate, rate 0 first: HSN, quantity, value, taxable value
-// (0 at rate 0), IGST, CGST, SGST, rate.
+// (0 at rate 0), IGST, CGST, SGST, rate. Sums and rates as in b2bRegisterQuery.
 db::Query hsnB2BQuery(const Period &p);
 // Lines of one tax type per rate (ascending): amount, rate, tax. From `Purchase`
-// ('IGST', inter-state purchases) or `Sales1` ('SGST', B2B sales in the state).
+// ('IGST', inter-state purchases) or `Sales1` ('SGST', B2B sales in the state). Sums
+// and rates as in b2bRegisterQuery.
 enum class RateSource { InterStatePurchases, B2BSales };
 db::Query rateOfGstQuery(const Period &p, RateSource source);
 

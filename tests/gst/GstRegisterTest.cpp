@@ -1,6 +1,7 @@
 // The B2B, purchase, HSN-of-B2B and rate-of-GST windows: their grids and totals on one
 // fixture with every rate, NULLs, names differing in case and trailing blanks, and
-// their sheets in a real workbook.
+// their sheets in a real workbook; and on lines of their own, sums on a half paisa and
+// empty rates.
 #include "../sales/SalesTestSupport.h"
 
 #include <QGroupBox>
@@ -75,7 +76,8 @@ struct WindowCase
     Texts boxes;
 };
 
-class GstRegisters : public ::testing::Test
+// The windows on a database of the test's own lines.
+class GstWindows : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -83,8 +85,6 @@ protected:
         Module2::ShopTitle = QStringLiteral("VEMO TEST SHOP");
         Module2::ShopPlaceOfSupply = QStringLiteral("32-Kerala");
         Module2::InstallFolder = db.folder();
-        b2bFixture(db);
-        purchaseFixture(db);
     }
     void TearDown() override { closeEverything(); }
 
@@ -101,6 +101,18 @@ protected:
 
     TestDatabase db;
     ScriptedMessages messages;
+};
+
+// The windows on the fixture above.
+class GstRegisters : public GstWindows
+{
+protected:
+    void SetUp() override
+    {
+        GstWindows::SetUp();
+        b2bFixture(db);
+        purchaseFixture(db);
+    }
 };
 
 QList<QStringList> dataRows(const FlexGrid *grid)
@@ -433,4 +445,145 @@ TEST_F(GstRegisters, ExportsReadBackFromTheWorkbooks)
     gst->close();
     sgst->close();
     gstr3->close();
+}
+
+namespace {
+
+// What a window shows and exports after a View: its grid rows from 1, its footer boxes,
+// and the rows of its sheet from `firstSheetRow` (the first data row).
+struct ShownCase
+{
+    const char *window;
+    QList<QStringList> rows;
+    Texts boxes;
+    int firstSheetRow;
+    QList<QVariantList> sheetRows; // each compared from sheetColumn on
+    int sheetColumn = 0;
+    int sheetSize = -1; // the sheet's rows, headers and titles included; -1: not checked
+};
+
+void expectShown(gst::GstWindow *w, const ShownCase &c)
+{
+    EXPECT_EQ(dataRows(w->MSHF()), c.rows);
+    for (auto it = c.boxes.begin(); it != c.boxes.end(); ++it)
+        EXPECT_EQ(boxText(w, qPrintable(it.key())), it.value()) << it.key().toStdString();
+    const shell::SheetContent sheet = shell::sheetContent(w->workbookLayout());
+    if (c.sheetSize >= 0) {
+        EXPECT_EQ(sheet.rows.size(), c.sheetSize);
+    }
+    ASSERT_GE(sheet.rows.size(), c.firstSheetRow + c.sheetRows.size());
+    for (int i = 0; i < c.sheetRows.size(); ++i)
+        EXPECT_EQ(sheet.rows[c.firstSheetRow + i].mid(c.sheetColumn, c.sheetRows[i].size()), c.sheetRows[i])
+            << "sheet row " << c.firstSheetRow + i;
+}
+
+} // namespace
+
+TEST_F(GstWindows, EveryMoneySumIsAddedExactlyAndRoundedOnce)
+{
+    // 29 lines of three places adding up to exactly 157 776.985 (28 x 5400.017 +
+    // 6576.509), where adding them in binary gives 157 776.98499999987. Each tax of a
+    // B2B line is its amount, so that each tax column falls on the half paisa too, and
+    // a line's three taxes add up to 473 330.955.
+    db.exec("BEGIN");
+    db.exec("INSERT INTO SalesTemp1 (BillNo, BillDate, NetAmount, GstNo, Cname) "
+            "VALUES (1045, '2024-04-02', 200000, '32ABCDE1234F1Z5', 'KAYES TRADERS')");
+    db.exec("INSERT INTO PurchaseTemp (GrnNo, BillNo, BillDate, AfterDiscount, GstNo, Sname, TaxType) "
+            "VALUES (7, 'B7', '2024-04-06', 200000, '07DDDDD1234F1Z5', 'DELHI FOODS', 'IGST')");
+    for (int line = 1; line <= 29; ++line) {
+        const double amount = line == 29 ? 6576.509 : 5400.017;
+        db.exec("INSERT INTO Sales1 (BillNo, BillDate, iHSNcode, Qty, Amount, iIGst, iCGstAmt, iSGstAmt, iIGstAmt, "
+                "TaxType) VALUES (1045, '2024-04-02', '0401', 1, ?, 5, ?, ?, ?, 'SGST')",
+                {amount, amount, amount, amount});
+        db.exec("INSERT INTO Purchase (GrnNo, BillNo, BillDate, Amount, iIGst, iCGstAmt, iSGstAmt, iIGstAmt, TaxType) "
+                "VALUES (7, 'B7', '2024-04-06', ?, 12, NULL, NULL, ?, 'IGST')",
+                {amount, amount});
+    }
+    db.exec("COMMIT");
+    const QString half = QStringLiteral("157776.99"), thrice = QStringLiteral("473330.96");
+    const double h = 157776.99, t = 473330.96;
+    const ShownCase cases[] = {
+        {"frmBtoB",
+         {{"1", "32ABCDE1234F1Z5", "1045", "02/04/2024", "200000.00", "5", half, thrice, "KAYES TRADERS"}},
+         {{"tIgst", half}, {"tCgst", thrice}},
+         1, {{5.0, h, t}}, 9},
+        {"frmPurchaseReport",
+         {{"1", "07DDDDD1234F1Z5", "B7", "06/04/2024", "200000.00", "12", half, half, "DELHI FOODS"}},
+         {{"tIgst", half}, {"tCgst", half}},
+         1, {{12.0, h, h, "DELHI FOODS"}}, 8},
+        {"frmHsnB2B",
+         {{"1", "0401", "29.00", half, half, half, half, half}},
+         {{"tBasicAmount", half}, {"tIgst", half}, {"tCgst", half}, {"tSgst", half}},
+         1, {{29.0, h, h, h, h, h}}, 3},
+        {"frmRateOfGstI", {{"1", half, "12.00", half}, {"", "", "", ""}},
+         {{"tTotalPurchase", half}, {"tTotalPurGst", half}}, 1, {{"1", h, 12.0, h}}},
+        {"frmRateOfGstB2B", {{"1", half, "5.00", thrice}}, {{"tTotalSales", half}, {"tTotalSalesGst", thrice}},
+         2, {{"1", h, 5.0, t}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        auto *w = view(c.window);
+        ASSERT_NE(w, nullptr);
+        expectShown(w, c);
+        w->cmdClose_Click();
+    }
+    EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
+}
+
+TEST_F(GstWindows, AnEmptyRateIsZeroPercentInOneRow)
+{
+    // Lines at 0 %, at an empty rate (NULL) and at an empty text: one row for 0 %, not
+    // taxable, beside a row at another rate, in the grid and in the sheet.
+    db.exec("INSERT INTO SalesTemp1 (BillNo, BillDate, NetAmount, GstNo, Cname) "
+            "VALUES (1045, '2024-04-02', 385, '32ABCDE1234F1Z5', 'KAYES TRADERS')");
+    db.exec("INSERT INTO PurchaseTemp (GrnNo, BillNo, BillDate, AfterDiscount, GstNo, Sname, TaxType) "
+            "VALUES (7, 'B7', '2024-04-06', 399, '07DDDDD1234F1Z5', 'DELHI FOODS', 'IGST')");
+    // A B2B line (its CGST and SGST `half` each) and a purchase line (its IGST `igst`).
+    auto addLines = [&](double amount, const QVariant &salesRate, const QVariant &purchaseRate, double half,
+                        double igst) {
+        db.exec("INSERT INTO Sales1 (BillNo, BillDate, iHSNcode, Qty, Amount, iIGst, iCGstAmt, iSGstAmt, iIGstAmt, "
+                "TaxType) VALUES (1045, '2024-04-02', '0401', 1, ?, ?, ?, ?, NULL, 'SGST')",
+                {amount, salesRate, half, half});
+        db.exec("INSERT INTO Purchase (GrnNo, BillNo, BillDate, Amount, iIGst, iCGstAmt, iSGstAmt, iIGstAmt, TaxType) "
+                "VALUES (7, 'B7', '2024-04-06', ?, ?, NULL, NULL, ?, 'IGST')",
+                {amount, purchaseRate, igst});
+    };
+    const QVariant null(QMetaType::fromType<double>()), emptyText(QString(""));
+    addLines(100.0, 0.0, 0.0, 0, 0);
+    addLines(50.0, null, null, 0, 0);
+    addLines(25.0, emptyText, emptyText, 0, 0);
+    addLines(200.0, 5.0, 12.0, 5, 24);
+    ASSERT_EQ(db.scalar("SELECT COUNT(*) FROM Sales1 WHERE iIGst = ''").toInt(), 1);
+    ASSERT_EQ(db.scalar("SELECT COUNT(*) FROM Purchase WHERE iIGst IS NULL").toInt(), 1);
+    const ShownCase cases[] = {
+        {"frmBtoB",
+         {{"1", "32ABCDE1234F1Z5", "1045", "02/04/2024", "385.00", "0", "175.00", "0.00", "KAYES TRADERS"},
+          {"2", "32ABCDE1234F1Z5", "1045", "02/04/2024", "385.00", "5", "200.00", "10.00", "KAYES TRADERS"}},
+         {{"tIgst", "375.00"}, {"tCgst", "10.00"}},
+         1, {{0.0, 175.0, 0.0}, {5.0, 200.0, 10.0}}, 9, 3},
+        {"frmPurchaseReport",
+         {{"1", "07DDDDD1234F1Z5", "B7", "06/04/2024", "399.00", "0", "175.00", "0.00", "DELHI FOODS"},
+          {"2", "07DDDDD1234F1Z5", "B7", "06/04/2024", "399.00", "12", "200.00", "24.00", "DELHI FOODS"}},
+         {{"tIgst", "375.00"}, {"tCgst", "24.00"}},
+         1, {{0.0, 175.0, 0.0}, {12.0, 200.0, 24.0}}, 8, 3},
+        {"frmHsnB2B",
+         {{"1", "0401", "3.00", "175.00", "0.00", "0.00", "0.00", "0.00"},
+          {"2", "0401", "1.00", "200.00", "200.00", "0.00", "5.00", "5.00"}},
+         {{"tBasicAmount", "200.00"}, {"tCgst", "5.00"}},
+         1, {{175.0, 0.0}, {200.0, 200.0}}, 4, 3},
+        {"frmRateOfGstI", {{"1", "175.00", "0.00", "0.00"}, {"2", "200.00", "12.00", "24.00"}, {"", "", "", ""}},
+         {{"tTotalPurchase", "375.00"}, {"tTotalPurGst", "24.00"}},
+         1, {{"1", 175.0, 0.0, 0.0}, {"2", 200.0, 12.0, 24.0}}, 0, 3},
+        {"frmRateOfGstB2B", {{"1", "175.00", "0.00", "0.00"}, {"2", "200.00", "5.00", "10.00"}},
+         {{"tTotalSales", "375.00"}, {"tTotalSalesGst", "10.00"}},
+         2, {{"1", 175.0, 0.0, 0.0}, {"2", 200.0, 5.0, 10.0}}, 0, 7},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        auto *w = view(c.window);
+        ASSERT_NE(w, nullptr);
+        expectShown(w, c);
+        w->cmdClose_Click();
+    }
+    EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
 }
