@@ -339,8 +339,12 @@ bool Connection::openSqliteFile(const QString &file, bool create)
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_oneResultEach = true;
     m_db.setDatabaseName(file);
+    // The engine's reason alone ("file is not a database") does not say which file.
+    const auto cannotOpen = [&file](const QSqlError &e) {
+        return QStringLiteral("The database file %1 cannot be opened: %2").arg(file, errorText(e));
+    };
     if (!m_db.open()) {
-        m_lastError = errorText(m_db.lastError());
+        m_lastError = cannotOpen(m_db.lastError());
         close();
         return false;
     }
@@ -350,7 +354,7 @@ bool Connection::openSqliteFile(const QString &file, bool create)
     {
         QSqlQuery probe(m_db);
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-            m_lastError = errorText(probe.lastError());
+            m_lastError = cannotOpen(probe.lastError());
             close();
             return false;
         }

@@ -424,7 +424,9 @@ bool sendToPort(const QByteArray &receipt, const QString &portNo, int timeoutMs)
     const QByteArray name = QFile::encodeName(path);
     int fd = -1;
     for (;;) {
-        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+        // A receipt names the customer: a file made here is the owner's alone, from its
+        // creation on; a device or a file that is there already keeps its mode.
+        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0600);
         if (fd >= 0)
             break;
         const int error = errno;

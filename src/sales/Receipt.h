@@ -99,7 +99,7 @@ inline constexpr int kPortTimeoutMs = 5000;
 // The port is opened and written without blocking: one that cannot be opened, takes
 // fewer bytes than were sent, or has not taken them all within timeoutMs (a FIFO with
 // no reader, a stalled printer) is reported to the user in a message naming it, and
-// false is returned; the program goes on.
+// false is returned; the program goes on. A file it creates has mode 0600.
 bool sendToPort(const QByteArray &receipt, const QString &portNo, int timeoutMs = kPortTimeoutMs);
 
 } // namespace Receipt

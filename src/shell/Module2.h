@@ -63,7 +63,8 @@ inline QString ReportFile;
 inline const QString AddItemText;
 
 // Opens DbConnection from ConnectionString. On failure shows "NET WORK PROBLEM OR
-// DATABASE NOT CONNECTED" and returns false; the connection stays unopened.
+// DATABASE NOT CONNECTED" with the reason under it (no password in it) and returns
+// false; the connection stays unopened.
 bool OpenConnection();
 
 // DbRecordset := a new, closed recordset; the previous one is released.

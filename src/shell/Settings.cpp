@@ -54,15 +54,22 @@ LoadedFile &loaded()
     return file;
 }
 
-// The whole file, or nothing when it cannot be opened or read to its end.
-std::optional<QByteArray> contentOf(const QString &path)
+// The whole file, or nothing when it cannot be opened or read to its end (`error` then
+// says why).
+std::optional<QByteArray> contentOf(const QString &path, QString *error = nullptr)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
         return std::nullopt;
+    }
     QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = f.errorString();
         return std::nullopt;
+    }
     return bytes;
 }
 
@@ -116,14 +123,34 @@ QStringList keysIn(const QSettings *s)
 // tool never removes one, so a file cut at a line's end lacks some). Anything else is a
 // file being written or damaged, and the values in hand are worth more than the
 // defaults it would bring.
+// Why a file is not whole where no values are in hand yet (the start); empty: it is.
+QString faultAtStart(const QByteArray &bytes, const ParsedSettings &parsed)
+{
+    if (bytes.isEmpty())
+        return QStringLiteral("it is empty");
+    if (!bytes.endsWith('\n'))
+        return QStringLiteral("its last line is not ended, so it was cut short or is still being written");
+    if (!parsed.ok())
+        return QStringLiteral("it is not a settings file of the INI form throughout");
+    return QString();
+}
+
 bool wholeFile(const QByteArray &bytes, const ParsedSettings &parsed, const QStringList &keysInHand)
 {
-    if (bytes.isEmpty() || !bytes.endsWith('\n') || !parsed.ok())
+    if (!faultAtStart(bytes, parsed).isEmpty())
         return false;
     for (const QString &key : keysInHand)
         if (!parsed.settings()->contains(key))
             return false;
     return true;
+}
+
+// Why the file read at the start could not be read whole; empty when it was, or when
+// there was none.
+QString &startFault()
+{
+    static QString fault;
+    return fault;
 }
 
 void take(const QSettings *s)
@@ -176,13 +203,25 @@ void loadFrom(const QString &iniFile)
 {
     // At the start there are no values in hand: what the file holds, the defaults for
     // the rest.
-    const std::optional<QByteArray> content = contentOf(iniFile);
+    QString error;
+    const std::optional<QByteArray> content = contentOf(iniFile, &error);
     const ParsedSettings parsed(iniFile, content.value_or(QByteArray()));
     loaded() = {iniFile, content, keysIn(parsed.settings()), std::nullopt, false};
-    if (QFileInfo::exists(iniFile) && (!content || !wholeFile(*content, parsed, {})))
-        qWarning("The settings file %s cannot be read whole; the defaults stand in for what it lacks.",
-                 qPrintable(iniFile));
+    // A file that is not there is a first start, not a fault.
+    startFault().clear();
+    if (QFileInfo::exists(iniFile)) {
+        startFault() = content ? faultAtStart(*content, parsed)
+                               : QStringLiteral("it cannot be read (%1)").arg(error);
+        if (!startFault().isEmpty())
+            qWarning("The settings file %s cannot be read whole: %s; the defaults stand in for what it lacks.",
+                     qPrintable(iniFile), qPrintable(startFault()));
+    }
     take(parsed.settings());
+}
+
+QString loadFault()
+{
+    return startFault();
 }
 
 bool refresh()

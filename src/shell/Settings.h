@@ -19,6 +19,10 @@ QString defaultInstallFolder();
 // Fills the settings texts of Module2 from the file (defaults where a key is missing).
 void load();
 void loadFrom(const QString &iniFile);
+// Why the file of the last load() or loadFrom() could not be read whole (it cannot be
+// opened or read, is empty, lacks the newline of its last line or is not an INI file),
+// in a few words; empty when it was read whole or does not exist (a first start).
+QString loadFault();
 // Reads the file again when it has changed since it was last taken (vemo-settings ran
 // while the program runs); true when new values were taken. A file that cannot be read,
 // is empty, lacks the newline of its last line or is not an INI file is not taken: the

@@ -271,6 +271,39 @@ TEST_F(ReceiptTest, PortIsAFileOrDeviceAndFailuresAreTold)
     MsgBoxScript::stop();
 }
 
+// A receipt holds the customer's name: a file the reprint creates is its owner's alone,
+// whatever the umask, while a file or device that is there already keeps its mode.
+TEST_F(ReceiptTest, AReceiptFileItCreatesIsTheOwnersAlone)
+{
+    QTemporaryDir dir;
+    Module2::InstallFolder = dir.path();
+    const mode_t umaskBefore = ::umask(022);
+    const auto modeOf = [](const QString &file) {
+        struct stat st{};
+        EXPECT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0) << file.toStdString();
+        return st.st_mode & 07777;
+    };
+    MsgBoxScript::start();
+
+    const QString receipt = dir.filePath(QStringLiteral("receipt.txt"));
+    ASSERT_TRUE(sendToPort(QByteArray("RAVI KUMAR\r\n"), QStringLiteral("receipt.txt")));
+    EXPECT_EQ(modeOf(receipt), 0600u);
+
+    const QString shared = dir.filePath(QStringLiteral("shared.txt"));
+    QFile(shared).open(QIODevice::WriteOnly);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0644), 0);
+    ASSERT_TRUE(sendToPort(QByteArray("RAVI KUMAR\r\n"), shared));
+    EXPECT_EQ(modeOf(shared), 0644u);
+
+    const mode_t device = modeOf(QStringLiteral("/dev/null"));
+    ASSERT_TRUE(sendToPort(QByteArray("RAVI KUMAR\r\n"), QStringLiteral("/dev/null")));
+    EXPECT_EQ(modeOf(QStringLiteral("/dev/null")), device);
+
+    EXPECT_TRUE(MsgBoxScript::records().isEmpty());
+    MsgBoxScript::stop();
+    ::umask(umaskBefore);
+}
+
 TEST_F(ReceiptTest, APortThatDoesNotTakeTheReceiptIsGivenUpInTime)
 {
     QTemporaryDir dir;

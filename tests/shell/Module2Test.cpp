@@ -56,9 +56,11 @@ TEST(Module2, ConnectionFailureIsReportedOnceAndLeavesNoConnection)
     EXPECT_FALSE(Module2::OpenConnection());
     MsgBoxScript::stop();
     ASSERT_EQ(MsgBoxScript::records().size(), 1);
-    EXPECT_EQ(MsgBoxScript::records()[0].prompt, "NET WORK PROBLEM OR DATABASE NOT CONNECTED");
+    EXPECT_EQ(MsgBoxScript::records()[0].prompt,
+              "NET WORK PROBLEM OR DATABASE NOT CONNECTED\n\nThe database file "
+                  + QDir(dir.path()).filePath("absent.db") + " does not exist or cannot be read.");
     EXPECT_EQ(MsgBoxScript::records()[0].title, "TEST SHOP");
-    EXPECT_EQ(MsgBoxScript::records()[0].buttons, vbInformation);
+    EXPECT_EQ(MsgBoxScript::records()[0].buttons, vbCritical);
     EXPECT_FALSE(Module2::DbConnection.isOpen());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -17,10 +18,13 @@
 #include "ShellTestSupport.h"
 #include "TestOffice.h"
 #include "TestSupport.h"
+#include "platform/PasswordHash.h"
 #include "shell/MDIReport.h"
 #include "shell/Module2.h"
 #include "shell/PrintRoad.h"
+#include "shell/ProgramStart.h"
 #include "shell/Settings.h"
+#include "shell/frmownerpassword.h"
 
 namespace {
 
@@ -35,7 +39,8 @@ protected:
         QString out, err;
     };
 
-    Result run(const QStringList &arguments)
+    // `input`: the lines typed on standard input (the passwords).
+    Result run(const QStringList &arguments, const QByteArray &input = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -43,6 +48,7 @@ protected:
         env.insert("XDG_CONFIG_HOME", configHome());
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(VEMO_BINARY_DIR "/src/vemo-settings"), arguments);
+        p.write(input);
         p.closeWriteChannel();
         EXPECT_TRUE(p.waitForFinished(30000));
         return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
@@ -295,6 +301,78 @@ TEST_F(SettingsTool, AnEmptyCutOrUnreadableFileLeavesEveryValueAsItWas)
         EXPECT_EQ(Module2::ShopPlaceOfSupply, "32-Kerala");
         EXPECT_EQ(Module2::OwnerUserName, "RAJAN");
     }
+}
+
+// The program starts on a settings file it cannot read whole: before the sign-in shows,
+// the owner is told which file and how to mend it, and the mend told works. A missing
+// file (the first start) and a whole one start without a word.
+TEST_F(SettingsTool, AtTheStartAFileNotReadWholeIsNamedWithItsMendBeforeTheSignIn)
+{
+    const SavedSettings saved;
+    EndProgramRecorder ends;
+    ASSERT_EQ(run({"--set", "ShopTitle=ANNAPOORNA STORES", "--owner", "rajan"}).exitCode, 0);
+    const QByteArray whole = iniText().toUtf8();
+    const QByteArray garbage("\x89PNG\r\n\x1a\n[\x00\x01\xff\xfe=\x02\n", 16); // a picture saved over it
+    const struct Case
+    {
+        const char *name;
+        std::function<void()> spoil;
+        const char *why; // nullptr: no box
+        bool ownerLost;  // the defaults stand in for the owner's name
+    } cases[] = {
+        {"missing", [&] { QFile::remove(ini()); }, nullptr, true},
+        {"whole", [&] { writeIni(whole); }, nullptr, false},
+        {"empty", [&] { writeIni({}); }, "it is empty", true},
+        {"garbage", [&] { writeIni(garbage); }, "not a settings file", true},
+        {"cut before the last newline", [&] { writeIni(whole.chopped(1)); }, "last line is not ended", false},
+        {"a folder in its place",
+         [&] {
+             QFile::remove(ini());
+             QDir().mkdir(ini());
+         },
+         "cannot be read", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        ScriptedBoxes boxes;
+        bool signInShown = false;
+        MsgBoxScript::whileShown([&](const MsgBoxScript::Record &) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                signInShown = signInShown || (qobject_cast<shell::frmownerpassword *>(w) && w->isVisible());
+        });
+        std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(ini()));
+        EXPECT_TRUE(signIn->isVisible());
+        EXPECT_EQ(Module2::OwnerUserName.isEmpty(), c.ownerLost);
+        if (!c.why) {
+            EXPECT_TRUE(boxes.records().isEmpty()) << boxes.prompts().join(" | ").toStdString();
+        } else {
+            ASSERT_EQ(boxes.records().size(), 1);
+            const MsgBoxScript::Record &r = boxes.records()[0];
+            EXPECT_FALSE(signInShown) << "told before the sign-in";
+            EXPECT_TRUE(r.prompt.contains(QDir::toNativeSeparators(ini()))) << r.prompt.toStdString();
+            EXPECT_TRUE(r.prompt.contains(c.why)) << r.prompt.toStdString();
+            EXPECT_TRUE(r.prompt.contains("vemo-settings --owner NAME --full-password --restricted-password"))
+                << r.prompt.toStdString();
+            EXPECT_EQ(r.prompt.contains("no owner's user name"), c.ownerLost) << r.prompt.toStdString();
+            EXPECT_EQ(r.icon(), vbExclamation);
+            EXPECT_EQ(r.title, Module2::ShopTitle);
+        }
+        signIn.reset();
+        QDir().rmdir(ini());
+    }
+
+    // The mend the box gives, on the garbage file: the next start signs the owner in.
+    writeIni(garbage);
+    const Result mend = run({"--owner", "rajan", "--full-password", "--restricted-password"}, "open sesame\nstaff1\n");
+    ASSERT_EQ(mend.exitCode, 0) << mend.err.toStdString();
+    ScriptedBoxes boxes;
+    std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(ini()));
+    EXPECT_TRUE(boxes.records().isEmpty()) << boxes.prompts().join(" | ").toStdString();
+    EXPECT_EQ(Module2::OwnerUserName, "RAJAN");
+    EXPECT_TRUE(PasswordHash::verify("OPEN SESAME", Module2::FullAccessPasswordHash));
+    signIn.reset();
+    EXPECT_TRUE(ends.codes.isEmpty());
 }
 
 // A use (a click, a key, a shortcut) reads the settings file once, however many objects

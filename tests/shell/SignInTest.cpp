@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -176,18 +177,58 @@ TEST_F(SignIn, CancelEndsTheProgramWithoutSigningIn)
     EXPECT_EQ(ends.codes, QList<int>{0});
 }
 
-TEST_F(SignIn, ConnectionFailureEndsTheProgramWithoutMainWindow)
+// The database cannot be reached: the box keeps its words and tells why under them, as
+// an error and without a password, and the program ends without a main window.
+TEST_F(SignIn, ConnectionFailureTellsWhyAndEndsTheProgramWithoutMainWindow)
 {
-    Module2::ConnectionString = QStringLiteral("SQLite:") + db.folder() + QStringLiteral("/missing.db");
-    window->show();
-    type(Text1, "OWNER");
-    type(Text2, "OPEN SESAME");
+    const QString missing = db.folder() + QStringLiteral("/missing.db");
+    const QString notADatabase = db.folder() + QStringLiteral("/notes.db");
+    {
+        QFile f(notADatabase);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    const struct Case
+    {
+        const char *name;
+        QString connection;
+        QString why;
+    } cases[] = {
+        {"a missing file", "SQLite:" + missing,
+         QStringLiteral("The database file %1 does not exist or cannot be read.").arg(missing)},
+        {"a file that is not a database", "SQLite:" + notADatabase,
+         QStringLiteral("The database file %1 cannot be opened: file is not a database").arg(notADatabase)},
+        {"a connection string the driver refuses", "DSN=NoSuchShop;UID=sa;PWD={Hunter2;Pw}",
+         "Data source name not found"},
+        {"a driver that repeats the connection string", "Driver={/opt/Hunter2;Pw/libtds.so};PWD={Hunter2;Pw}",
+         "/opt/****/libtds.so"},
+    };
+    Module2::DbPassword = QStringLiteral("Db$ecret7");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        MsgBoxScript::start();
+        ends.codes.clear();
+        Module2::ConnectionString = c.connection;
+        window->show();
+        type(Text1, "OWNER");
+        type(Text2, "OPEN SESAME");
 
-    EXPECT_FALSE(window->signedIn());
-    EXPECT_EQ(window->mainWindow(), nullptr);
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(boxes.prompts(), QStringList{"NET WORK PROBLEM OR DATABASE NOT CONNECTED"});
-    EXPECT_EQ(ends.codes, QList<int>{1});
+        EXPECT_FALSE(window->signedIn());
+        EXPECT_EQ(window->mainWindow(), nullptr);
+        EXPECT_FALSE(window->isVisible());
+        ASSERT_EQ(boxes.records().size(), 1) << boxes.prompts().join(" | ").toStdString();
+        const MsgBoxScript::Record &r = boxes.records()[0];
+        EXPECT_TRUE(r.prompt.startsWith("NET WORK PROBLEM OR DATABASE NOT CONNECTED\n")) << r.prompt.toStdString();
+        EXPECT_TRUE(r.prompt.contains(c.why)) << r.prompt.toStdString();
+        EXPECT_FALSE(r.prompt.contains("Hunter2")) << r.prompt.toStdString();
+        EXPECT_FALSE(r.prompt.contains("Db$ecret7")) << r.prompt.toStdString();
+        EXPECT_EQ(r.icon(), vbCritical);
+        EXPECT_EQ(r.title, "TEST SHOP");
+        EXPECT_EQ(ends.codes, QList<int>{1});
+    }
+    Module2::DbPassword.clear();
 }
 
 TEST_F(SignIn, TheRestrictedSignInReachesNoProfitWindowByAnyRoad)

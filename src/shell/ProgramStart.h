@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace shell {
+
+class frmownerpassword;
+
+// The start of the program, once the application exists: the settings are read from
+// `settingsFile`, and the owner is told before the sign-in when that file exists but
+// cannot be read whole (the defaults then stand in, without an owner's name). Then the
+// sign-in window shows; it deletes itself when closed.
+frmownerpassword *startProgram(const QString &settingsFile);
+
+} // namespace shell
