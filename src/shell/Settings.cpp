@@ -117,12 +117,6 @@ QStringList keysIn(const QSettings *s)
     return keys;
 }
 
-// A file the program takes while it runs: read whole, not empty, its last line ended
-// (the settings tool writes each line with its newline, so a file cut at any other byte
-// lacks it), an INI file throughout, and holding every key of the values in hand (the
-// tool never removes one, so a file cut at a line's end lacks some). Anything else is a
-// file being written or damaged, and the values in hand are worth more than the
-// defaults it would bring.
 // Why a file is not whole where no values are in hand yet (the start); empty: it is.
 QString faultAtStart(const QByteArray &bytes, const ParsedSettings &parsed)
 {
@@ -135,6 +129,12 @@ QString faultAtStart(const QByteArray &bytes, const ParsedSettings &parsed)
     return QString();
 }
 
+// A file the program takes while it runs: read whole, not empty, its last line ended
+// (the settings tool writes each line with its newline, so a file cut at any other byte
+// lacks it), an INI file throughout, and holding every key of the values in hand (the
+// tool never removes one, so a file cut at a line's end lacks some). Anything else is a
+// file being written or damaged, and the values in hand are worth more than the
+// defaults it would bring.
 bool wholeFile(const QByteArray &bytes, const ParsedSettings &parsed, const QStringList &keysInHand)
 {
     if (!faultAtStart(bytes, parsed).isEmpty())
