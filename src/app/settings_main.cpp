@@ -11,6 +11,7 @@
 
 #include "db/Connection.h"
 #include "platform/PasswordHash.h"
+#include "report/ReportViewer.h"
 #include "shell/Module2.h"
 #include "shell/PlaceOfSupply.h"
 #include "shell/Settings.h"
@@ -72,6 +73,16 @@ bool setReceiptPort(const QString &port)
     return true;
 }
 
+// The longest report title and address that vemo-settings takes, for its help.
+QString headerLimits()
+{
+    QStringList limits;
+    for (const report::HeaderSetting &h : report::headerSettings)
+        limits << QStringLiteral("%1 at most %2").arg(QLatin1String(h.setting)).arg(h.limit);
+    return QStringLiteral("Each prints whole in every report's header: %1 characters.\n")
+        .arg(limits.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -84,9 +95,10 @@ int main(int argc, char **argv)
         "one line each, without echo on a terminal.\n"
         "ShopTitle is the main window's caption and the title of its messages.\n"
         "Printed reports are headed by ReportTitle and ShopAddress.\n"
+        "%1"
         "ShopPlaceOfSupply (the two-digit GST state code, a hyphen and the state's name, e.g. 32-Kerala) "
         "has no default; "
-        "the B2B workbook export refuses until it is set."));
+        "the B2B workbook export refuses until it is set.").arg(headerLimits()));
     parser.addHelpOption();
     const QCommandLineOption owner(QStringLiteral("owner"), QStringLiteral("Sign-in user name."), QStringLiteral("name"));
     const QCommandLineOption full(QStringLiteral("full-password"), QStringLiteral("Set the full-access sign-in password."));
@@ -120,6 +132,16 @@ int main(int argc, char **argv)
         if (!Settings::knownKeys().contains(key))
             return fail(QStringLiteral("unknown setting \"%1\"; the settings are: %2")
                             .arg(key, Settings::knownKeys().join(QStringLiteral(", "))));
+        // Every report prints it whole in its header at its size up to the limit.
+        for (const report::HeaderSetting &h : report::headerSettings) {
+            const qsizetype length = pair.mid(eq + 1).toUcs4().size();
+            if (key == QLatin1String(h.setting) && length > h.limit)
+                return fail(QStringLiteral("%1 has %2 characters; it must be at most %3 characters, so that every "
+                                           "printed report's header holds it whole. Nothing was written.")
+                                .arg(key)
+                                .arg(length)
+                                .arg(h.limit));
+        }
         // The B2B export writes it into every invoice of the GST return.
         if (key == QLatin1String("ShopPlaceOfSupply")) {
             const QString problem = shell::placeOfSupplyProblem(pair.mid(eq + 1));

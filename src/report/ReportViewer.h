@@ -24,14 +24,27 @@ struct ReportRequest
     QString printTable;                     // the table it reads: the viewer's `tsql` is "SELECT * FROM " + printTable
     QString fromDateText;                   // the period printed, for the page heads of a print of no rows
     QString toDateText;
-    QString title;                          // the formula "tit"
-    QString address;                        // the formula "add"
+    QString title;                          // the formula "tit": the setting ReportTitle
+    QString address;                        // the formula "add": the setting ShopAddress
     QString messageTitle;                   // the title of the viewer's message boxes
     db::Connection *connection = nullptr;   // where the rows are read
     // Asks where to save the report as PDF, suggesting `fileName`; empty when the user
     // cancels (no saving as PDF where it is not set).
     std::function<QString(QWidget *parent, const QString &fileName)> askPdfFile;
 };
+
+// The settings that the viewer puts into every template's formulas, with the most
+// characters of the font's widest letter ('W') that the narrowest shipped template (a
+// portrait page) prints whole at the size of its header line. vemo-settings refuses a
+// longer value; a longer one from a hand-edited file is set smaller, down to the floor
+// of a figure, or the report is refused naming the setting.
+struct HeaderSetting
+{
+    const char *setting;
+    const char *formula;
+    int limit;
+};
+inline constexpr HeaderSetting headerSettings[] = {{"ReportTitle", "tit", 31}, {"ShopAddress", "add", 53}};
 
 // How the new viewer is shown: brought to the front and made the active window, or
 // only shown, leaving the window that printed active.

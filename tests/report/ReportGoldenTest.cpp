@@ -15,6 +15,7 @@
 #include "TestSupport.h"
 #include "report/PageText.h"
 #include "report/ReportDocument.h"
+#include "report/ReportViewer.h"
 #include "shell/Module2.h"
 
 namespace {
@@ -136,6 +137,40 @@ TEST(ReportGolden, FirstPageOfEveryTemplateMatchesItsExpectedText)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "missing " << file.fileName().toStdString()
                                                     << " (write it with VEMO_UPDATE_GOLDEN=1)";
         EXPECT_EQ(text.toStdString(), QString::fromUtf8(file.readAll()).toStdString());
+    }
+}
+
+// The longest report title and address that vemo-settings takes are those that every
+// template prints whole at the size of its header line, measured in the font's widest
+// letter: at the limit no template cuts them, and one more letter runs past the edge of
+// the narrowest. (Here the formulas are filled without naming their settings, so that
+// nothing is set smaller.)
+TEST(ReportGolden, TheTitleAndAddressLimitsAreWhatTheNarrowestTemplatePrintsWhole)
+{
+    TestDatabase db;
+    copyTemplates();
+    const QStringList templates = QDir(Module2::AppFolder).entryList({QStringLiteral("*.rpt")}, QDir::Files);
+    ASSERT_FALSE(templates.isEmpty());
+    for (const report::HeaderSetting &h : report::headerSettings) {
+        SCOPED_TRACE(h.setting);
+        QStringList cutOne;  // the templates that cut one letter more
+        for (const QString &name : templates) {
+            SCOPED_TRACE(name.toStdString());
+            for (const int letters : {h.limit, h.limit + 1}) {
+                report::ReportDocument doc;
+                doc.open(Module2::AppFolder, name);
+                doc.setFormula(QStringLiteral("tit"), QStringLiteral("VEMO SUPERMARKET "));
+                doc.setFormula(QStringLiteral("add"), QStringLiteral("12 MAIN ROAD, KOCHI"));
+                const QString text(letters, QLatin1Char('W'));
+                doc.setFormula(QLatin1String(h.formula), text);
+                const QStringList overlaps = report::overlappingHeaderTexts(doc, Module2::DbConnection);
+                if (letters == h.limit)
+                    EXPECT_EQ(overlaps.join(QStringLiteral("; ")).toStdString(), "");
+                else if (overlaps.contains(text + QStringLiteral(" / the printable edge")))
+                    cutOne << name;
+            }
+        }
+        EXPECT_FALSE(cutOne.isEmpty()) << "no template cuts " << h.limit + 1 << " letters: the limit is too low";
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "ShellTestSupport.h"
 #include "TestOffice.h"
 #include "TestSupport.h"
+#include "report/ReportViewer.h"
 #include "shell/MDIReport.h"
 #include "shell/Module2.h"
 #include "shell/PrintRoad.h"
@@ -159,6 +161,45 @@ TEST_F(SettingsTool, HelpNamesTheKeysThatHeadThePrintedReports)
     EXPECT_TRUE(r.out.contains("ReportTitle")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("ShopAddress"));
     EXPECT_TRUE(r.out.contains("Printed reports are headed by ReportTitle and ShopAddress."));
+}
+
+// A report title or address longer than the narrowest report's header prints whole is
+// refused, naming the setting and the limit, and nothing of the command is written; one
+// at the limit is taken.
+TEST_F(SettingsTool, AReportTitleOrAddressLongerThanEveryHeaderPrintsIsRefused)
+{
+    ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP"}).exitCode, 0);
+    const struct {
+        QString key;
+        int limit;
+    } settings[] = {{"ReportTitle", 31}, {"ShopAddress", 53}};
+    for (const auto &s : settings) {
+        // The limit the engine's templates are measured against (test_report checks it).
+        const auto known = std::find_if(std::begin(report::headerSettings), std::end(report::headerSettings),
+                                        [&](const report::HeaderSetting &h) { return s.key == h.setting; });
+        ASSERT_NE(known, std::end(report::headerSettings));
+        EXPECT_EQ(known->limit, s.limit);
+        for (const int length : {s.limit + 1, s.limit + 40, s.limit}) {
+            SCOPED_TRACE(QStringLiteral("%1 of %2").arg(s.key).arg(length).toStdString());
+            const QString value(length, QLatin1Char('W'));
+            const QString before = iniText();
+            const Result r = run({"--set", "ShopTitle=SECOND SHOP", "--set", s.key + "=" + value});
+            if (length > s.limit) {
+                EXPECT_EQ(r.exitCode, 1);
+                EXPECT_EQ(r.err, QStringLiteral("vemo-settings: %1 has %2 characters; it must be at most %3 "
+                                                "characters, so that every printed report's header holds it whole. "
+                                                "Nothing was written.\n")
+                                     .arg(s.key)
+                                     .arg(length)
+                                     .arg(s.limit));
+                EXPECT_EQ(iniText(), before);
+            } else {
+                EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+                EXPECT_EQ(QSettings(ini(), QSettings::IniFormat).value(s.key).toString(), value);
+                EXPECT_TRUE(iniText().contains("ShopTitle=SECOND SHOP"));
+            }
+        }
+    }
 }
 
 // The receipt printer's port is kept in the shop's database, the one the settings name.
