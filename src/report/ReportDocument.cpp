@@ -1,4 +1,5 @@
 #include "report/ReportDocument.h"
+#include "report/ReportViewer.h"
 
 #include <cmath>
 #include <limits>
@@ -1385,6 +1386,25 @@ QImage &previewMetrics()
     return image;
 }
 } // namespace
+
+// In the font a page's header line is set in (see Layout::font), on the device the
+// pages are laid out on, so that a value the settings take is one the pages hold.
+double headerTextWidth(const HeaderSetting &h, const QString &text)
+{
+    QFont f(QString::fromLatin1(h.family));
+    f.setPointSizeF(h.points);
+    f.setBold(h.bold);
+    QImage &device = previewMetrics();
+    return QFontMetricsF(f, &device).horizontalAdvance(text) / (device.logicalDpiY() / 25.4);
+}
+
+int headerLetters(const HeaderSetting &h)
+{
+    int letters = 0;
+    while (headerTextWidth(h, QString(letters + 1, QLatin1Char('W'))) <= h.room)
+        ++letters;
+    return letters;
+}
 
 int ReportDocument::previewPageCount() const
 {
