@@ -1,5 +1,6 @@
 // vemo-settings: sets the owner name, the two sign-in passwords, the database password
 // and the connection string, so that nobody edits hashes by hand.
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -7,10 +8,11 @@
 #include <unistd.h>
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include "db/Connection.h"
 #include "platform/PasswordHash.h"
+#include "report/ReportViewer.h"
 #include "shell/Module2.h"
 #include "shell/PlaceOfSupply.h"
 #include "shell/Settings.h"
@@ -72,11 +74,62 @@ bool setReceiptPort(const QString &port)
     return true;
 }
 
+// Millimetres to a tenth, without the locale's decimal mark.
+QString mm(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+
+// The font a setting's header line prints in, as the templates name it.
+QString headerFont(const report::HeaderSetting &h)
+{
+    return QStringLiteral("%1-point %2%3")
+        .arg(QString::number(h.points), h.bold ? QStringLiteral("bold ") : QString(), QLatin1String(h.family));
+}
+
+// The widest report title and address that vemo-settings takes, for its help.
+QString headerLimits()
+{
+    QStringList limits;
+    for (const report::HeaderSetting &h : report::headerSettings)
+        limits << QStringLiteral("%1 at most %2 mm of %3 (about %4 capital letters W)")
+                      .arg(QLatin1String(h.setting), mm(h.room), headerFont(h))
+                      .arg(report::headerLetters(h));
+    return QStringLiteral("Every report's header prints them whole up to the width of its narrowest page, more of "
+                          "narrower letters: %1. A wider one is refused.\n")
+        .arg(limits.join(QStringLiteral(", ")));
+}
+
+// Why a report title or address is refused: wider in its header line's font than the
+// narrowest report prints whole. Empty when it fits, or the key is not one of them.
+QString headerProblem(const QString &key, const QString &value)
+{
+    for (const report::HeaderSetting &h : report::headerSettings) {
+        if (key != QLatin1String(h.setting))
+            continue;
+        const double width = report::headerTextWidth(h, value);
+        if (width <= h.room)
+            return {};
+        // Rounded up, so that a value just over the room never reads as no wider than it.
+        return QStringLiteral("%1 is %2 mm wide in its line of the report headers (%3), and the narrowest report "
+                              "prints at most %4 mm of it whole: about %5 capital letters W, more of narrower letters. "
+                              "Nothing was written.")
+            .arg(key, mm(std::ceil(width * 10) / 10), headerFont(h), mm(h.room))
+            .arg(report::headerLetters(h));
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Fonts are measured through the platform's font database, which a QGuiApplication
+    // brings; offscreen unless told otherwise, so that the tool runs in a plain terminal
+    // and over ssh, without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vemo-settings"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -84,9 +137,10 @@ int main(int argc, char **argv)
         "one line each, without echo on a terminal.\n"
         "ShopTitle is the main window's caption and the title of its messages.\n"
         "Printed reports are headed by ReportTitle and ShopAddress.\n"
+        "%1"
         "ShopPlaceOfSupply (the two-digit GST state code, a hyphen and the state's name, e.g. 32-Kerala) "
         "has no default; "
-        "the B2B workbook export refuses until it is set."));
+        "the B2B workbook export refuses until it is set.").arg(headerLimits()));
     parser.addHelpOption();
     const QCommandLineOption owner(QStringLiteral("owner"), QStringLiteral("Sign-in user name."), QStringLiteral("name"));
     const QCommandLineOption full(QStringLiteral("full-password"), QStringLiteral("Set the full-access sign-in password."));
@@ -120,6 +174,9 @@ int main(int argc, char **argv)
         if (!Settings::knownKeys().contains(key))
             return fail(QStringLiteral("unknown setting \"%1\"; the settings are: %2")
                             .arg(key, Settings::knownKeys().join(QStringLiteral(", "))));
+        // Every report prints it whole in its header at its size.
+        if (const QString problem = headerProblem(key, pair.mid(eq + 1)); !problem.isEmpty())
+            return fail(problem);
         // The B2B export writes it into every invoice of the GST return.
         if (key == QLatin1String("ShopPlaceOfSupply")) {
             const QString problem = shell::placeOfSupplyProblem(pair.mid(eq + 1));

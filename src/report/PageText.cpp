@@ -178,7 +178,7 @@ QStringList overlappingHeaderTexts(const ReportDocument &document, db::Connectio
     ReportDocument longest;
     longest.open(t.folder, t.fileName);
     for (const auto &formula : t.formulas)
-        longest.setFormula(formula.first, document.formula(formula.first));
+        longest.setFormula(formula.first, document.formula(formula.first), document.formulaSetting(formula.first));
     static const QRegularExpression placeholder(QStringLiteral("\\{([A-Za-z_][A-Za-z0-9_]*)"));
     static const QStringList builtIn{QStringLiteral("page"), QStringLiteral("printdate"), QStringLiteral("printtime"),
                                      QStringLiteral("rows")};

@@ -1,4 +1,5 @@
 #include "report/ReportDocument.h"
+#include "report/ReportViewer.h"
 
 #include <cmath>
 #include <limits>
@@ -225,6 +226,7 @@ public:
     {
         const ReportTemplate &t;
         const QHash<QString, QString> &formulas;
+        const QHash<QString, QString> &formulaSettings;
         const QHash<QString, QVariant> &fallbacks;
         const ReportRows &rows;
         QDateTime printMoment;
@@ -277,10 +279,12 @@ public:
             m_totalBounds.push_back(0);
         }
         checkLargestFigures();
+        findSettingLines(in.formulaSettings);
         // The room of the page footer on every page: with the page number at its widest,
         // so that no page's footer takes a line more than the room holds.
         m_page = std::numeric_limits<int>::max();
         m_footerHeight = linesHeight(m_t.pageFooter);
+        checkSettingLines();
         m_page = 0;
         if (!m_t.pageFooter.isEmpty())
             m_footerHeight += 2 * m_mm;
@@ -329,6 +333,34 @@ public:
                 .arg(kFigureFloor)
                 .arg(sized(bold, kFigureFloor).advance(m_lineTexts[size_t(failed)]) / m_mm, 0, 'f', 1)
                 .arg(m_failedRoom / m_mm, 0, 'f', 1)));
+    }
+
+    // The header and footer texts that print a setting (the report title, the shop's
+    // address), with the names of the settings they print.
+    void findSettingLines(const QHash<QString, QString> &formulaSettings)
+    {
+        static const QRegularExpression placeholder(QStringLiteral("\\{([A-Za-z_][A-Za-z0-9_]*)(?::[^{}]*)?\\}"));
+        for (const QList<TextLine> *lines : {&m_t.reportHeader, &m_t.pageHeader, &m_t.reportFooter, &m_t.pageFooter})
+            for (const TextLine &l : *lines) {
+                QStringList settings;
+                for (auto it = placeholder.globalMatch(l.text); it.hasNext();) {
+                    const QString setting = formulaSettings.value(it.next().captured(1).toLower());
+                    if (!setting.isEmpty() && !settings.contains(setting))
+                        settings << setting;
+                }
+                if (!settings.isEmpty())
+                    m_lineSettings.insert(&l, settings);
+            }
+    }
+
+    // A setting's text that no size down to the floor fits refuses the report before any
+    // page shows, on whichever page it would print (the page number at its widest).
+    void checkSettingLines() const
+    {
+        for (const QList<TextLine> *lines : {&m_t.reportHeader, &m_t.pageHeader, &m_t.reportFooter, &m_t.pageFooter})
+            for (const TextLine &l : *lines)
+                if (m_lineSettings.contains(&l))
+                    lineFont(l, expand(l.text, lines == &m_t.reportFooter));
     }
 
     // The page breaks: the first row of every page. Nothing is painted.
@@ -684,6 +716,42 @@ private:
         drawLines(m_t.reportFooter, true);
     }
 
+    // The font a header or footer text prints in. One that prints a setting and is wider
+    // than the page at its size is set smaller, in steps, down to the floor of a figure,
+    // so that it prints whole; where even that is too wide, the report is refused naming
+    // the setting. It keeps the height of its line, so the page breaks do not move.
+    QFont lineFont(const TextLine &l, const QString &text) const
+    {
+        QFont f = font(l.bold, l.italic, l.size);
+        const auto settings = m_lineSettings.constFind(&l);
+        if (settings == m_lineSettings.constEnd())
+            return f;
+        const double full = QFontMetricsF(f, m_device).horizontalAdvance(text);
+        if (full <= m_width)
+            return f;
+        const double size = f.pointSizeF();
+        const int from = std::min(100 - kSizeStep, (int(std::floor(100.0 * m_width / full / kSizeStep)) + 1) * kSizeStep);
+        for (int percent = from; percent >= kFigureFloor; percent -= kSizeStep) {
+            f.setPointSizeF(size * percent / 100.0);
+            if (QFontMetricsF(f, m_device).horizontalAdvance(text) <= m_width)
+                return f;
+        }
+        f.setPointSizeF(size * kFigureFloor / 100.0);
+        const QStringList &names = *settings;
+        // One substitution of every value: a setting's text may hold "%1" of its own.
+        throw ReportError(
+            QStringLiteral("The report \"%1\" cannot print %2 whole (line %3 of the template): \"%4\" is %5 mm wide "
+                           "even at %6 per cent of its size, and the page is %7 mm wide. Give %8 a shorter text "
+                           "(vemo-settings --set %9=...).")
+                .arg(m_t.fileName,
+                     (names.size() == 1 ? QStringLiteral("the setting ") : QStringLiteral("the settings "))
+                         + names.join(QStringLiteral(" and ")),
+                     QString::number(l.line), text,
+                     QString::number(QFontMetricsF(f, m_device).horizontalAdvance(text) / m_mm, 'f', 1),
+                     QString::number(kFigureFloor), QString::number(m_width / m_mm, 'f', 1),
+                     names.join(QStringLiteral(" or ")), names.first()));
+    }
+
     double lineHeight(const TextLine &l) const
     {
         if (l.rule)
@@ -729,7 +797,7 @@ private:
             const bool shares = l.sameLine || (i + 1 < lines.size() && lines[i + 1].sameLine);
             if (shares && !l.rule) {
                 const QString text = expand(l.text, rowsKnown);
-                const double w = QFontMetricsF(font(l.bold, l.italic, l.size), m_device).horizontalAdvance(text);
+                const double w = QFontMetricsF(lineFont(l, text), m_device).horizontalAdvance(text);
                 const double x = (l.align & Qt::AlignRight)     ? m_width - w
                                  : (l.align & Qt::AlignHCenter) ? (m_width - w) / 2
                                                                 : 0;
@@ -776,9 +844,10 @@ private:
                 continue;
             }
             m_p->setPen(Qt::black);
-            m_p->setFont(font(l.bold, l.italic, l.size));
+            const QString text = expand(l.text, rowsKnown);
+            m_p->setFont(lineFont(l, text));
             m_font = nullptr;
-            m_p->drawText(QRectF(0, m_y, m_width, h), l.align | Qt::AlignVCenter, expand(l.text, rowsKnown));
+            m_p->drawText(QRectF(0, m_y, m_width, h), l.align | Qt::AlignVCenter, text);
         }
         m_y += group;
     }
@@ -1109,6 +1178,7 @@ private:
     double m_pad = 0;
     double m_footerHeight = 0;
     mutable QHash<const QList<TextLine> *, std::vector<bool>> m_lineStarts;  // of the lines without a page number
+    QHash<const TextLine *, QStringList> m_lineSettings;  // the texts that print settings, and their names
     double m_y = 0;
     QFont m_body;
     QFont m_bold;
@@ -1151,6 +1221,7 @@ void ReportDocument::open(const QString &folder, const QString &fileName)
     m_loaded = false;
     m_preview.reset();
     m_formulas.clear();
+    m_formulaSettings.clear();
     m_template = ReportTemplate::load(folder, fileName);
     for (const auto &f : m_template.formulas)
         m_formulas.insert(f.first.toLower(), f.second);
@@ -1164,18 +1235,27 @@ QString ReportDocument::query() const
     return QStringLiteral("SELECT * FROM ") + m_template.tables.first();
 }
 
-void ReportDocument::setFormula(const QString &name, const QString &text)
+void ReportDocument::setFormula(const QString &name, const QString &text, const QString &setting)
 {
     if (!m_template.hasFormula(name))
         throw ReportError(templateProblem(m_template.folder, m_template.fileName,
                                           QStringLiteral("it does not define the formula \"%1\"").arg(name)));
     m_formulas.insert(name.toLower(), text);
+    if (setting.isEmpty())
+        m_formulaSettings.remove(name.toLower());
+    else
+        m_formulaSettings.insert(name.toLower(), setting);
     m_preview.reset();
 }
 
 QString ReportDocument::formula(const QString &name) const
 {
     return m_formulas.value(name.toLower());
+}
+
+QString ReportDocument::formulaSetting(const QString &name) const
+{
+    return m_formulaSettings.value(name.toLower());
 }
 
 void ReportDocument::setFallbackFields(const QHash<QString, QVariant> &values)
@@ -1222,7 +1302,7 @@ std::unique_ptr<Layout> ReportDocument::makeLayout(QPaintDevice *metrics, double
 {
     if (!m_loaded)
         throw ReportError(QStringLiteral("The report \"%1\" has not read its rows.").arg(m_template.fileName));
-    auto layout = std::make_unique<Layout>(Layout::Inputs{m_template, m_formulas, m_fallbacks, m_rows, m_printMoment},
+    auto layout = std::make_unique<Layout>(Layout::Inputs{m_template, m_formulas, m_formulaSettings, m_fallbacks, m_rows, m_printMoment},
                                            metrics, width, height, glyphRuns);
     layout->paginate();
     return layout;
@@ -1306,6 +1386,25 @@ QImage &previewMetrics()
     return image;
 }
 } // namespace
+
+// In the font a page's header line is set in (see Layout::font), on the device the
+// pages are laid out on, so that a value the settings take is one the pages hold.
+double headerTextWidth(const HeaderSetting &h, const QString &text)
+{
+    QFont f(QString::fromLatin1(h.family));
+    f.setPointSizeF(h.points);
+    f.setBold(h.bold);
+    QImage &device = previewMetrics();
+    return QFontMetricsF(f, &device).horizontalAdvance(text) / (device.logicalDpiY() / 25.4);
+}
+
+int headerLetters(const HeaderSetting &h)
+{
+    int letters = 0;
+    while (headerTextWidth(h, QString(letters + 1, QLatin1Char('W'))) <= h.room)
+        ++letters;
+    return letters;
+}
 
 int ReportDocument::previewPageCount() const
 {

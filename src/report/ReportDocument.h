@@ -55,9 +55,15 @@ public:
     QString query() const;
 
     // The text of a formula field, printed as it stands (quotes, braces and all).
-    // Throws ReportError when the template does not define the formula.
-    void setFormula(const QString &name, const QString &text);
+    // Throws ReportError when the template does not define the formula. `setting`, when
+    // given, names the setting the text comes from (the report title, the shop's
+    // address): a header or footer text that prints it and is wider than the page at
+    // its size is set smaller, down to figureFloor of its size, so that it prints
+    // whole; one that does not fit even so refuses the report, naming the setting.
+    void setFormula(const QString &name, const QString &text, const QString &setting = {});
     QString formula(const QString &name) const;
+    // The setting named for the formula's text, or empty.
+    QString formulaSetting(const QString &name) const;
 
     // Values that header fields print when the query returns no rows, by field name
     // (any case). The printing window knows its period even when no row carries it.
@@ -102,14 +108,16 @@ public:
     // Throws ReportError.
     void paintPreviewPage(int page, QPainter &painter) const;
 
-    // The legible floor of a figure. One wider than its field is set smaller, down to
-    // this share of the report's size, then takes at that size the room its neighbours
-    // leave; it is never set smaller, cut short or drawn over another text. A fifth
-    // smaller, a figure still reads as one of those beside it, and at the 8 and 9
-    // points of the shipped templates it stays at 6.4 to 7.2 points, above the 6 below
-    // which print is hard to read. A floor in points alone would let a figure fall to
-    // half the size of its neighbours in a report set large, and refuse every figure
-    // fitting in one set small on purpose.
+    // The legible floor of a figure, and of a setting's text in a header or footer (the
+    // report title, the shop's address) too wide for the page, as a share of its size. A
+    // figure wider than its field is set smaller, down to this share of the report's
+    // size, then takes at that size the room its neighbours leave; it is never set
+    // smaller, cut short or drawn over another text. A fifth smaller, a figure still
+    // reads as one of those beside it, and at the 8 and 9 points of the shipped
+    // templates it stays at 6.4 to 7.2 points, above the 6 below which print is hard to
+    // read (the address, at 10 points, stays at 8). A floor in points alone would let a
+    // figure fall to half the size of its neighbours in a report set large, and refuse
+    // every figure fitting in one set small on purpose.
     static constexpr double figureFloor = 0.8;
 
     // Of one page of the preview, per column: the width its values have, the widest
@@ -143,6 +151,7 @@ private:
 
     ReportTemplate m_template;
     QHash<QString, QString> m_formulas;  // lower-case name -> text
+    QHash<QString, QString> m_formulaSettings;  // lower-case name -> the setting its text comes from
     QHash<QString, QVariant> m_fallbacks; // lower-case name -> value
     QString m_query;
     QDateTime m_printMoment;

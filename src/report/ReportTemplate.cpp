@@ -240,6 +240,7 @@ private:
     TextLine textLine(int lineNo, const QString &line) const
     {
         TextLine tl;
+        tl.line = lineNo;
         if (line == QLatin1String("---")) {
             tl.rule = true;
             return tl;

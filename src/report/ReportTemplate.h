@@ -38,6 +38,7 @@ struct TextLine
     double size = 0;        // points; 0 = the report's size
     bool sameLine = false;  // shares the line of the entry before it
     bool rule = false;      // a horizontal line across the page
+    int line = 0;           // its line in the template file, for messages
 };
 
 struct Column

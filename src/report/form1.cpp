@@ -130,8 +130,10 @@ void form1::prepareReport()
     try {
         m_report.open(m_request.templateFolder, m_request.templateFile);
         m_report.setQuery(tsql->text());
-        m_report.setFormula(QStringLiteral("tit"), m_request.title);
-        m_report.setFormula(QStringLiteral("add"), m_request.address);
+        // Named by their settings: one too wide for the page is set smaller or refused
+        // naming the setting, never cut.
+        m_report.setFormula(QStringLiteral("tit"), m_request.title, QStringLiteral("ReportTitle"));
+        m_report.setFormula(QStringLiteral("add"), m_request.address, QStringLiteral("ShopAddress"));
         // A print of no rows still carries the period of the window's last View.
         QHash<QString, QVariant> period;
         if (!m_request.fromDateText.isEmpty()) {

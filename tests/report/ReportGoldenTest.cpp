@@ -10,11 +10,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRect>
+
+#include <limits>
 
 #include "ReportSupport.h"
 #include "TestSupport.h"
 #include "report/PageText.h"
 #include "report/ReportDocument.h"
+#include "report/ReportViewer.h"
 #include "shell/Module2.h"
 
 namespace {
@@ -136,6 +140,74 @@ TEST(ReportGolden, FirstPageOfEveryTemplateMatchesItsExpectedText)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "missing " << file.fileName().toStdString()
                                                     << " (write it with VEMO_UPDATE_GOLDEN=1)";
         EXPECT_EQ(text.toStdString(), QString::fromUtf8(file.readAll()).toStdString());
+    }
+}
+
+// vemo-settings takes a report title or address as wide as the room of the header
+// settings' table in its font: that is the narrowest template's header line, in the font
+// it sets and the printable width of its page, and no template is narrower. At the room's
+// worth of the widest letter no template cuts the text, and one letter more runs past the
+// edge of the narrowest. (Here the formulas are filled without naming their settings, so
+// that nothing is set smaller.)
+TEST(ReportGolden, TheHeaderSettingsTableHoldsTheFontAndRoomOfTheNarrowestTemplate)
+{
+    TestDatabase db;
+    copyTemplates();
+    const QStringList templates = QDir(Module2::AppFolder).entryList({QStringLiteral("*.rpt")}, QDir::Files);
+    ASSERT_FALSE(templates.isEmpty());
+    for (const report::HeaderSetting &h : report::headerSettings) {
+        SCOPED_TRACE(h.setting);
+        const QString field = QStringLiteral("{%1}").arg(QLatin1String(h.formula));
+        double narrowest = std::numeric_limits<double>::max();
+        QStringList narrowestNames, narrowestFonts;  // the narrowest templates, and the font of the setting's line
+        for (const QString &name : templates) {
+            SCOPED_TRACE(name.toStdString());
+            report::ReportDocument doc;
+            doc.open(Module2::AppFolder, name);
+            const report::ReportTemplate &t = doc.layout();
+            const double room = t.pageLayout().paintRectPixels(report::ReportDocument::previewResolution).width()
+                                / (report::ReportDocument::previewResolution / 25.4);
+            QStringList fonts;
+            for (const QList<report::TextLine> *lines : {&t.reportHeader, &t.pageHeader})
+                for (const report::TextLine &l : *lines)
+                    if (l.text.contains(field))
+                        fonts << QStringLiteral("%1 %2 %3%4")
+                                     .arg(t.fontFamily)
+                                     .arg(l.size > 0 ? l.size : t.fontSize)
+                                     .arg(l.bold ? QStringLiteral("bold") : QStringLiteral("normal"),
+                                          l.italic ? QStringLiteral(" italic") : QString());
+            ASSERT_FALSE(fonts.isEmpty()) << "the template does not print " << field.toStdString();
+            if (room < narrowest - 0.05)
+                narrowest = room, narrowestNames.clear(), narrowestFonts.clear();
+            if (room < narrowest + 0.05)
+                narrowestNames << name, narrowestFonts << fonts;
+        }
+        EXPECT_NEAR(narrowest, h.room, 0.05);
+        narrowestFonts.removeDuplicates();
+        EXPECT_EQ(narrowestFonts.join(QStringLiteral("; ")).toStdString(),
+                  QStringLiteral("%1 %2 %3").arg(QLatin1String(h.family)).arg(h.points)
+                      .arg(h.bold ? QStringLiteral("bold") : QStringLiteral("normal")).toStdString());
+
+        const int letters = report::headerLetters(h);
+        QStringList cutOne;  // the templates that cut one letter more
+        for (const QString &name : templates) {
+            SCOPED_TRACE(name.toStdString());
+            for (const int n : {letters, letters + 1}) {
+                report::ReportDocument doc;
+                doc.open(Module2::AppFolder, name);
+                doc.setFormula(QStringLiteral("tit"), QStringLiteral("VEMO SUPERMARKET "));
+                doc.setFormula(QStringLiteral("add"), QStringLiteral("12 MAIN ROAD, KOCHI"));
+                const QString text(n, QLatin1Char('W'));
+                doc.setFormula(QLatin1String(h.formula), text);
+                const QStringList overlaps = report::overlappingHeaderTexts(doc, Module2::DbConnection);
+                if (n == letters)
+                    EXPECT_EQ(overlaps.join(QStringLiteral("; ")).toStdString(), "");
+                else if (overlaps.contains(text + QStringLiteral(" / the printable edge")))
+                    cutOne << name;
+            }
+        }
+        EXPECT_EQ(cutOne.join(QStringLiteral(", ")).toStdString(), narrowestNames.join(QStringLiteral(", ")).toStdString())
+            << letters + 1 << " letters W";
     }
 }
 

@@ -16,6 +16,7 @@
 #include "ReportSupport.h"
 #include "TestSupport.h"
 #include "platform/LongWork.h"
+#include "report/PageText.h"
 #include "report/PageView.h"
 #include "report/ReportViewer.h"
 #include "platform/MsgBox.h"
@@ -316,6 +317,60 @@ TEST_F(ReportViewer, UnusableTemplateIsNamedInTheViewerAndChangesNothing)
         EXPECT_FALSE(v->saveAsPdf(QDir(Module2::AppFolder).filePath(QStringLiteral("x.pdf"))));
     }
     EXPECT_EQ(db.count(QStringLiteral("SalesPrint")), 2);
+}
+
+// A report title or shop address too wide for a portrait page at its size (a hand-edited
+// settings file) was cut at both ends without a word. It now prints whole, set smaller,
+// inside the page and clear of every other text, on screen and on paper; one too long
+// even at the legible floor refuses the report, naming the setting.
+TEST_F(ReportViewer, ALongTitleOrAddressPrintsWholeSmallerOrIsRefusedNamingTheSetting)
+{
+    db.exec(QStringLiteral("INSERT INTO ItemsSales VALUES (?,?,?,?,?,?,?,?,?)"),
+            {1001, QStringLiteral("BASMATI RICE 5KG"), 650.0, 612.5, 2.5, 1531.25, QStringLiteral("01/Mar/2024"),
+             QStringLiteral("31/Mar/2024"), QStringLiteral("COUNTER-2")});
+    const QString title = QStringLiteral("SREE ANNAPOORNA HYPER MARKET AND DEPARTMENT STORES");
+    const QString address =
+        QStringLiteral("DOOR NO 14/223 A, NEAR PRIVATE BUS STAND, MAIN ROAD, PALARIVATTOM, ERNAKULAM DISTRICT, KOCHI - 682025");
+    ASSERT_EQ(title.size(), 50);
+    ASSERT_EQ(address.size(), 101);
+    const struct {
+        QString title, address;
+        const char *refused;  // the setting the refusal names; empty when it prints
+    } cases[] = {
+        {title, QStringLiteral("12 MAIN ROAD, KOCHI"), ""},
+        {QStringLiteral("VEMO SUPERMARKET "), address, ""},
+        {title + QLatin1Char(' '), address, ""},
+        {QString(60, QLatin1Char('W')), QStringLiteral("12 MAIN ROAD, KOCHI"), "ReportTitle"},
+        {QStringLiteral("VEMO SUPERMARKET "), QString(90, QLatin1Char('W')), "ShopAddress"},
+    };
+    QTemporaryDir out;
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.title + QLatin1Char('/') + c.address).toStdString());
+        Module2::ReportTitle = c.title;
+        Module2::ShopAddress = c.address;
+        shell::PrintRoad::showPrintedReport(QStringLiteral("ItemsReport.rpt"), QStringLiteral("ItemsSales"));
+        form1 *v = report::openViewer();
+        ASSERT_NE(v, nullptr);
+        if (*c.refused) {
+            EXPECT_EQ(v->pageCount(), 0);
+            EXPECT_TRUE(v->failureText().contains(QStringLiteral("cannot print the setting %1 whole").arg(QLatin1String(c.refused))))
+                << v->failureText().toStdString();
+            EXPECT_TRUE(v->findChild<QLabel *>(QStringLiteral("message"))->isVisible());
+            continue;
+        }
+        ASSERT_EQ(v->failureText().toStdString(), "");
+        QStringList lines = report::pageTextLines(v->document(), 1);
+        for (QString &line : lines)
+            line = line.trimmed();  // the title's trailing blank
+        EXPECT_TRUE(lines.contains(c.title.trimmed())) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.contains(c.address)) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(report::overlappingTexts(v->document(), 1).join(QStringLiteral("; ")).toStdString(), "");
+        const QString pdf = out.filePath(QStringLiteral("long.pdf"));
+        ASSERT_TRUE(v->saveAsPdf(pdf));
+        const QString text = pdfText(pdf);
+        EXPECT_TRUE(text.contains(c.title.trimmed())) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.address)) << text.toStdString();
+    }
 }
 
 // Save as PDF opens in the documents folder, then in the folder last saved into, adds

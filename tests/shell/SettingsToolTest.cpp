@@ -28,8 +28,8 @@
 
 namespace {
 
-// vemo-settings run as the owner runs it, with its configuration folder in a
-// temporary home.
+// vemo-settings run as the owner runs it, in a terminal, with its configuration folder
+// in a temporary home.
 class SettingsTool : public ::testing::Test
 {
 protected:
@@ -46,6 +46,10 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home.path());
         env.insert("XDG_CONFIG_HOME", configHome());
+        // In a terminal or over ssh: no display, and no platform named.
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(name);
+        env.insert("XDG_RUNTIME_DIR", home.path());  // the login session's, private
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(VEMO_BINARY_DIR "/src/vemo-settings"), arguments);
         p.write(input);
@@ -165,6 +169,58 @@ TEST_F(SettingsTool, HelpNamesTheKeysThatHeadThePrintedReports)
     EXPECT_TRUE(r.out.contains("ReportTitle")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("ShopAddress"));
     EXPECT_TRUE(r.out.contains("Printed reports are headed by ReportTitle and ShopAddress."));
+}
+
+// A report title or address is measured in the font its header line prints in: one
+// wider than the narrowest report prints whole is refused, naming the setting and the
+// limit, and nothing of the command is written; an ordinary one of many characters, and
+// the room's worth of the widest letter, are taken.
+TEST_F(SettingsTool, AReportTitleOrAddressWiderThanEveryHeaderPrintsIsRefused)
+{
+    ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP"}).exitCode, 0);
+    const QString title = QStringLiteral("15-point bold DejaVu Sans"), address = QStringLiteral("10-point DejaVu Sans");
+    const struct {
+        QString key, value;
+        const char *wide;  // its width in the message of the refusal; null when it is taken
+        QString font;
+        int letters;
+    } cases[] = {
+        {"ReportTitle", "SRI VENKATESHWARA SUPER MARKET PVT LTD", nullptr, title, 31},
+        {"ReportTitle", QString(31, QLatin1Char('W')), nullptr, title, 31},
+        {"ReportTitle", QString(32, QLatin1Char('W')), "186.8", title, 31},
+        {"ReportTitle", "SREE ANNAPOORNA HYPER MARKET AND DEPARTMENT STORES PRIVATE LIMITED", "242.0", title, 31},
+        {"ShopAddress", "DOOR NO 14/223 A, NEAR BUS STAND, PALARIVATTOM, KOCHI 682025", nullptr, address, 53},
+        {"ShopAddress", QString(53, QLatin1Char('W')), nullptr, address, 53},
+        {"ShopAddress", QString(54, QLatin1Char('W')), "187.6", address, 53},
+        {"ShopAddress",
+         "DOOR NO 14/223 A, NEAR PRIVATE BUS STAND, MAIN ROAD, PALARIVATTOM, ERNAKULAM DISTRICT, KOCHI - 682025",
+         "206.0", address, 53},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 of %2 characters").arg(c.key).arg(c.value.size()).toStdString());
+        const QString before = iniText();
+        const Result r = run({"--set", "ShopTitle=SECOND SHOP", "--set", c.key + "=" + c.value});
+        if (c.wide) {
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.err, QStringLiteral("vemo-settings: %1 is %2 mm wide in its line of the report headers (%3), "
+                                            "and the narrowest report prints at most 185.9 mm of it whole: about %4 "
+                                            "capital letters W, more of narrower letters. Nothing was written.\n")
+                                 .arg(c.key, QLatin1String(c.wide), c.font)
+                                 .arg(c.letters));
+            EXPECT_EQ(iniText(), before);
+        } else {
+            EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+            EXPECT_EQ(QSettings(ini(), QSettings::IniFormat).value(c.key).toString(), c.value);
+            EXPECT_TRUE(iniText().contains("ShopTitle=SECOND SHOP"));
+            ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP"}).exitCode, 0);
+        }
+    }
+    // The help says the same limits.
+    const Result help = run({"--help"});
+    EXPECT_TRUE(help.out.simplified().contains(
+        "ReportTitle at most 185.9 mm of 15-point bold DejaVu Sans (about 31 capital letters W), ShopAddress at most "
+        "185.9 mm of 10-point DejaVu Sans (about 53 capital letters W). A wider one is refused."))
+        << help.out.toStdString();
 }
 
 // The receipt printer's port is kept in the shop's database, the one the settings name.
