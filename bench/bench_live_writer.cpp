@@ -339,7 +339,8 @@ bool correctionsBesideATill(const QString &file, const QDate &tillDay, long long
     std::printf("GST-rate correction, 12 %% to 18 %%\n");
     everyLineDiffers("every line set to 12 %", kRateDiffers);
     besideTill(file, tillDay, billNo, "before: one statement, one transaction", [&] {
-        db::executeAll(c, {gst::gstRateChange(c.dialect(), {}, 12, 18, {db::periodFilter("BillDate"), db::periodParams(all.from, all.to)})});
+        db::executeAll(c, {gst::gstRateChange(c.dialect(), {}, 12, 18,
+                                              {db::periodFilter("BillDate"), db::periodParams(all.from, all.to)})});
     }, rateLeft(all, 12));
     everyLineDiffers("every line set to 12 %", kRateDiffers);
     besideTill(file, tillDay, billNo, "now: the window's correction, in batches", [&] { windows.rate(all, 12, 18); },

@@ -52,7 +52,8 @@ QString SqlDialect::updateJoin(const QString &target, const QString &column, con
                               const QString &source, const QString &on, const QString &index) const
 {
     if (isSqlite())
-        return QStringLiteral("UPDATE %1 SET %2 = %3 FROM %4 WHERE %5").arg(readBy(target, index), column, value, source, on);
+        return QStringLiteral("UPDATE %1 SET %2 = %3 FROM %4 WHERE %5")
+            .arg(readBy(target, index), column, value, source, on);
     return QStringLiteral("UPDATE %1 SET %1.%2 = %3 FROM %4 JOIN %5 ON %6")
         .arg(target, column, value, readBy(target, index), source, on);
 }
@@ -81,7 +82,8 @@ Query SqlDialect::indexCount(const QString &table, const QString &index) const
         return {QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE "
                                "AND name = ? COLLATE NOCASE"),
                 {table, index}};
-    return {QStringLiteral("SELECT COUNT(*) FROM sys.indexes WHERE object_id = OBJECT_ID(?) AND name = ?"), {table, index}};
+    return {QStringLiteral("SELECT COUNT(*) FROM sys.indexes WHERE object_id = OBJECT_ID(?) AND name = ?"),
+            {table, index}};
 }
 
 QString SqlDialect::differs(const QString &a, const QString &b) const

@@ -302,11 +302,13 @@ QString hsnCodeDiffers(const db::SqlDialect &sql)
 
 } // namespace
 
-db::Query hsnCodeLinesPerDay(const db::SqlDialect &sql)
+db::Query hsnCodeLinesPerDay(const db::SqlDialect &sql, const QString &index)
 {
+    // Every line, read in the order of their bill dates: by the items, a search of each
+    // item's lines, they are read in no order at all, several times slower.
     const QString day = sql.dayOf(QStringLiteral("sales.BillDate"));
-    return {QStringLiteral("SELECT %1, COUNT(*) FROM sales JOIN items ON %2 GROUP BY %1 ORDER BY %1")
-                .arg(day, hsnCodeDiffers(sql))};
+    return {QStringLiteral("SELECT %1, COUNT(*) FROM %2 JOIN items ON %3 GROUP BY %1 ORDER BY %1")
+                .arg(day, sql.readBy(QStringLiteral("sales"), index), hsnCodeDiffers(sql))};
 }
 
 db::Query hsnCodeLinesPerBill(const db::SqlDialect &sql, const QString &index, const db::Query &where)
@@ -329,7 +331,11 @@ void updateSalesHsnCodes(db::Connection &c, db::BatchProgress &progress)
     const db::SqlDialect &sql = c.dialect();
     const QString index = salesBillDateIndex(c);
     db::runInBatches(c,
-                     {QStringLiteral("sales.BillDate"), QStringLiteral("sales.BillNo"), hsnCodeLinesPerDay(sql),
+                     {QStringLiteral("sales.BillDate"), QStringLiteral("sales.BillNo"),
+                      // SQL Server's index of the bill dates holds neither the item nor the
+                      // code: read by it, every line would be looked up; it joins the
+                      // whole table better on its own.
+                      hsnCodeLinesPerDay(sql, sql.isSqlite() ? index : QString()),
                       [&](const db::Query &where) { return hsnCodeLinesPerBill(sql, index, where); },
                       [&](const db::Query &where) { return hsnCodeCopy(sql, index, where); }},
                      progress);

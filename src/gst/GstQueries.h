@@ -87,8 +87,9 @@ namespace gst {
 // The period's sales lines per HSN code (as stored), pair of half rates and cess: code,
 // the two rates, cess, the exact sums of the quantities and of the amounts in millionths.
 db::Query hsnGroups(const Period &p);
-// The sales lines whose HSN code is not their item's, per day of the bill date.
-db::Query hsnCodeLinesPerDay(const db::SqlDialect &sql);
+// The sales lines whose HSN code is not their item's, per day of the bill date; sales
+// read by `index` when given.
+db::Query hsnCodeLinesPerDay(const db::SqlDialect &sql, const QString &index);
 // Those of them that meet `where` (a condition on the bill date), per bill number; sales
 // read by `index` when given.
 db::Query hsnCodeLinesPerBill(const db::SqlDialect &sql, const QString &index, const db::Query &where);

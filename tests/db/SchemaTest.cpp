@@ -423,6 +423,24 @@ TEST_F(SchemaTest, TheCorrectionsBatchesReadSalesByTheBillDateWhateverTheStatist
         }
     }
 
+    // The HSN correction counts every line per day in the order of the bill dates, not
+    // by a search of each item's lines.
+    for (const bool statistics : {true, false}) {
+        if (statistics) {
+            useYearStatistics(c);
+        } else {
+            c.execute("DELETE FROM sqlite_stat1");
+            c.execute("ANALYZE sqlite_schema");
+        }
+        db::Recordset rs;
+        rs.open("EXPLAIN QUERY PLAN " + gst::hsnCodeLinesPerDay(sql, index).sql, c);
+        QStringList plan;
+        for (; !rs.atEOF(); rs.moveNext())
+            plan << rs.text(3);
+        EXPECT_EQ(plan.first(), "SCAN sales USING INDEX ix_sales_BillDate_BillNo_iIGst_Cess") << plan.join('\n').toStdString();
+        EXPECT_FALSE(plan.join('\n').contains("SCAN items")) << plan.join('\n').toStdString();
+    }
+
     // On SQL Server the batches name the same index, which the script creates leading
     // with the bill date and the bill number.
     const db::SqlDialect server(db::Engine::SqlServer);
