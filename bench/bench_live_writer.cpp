@@ -20,11 +20,13 @@
 // indexes, then with the two narrow indexes they replaced; commits a second, mean
 // commit and the room the indexes take.
 //
-//   bench_live_writer [demo.db [corrections|tills]]
+//   bench_live_writer [demo.db [corrections|tills|hsn-year]]
 //       (a file that holds bills is used as it is; otherwise the demo year, 365 days x
 //       400 bills, is made in a temporary folder; "corrections" runs only the corrections
 //       beside a till every 5 ms, e.g. on a five-year file: vemo-demo-data --days 1825
-//       --bills-per-day 400; "tills" only those beside the tills of a shop)
+//       --bills-per-day 400; "tills" only those beside the tills of a shop; "hsn-year"
+//       only the HSN correction of every line beside one of those tills, e.g. on a copy of
+//       the file whose bill dates hold a time of day)
 
 #include <algorithm>
 #include <cstdio>
@@ -328,7 +330,7 @@ bool correctionsBesideATill(const QString &file, const QDate &tillDay, long long
     std::printf("HSN correction\n");
     everyLineDiffers("every code made to differ", kHsnDiffers);
     besideTill(file, tillDay, billNo, "before: one statement, one transaction", [&] {
-        db::executeAll(c, {gst::hsnCodeCopy(c.dialect(), {QStringLiteral("1 = 1")})});
+        db::executeAll(c, {gst::hsnCodeCopy(c.dialect(), {}, {QStringLiteral("1 = 1")})});
     }, kHsnLeft);
     everyLineDiffers("every code made to differ", kHsnDiffers);
     besideTill(file, tillDay, billNo, "now: the window's correction, in batches", [&] { windows.hsn(); }, kHsnLeft);
@@ -337,7 +339,8 @@ bool correctionsBesideATill(const QString &file, const QDate &tillDay, long long
     std::printf("GST-rate correction, 12 %% to 18 %%\n");
     everyLineDiffers("every line set to 12 %", kRateDiffers);
     besideTill(file, tillDay, billNo, "before: one statement, one transaction", [&] {
-        db::executeAll(c, {gst::gstRateChange(12, 18, {db::periodFilter("BillDate"), db::periodParams(all.from, all.to)})});
+        db::executeAll(c, {gst::gstRateChange(c.dialect(), {}, 12, 18,
+                                              {db::periodFilter("BillDate"), db::periodParams(all.from, all.to)})});
     }, rateLeft(all, 12));
     everyLineDiffers("every line set to 12 %", kRateDiffers);
     besideTill(file, tillDay, billNo, "now: the window's correction, in batches", [&] { windows.rate(all, 12, 18); },
@@ -350,7 +353,7 @@ bool correctionsBesideATill(const QString &file, const QDate &tillDay, long long
 // after the file's last: on one item's lines (its code changed in the item master; its
 // lines put at a rate no other line has) and on every line of the file. Prints the
 // correction's time and the tills' failed commits and worst wait; none may fail.
-bool correctionsBesideTills(const QString &file, long long &billNo)
+bool correctionsBesideTills(const QString &file, long long &billNo, bool hsnYearOnly = false)
 {
     const gst::Period all = fileDays();
     const QDate tillDay = all.to.addDays(1);
@@ -370,7 +373,7 @@ bool correctionsBesideTills(const QString &file, long long &billNo)
     if (!windows.open())
         return false;
     const auto oneItemsCode = [&] {
-        db::executeAll(c, {gst::hsnCodeCopy(c.dialect(), {QStringLiteral("1 = 1")}),
+        db::executeAll(c, {gst::hsnCodeCopy(c.dialect(), {}, {QStringLiteral("1 = 1")}),
                            {QStringLiteral("UPDATE items SET iHSNcode = 'X' || coalesce(iHSNcode, '') WHERE iCode = ?"),
                             {item}}});
     };
@@ -395,17 +398,25 @@ bool correctionsBesideTills(const QString &file, long long &billNo)
          [&] { windows.rate(all, 12, 18); }, rateLeft(all, 12)},
     };
     const Tills tillSets[] = {{1, 5, 1000}, {3, 50, 1000}, {6, 200, 1000}};
+    // The batches, as their statements are sent.
+    int batches = 0;
+    c.watchStatements([&](const db::SentStatement &s) { batches += s.sql.startsWith(QLatin1String("UPDATE sales ")); });
     long long failures = 0;
     for (const Case &k : cases) {
+        if (hsnYearOnly && &k != &cases[1])
+            continue;
         std::printf("%s\n", k.name);
         for (const Tills &t : tillSets) {
+            if (hsnYearOnly && &t != &tillSets[0])
+                continue;
             k.setUp();
             TillsTold told;
+            batches = 0;
             const double ms = besideTills(file, t, tillDay, billNo, k.correction, told);
             failures += told.failures;
-            std::printf("  %d till%s every %3d ms: %9.1f ms, %d lines left; tills: %lld commits, %lld failed, worst "
-                        "wait %.0f ms; told \"%s\"\n",
-                        t.count, t.count > 1 ? "s" : " ", t.intervalMs, ms, linesLeft(k.left), told.commits,
+            std::printf("  %d till%s every %3d ms: %9.1f ms in %d batches, %d lines left; tills: %lld commits, %lld "
+                        "failed, worst wait %.0f ms; told \"%s\"\n",
+                        t.count, t.count > 1 ? "s" : " ", t.intervalMs, ms, batches, linesLeft(k.left), told.commits,
                         told.failures, told.worstMs, qPrintable(lastTold()));
             if (!told.errors.isEmpty())
                 std::printf("    till errors: %s\n", qPrintable(told.errors.left(200)));
@@ -413,6 +424,7 @@ bool correctionsBesideTills(const QString &file, long long &billNo)
         }
     }
     std::printf("failed commits in all: %lld\n", failures);
+    c.watchStatements({});
     windows.close();
     return true;
 }
@@ -442,12 +454,12 @@ int main(int argc, char **argv)
     if (!Module2::OpenConnection())
         return 1;
     const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
-    if (only == "corrections" || only == "tills") {
+    if (only == "corrections" || only == "tills" || only == "hsn-year") {
         // The corrections alone, their till's bills well after the file's last day, or
         // beside the tills of a shop.
         long long billNo = kFirstTillBill;
-        const bool ran = only == "tills" ? correctionsBesideTills(file, billNo)
-                                         : correctionsBesideATill(file, QDate(2099, 1, 1), billNo);
+        const bool ran = only == "corrections" ? correctionsBesideATill(file, QDate(2099, 1, 1), billNo)
+                                               : correctionsBesideTills(file, billNo, only == "hsn-year");
         settle();
         Module2::CloseRecordset();
         Module2::DbConnection.close();

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QDate>
 #include <QList>
 #include <QVariant>
 #include <QtGlobal>
@@ -36,30 +37,58 @@ struct BatchProgress
 // till's busy wait (SQLite's sleeps 100 ms at most), so a till that waits gets in even
 // when it wakes while another till commits; one that still misses a gap waits two
 // batches and the gap, well under a second. The first batch takes at most `firstLines`
-// lines and `firstKeys` keys, the next ones as many as the time of the last allows.
+// lines and `firstDays` days, the next ones as many as the time of the last allows.
 // Tests lower `firstLines` and `maxLines` to see several batches on a few lines.
 struct BatchPace
 {
     int targetMs = 150;
     int gapMs = 220;
     qint64 firstLines = 2000;
-    qint64 firstKeys = 4;
+    qint64 firstDays = 4;
     qint64 maxLines = 0; // 0: no bound but the time
     static BatchPace &current();
 };
 
-// Runs a correction of many lines in batches of a key (a date), so that no till waits
-// long for the write lock. `linesPerKey` gives, per key in ascending order (NULL
-// first), the lines to change; `update` writes the lines of a few of those keys, given
-// as a condition on `keyColumn` with its values that reaches those keys alone (the only
-// condition on that column the update needs), and returns the rows it changed. Each
-// batch is one transaction. The correction must be idempotent: lines already right are
-// neither counted nor written, so running it again after a failure or a Cancel (which
-// throw, with `progress` telling how far it got) finishes it. A till may write a line
-// into a day already done, or one not counted: after the batches the lines are counted
-// again with `linesPerKey`, what the tills wrote meanwhile is corrected in one more
-// round of batches, and what a third count still finds is left in `progress.left`.
-void runInBatches(Connection &c, const Query &linesPerKey, const QString &keyColumn,
-                  const std::function<Query(const Query &keys)> &update, BatchProgress &progress);
+// The most ranges of days a batch names: each is a term of one OR, and both engines
+// have a bound on an expression's depth (SQLite 1000) and on its parameters (SQL Server 2100).
+constexpr qsizetype kMostDayRanges = 250;
+// The most lines a batch changes on SQL Server: below the 5 000 locks at which the server
+// takes the whole table, which would hold every till until the batch ends.
+constexpr qint64 kMostServerLines = 4000;
+
+// The days as a condition on `column`: consecutive days one range, `column >= ? AND
+// column < ?` with the first day and the day after the last bound as dates, the ranges
+// OR-ed. A day given is reached whole, whatever time of day its lines hold.
+Query dayRanges(const QString &column, const QList<QDate> &days);
+
+// A correction of bill lines that runs in batches of whole days, so that no till waits
+// long for the write lock. Each batch names its days by ranges of dates, never by a
+// value read back (a date and time read back from SQL Server does not equal itself).
+struct DayBatches
+{
+    // The bill date and the bill number, as the statements name them.
+    QString dateColumn;
+    QString billColumn;
+    // The lines to change per day of the bill date (as the reports take the day:
+    // SqlDialect::dayOf) and their number, days ascending, the lines without a date first.
+    Query linesPerDay;
+    // The lines to change among those meeting `where` (a condition on the bill date), per
+    // bill number and their number, ascending, NULL first: a day with more lines than a
+    // batch takes, or the lines without a date, are split by ranges of bill numbers.
+    std::function<Query(const Query &where)> linesPerBill;
+    // Writes the lines to change that meet `where`, the only condition on the bill date
+    // and number the statement needs; returns the rows it changed.
+    std::function<Query(const Query &where)> update;
+};
+
+// Runs `work` in batches, each one transaction of whole days (or of a range of bill
+// numbers within one day), as many as the pace allows. The correction must be
+// idempotent: lines already right are neither counted nor written, so running it again
+// after a failure or a Cancel (which throw, with `progress` telling how far it got)
+// finishes it. A till may write a line into a day already done, or one not counted:
+// after the batches the lines are counted again, what the tills wrote meanwhile is
+// corrected in one more round of batches, and what a third count still finds is left in
+// `progress.left`.
+void runInBatches(Connection &c, const DayBatches &work, BatchProgress &progress);
 
 } // namespace db

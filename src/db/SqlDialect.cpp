@@ -49,11 +49,41 @@ QString SqlDialect::datepart(const QString &part, const QString &expr) const
 }
 
 QString SqlDialect::updateJoin(const QString &target, const QString &column, const QString &value,
-                              const QString &source, const QString &on) const
+                              const QString &source, const QString &on, const QString &index) const
 {
     if (isSqlite())
-        return QStringLiteral("UPDATE %1 SET %2 = %3 FROM %4 WHERE %5").arg(target, column, value, source, on);
-    return QStringLiteral("UPDATE %1 SET %1.%2 = %3 FROM %1 JOIN %4 ON %5").arg(target, column, value, source, on);
+        return QStringLiteral("UPDATE %1 SET %2 = %3 FROM %4 WHERE %5")
+            .arg(readBy(target, index), column, value, source, on);
+    return QStringLiteral("UPDATE %1 SET %1.%2 = %3 FROM %4 JOIN %5 ON %6")
+        .arg(target, column, value, readBy(target, index), source, on);
+}
+
+QString SqlDialect::updateBy(const QString &table, const QString &index, const QString &assignments,
+                            const QString &where) const
+{
+    if (isSqlite() || index.isEmpty())
+        return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(readBy(table, index), assignments, where);
+    // SQL Server takes an index hint in the FROM clause only; naming the table updated
+    // alone, it is the same table.
+    return QStringLiteral("UPDATE %1 SET %2 FROM %3 WHERE %4").arg(table, assignments, readBy(table, index), where);
+}
+
+QString SqlDialect::readBy(const QString &table, const QString &index) const
+{
+    if (index.isEmpty())
+        return table;
+    return isSqlite() ? QStringLiteral("%1 INDEXED BY %2").arg(table, index)
+                      : QStringLiteral("%1 WITH (INDEX(%2))").arg(table, index);
+}
+
+Query SqlDialect::indexCount(const QString &table, const QString &index) const
+{
+    if (isSqlite())
+        return {QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE "
+                               "AND name = ? COLLATE NOCASE"),
+                {table, index}};
+    return {QStringLiteral("SELECT COUNT(*) FROM sys.indexes WHERE object_id = OBJECT_ID(?) AND name = ?"),
+            {table, index}};
 }
 
 QString SqlDialect::differs(const QString &a, const QString &b) const

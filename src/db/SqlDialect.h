@@ -58,8 +58,19 @@ public:
     // Sets `column` of the rows of `target` that join a row of `source` on `on` to
     // `value` (an expression over both): UPDATE ... FROM ... JOIN on SQL Server,
     // UPDATE ... FROM ... WHERE on SQLite.
+    // `index`, when given, is the index that `target` is read by (readBy).
     QString updateJoin(const QString &target, const QString &column, const QString &value, const QString &source,
-                       const QString &on) const;
+                       const QString &on, const QString &index = {}) const;
+    // Sets `assignments` on the rows of `table` that meet `where`, the table read by
+    // `index` (readBy) whatever the planner's statistics.
+    QString updateBy(const QString &table, const QString &index, const QString &assignments,
+                     const QString &where) const;
+    // `table` as a FROM names it, read by `index` alone: INDEXED BY on SQLite, an index
+    // hint on SQL Server. An empty `index` leaves the choice to the planner.
+    QString readBy(const QString &table, const QString &index) const;
+    // The number of indexes named `index` on `table` (0 or 1): a hint that names an
+    // index the database lacks fails the statement on both engines.
+    Query indexCount(const QString &table, const QString &index) const;
     // A condition true where two values differ, NULL against a value included (SQLite's
     // IS NOT, which SQL Server lacks): for a correction that writes only the rows it
     // changes. Texts differ by every character, letter case and trailing blanks too,

@@ -162,22 +162,33 @@ db::Query linesToRate(double oldRate, double newRate)
 
 } // namespace
 
-db::Query gstRateLinesPerDay(const Period &p, double oldRate, double newRate)
+db::Query gstRateLinesPerDay(const db::SqlDialect &sql, const Period &p, double oldRate, double newRate)
 {
     const db::Query lines = linesToRate(oldRate, newRate);
-    return {QStringLiteral("SELECT BillDate, COUNT(*) FROM sales WHERE %1 AND %2 GROUP BY BillDate ORDER BY BillDate")
-                .arg(lines.sql, db::periodFilter("BillDate")),
+    const QString day = sql.dayOf(QStringLiteral("BillDate"));
+    return {QStringLiteral("SELECT %1, COUNT(*) FROM sales WHERE %2 AND %3 GROUP BY %1 ORDER BY %1")
+                .arg(day, lines.sql, db::periodFilter("BillDate")),
             lines.params + db::periodParams(p.from, p.to)};
 }
 
-db::Query gstRateChange(double oldRate, double newRate, const db::Query &days)
+db::Query gstRateLinesPerBill(const db::SqlDialect &sql, const QString &index, double oldRate, double newRate,
+                              const db::Query &where)
 {
-    // The days alone bound the bill dates: a second range on them could lead the
-    // planner to read the whole period for every batch.
+    const db::Query lines = linesToRate(oldRate, newRate);
+    return {QStringLiteral("SELECT BillNo, COUNT(*) FROM %1 WHERE %2 AND %3 GROUP BY BillNo ORDER BY BillNo")
+                .arg(sql.readBy(QStringLiteral("sales"), index), lines.sql, where.sql),
+            lines.params + where.params};
+}
+
+db::Query gstRateChange(const db::SqlDialect &sql, const QString &index, double oldRate, double newRate,
+                        const db::Query &where)
+{
+    // The batch's days alone bound the bill dates, and the lines are read by them.
     const db::Query lines = linesToRate(oldRate, newRate);
     QVariantList params{newRate, newRate / 2.0, newRate / 2.0};
-    params << lines.params << days.params;
-    return {QStringLiteral("UPDATE sales SET iIGst = ?, iCGst = ?, iSGst = ? WHERE %1 AND %2").arg(lines.sql, days.sql),
+    params << lines.params << where.params;
+    return {sql.updateBy(QStringLiteral("sales"), index, QStringLiteral("iIGst = ?, iCGst = ?, iSGst = ?"),
+                         lines.sql + QStringLiteral(" AND ") + where.sql),
             params};
 }
 
@@ -281,10 +292,25 @@ void refillSalesGst(db::Connection &c, const Period &p)
     db::refillTables(c, {QStringLiteral("SalesGst")}, {salesGstFill(c.dialect(), p)});
 }
 
+QString salesBillDateIndex(db::Connection &c)
+{
+    // Leads with the bill date and the bill number on both engines (db/schema.sql, and
+    // db/SalesReportIndexes.sql on SQL Server, where it is optional).
+    const QString index = QStringLiteral("ix_sales_BillDate_BillNo_iIGst_Cess");
+    db::Recordset rs;
+    rs.open(c.dialect().indexCount(QStringLiteral("sales"), index), c);
+    return rs.number(0) > 0 ? index : QString();
+}
+
 void changeGstRate(db::Connection &c, const Period &p, double oldRate, double newRate, db::BatchProgress &progress)
 {
-    db::runInBatches(c, gstRateLinesPerDay(p, oldRate, newRate), QStringLiteral("BillDate"),
-                     [&](const db::Query &days) { return gstRateChange(oldRate, newRate, days); }, progress);
+    const db::SqlDialect &sql = c.dialect();
+    const QString index = salesBillDateIndex(c);
+    db::runInBatches(c,
+                     {QStringLiteral("BillDate"), QStringLiteral("BillNo"), gstRateLinesPerDay(sql, p, oldRate, newRate),
+                      [&](const db::Query &where) { return gstRateLinesPerBill(sql, index, oldRate, newRate, where); },
+                      [&](const db::Query &where) { return gstRateChange(sql, index, oldRate, newRate, where); }},
+                     progress);
 }
 
 namespace {
@@ -299,25 +325,43 @@ QString hsnCodeDiffers(const db::SqlDialect &sql)
 
 } // namespace
 
-db::Query hsnCodeLinesPerDay(const db::SqlDialect &sql)
+db::Query hsnCodeLinesPerDay(const db::SqlDialect &sql, const QString &index)
 {
-    return {QStringLiteral("SELECT sales.BillDate, COUNT(*) FROM sales JOIN items ON %1 "
-                           "GROUP BY sales.BillDate ORDER BY sales.BillDate")
-                .arg(hsnCodeDiffers(sql))};
+    // Every line, read in the order of their bill dates: by the items, a search of each
+    // item's lines, they are read in no order at all, several times slower.
+    const QString day = sql.dayOf(QStringLiteral("sales.BillDate"));
+    return {QStringLiteral("SELECT %1, COUNT(*) FROM %2 JOIN items ON %3 GROUP BY %1 ORDER BY %1")
+                .arg(day, sql.readBy(QStringLiteral("sales"), index), hsnCodeDiffers(sql))};
 }
 
-db::Query hsnCodeCopy(const db::SqlDialect &sql, const db::Query &days)
+db::Query hsnCodeLinesPerBill(const db::SqlDialect &sql, const QString &index, const db::Query &where)
+{
+    return {QStringLiteral("SELECT sales.BillNo, COUNT(*) FROM %1 JOIN items ON %2 WHERE %3 "
+                           "GROUP BY sales.BillNo ORDER BY sales.BillNo")
+                .arg(sql.readBy(QStringLiteral("sales"), index), hsnCodeDiffers(sql), where.sql),
+            where.params};
+}
+
+db::Query hsnCodeCopy(const db::SqlDialect &sql, const QString &index, const db::Query &where)
 {
     return {sql.updateJoin(QStringLiteral("sales"), QStringLiteral("iHSNcode"), QStringLiteral("items.iHSNcode"),
-                           QStringLiteral("items"), hsnCodeDiffers(sql) + QStringLiteral(" AND ") + days.sql),
-            days.params};
+                           QStringLiteral("items"), hsnCodeDiffers(sql) + QStringLiteral(" AND ") + where.sql, index),
+            where.params};
 }
 
 void updateSalesHsnCodes(db::Connection &c, db::BatchProgress &progress)
 {
     const db::SqlDialect &sql = c.dialect();
-    db::runInBatches(c, hsnCodeLinesPerDay(sql), QStringLiteral("sales.BillDate"),
-                     [&](const db::Query &days) { return hsnCodeCopy(sql, days); }, progress);
+    const QString index = salesBillDateIndex(c);
+    db::runInBatches(c,
+                     {QStringLiteral("sales.BillDate"), QStringLiteral("sales.BillNo"),
+                      // SQL Server's index of the bill dates holds neither the item nor the
+                      // code: read by it, every line would be looked up; it joins the
+                      // whole table better on its own.
+                      hsnCodeLinesPerDay(sql, sql.isSqlite() ? index : QString()),
+                      [&](const db::Query &where) { return hsnCodeLinesPerBill(sql, index, where); },
+                      [&](const db::Query &where) { return hsnCodeCopy(sql, index, where); }},
+                     progress);
 }
 
 double readSum(db::Connection &c, const db::Query &q)

@@ -68,11 +68,17 @@ namespace gst {
 // The items of the period's sales lines at one rate, one row per distinct item, HSN
 // code, name, MRP, sale rate and the three rates, by item code.
 db::Query gstRatePreview(const Period &p, double rate);
-// The period's sales lines at `oldRate` still to be given `newRate`, per bill date.
-db::Query gstRateLinesPerDay(const Period &p, double oldRate, double newRate);
-// Gives the sales lines at `oldRate` whose bill date meets `days` (a condition on
-// BillDate) the rate `newRate` and its two halves.
-db::Query gstRateChange(double oldRate, double newRate, const db::Query &days);
+// The period's sales lines at `oldRate` still to be given `newRate`, per day of the bill
+// date (SqlDialect::dayOf).
+db::Query gstRateLinesPerDay(const db::SqlDialect &sql, const Period &p, double oldRate, double newRate);
+// Those of them that meet `where` (a condition on the bill date), per bill number; sales
+// read by `index` when given (salesBillDateIndex).
+db::Query gstRateLinesPerBill(const db::SqlDialect &sql, const QString &index, double oldRate, double newRate,
+                              const db::Query &where);
+// Gives the sales lines at `oldRate` that meet `where` (a condition on the bill date and
+// number) the rate `newRate` and its two halves; sales read by `index` when given.
+db::Query gstRateChange(const db::SqlDialect &sql, const QString &index, double oldRate, double newRate,
+                        const db::Query &where);
 // Runs gstRateChange in batches of days (db::runInBatches): a correction stopped
 // part-way is finished by running it again.
 void changeGstRate(db::Connection &c, const Period &p, double oldRate, double newRate, db::BatchProgress &progress);
@@ -84,14 +90,22 @@ namespace gst {
 // The period's sales lines per HSN code (as stored), pair of half rates and cess: code,
 // the two rates, cess, the exact sums of the quantities and of the amounts in millionths.
 db::Query hsnGroups(const Period &p);
-// The sales lines whose HSN code is not their item's, per bill date.
-db::Query hsnCodeLinesPerDay(const db::SqlDialect &sql);
-// Gives those of them whose bill date meets `days` their item's code.
-db::Query hsnCodeCopy(const db::SqlDialect &sql, const db::Query &days);
+// The sales lines whose HSN code is not their item's, per day of the bill date; sales
+// read by `index` when given.
+db::Query hsnCodeLinesPerDay(const db::SqlDialect &sql, const QString &index);
+// Those of them that meet `where` (a condition on the bill date), per bill number; sales
+// read by `index` when given.
+db::Query hsnCodeLinesPerBill(const db::SqlDialect &sql, const QString &index, const db::Query &where);
+// Gives those of them that meet `where` (a condition on the bill date and number) their
+// item's code; sales read by `index` when given.
+db::Query hsnCodeCopy(const db::SqlDialect &sql, const QString &index, const db::Query &where);
 // Gives every sales line its item's HSN code, in batches of days (db::runInBatches).
 // Only the lines whose code differs are written: rewriting a year of lines that are
 // already right would hold the tills' write lock for seconds.
 void updateSalesHsnCodes(db::Connection &c, db::BatchProgress &progress);
+// The index the corrections' batches read the sales lines by, leading with the bill date
+// and the bill number; empty when the database lacks it.
+QString salesBillDateIndex(db::Connection &c);
 
 } // namespace gst
 

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "ScriptedDriver.h"
@@ -126,43 +127,54 @@ TEST_F(ConnectionTest, BatchRunsWholeOrNotAtAll)
     EXPECT_EQ(fixture.scalar("SELECT group_concat(n) FROM t").toString(), "2,3");
 }
 
-TEST_F(ConnectionTest, EachBatchOfACorrectionReachesOnlyDaysThatHoldLinesToCorrect)
+TEST_F(ConnectionTest, EachBatchOfACorrectionReachesOnlyWholeDaysThatHoldLinesToCorrect)
 {
-    // A year of lines already right, every day, and a few to correct ('old'); a till
-    // writes lines to correct between two batches, into days done or not yet counted.
-    // A batch that reached days without lines to correct would read them all under the
-    // write lock, and so would a first batch of many days: the time a day takes is known
-    // only from it.
+    // A year of lines already right, every day, and a few to correct ('old'), some with a
+    // time of day; a till writes lines to correct between two batches, into days done or
+    // not yet counted. A batch that reached days without lines to correct would read them
+    // all under the write lock, and so would a first batch of many days: the time a day
+    // takes is known only from it. A day with more lines than a batch takes, and the
+    // lines without a date, are split by bill numbers, the lines without one included.
     struct Case
     {
         const char *name;
-        QList<int> days;     // the days of the year holding a line to correct (0: no date)
+        QList<int> days;     // the day of the year of each line to correct (0: no date)
         QList<int> tillDays; // the days the till writes one into
         int tillBefore;      // before this batch, from 1
         qint64 maxLines;     // the pace: 0, as many days a batch as the time allows
+        int leastBatches;    // the batches it takes at least
     };
     QList<int> everyDay;
     for (int d = 1; d <= 366; ++d)
         everyDay << d;
     const Case cases[] = {
-        {"a few lines far apart, all in one batch", {5, 90, 300}, {}, 1, 0},
-        {"a line every day", everyDay, {}, 1, 0},
-        {"a batch a day, near and far", {1, 2, 3, 200, 201, 365}, {}, 1, 1},
-        {"a later round finds only the till's days", {10, 20}, {10, 400}, 2, 1},
-        {"a later round, all in one batch", {10, 20}, {15, 400}, 1, 0},
-        {"lines without a date", {0, 0, 7, 8}, {0, 9}, 1, 0},
+        {"a few lines far apart, all in one batch", {5, 90, 300}, {}, 1, 0, 1},
+        {"a line every day", everyDay, {}, 1, 0, 1},
+        {"a batch a day, near and far", {1, 2, 3, 200, 201, 365}, {}, 1, 1, 6},
+        {"a later round finds only the till's days", {10, 20}, {10, 400}, 2, 1, 4},
+        {"a later round, all in one batch", {10, 20}, {15, 400}, 1, 0, 2},
+        {"lines without a date", {0, 0, 7, 8}, {0, 9}, 1, 0, 2},
+        {"a day of more lines than a batch takes, split by bills", {5, 5, 5, 5, 5, 5, 5, 6}, {5, 5}, 2, 2, 4},
+        {"more lines without a date than a batch takes", {0, 0, 0, 0, 0, 3}, {0}, 2, 2, 3},
     };
+    // Line k's bill: none for every third, so that each split meets lines without one.
+    const auto bill = [](int k) { return k % 3 ? QVariant(k) : QVariant(QMetaType(QMetaType::Int)); };
     const auto day = [](int d) {
         return d ? QVariant(QDate(2024, 1, 1).addDays(d - 1)) : QVariant(QMetaType(QMetaType::QDate));
     };
     const auto daysWhere = [](const db::Query &where) {
         QStringList days;
         db::Recordset rs;
-        rs.open({"SELECT DISTINCT d FROM t WHERE " + where.sql + " ORDER BY d", where.params}, DbConnection);
+        rs.open({"SELECT DISTINCT date(d) FROM t WHERE " + where.sql + " ORDER BY 1", where.params}, DbConnection);
         for (; !rs.atEOF(); rs.moveNext())
             days << (rs.field(0).isNull() ? QStringLiteral("NULL") : rs.text(0));
         return days;
     };
+    // Whole days as ranges of dates bound as dates, or the lines without a date; then
+    // perhaps a range of bill numbers.
+    static const QRegularExpression form(
+        "^(d IS NULL|\\(\\(d >= \\? AND d < \\?\\)( OR \\(d >= \\? AND d < \\?\\))*\\))"
+        "( AND \\((n < \\? OR n IS NULL)\\)| AND n >= \\? AND n < \\?| AND n >= \\?)?$");
     const db::BatchPace saved = db::BatchPace::current();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,39 +182,52 @@ TEST_F(ConnectionTest, EachBatchOfACorrectionReachesOnlyDaysThatHoldLinesToCorre
         fixture.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 731) "
                      "INSERT INTO t (name, d) SELECT 'new', date('2024-01-01', (i / 2) || ' days') FROM n");
         fixture.exec("INSERT INTO t (name, d) VALUES ('new', NULL)");
-        for (const int d : c.days)
-            fixture.exec("INSERT INTO t (name, d) VALUES ('old', ?)", {day(d)});
+        for (int k = 0; k < c.days.size(); ++k) {
+            fixture.exec("INSERT INTO t (n, name, d) VALUES (?, 'old', ?)", {bill(k), day(c.days[k])});
+            if (k % 2 && c.days[k])
+                fixture.exec("UPDATE t SET d = d || ' 13:45:10.003' WHERE rowid = last_insert_rowid()");
+        }
         db::BatchPace::current() = {.targetMs = 250, .gapMs = 0, .firstLines = 2000, .maxLines = c.maxLines};
 
         int batch = 0;
         db::BatchProgress progress;
-        db::runInBatches(
-            DbConnection, {"SELECT d, count(*) FROM t WHERE name = 'old' GROUP BY d ORDER BY d"}, "d",
-            [&](const db::Query &keys) {
+        const db::DayBatches work{
+            "d", "n", {"SELECT date(d), count(*) FROM t WHERE name = 'old' GROUP BY date(d) ORDER BY 1"},
+            [](const db::Query &where) {
+                return db::Query{"SELECT n, count(*) FROM t WHERE name = 'old' AND " + where.sql + " GROUP BY n ORDER BY n",
+                                 where.params};
+            },
+            [&](const db::Query &where) {
                 if (++batch == c.tillBefore)
-                    for (const int d : c.tillDays)
-                        fixture.exec("INSERT INTO t (name, d) VALUES ('old', ?)", {day(d)});
+                    for (int k = 0; k < c.tillDays.size(); ++k)
+                        fixture.exec("INSERT INTO t (n, name, d) VALUES (?, 'old', ?)",
+                                     {k ? QVariant(1000 + k) : bill(0), day(c.tillDays[k])});
+                EXPECT_TRUE(form.match(where.sql).hasMatch()) << where.sql.toStdString();
+                for (qsizetype i = 0; i + 1 < where.params.size() && where.params[i].metaType().id() == QMetaType::QDate;
+                     i += 2)
+                    EXPECT_LT(where.params[i].toDate(), where.params[i + 1].toDate());
                 const QStringList holding = daysWhere({"name = 'old'"});
-                const QStringList days = daysWhere(keys);
+                const QStringList days = daysWhere(where);
                 if (batch == 1) {
-                    EXPECT_LE(days.size(), db::BatchPace::current().firstKeys) << keys.sql.toStdString();
+                    EXPECT_LE(days.size(), db::BatchPace::current().firstDays) << where.sql.toStdString();
                 }
                 QStringList beyond;
                 for (const QString &d : days)
                     if (!holding.contains(d))
                         beyond << d;
-                EXPECT_TRUE(beyond.isEmpty()) << keys.sql.toStdString() << " reaches " << beyond.size()
+                EXPECT_TRUE(beyond.isEmpty()) << where.sql.toStdString() << " reaches " << beyond.size()
                                               << " days without lines to correct, from "
                                               << beyond.value(0).toStdString();
-                return db::Query{"UPDATE t SET name = 'new' WHERE name = 'old' AND " + keys.sql, keys.params};
-            },
-            progress);
+                return db::Query{"UPDATE t SET name = 'new' WHERE name = 'old' AND " + where.sql, where.params};
+            }};
+        db::runInBatches(DbConnection, work, progress);
 
-        // No line is lost: the batches together reached every day that held one.
+        // No line is lost: the batches together reached every line.
         EXPECT_EQ(fixture.scalar("SELECT count(*) FROM t WHERE name = 'old'").toInt(), 0);
         EXPECT_EQ(progress.done, c.days.size() + c.tillDays.size());
         EXPECT_EQ(progress.left, 0);
         EXPECT_TRUE(progress.finished);
+        EXPECT_GE(batch, c.leastBatches);
     }
     db::BatchPace::current() = saved;
 }

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "analysis/AnalysisQueries.h"
+#include "db/Batch.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "db/Schema.h"
@@ -354,6 +355,104 @@ TEST_F(SchemaTest, SqlServerIndexesLetEachGstYearReadSeekToItsPeriod)
             QStringLiteral("SEARCH sales USING COVERING INDEX \\w+ \\([Bb]ill[Dd]ate>\\? AND [Bb]ill[Dd]ate<\\?\\)"));
         EXPECT_TRUE(seek.match(text).hasMatch()) << k.what << "\n" << text.toStdString();
     }
+}
+
+// The corrections' batches read sales by the bill date alone, whatever the planner's
+// statistics: with the demo year's, SQLite read a batch of a few months' days by
+// scanning the items and searching each one's lines by the item index; without any, it
+// read a batch of two days by every line at the old rate. Each statement at the largest
+// batch the pace allows, at one day split by bill numbers, and at the lines without a
+// date.
+TEST_F(SchemaTest, TheCorrectionsBatchesReadSalesByTheBillDateWhateverTheStatistics)
+{
+    const QString index = gst::salesBillDateIndex(c);
+    ASSERT_EQ(index, "ix_sales_BillDate_BillNo_iIGst_Cess");
+    QList<QDate> apart; // days that no range joins: the most ranges a batch names
+    for (int d = 0; d < db::kMostDayRanges; ++d)
+        apart << QDate(2025, 12, 14).addDays(2 * d);
+    // What a batch names: the most ranges of days, a range of bills within a day, or a
+    // range of bills among the lines without a date; and what a day or the lines without
+    // a date are split by.
+    const auto wheres = [&](const QString &date, const QString &bill) {
+        const db::Query day = db::dayRanges(date, {QDate(2026, 3, 1)});
+        return QList<db::Query>{
+            db::dayRanges(date, apart),
+            {day.sql + QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(bill), day.params + QVariantList{10, 20}},
+            {date + QStringLiteral(" IS NULL AND (%1 < ? OR %1 IS NULL)").arg(bill), {20}},
+        };
+    };
+    const auto splits = [&](const QString &date) {
+        return QList<db::Query>{db::dayRanges(date, {QDate(2026, 3, 1)}), {date + QStringLiteral(" IS NULL")}};
+    };
+    const db::SqlDialect &sql = c.dialect();
+    QList<std::pair<QString, db::Query>> statements;
+    for (const db::Query &w : wheres("BillDate", "BillNo"))
+        statements.append({"GST rate correction", gst::gstRateChange(sql, index, 12, 18, w)});
+    for (const db::Query &w : splits("BillDate"))
+        statements.append({"GST rate correction's bills", gst::gstRateLinesPerBill(sql, index, 12, 18, w)});
+    for (const db::Query &w : wheres("sales.BillDate", "sales.BillNo"))
+        statements.append({"HSN correction", gst::hsnCodeCopy(sql, index, w)});
+    for (const db::Query &w : splits("sales.BillDate"))
+        statements.append({"HSN correction's bills", gst::hsnCodeLinesPerBill(sql, index, w)});
+    static const QRegularExpression byDate(
+        "^SEARCH sales USING (COVERING )?INDEX ix_sales_BillDate_BillNo_iIGst_Cess \\(BillDate(>\\? AND BillDate<\\?|=\\?)( AND .*)?\\)$");
+    for (const bool statistics : {true, false}) {
+        if (statistics) {
+            useYearStatistics(c);
+        } else {
+            c.execute("DELETE FROM sqlite_stat1");
+            c.execute("ANALYZE sqlite_schema");
+        }
+        for (const auto &[what, q] : statements) {
+            SCOPED_TRACE(std::string(what.toStdString()) + (statistics ? ", the demo year's statistics" : ", none")
+                         + ": " + q.sql.right(120).toStdString());
+            db::Recordset rs;
+            rs.open("EXPLAIN QUERY PLAN " + q.sql, c, q.params);
+            QStringList plan;
+            int searches = 0;
+            for (; !rs.atEOF(); rs.moveNext()) {
+                const QString step = rs.text(3);
+                plan << step;
+                searches += byDate.match(step).hasMatch();
+                EXPECT_FALSE(step.startsWith("SCAN")) << step.toStdString();
+                if (step.contains(" sales ")) {
+                    EXPECT_TRUE(byDate.match(step).hasMatch()) << step.toStdString();
+                }
+            }
+            EXPECT_GT(searches, 0) << plan.join('\n').toStdString();
+        }
+    }
+
+    // The HSN correction counts every line per day in the order of the bill dates, not
+    // by a search of each item's lines.
+    for (const bool statistics : {true, false}) {
+        if (statistics) {
+            useYearStatistics(c);
+        } else {
+            c.execute("DELETE FROM sqlite_stat1");
+            c.execute("ANALYZE sqlite_schema");
+        }
+        db::Recordset rs;
+        rs.open("EXPLAIN QUERY PLAN " + gst::hsnCodeLinesPerDay(sql, index).sql, c);
+        QStringList plan;
+        for (; !rs.atEOF(); rs.moveNext())
+            plan << rs.text(3);
+        EXPECT_EQ(plan.first(), "SCAN sales USING INDEX ix_sales_BillDate_BillNo_iIGst_Cess") << plan.join('\n').toStdString();
+        EXPECT_FALSE(plan.join('\n').contains("SCAN items")) << plan.join('\n').toStdString();
+    }
+
+    // On SQL Server the batches name the same index, which the script creates leading
+    // with the bill date and the bill number.
+    const db::SqlDialect server(db::Engine::SqlServer);
+    const db::Query day = db::dayRanges("BillDate", {QDate(2026, 3, 1)});
+    EXPECT_TRUE(gst::gstRateChange(server, index, 12, 18, day)
+                    .sql.contains("FROM sales WITH (INDEX(ix_sales_BillDate_BillNo_iIGst_Cess)) WHERE "));
+    EXPECT_TRUE(gst::hsnCodeCopy(server, index, day)
+                    .sql.contains("FROM sales WITH (INDEX(ix_sales_BillDate_BillNo_iIGst_Cess)) JOIN items ON "));
+    QFile script(QStringLiteral(VEMO_SOURCE_DIR "/db/SalesReportIndexes.sql"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(script.readAll())
+                    .contains("CREATE INDEX ix_sales_BillDate_BillNo_iIGst_Cess ON dbo.sales (BillDate, BillNo,"));
 }
 
 TEST(CreateDatabaseFile, CreatesTheSchemaOrSaysWhyNot)

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "TestOffice.h"
+#include "db/Batch.h"
 #include "db/Recordset.h"
 #include "gst/GstFigures.h"
 #include "gst/frmDateWiseGst.h"
@@ -420,6 +421,58 @@ TEST_F(GstSales, CorrectionsStoppedBetweenBatchesSayHowFarTheyGotAndARunAgainFin
             EXPECT_EQ(db.scalar(corrected).toInt(), c.lines);
         }
     }
+}
+
+TEST_F(GstSales, CorrectionsSplitADayOfMoreLinesThanABatchTakesByItsBillNumbers)
+{
+    // A batch takes two lines here. One day holds seven lines to correct, some at a time
+    // of day, one without a bill number; five lines have no date (the HSN correction's
+    // alone: the GST one corrects a period). Every batch changes two lines at most, and
+    // every line is corrected.
+    db.exec("INSERT INTO items (iCode, iName, iHSNcode, iIGst) VALUES (1, 'MILK', '0401', 12)");
+    db.exec("INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iCGst, iSGst, iHSNcode) VALUES "
+            "(1,'2024-04-05',1,1,10,12,6,6,'9999'),(1,'2024-04-05 09:00:00',1,1,10,12,6,6,'9999'),"
+            "(2,'2024-04-05 10:00:00.003',1,1,10,12,6,6,'9999'),(2,'2024-04-05',1,1,10,12,6,6,'9999'),"
+            "(3,'2024-04-05 23:59:59.997',1,1,10,12,6,6,'9999'),(4,'2024-04-05',1,1,10,12,6,6,'9999'),"
+            "(NULL,'2024-04-05 12:00:00',1,1,10,12,6,6,'9999'),"
+            "(7,NULL,1,1,10,12,6,6,'9999'),(7,NULL,1,1,10,12,6,6,'9999'),(8,NULL,1,1,10,12,6,6,'9999'),"
+            "(9,NULL,1,1,10,12,6,6,'9999'),(NULL,NULL,1,1,10,12,6,6,'9999')");
+    const db::BatchPace saved = db::BatchPace::current();
+    db::BatchPace::current() = {.targetMs = 250, .gapMs = 0, .firstLines = 2, .maxLines = 2};
+    const struct
+    {
+        const char *name;
+        std::function<void(db::BatchProgress &)> run;
+        const char *corrected;
+        int lines;
+    } corrections[] = {
+        {"HSN", [](db::BatchProgress &p) { gst::updateSalesHsnCodes(Module2::DbConnection, p); }, "iHSNcode = '0401'", 12},
+        {"GST",
+         [](db::BatchProgress &p) {
+             gst::changeGstRate(Module2::DbConnection, {{2024, 4, 1}, {2024, 4, 30}}, 12, 18, p);
+         },
+         "iIGst = 18 AND iCGst = 9 AND iSGst = 9", 7},
+    };
+    for (const auto &k : corrections) {
+        SCOPED_TRACE(k.name);
+        QList<qint64> batches;
+        qint64 before = 0;
+        db::BatchProgress progress;
+        progress.moved = [&](const db::BatchProgress &p) {
+            if (p.done > before)
+                batches << p.done - before;
+            before = p.done;
+        };
+        k.run(progress);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM sales WHERE ") + QLatin1String(k.corrected)).toInt(),
+                  k.lines);
+        EXPECT_EQ(progress.done, k.lines);
+        EXPECT_EQ(progress.left, 0);
+        EXPECT_GE(batches.size(), (k.lines + 1) / 2);
+        for (const qint64 b : std::as_const(batches))
+            EXPECT_LE(b, 2) << "a batch of " << b << " lines";
+    }
+    db::BatchPace::current() = saved;
 }
 
 TEST_F(GstSales, CorrectionsShowHowFarTheyAreAndCorrectOrTellLinesTheTillsWroteMeanwhile)

@@ -24,10 +24,13 @@
 #include "../report/ReportSupport.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
+#include "db/Batch.h"
 #include "db/Recordset.h"
+#include "db/Schema.h"
 #include "db/RowWriter.h"
 #include "db/TableReader.h"
 #include "demo/DemoData.h"
+#include "gst/GstQueries.h"
 #include "maintenance/CategoryQueries.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridTable.h"
@@ -531,16 +534,27 @@ public:
         static const QRegularExpression temp(QStringLiteral("#(\\w+)"));
         s.replace(temp, QStringLiteral("temp.\\1"));
         // The day of a date, as SQLite takes it.
-        static const QRegularExpression day(QStringLiteral("CAST\\((\\w+) AS DATE\\)"));
+        static const QRegularExpression day(QStringLiteral("CAST\\(([\\w.]+) AS DATE\\)"));
         s.replace(day, QStringLiteral("date(\\1)"));
         static const QRegularExpression part(QStringLiteral("\\b(datename|datepart)\\((\\w+), "));
         s.replace(part, QStringLiteral("\\1('\\2', "));
         // The dialect's exact comparison of texts.
         s.replace(QStringLiteral("COLLATE Latin1_General_BIN2"), QStringLiteral("COLLATE BINARY"));
-        static const QRegularExpression update(
-            QStringLiteral("^UPDATE (\\S+) SET \\S+\\.(\\w+) = (.*) FROM \\S+ JOIN (.*) ON (.*)$"),
+        // An index hint, as SQLite pins a table's index; an update that names its table
+        // again in FROM to give it one.
+        static const QRegularExpression hint(QStringLiteral(" WITH \\(INDEX\\((\\w+)\\)\\)"));
+        s.replace(hint, QStringLiteral(" INDEXED BY \\1"));
+        static const QRegularExpression updateBy(
+            QStringLiteral("^UPDATE (\\w+) SET (.*?) FROM \\1 INDEXED BY (\\w+) WHERE (.*)$"),
             QRegularExpression::DotMatchesEverythingOption);
-        s.replace(update, QStringLiteral("UPDATE \\1 SET \\2 = \\3 FROM \\4 WHERE \\5"));
+        s.replace(updateBy, QStringLiteral("UPDATE \\1 INDEXED BY \\3 SET \\2 WHERE \\4"));
+        static const QRegularExpression update(
+            QStringLiteral("^UPDATE (\\S+) SET \\S+\\.(\\w+) = (.*) FROM \\S+((?: INDEXED BY \\w+)?) JOIN (.*) ON (.*)$"),
+            QRegularExpression::DotMatchesEverythingOption);
+        s.replace(update, QStringLiteral("UPDATE \\1\\4 SET \\2 = \\3 FROM \\5 WHERE \\6"));
+        // The indexes of a table, as SQLite lists them.
+        s.replace(QStringLiteral("FROM sys.indexes WHERE object_id = OBJECT_ID(?) AND name = ?"),
+                  QStringLiteral("FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND name = ?"));
         // The stored procedure, as the server runs it: the select of its script, given
         // the two days as the program passes them (yyyymmdd).
         static const QRegularExpression exec(QStringLiteral("^INSERT INTO (\\w+) EXEC spGetProfitNew \\?, \\?$"));
@@ -685,7 +699,11 @@ TEST(SqlServerStatements, NoStatementOfAnyWindowHasAFormSqlServerRejects)
     for (const char *pattern : {"^INSERT INTO \\w+ VALUES", "^DELETE FROM", "^UPDATE ", "^SELECT TOP ",
                                 "EXEC spGetProfitNew", "datename\\(mm, ", "GROUP BY RTRIM\\(Catagory\\)",
                                 "^UPDATE wsalestemp SET NetAmount", "^UPDATE sales SET sales\\.iHSNcode = ",
-                                "^UPDATE sales SET iIGst = \\?", "GROUP BY CAST\\(BillDate AS DATE\\), iCGst"})
+                                "^UPDATE sales SET iIGst = \\?", "GROUP BY CAST\\(BillDate AS DATE\\), iCGst",
+                                // The corrections' batches read sales by the bill-date index.
+                                "^UPDATE sales SET sales\\.iHSNcode = .* FROM sales WITH \\(INDEX\\(ix_sales_BillDate_BillNo_iIGst_Cess\\)\\) JOIN ",
+                                "^UPDATE sales SET iIGst = .* FROM sales WITH \\(INDEX\\(ix_sales_BillDate_BillNo_iIGst_Cess\\)\\) WHERE ",
+                                "FROM sys\\.indexes WHERE"})
         EXPECT_TRUE(sent(pattern)) << pattern;
 
     // For a T-SQL parser run outside this test.
@@ -855,6 +873,66 @@ TEST_F(OdbcRoad, ALongStatementKeepsTheCallbackTurningAndCancelStopsIt)
     EXPECT_LT(longest, 200) << "the callback went " << longest << " ms without a call";
     EXPECT_FALSE(c.inTransaction());
     EXPECT_EQ(count(c, QStringLiteral("counted")), 0);
+}
+
+TEST_F(OdbcRoad, TheCorrectionsReachEveryLineWhateverTimeItsBillDateHolds)
+{
+    // Bill dates with a time of day, to the thousandths that SQL Server's DATETIME keeps
+    // (1/300 s: .003, .007), and one without a date. Through the driver a column declared
+    // TIMESTAMP is read back typed, as SQL Server's is; a value read back and bound again
+    // need not find its line, a range of days does.
+    struct Road
+    {
+        const char *name;
+        const char *type;
+        bool odbc;
+    };
+    const Road roads[] = {{"ODBC, TIMESTAMP", "TIMESTAMP", true}, {"SQLite, text", "TEXT", false}};
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        const QString times = dir.filePath(QStringLiteral("times-%1.db").arg(QLatin1String(road.type)));
+        QString error;
+        ASSERT_TRUE(db::createDatabaseFile(times, &error)) << error.toStdString();
+        sqlite3 *raw = nullptr;
+        ASSERT_EQ(sqlite3_open(times.toUtf8().constData(), &raw), SQLITE_OK);
+        const QByteArray setUp =
+            QStringLiteral(
+                "DROP TABLE sales; CREATE TABLE sales (BillNo INTEGER, BillDate %1, iCode INTEGER, Qty REAL, "
+                "Amount REAL, iCGst REAL, iSGst REAL, iIGst REAL, iHSNcode TEXT, CessPercent REAL);"
+                "CREATE INDEX ix_sales_BillDate_BillNo_iIGst_Cess ON sales (BillDate, BillNo, iIGst, CessPercent, Amount);"
+                "INSERT INTO items (iCode, iName, iHSNcode, iIGst) VALUES (1, 'MILK', '0401', 12);"
+                "INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iCGst, iSGst, iIGst, iHSNcode) VALUES "
+                "(1, '2024-04-01', 1, 1, 10, 6, 6, 12, '9999'), (2, '2024-04-01 10:15:30.003', 1, 1, 10, 6, 6, 12, '9999'),"
+                "(3, '2024-04-02 23:59:59.997', 1, 1, 10, 6, 6, 12, '9999'), (4, '2024-04-03 00:00:00.000', 1, 1, 10, 6, 6, 12, '9999'),"
+                "(5, '2024-04-30 13:45:10.007', 1, 1, 10, 6, 6, 12, '9999'), (6, NULL, 1, 1, 10, 6, 6, 12, '9999')")
+                .arg(QLatin1String(road.type))
+                .toUtf8();
+        ASSERT_EQ(sqlite3_exec(raw, setUp.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        const auto lines = [&](const char *where) {
+            sqlite3_stmt *s = nullptr;
+            sqlite3_prepare_v2(raw, (std::string("SELECT count(*) FROM sales WHERE ") + where).c_str(), -1, &s, nullptr);
+            sqlite3_step(s);
+            const int n = sqlite3_column_int(s, 0);
+            sqlite3_finalize(s);
+            return n;
+        };
+
+        db::Connection c;
+        ASSERT_TRUE(road.odbc ? openOdbc(c, odbcString(times)) : c.openSqliteFile(times, false))
+            << c.lastError().toStdString();
+        db::BatchProgress hsn;
+        gst::updateSalesHsnCodes(c, hsn);
+        EXPECT_EQ(lines("iHSNcode = '0401'"), 6);
+        EXPECT_EQ(hsn.done, 6);
+        EXPECT_EQ(hsn.left, 0);
+        db::BatchProgress rate;
+        gst::changeGstRate(c, {QDate(2024, 4, 1), QDate(2024, 4, 30)}, 12, 18, rate);
+        EXPECT_EQ(lines("iIGst = 18 AND iCGst = 9 AND iSGst = 9"), 5);
+        EXPECT_EQ(rate.done, 5);
+        EXPECT_EQ(rate.left, 0);
+        c.close();
+        sqlite3_close(raw);
+    }
 }
 
 TEST_F(OdbcRoad, EveryWindowViewsPrintsAndCorrectsThroughOdbc)
