@@ -394,15 +394,19 @@ TEST_F(SchemaTest, TheCorrectionsBatchesReadSalesByTheBillDateWhateverTheStatist
         statements.append({"HSN correction", gst::hsnCodeCopy(sql, index, w)});
     for (const db::Query &w : splits("sales.BillDate"))
         statements.append({"HSN correction's bills", gst::hsnCodeLinesPerBill(sql, index, w)});
-    static const QRegularExpression byDate(
-        "^SEARCH sales USING (COVERING )?INDEX ix_sales_BillDate_BillNo_iIGst_Cess \\(BillDate(>\\? AND BillDate<\\?|=\\?)( AND .*)?\\)$");
-    for (const bool statistics : {true, false}) {
+    // The demo year's statistics, or none (a file no ANALYZE ran on).
+    const auto withStatistics = [&](bool statistics) {
         if (statistics) {
             useYearStatistics(c);
         } else {
             c.execute("DELETE FROM sqlite_stat1");
             c.execute("ANALYZE sqlite_schema");
         }
+    };
+    static const QRegularExpression byDate(
+        "^SEARCH sales USING (COVERING )?INDEX ix_sales_BillDate_BillNo_iIGst_Cess \\(BillDate(>\\? AND BillDate<\\?|=\\?)( AND .*)?\\)$");
+    for (const bool statistics : {true, false}) {
+        withStatistics(statistics);
         for (const auto &[what, q] : statements) {
             SCOPED_TRACE(std::string(what.toStdString()) + (statistics ? ", the demo year's statistics" : ", none")
                          + ": " + q.sql.right(120).toStdString());
@@ -426,12 +430,7 @@ TEST_F(SchemaTest, TheCorrectionsBatchesReadSalesByTheBillDateWhateverTheStatist
     // The HSN correction counts every line per day in the order of the bill dates, not
     // by a search of each item's lines.
     for (const bool statistics : {true, false}) {
-        if (statistics) {
-            useYearStatistics(c);
-        } else {
-            c.execute("DELETE FROM sqlite_stat1");
-            c.execute("ANALYZE sqlite_schema");
-        }
+        withStatistics(statistics);
         db::Recordset rs;
         rs.open("EXPLAIN QUERY PLAN " + gst::hsnCodeLinesPerDay(sql, index).sql, c);
         QStringList plan;

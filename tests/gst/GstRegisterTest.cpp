@@ -4,6 +4,8 @@
 // empty rates.
 #include "../sales/SalesTestSupport.h"
 
+#include <span>
+
 #include <QGroupBox>
 #include <QMap>
 
@@ -77,9 +79,12 @@ struct WindowCase
 };
 
 // The windows on a database of the test's own lines.
+struct ShownCase;
+
 class GstWindows : public ::testing::Test
 {
 protected:
+    void viewEach(std::span<const ShownCase> cases);
     void SetUp() override
     {
         Module2::ShopTitle = QStringLiteral("VEMO TEST SHOP");
@@ -479,6 +484,20 @@ void expectShown(gst::GstWindow *w, const ShownCase &c)
 
 } // namespace
 
+// Views each case's window on the month, checks what it shows and exports, and closes it;
+// none of them raises a message.
+void GstWindows::viewEach(std::span<const ShownCase> cases)
+{
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        auto *w = view(c.window);
+        ASSERT_NE(w, nullptr);
+        expectShown(w, c);
+        w->cmdClose_Click();
+    }
+    EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
+}
+
 TEST_F(GstWindows, EveryMoneySumIsAddedExactlyAndRoundedOnce)
 {
     // 29 lines of three places adding up to exactly 157 776.985 (28 x 5400.017 +
@@ -520,14 +539,7 @@ TEST_F(GstWindows, EveryMoneySumIsAddedExactlyAndRoundedOnce)
         {"frmRateOfGstB2B", {{"1", half, "5.00", thrice}}, {{"tTotalSales", half}, {"tTotalSalesGst", thrice}},
          2, {{"1", h, 5.0, t}}},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.window);
-        auto *w = view(c.window);
-        ASSERT_NE(w, nullptr);
-        expectShown(w, c);
-        w->cmdClose_Click();
-    }
-    EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
+    viewEach(cases);
 }
 
 TEST_F(GstWindows, AnEmptyRateIsZeroPercentInOneRow)
@@ -578,12 +590,5 @@ TEST_F(GstWindows, AnEmptyRateIsZeroPercentInOneRow)
          {{"tTotalSales", "375.00"}, {"tTotalSalesGst", "10.00"}},
          2, {{"1", 175.0, 0.0, 0.0}, {"2", 200.0, 5.0, 10.0}}, 0, 7},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.window);
-        auto *w = view(c.window);
-        ASSERT_NE(w, nullptr);
-        expectShown(w, c);
-        w->cmdClose_Click();
-    }
-    EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
+    viewEach(cases);
 }
