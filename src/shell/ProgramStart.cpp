@@ -13,12 +13,14 @@ namespace shell {
 
 namespace {
 
-// The settings tool beside the program when it is there (a build folder, an
-// installation), else by its name.
-QString settingsTool()
+// The folder of the settings tool when it lies beside the program (a build folder, an
+// installation); empty when it is found by its name alone.
+QString settingsToolFolder()
 {
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vemo-settings"));
-    return QFileInfo(beside).isExecutable() ? QDir::toNativeSeparators(beside) : QStringLiteral("vemo-settings");
+    const QString folder = QCoreApplication::applicationDirPath();
+    return QFileInfo(QDir(folder).filePath(QStringLiteral("vemo-settings"))).isExecutable()
+        ? QDir::toNativeSeparators(folder)
+        : QString();
 }
 
 // The owner would otherwise meet a sign-in that refuses the owner's name without a word:
@@ -37,13 +39,16 @@ void tellUnreadableSettings(const QString &settingsFile)
         : QStringLiteral(".\n\n");
     if (fault.startsWith(QLatin1String("it cannot be read")))
         prompt += QStringLiteral("If it belongs to another user (after sudo vemo-settings), give it back first:\n"
-                                 "    sudo chown %1 %2\n")
+                                 "sudo chown %1 %2\n")
                       .arg(qEnvironmentVariable("USER", QStringLiteral("$USER")), file);
+    // Each command on a line of its own, short enough that the box does not break it
+    // at one of its hyphens.
     prompt += QStringLiteral("To mend it, set the owner and the two passwords again:\n"
-                             "    %1 --owner NAME --full-password --restricted-password\n"
-                             "and any other setting you had changed (%1 --help lists them), "
-                             "or remove the file to start from the defaults.")
-                  .arg(settingsTool());
+                             "vemo-settings --owner NAME --full-password --restricted-password\n"
+                             "and any other setting you had changed (vemo-settings --help lists them), "
+                             "or remove the file to start from the defaults.");
+    if (const QString folder = settingsToolFolder(); !folder.isEmpty())
+        prompt += QStringLiteral("\nvemo-settings lies in the folder\n%1").arg(folder);
     MsgBox(prompt, vbExclamation, Module2::ShopTitle);
 }
 
