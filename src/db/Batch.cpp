@@ -19,10 +19,14 @@ BatchPace &BatchPace::current()
 
 namespace {
 
-// The lines to change of one day (an invalid day: the lines without a date).
+// The lines to change of one day; on SQLite of the bill dates that begin with ten
+// characters that are no day, or of one shorter stored text or value of another type; or
+// of the lines without a date.
 struct DayLines
 {
+    enum Kind { Undated, Stored, Begun, Day } kind;
     QDate day;
+    QVariant key;
     qint64 lines;
 };
 
@@ -37,35 +41,44 @@ struct BillLines
 // changes, so the days have a budget of their own.
 constexpr qint64 kMostDays = 1000;
 
-// A day as the engine gives it back: a date, a date and time, or ISO text.
+// A day as the engine gives it back: a date, a date and time, or the ISO text of a day;
+// anything else (a stored bill date that begins with no date) is no day.
 QDate dayOf(const QVariant &v)
 {
     if (v.isNull())
         return {};
     if (v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime)
         return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    const QString text = v.toString();
+    const QDate day = text.size() == 10 ? QDate::fromString(text, Qt::ISODate) : QDate();
+    return day.isValid() && day.toString(Qt::ISODate) == text ? day : QDate();
 }
 
-// The lines to change per day, ascending, the lines without a date (or with one that is
-// no date) first, as one entry.
+// The lines to change: those without a date first, as one entry, then those of each
+// bill date that names no day, then each day's, ascending.
 QList<DayLines> linesPerDay(Connection &c, const Query &q)
 {
     QList<DayLines> days;
+    QList<DayLines> odd;
     qint64 undated = 0;
     Recordset rs;
     rs.open(q, c);
     for (; !rs.atEOF(); rs.moveNext()) {
-        const QDate day = dayOf(rs.field(0));
+        const QVariant key = rs.field(0);
         const qint64 lines = qint64(rs.number(1));
-        if (day.isValid())
-            days.append({day, lines});
-        else
+        if (key.isNull())
             undated += lines;
+        else if (const QDate day = dayOf(key); day.isValid())
+            days.append({DayLines::Day, day, {}, lines});
+        else if (key.metaType().id() == QMetaType::QString && key.toString().toUcs4().size() == 10)
+            odd.append({DayLines::Begun, {}, key, lines});
+        else
+            odd.append({DayLines::Stored, {}, key, lines});
     }
+    std::stable_sort(odd.begin(), odd.end(), [](const DayLines &a, const DayLines &b) { return a.kind < b.kind; });
     if (undated > 0)
-        days.prepend({QDate(), undated});
-    return days;
+        odd.prepend({DayLines::Undated, {}, {}, undated});
+    return odd + days;
 }
 
 QList<BillLines> linesPerBill(Connection &c, const Query &q)
@@ -76,6 +89,56 @@ QList<BillLines> linesPerBill(Connection &c, const Query &q)
     for (; !rs.atEOF(); rs.moveNext())
         bills.append({rs.field(0), qint64(rs.number(1))});
     return bills;
+}
+
+// `where` within the scope of the correction.
+Query scoped(const Query &scope, const Query &where)
+{
+    if (scope.sql.isEmpty())
+        return where;
+    return {scope.sql + QStringLiteral(" AND ") + where.sql, scope.params + where.params};
+}
+
+// The lines of the entries [first, last), all of one kind. A range of a day, or of the
+// texts that begin alike, lies within the scope already: a line within it begins so, and
+// so does every text between its ends; a range that held the scope's too would let the
+// planner read the whole scope for each batch.
+Query named(const DayBatches &work, const QList<DayLines> &entries, qsizetype first, qsizetype last)
+{
+    const QString &column = work.dateColumn;
+    switch (entries[first].kind) {
+    case DayLines::Undated:
+        return scoped(work.scope, {column + QStringLiteral(" IS NULL")});
+    case DayLines::Stored: {
+        // A text read back from SQLite equals itself.
+        QStringList marks;
+        QVariantList values;
+        for (qsizetype k = first; k < last; ++k) {
+            marks << QStringLiteral("?");
+            values << entries[k].key;
+        }
+        return scoped(work.scope, {QStringLiteral("%1 IN (%2)").arg(column, marks.join(QStringLiteral(", "))), values});
+    }
+    case DayLines::Begun: {
+        // The texts that begin with the ten characters: from them up to the same with
+        // their last one the next.
+        QStringList ranges;
+        QVariantList params;
+        for (qsizetype k = first; k < last; ++k) {
+            QList<uint> end = entries[k].key.toString().toUcs4();
+            ++end.last();
+            ranges << QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column);
+            params << entries[k].key << QString::fromUcs4(reinterpret_cast<const char32_t *>(end.constData()), end.size());
+        }
+        return {QStringLiteral("(%1)").arg(ranges.join(QStringLiteral(" OR "))), params};
+    }
+    case DayLines::Day:
+        break;
+    }
+    QList<QDate> days;
+    for (qsizetype k = first; k < last; ++k)
+        days << entries[k].day;
+    return dayRanges(column, days);
 }
 
 // The bills [first, last) of one day's (`where`): the first range open below and
@@ -117,17 +180,32 @@ void pause(Connection &c, int ms)
 
 Query dayRanges(const QString &column, const QList<QDate> &days)
 {
+    // The server holds no date past 9999-12-31, and as text 10000-01-01 sorts before it.
+    const QDate lastDay(9999, 12, 31);
     QStringList ranges;
     QVariantList params;
     for (qsizetype k = 0; k < days.size();) {
         qsizetype j = k + 1;
         while (j < days.size() && days[j] == days[j - 1].addDays(1))
             ++j;
-        ranges << QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column);
-        params << days[k] << days[j - 1].addDays(1);
+        if (days[j - 1] >= lastDay) {
+            ranges << QStringLiteral("(%1 >= ?)").arg(column);
+            params << days[k];
+        } else {
+            ranges << QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column);
+            params << days[k] << days[j - 1].addDays(1);
+        }
         k = j;
     }
     return {QStringLiteral("(%1)").arg(ranges.join(QStringLiteral(" OR "))), params};
+}
+
+qint64 mostLinesPerBatch(const DayBatches &work, bool sqlite, const BatchPace &pace)
+{
+    qint64 most = pace.maxLines > 0 ? pace.maxLines : std::numeric_limits<qint64>::max();
+    if (!sqlite)
+        most = std::min(most, kMostServerLocks / (work.changesIndexKeys ? 2 : 1));
+    return most;
 }
 
 void runInBatches(Connection &c, const DayBatches &work, BatchProgress &progress)
@@ -137,22 +215,20 @@ void runInBatches(Connection &c, const DayBatches &work, BatchProgress &progress
         if (progress.moved)
             progress.moved(progress);
     };
-    // On SQL Server a batch stays below the locks at which the server locks the table.
-    qint64 mostLines = pace.maxLines > 0 ? pace.maxLines : std::numeric_limits<qint64>::max();
-    if (!c.dialect().isSqlite())
-        mostLines = std::min(mostLines, kMostServerLines);
+    const qint64 mostLines = mostLinesPerBatch(work, c.dialect().isSqlite(), pace);
     qint64 budget = std::min(pace.firstLines, mostLines);
     qint64 dayBudget = std::clamp<qint64>(pace.firstDays, 1, kMostDays);
     bool wrote = false;
 
     // One batch: the lines of `where`, `lines` of them to change over `days` whole days
-    // (0: part of a day); the next budgets from its pace, by no more than twice or half.
-    const auto batch = [&](const Query &where, qint64 lines, qint64 days) {
+    // (0: part of a day), `most` of them at the most (0: all); the next budgets from its
+    // pace, by no more than twice or half. Returns the lines it changed.
+    const auto batch = [&](const Query &where, qint64 lines, qint64 days, qint64 most) {
         if (wrote)
             pause(c, pace.gapMs);
         QElapsedTimer t;
         t.start();
-        const qint64 changed = executeAll(c, {work.update(where)});
+        const qint64 changed = executeAll(c, {work.update(where, most)});
         wrote = true;
         progress.done += changed;
         // Lines a till added meanwhile may be among them.
@@ -165,6 +241,38 @@ void runInBatches(Connection &c, const DayBatches &work, BatchProgress &progress
         if (days > 0)
             dayBudget = std::clamp<qint64>(days * pace.targetMs / ms, std::max<qint64>(dayBudget / 2, 1),
                                            std::min(dayBudget * 2, kMostDays));
+        return changed;
+    };
+
+    // Lines that bill numbers split no further (one bill's, or those without a date or a
+    // number): a batch's worth at a time, until a batch finds fewer or the lines counted
+    // are through; what a till adds meanwhile waits for the next count.
+    const auto bounded = [&](const Query &where, qint64 lines) {
+        for (qint64 left = lines; left > 0;) {
+            const qint64 most = budget;
+            const qint64 changed = batch(where, std::min(left, most), 0, most);
+            if (changed < most)
+                break;
+            left -= changed;
+        }
+    };
+
+    // A group of more lines than a batch takes, split by its bill numbers.
+    const auto split = [&](const Query &where) {
+        const QList<BillLines> bills = linesPerBill(c, work.linesPerBill(where));
+        for (qsizetype b = 0; b < bills.size();) {
+            if (bills[b].lines > budget) {
+                bounded(billRange(where, work.billColumn, bills, b, b + 1), bills[b].lines);
+                ++b;
+                continue;
+            }
+            qsizetype e = b + 1;
+            qint64 lines = bills[b].lines;
+            while (e < bills.size() && lines + bills[e].lines <= budget)
+                lines += bills[e++].lines;
+            batch(billRange(where, work.billColumn, bills, b, e), lines, 0, 0);
+            b = e;
+        }
     };
 
     // The lines to change, and twice more once the batches are through: the first
@@ -184,33 +292,21 @@ void runInBatches(Connection &c, const DayBatches &work, BatchProgress &progress
         moved();
         for (qsizetype first = 0; first < days.size();) {
             const DayLines &d = days[first];
-            if (!d.day.isValid() || d.lines > budget) {
-                // The lines without a date, or a day with more lines than a batch takes:
-                // alone, and split by their bill numbers when they are too many.
-                const Query where = d.day.isValid() ? dayRanges(work.dateColumn, {d.day})
-                                                    : Query{work.dateColumn + QStringLiteral(" IS NULL")};
-                if (d.lines <= budget) {
-                    batch(where, d.lines, 1);
-                } else {
-                    const QList<BillLines> bills = linesPerBill(c, work.linesPerBill(where));
-                    for (qsizetype b = 0; b < bills.size();) {
-                        qsizetype e = b + 1;
-                        qint64 lines = bills[b].lines;
-                        while (e < bills.size() && lines + bills[e].lines <= budget)
-                            lines += bills[e++].lines;
-                        batch(billRange(where, work.billColumn, bills, b, e), lines, 0);
-                        b = e;
-                    }
-                }
+            if (d.lines > budget) {
+                // A day, or a bill date that names none, of more lines than a batch takes,
+                // or the lines without a date: alone, split by their bill numbers.
+                split(named(work, days, first, first + 1));
                 ++first;
                 continue;
             }
-            // Whole days up to the budgets, at least one.
+            // Whole entries of one kind up to the budgets, at least one: the lines
+            // without a date are one entry alone.
             qsizetype last = first + 1;
             qint64 lines = d.lines;
             qsizetype ranges = 1;
-            while (last < days.size() && last - first < dayBudget && lines + days[last].lines <= budget) {
-                if (days[last].day != days[last - 1].day.addDays(1)) {
+            while (d.kind != DayLines::Undated && last < days.size() && days[last].kind == d.kind
+                   && last - first < dayBudget && lines + days[last].lines <= budget) {
+                if (d.kind != DayLines::Day || days[last].day != days[last - 1].day.addDays(1)) {
                     if (ranges == kMostDayRanges)
                         break;
                     ++ranges;
@@ -218,10 +314,7 @@ void runInBatches(Connection &c, const DayBatches &work, BatchProgress &progress
                 lines += days[last].lines;
                 ++last;
             }
-            QList<QDate> named;
-            for (qsizetype k = first; k < last; ++k)
-                named << days[k].day;
-            batch(dayRanges(work.dateColumn, named), lines, last - first);
+            batch(named(work, days, first, last), lines, last - first, 0);
             first = last;
         }
     }

@@ -49,40 +49,58 @@ struct BatchPace
     static BatchPace &current();
 };
 
-// The most ranges of days a batch names: each is a term of one OR, and both engines
-// have a bound on an expression's depth (SQLite 1000) and on its parameters (SQL Server 2100).
+// The most ranges of days, or stored dates, a batch names: each is a term of one OR or
+// IN, and both engines have a bound on an expression's depth (SQLite 1000) and on its
+// parameters (SQL Server 2100).
 constexpr qsizetype kMostDayRanges = 250;
-// The most lines a batch changes on SQL Server: below the 5 000 locks at which the server
-// takes the whole table, which would hold every till until the batch ends.
-constexpr qint64 kMostServerLines = 4000;
+// The most locks a batch takes in any one index on SQL Server: below the 5 000 at which the
+// server takes the whole table, which would hold every till until the batch ends.
+constexpr qint64 kMostServerLocks = 4000;
 
 // The days as a condition on `column`: consecutive days one range, `column >= ? AND
 // column < ?` with the first day and the day after the last bound as dates, the ranges
-// OR-ed. A day given is reached whole, whatever time of day its lines hold.
+// OR-ed. A day given is reached whole, whatever time of day its lines hold; a range that
+// ends with the last day a date holds is left open above.
 Query dayRanges(const QString &column, const QList<QDate> &days);
 
 // A correction of bill lines that runs in batches of whole days, so that no till waits
 // long for the write lock. Each batch names its days by ranges of dates, never by a
-// value read back (a date and time read back from SQL Server does not equal itself).
+// value read back (a date and time read back from SQL Server does not equal itself). On
+// SQLite a bill date that begins with no day is named by the range of texts that begin as
+// it does, or, when shorter, by its stored value: every line is reached.
 struct DayBatches
 {
     // The bill date and the bill number, as the statements name them.
     QString dateColumn;
     QString billColumn;
-    // The lines to change per day of the bill date (as the reports take the day:
-    // SqlDialect::dayOf) and their number, days ascending, the lines without a date first.
+    // The lines the correction may reach, as a condition (a period of bill dates); empty:
+    // every line. The counts hold it themselves; every batch holds it too.
+    Query scope;
+    // The lines to change within the scope per day of the bill date, as SqlDialect::dayKeyOf
+    // gives it (a day, ten characters that begin no day, or a value as stored), and their
+    // number.
     Query linesPerDay;
     // The lines to change among those meeting `where` (a condition on the bill date), per
     // bill number and their number, ascending, NULL first: a day with more lines than a
     // batch takes, or the lines without a date, are split by ranges of bill numbers.
     std::function<Query(const Query &where)> linesPerBill;
     // Writes the lines to change that meet `where`, the only condition on the bill date
-    // and number the statement needs; returns the rows it changed.
-    std::function<Query(const Query &where)> update;
+    // and number the statement needs, `most` of them at the most (0: all); returns the
+    // rows it changed.
+    std::function<Query(const Query &where, qint64 most)> update;
+    // Whether the update changes a column that indexes of the table are keyed on (the
+    // reports' indexes are keyed on the rates): on SQL Server such a line takes two locks
+    // in each of them, so a batch takes half the lines.
+    bool changesIndexKeys = false;
 };
 
+// The most lines a batch of `work` changes on the engine: on SQL Server below the locks at
+// which it takes the table; no bound on SQLite but the pace's.
+qint64 mostLinesPerBatch(const DayBatches &work, bool sqlite, const BatchPace &pace);
+
 // Runs `work` in batches, each one transaction of whole days (or of a range of bill
-// numbers within one day), as many as the pace allows. The correction must be
+// numbers within one day, or, for one bill's lines, as many as a batch takes), as many as
+// the pace allows. The correction must be
 // idempotent: lines already right are neither counted nor written, so running it again
 // after a failure or a Cancel (which throw, with `progress` telling how far it got)
 // finishes it. A till may write a line into a day already done, or one not counted:

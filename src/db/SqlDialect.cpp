@@ -48,24 +48,52 @@ QString SqlDialect::datepart(const QString &part, const QString &expr) const
                       : QStringLiteral("datepart(%1, %2)").arg(part, expr);
 }
 
-QString SqlDialect::updateJoin(const QString &target, const QString &column, const QString &value,
-                              const QString &source, const QString &on, const QString &index) const
+Query SqlDialect::updateJoin(const QString &target, const QString &column, const QString &value,
+                            const QString &source, const Query &on, const QString &index, qint64 most) const
 {
-    if (isSqlite())
-        return QStringLiteral("UPDATE %1 SET %2 = %3 FROM %4 WHERE %5")
-            .arg(readBy(target, index), column, value, source, on);
-    return QStringLiteral("UPDATE %1 SET %1.%2 = %3 FROM %4 JOIN %5 ON %6")
-        .arg(target, column, value, readBy(target, index), source, on);
+    if (isSqlite()) {
+        if (most > 0)
+            // SQLite bounds an UPDATE by the rows it names: the first `most` of those it
+            // would change, read by the index; each then found by its rowid.
+            return {QStringLiteral("UPDATE %1 NOT INDEXED SET %2 = %3 FROM %4 WHERE %5 AND %1.rowid IN "
+                                   "(SELECT %1.rowid FROM %6 JOIN %4 ON %5 LIMIT %7)")
+                        .arg(target, column, value, source, on.sql, readBy(target, index))
+                        .arg(most),
+                    on.params + on.params};
+        return {QStringLiteral("UPDATE %1 SET %2 = %3 FROM %4 WHERE %5")
+                    .arg(readBy(target, index), column, value, source, on.sql),
+                on.params};
+    }
+    return {QStringLiteral("UPDATE %1%2 SET %3.%4 = %5 FROM %6 JOIN %7 ON %8")
+                .arg(top(most), target, target, column, value, readBy(target, index), source, on.sql),
+            on.params};
 }
 
-QString SqlDialect::updateBy(const QString &table, const QString &index, const QString &assignments,
-                            const QString &where) const
+Query SqlDialect::updateBy(const QString &table, const QString &index, const Query &assignments, const Query &where,
+                           qint64 most) const
 {
-    if (isSqlite() || index.isEmpty())
-        return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(readBy(table, index), assignments, where);
+    const QVariantList params = assignments.params + where.params;
+    if (isSqlite()) {
+        if (most > 0)
+            return {QStringLiteral("UPDATE %1 SET %2 WHERE rowid IN (SELECT rowid FROM %3 WHERE %4 LIMIT %5)")
+                        .arg(table, assignments.sql, readBy(table, index), where.sql)
+                        .arg(most),
+                    params};
+        return {QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(readBy(table, index), assignments.sql, where.sql),
+                params};
+    }
+    if (index.isEmpty())
+        return {QStringLiteral("UPDATE %1%2 SET %3 WHERE %4").arg(top(most), table, assignments.sql, where.sql), params};
     // SQL Server takes an index hint in the FROM clause only; naming the table updated
     // alone, it is the same table.
-    return QStringLiteral("UPDATE %1 SET %2 FROM %3 WHERE %4").arg(table, assignments, readBy(table, index), where);
+    return {QStringLiteral("UPDATE %1%2 SET %3 FROM %4 WHERE %5")
+                .arg(top(most), table, assignments.sql, readBy(table, index), where.sql),
+            params};
+}
+
+QString SqlDialect::top(qint64 most)
+{
+    return most > 0 ? QStringLiteral("TOP (%1) ").arg(most) : QString();
 }
 
 QString SqlDialect::readBy(const QString &table, const QString &index) const
@@ -82,7 +110,7 @@ Query SqlDialect::indexCount(const QString &table, const QString &index) const
         return {QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE "
                                "AND name = ? COLLATE NOCASE"),
                 {table, index}};
-    return {QStringLiteral("SELECT COUNT(*) FROM sys.indexes WHERE object_id = OBJECT_ID(?) AND name = ?"),
+    return {QStringLiteral("SELECT COUNT(*) FROM sys.indexes WHERE object_id = OBJECT_ID(?) AND name = ? AND is_disabled = 0"),
             {table, index}};
 }
 
@@ -109,6 +137,13 @@ QString SqlDialect::textDiffers(const QString &a, const QString &b) const
 QString SqlDialect::dayOf(const QString &expr) const
 {
     return isSqlite() ? QStringLiteral("date(%1)").arg(expr) : QStringLiteral("CAST(%1 AS DATE)").arg(expr);
+}
+
+QString SqlDialect::dayKeyOf(const QString &expr) const
+{
+    if (!isSqlite())
+        return dayOf(expr);
+    return QStringLiteral("CASE WHEN typeof(%1) = 'text' THEN substr(%1, 1, 10) ELSE %1 END").arg(expr);
 }
 
 QString SqlDialect::left(const QString &expr, int n) const

@@ -46,6 +46,12 @@ public:
     // The day of a date that may hold a time of day: a date on SQL Server, the ISO day
     // text on SQLite.
     QString dayOf(const QString &expr) const;
+    // What a correction's batches count a bill date by: its day on SQL Server; on SQLite
+    // the first ten characters of a text (a day, whatever time or zone follows, as a
+    // period's text comparison takes it; or ten characters that begin no day), a shorter
+    // text, or a value of another type, as it stands; NULL for NULL. A text read back from
+    // SQLite equals itself, so a batch may name it.
+    QString dayKeyOf(const QString &expr) const;
     // LEFT and RIGHT are join keywords in SQLite, so they cannot be called by name there.
     QString left(const QString &expr, int n) const;
     QString right(const QString &expr, int n) const;
@@ -57,19 +63,21 @@ public:
                               const Query &sqliteSelect) const;
     // Sets `column` of the rows of `target` that join a row of `source` on `on` to
     // `value` (an expression over both): UPDATE ... FROM ... JOIN on SQL Server,
-    // UPDATE ... FROM ... WHERE on SQLite.
-    // `index`, when given, is the index that `target` is read by (readBy).
-    QString updateJoin(const QString &target, const QString &column, const QString &value, const QString &source,
-                       const QString &on, const QString &index = {}) const;
+    // UPDATE ... FROM ... WHERE on SQLite. `index`, when given, is the index that `target`
+    // is read by (readBy); `most`, when not 0, the most rows it changes.
+    Query updateJoin(const QString &target, const QString &column, const QString &value, const QString &source,
+                     const Query &on, const QString &index = {}, qint64 most = 0) const;
     // Sets `assignments` on the rows of `table` that meet `where`, the table read by
-    // `index` (readBy) whatever the planner's statistics.
-    QString updateBy(const QString &table, const QString &index, const QString &assignments,
-                     const QString &where) const;
+    // `index` (readBy) whatever the planner's statistics; `most`, when not 0, the most
+    // rows it changes.
+    Query updateBy(const QString &table, const QString &index, const Query &assignments, const Query &where,
+                   qint64 most = 0) const;
     // `table` as a FROM names it, read by `index` alone: INDEXED BY on SQLite, an index
     // hint on SQL Server. An empty `index` leaves the choice to the planner.
     QString readBy(const QString &table, const QString &index) const;
-    // The number of indexes named `index` on `table` (0 or 1): a hint that names an
-    // index the database lacks fails the statement on both engines.
+    // The number of indexes named `index` on `table` (0 or 1), a disabled one not
+    // counted: a hint that names an index the database lacks, or has disabled, fails the
+    // statement on both engines.
     Query indexCount(const QString &table, const QString &index) const;
     // A condition true where two values differ, NULL against a value included (SQLite's
     // IS NOT, which SQL Server lacks): for a correction that writes only the rows it
@@ -79,6 +87,9 @@ public:
     QString textDiffers(const QString &a, const QString &b) const;
 
 private:
+    // "TOP (most) " where an UPDATE changes `most` rows at the most (SQL Server).
+    static QString top(qint64 most);
+
     Engine m_engine;
 };
 

@@ -151,6 +151,13 @@ db::Query gstRatePreview(const Period &p, double rate)
 
 namespace {
 
+// The lines of the period, as its reports read them: whatever day date() makes of a
+// SQLite text, the text compared with the period's days.
+db::Query periodScope(const Period &p)
+{
+    return {db::periodFilter("BillDate"), db::periodParams(p.from, p.to)};
+}
+
 // Lines at `oldRate` that do not carry `newRate` and its halves yet (the form of a
 // NULL-safe inequality that both engines accept; the rates bound are never NULL), so
 // a correction run again writes only what is left.
@@ -165,10 +172,11 @@ db::Query linesToRate(double oldRate, double newRate)
 db::Query gstRateLinesPerDay(const db::SqlDialect &sql, const Period &p, double oldRate, double newRate)
 {
     const db::Query lines = linesToRate(oldRate, newRate);
-    const QString day = sql.dayOf(QStringLiteral("BillDate"));
+    const db::Query scope = periodScope(p);
+    const QString day = sql.dayKeyOf(QStringLiteral("BillDate"));
     return {QStringLiteral("SELECT %1, COUNT(*) FROM sales WHERE %2 AND %3 GROUP BY %1 ORDER BY %1")
-                .arg(day, lines.sql, db::periodFilter("BillDate")),
-            lines.params + db::periodParams(p.from, p.to)};
+                .arg(day, lines.sql, scope.sql),
+            lines.params + scope.params};
 }
 
 db::Query gstRateLinesPerBill(const db::SqlDialect &sql, const QString &index, double oldRate, double newRate,
@@ -181,15 +189,13 @@ db::Query gstRateLinesPerBill(const db::SqlDialect &sql, const QString &index, d
 }
 
 db::Query gstRateChange(const db::SqlDialect &sql, const QString &index, double oldRate, double newRate,
-                        const db::Query &where)
+                        const db::Query &where, qint64 most)
 {
     // The batch's days alone bound the bill dates, and the lines are read by them.
     const db::Query lines = linesToRate(oldRate, newRate);
-    QVariantList params{newRate, newRate / 2.0, newRate / 2.0};
-    params << lines.params << where.params;
-    return {sql.updateBy(QStringLiteral("sales"), index, QStringLiteral("iIGst = ?, iCGst = ?, iSGst = ?"),
-                         lines.sql + QStringLiteral(" AND ") + where.sql),
-            params};
+    return sql.updateBy(QStringLiteral("sales"), index,
+                        {QStringLiteral("iIGst = ?, iCGst = ?, iSGst = ?"), {newRate, newRate / 2.0, newRate / 2.0}},
+                        {lines.sql + QStringLiteral(" AND ") + where.sql, lines.params + where.params}, most);
 }
 
 } // namespace gst
@@ -307,9 +313,14 @@ void changeGstRate(db::Connection &c, const Period &p, double oldRate, double ne
     const db::SqlDialect &sql = c.dialect();
     const QString index = salesBillDateIndex(c);
     db::runInBatches(c,
-                     {QStringLiteral("BillDate"), QStringLiteral("BillNo"), gstRateLinesPerDay(sql, p, oldRate, newRate),
+                     {QStringLiteral("BillDate"), QStringLiteral("BillNo"), periodScope(p),
+                      gstRateLinesPerDay(sql, p, oldRate, newRate),
                       [&](const db::Query &where) { return gstRateLinesPerBill(sql, index, oldRate, newRate, where); },
-                      [&](const db::Query &where) { return gstRateChange(sql, index, oldRate, newRate, where); }},
+                      [&](const db::Query &where, qint64 most) {
+                          return gstRateChange(sql, index, oldRate, newRate, where, most);
+                      },
+                      // The rates are keys of the reports' indexes of the sales lines.
+                      true},
                      progress);
 }
 
@@ -329,7 +340,7 @@ db::Query hsnCodeLinesPerDay(const db::SqlDialect &sql, const QString &index)
 {
     // Every line, read in the order of their bill dates: by the items, a search of each
     // item's lines, they are read in no order at all, several times slower.
-    const QString day = sql.dayOf(QStringLiteral("sales.BillDate"));
+    const QString day = sql.dayKeyOf(QStringLiteral("sales.BillDate"));
     return {QStringLiteral("SELECT %1, COUNT(*) FROM %2 JOIN items ON %3 GROUP BY %1 ORDER BY %1")
                 .arg(day, sql.readBy(QStringLiteral("sales"), index), hsnCodeDiffers(sql))};
 }
@@ -342,11 +353,11 @@ db::Query hsnCodeLinesPerBill(const db::SqlDialect &sql, const QString &index, c
             where.params};
 }
 
-db::Query hsnCodeCopy(const db::SqlDialect &sql, const QString &index, const db::Query &where)
+db::Query hsnCodeCopy(const db::SqlDialect &sql, const QString &index, const db::Query &where, qint64 most)
 {
-    return {sql.updateJoin(QStringLiteral("sales"), QStringLiteral("iHSNcode"), QStringLiteral("items.iHSNcode"),
-                           QStringLiteral("items"), hsnCodeDiffers(sql) + QStringLiteral(" AND ") + where.sql, index),
-            where.params};
+    return sql.updateJoin(QStringLiteral("sales"), QStringLiteral("iHSNcode"), QStringLiteral("items.iHSNcode"),
+                          QStringLiteral("items"), {hsnCodeDiffers(sql) + QStringLiteral(" AND ") + where.sql, where.params},
+                          index, most);
 }
 
 void updateSalesHsnCodes(db::Connection &c, db::BatchProgress &progress)
@@ -354,13 +365,13 @@ void updateSalesHsnCodes(db::Connection &c, db::BatchProgress &progress)
     const db::SqlDialect &sql = c.dialect();
     const QString index = salesBillDateIndex(c);
     db::runInBatches(c,
-                     {QStringLiteral("sales.BillDate"), QStringLiteral("sales.BillNo"),
+                     {QStringLiteral("sales.BillDate"), QStringLiteral("sales.BillNo"), {},
                       // SQL Server's index of the bill dates holds neither the item nor the
                       // code: read by it, every line would be looked up; it joins the
                       // whole table better on its own.
                       hsnCodeLinesPerDay(sql, sql.isSqlite() ? index : QString()),
                       [&](const db::Query &where) { return hsnCodeLinesPerBill(sql, index, where); },
-                      [&](const db::Query &where) { return hsnCodeCopy(sql, index, where); }},
+                      [&](const db::Query &where, qint64 most) { return hsnCodeCopy(sql, index, where, most); }},
                      progress);
 }
 

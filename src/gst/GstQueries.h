@@ -69,18 +69,19 @@ namespace gst {
 // code, name, MRP, sale rate and the three rates, by item code.
 db::Query gstRatePreview(const Period &p, double rate);
 // The period's sales lines at `oldRate` still to be given `newRate`, per day of the bill
-// date (SqlDialect::dayOf).
+// date (SqlDialect::dayKeyOf).
 db::Query gstRateLinesPerDay(const db::SqlDialect &sql, const Period &p, double oldRate, double newRate);
 // Those of them that meet `where` (a condition on the bill date), per bill number; sales
 // read by `index` when given (salesBillDateIndex).
 db::Query gstRateLinesPerBill(const db::SqlDialect &sql, const QString &index, double oldRate, double newRate,
                               const db::Query &where);
 // Gives the sales lines at `oldRate` that meet `where` (a condition on the bill date and
-// number) the rate `newRate` and its two halves; sales read by `index` when given.
+// number) the rate `newRate` and its two halves, `most` of them at the most (0: all);
+// sales read by `index` when given.
 db::Query gstRateChange(const db::SqlDialect &sql, const QString &index, double oldRate, double newRate,
-                        const db::Query &where);
-// Runs gstRateChange in batches of days (db::runInBatches): a correction stopped
-// part-way is finished by running it again.
+                        const db::Query &where, qint64 most = 0);
+// Runs gstRateChange in batches of days (db::runInBatches) over the lines the period's
+// reports read, and no others: a correction stopped part-way is finished by running it again.
 void changeGstRate(db::Connection &c, const Period &p, double oldRate, double newRate, db::BatchProgress &progress);
 
 } // namespace gst
@@ -90,16 +91,17 @@ namespace gst {
 // The period's sales lines per HSN code (as stored), pair of half rates and cess: code,
 // the two rates, cess, the exact sums of the quantities and of the amounts in millionths.
 db::Query hsnGroups(const Period &p);
-// The sales lines whose HSN code is not their item's, per day of the bill date; sales
-// read by `index` when given.
+// The sales lines whose HSN code is not their item's, per day of the bill date
+// (SqlDialect::dayKeyOf); sales read by `index` when given.
 db::Query hsnCodeLinesPerDay(const db::SqlDialect &sql, const QString &index);
 // Those of them that meet `where` (a condition on the bill date), per bill number; sales
 // read by `index` when given.
 db::Query hsnCodeLinesPerBill(const db::SqlDialect &sql, const QString &index, const db::Query &where);
 // Gives those of them that meet `where` (a condition on the bill date and number) their
-// item's code; sales read by `index` when given.
-db::Query hsnCodeCopy(const db::SqlDialect &sql, const QString &index, const db::Query &where);
-// Gives every sales line its item's HSN code, in batches of days (db::runInBatches).
+// item's code, `most` of them at the most (0: all); sales read by `index` when given.
+db::Query hsnCodeCopy(const db::SqlDialect &sql, const QString &index, const db::Query &where, qint64 most = 0);
+// Gives every sales line its item's HSN code, in batches of days (db::runInBatches),
+// whatever its bill date holds.
 // Only the lines whose code differs are written: rewriting a year of lines that are
 // already right would hold the tills' write lock for seconds.
 void updateSalesHsnCodes(db::Connection &c, db::BatchProgress &progress);

@@ -192,12 +192,12 @@ TEST_F(ConnectionTest, EachBatchOfACorrectionReachesOnlyWholeDaysThatHoldLinesTo
         int batch = 0;
         db::BatchProgress progress;
         const db::DayBatches work{
-            "d", "n", {"SELECT date(d), count(*) FROM t WHERE name = 'old' GROUP BY date(d) ORDER BY 1"},
+            "d", "n", {}, {"SELECT date(d), count(*) FROM t WHERE name = 'old' GROUP BY date(d) ORDER BY 1"},
             [](const db::Query &where) {
                 return db::Query{"SELECT n, count(*) FROM t WHERE name = 'old' AND " + where.sql + " GROUP BY n ORDER BY n",
                                  where.params};
             },
-            [&](const db::Query &where) {
+            [&](const db::Query &where, qint64) {
                 if (++batch == c.tillBefore)
                     for (int k = 0; k < c.tillDays.size(); ++k)
                         fixture.exec("INSERT INTO t (n, name, d) VALUES (?, 'old', ?)",

@@ -361,8 +361,8 @@ TEST_F(SchemaTest, SqlServerIndexesLetEachGstYearReadSeekToItsPeriod)
 // statistics: with the demo year's, SQLite read a batch of a few months' days by
 // scanning the items and searching each one's lines by the item index; without any, it
 // read a batch of two days by every line at the old rate. Each statement at the largest
-// batch the pace allows, at one day split by bill numbers, and at the lines without a
-// date.
+// batch the pace allows, at one day split by bill numbers, at the lines without a date, at
+// bill dates named as stored within a period, and bounded to a batch's lines.
 TEST_F(SchemaTest, TheCorrectionsBatchesReadSalesByTheBillDateWhateverTheStatistics)
 {
     const QString index = gst::salesBillDateIndex(c);
@@ -379,6 +379,8 @@ TEST_F(SchemaTest, TheCorrectionsBatchesReadSalesByTheBillDateWhateverTheStatist
             db::dayRanges(date, apart),
             {day.sql + QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(bill), day.params + QVariantList{10, 20}},
             {date + QStringLiteral(" IS NULL AND (%1 < ? OR %1 IS NULL)").arg(bill), {20}},
+            {QStringLiteral("%1 >= ? AND %1 < ? AND %1 IN (?, ?)").arg(date),
+             {QDate(2026, 3, 1), QDate(2026, 4, 1), "2026-03-32", "2026-03-05 10:00:00 AM"}},
         };
     };
     const auto splits = [&](const QString &date) {
@@ -386,12 +388,16 @@ TEST_F(SchemaTest, TheCorrectionsBatchesReadSalesByTheBillDateWhateverTheStatist
     };
     const db::SqlDialect &sql = c.dialect();
     QList<std::pair<QString, db::Query>> statements;
-    for (const db::Query &w : wheres("BillDate", "BillNo"))
+    for (const db::Query &w : wheres("BillDate", "BillNo")) {
         statements.append({"GST rate correction", gst::gstRateChange(sql, index, 12, 18, w)});
+        statements.append({"GST rate correction, a batch's lines", gst::gstRateChange(sql, index, 12, 18, w, 500)});
+    }
     for (const db::Query &w : splits("BillDate"))
         statements.append({"GST rate correction's bills", gst::gstRateLinesPerBill(sql, index, 12, 18, w)});
-    for (const db::Query &w : wheres("sales.BillDate", "sales.BillNo"))
+    for (const db::Query &w : wheres("sales.BillDate", "sales.BillNo")) {
         statements.append({"HSN correction", gst::hsnCodeCopy(sql, index, w)});
+        statements.append({"HSN correction, a batch's lines", gst::hsnCodeCopy(sql, index, w, 500)});
+    }
     for (const db::Query &w : splits("sales.BillDate"))
         statements.append({"HSN correction's bills", gst::hsnCodeLinesPerBill(sql, index, w)});
     // The demo year's statistics, or none (a file no ANALYZE ran on).
@@ -419,7 +425,8 @@ TEST_F(SchemaTest, TheCorrectionsBatchesReadSalesByTheBillDateWhateverTheStatist
                 plan << step;
                 searches += byDate.match(step).hasMatch();
                 EXPECT_FALSE(step.startsWith("SCAN")) << step.toStdString();
-                if (step.contains(" sales ")) {
+                // A batch's lines are found by the index, then each by its rowid.
+                if (step.contains(" sales ") && step != "SEARCH sales USING INTEGER PRIMARY KEY (rowid=?)") {
                     EXPECT_TRUE(byDate.match(step).hasMatch()) << step.toStdString();
                 }
             }

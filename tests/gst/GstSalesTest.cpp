@@ -425,18 +425,21 @@ TEST_F(GstSales, CorrectionsStoppedBetweenBatchesSayHowFarTheyGotAndARunAgainFin
 
 TEST_F(GstSales, CorrectionsSplitADayOfMoreLinesThanABatchTakesByItsBillNumbers)
 {
-    // A batch takes two lines here. One day holds seven lines to correct, some at a time
-    // of day, one without a bill number; five lines have no date (the HSN correction's
-    // alone: the GST one corrects a period). Every batch changes two lines at most, and
-    // every line is corrected.
+    // A batch takes two lines here. One day holds nine lines to correct, some at a time
+    // of day, one without a bill number, four of one bill; seven lines have no date (the
+    // HSN correction's alone: the GST one corrects a period), three of them no bill number
+    // either. Every batch changes two lines at most, one bill's lines too, and every line
+    // is corrected.
     db.exec("INSERT INTO items (iCode, iName, iHSNcode, iIGst) VALUES (1, 'MILK', '0401', 12)");
     db.exec("INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iCGst, iSGst, iHSNcode) VALUES "
             "(1,'2024-04-05',1,1,10,12,6,6,'9999'),(1,'2024-04-05 09:00:00',1,1,10,12,6,6,'9999'),"
+            "(1,'2024-04-05 09:00:01',1,1,10,12,6,6,'9999'),(1,'2024-04-05 09:00:02',1,1,10,12,6,6,'9999'),"
             "(2,'2024-04-05 10:00:00.003',1,1,10,12,6,6,'9999'),(2,'2024-04-05',1,1,10,12,6,6,'9999'),"
             "(3,'2024-04-05 23:59:59.997',1,1,10,12,6,6,'9999'),(4,'2024-04-05',1,1,10,12,6,6,'9999'),"
             "(NULL,'2024-04-05 12:00:00',1,1,10,12,6,6,'9999'),"
             "(7,NULL,1,1,10,12,6,6,'9999'),(7,NULL,1,1,10,12,6,6,'9999'),(8,NULL,1,1,10,12,6,6,'9999'),"
-            "(9,NULL,1,1,10,12,6,6,'9999'),(NULL,NULL,1,1,10,12,6,6,'9999')");
+            "(9,NULL,1,1,10,12,6,6,'9999'),(NULL,NULL,1,1,10,12,6,6,'9999'),(NULL,NULL,1,1,10,12,6,6,'9999'),"
+            "(NULL,NULL,1,1,10,12,6,6,'9999')");
     const db::BatchPace saved = db::BatchPace::current();
     db::BatchPace::current() = {.targetMs = 250, .gapMs = 0, .firstLines = 2, .maxLines = 2};
     const struct
@@ -446,12 +449,12 @@ TEST_F(GstSales, CorrectionsSplitADayOfMoreLinesThanABatchTakesByItsBillNumbers)
         const char *corrected;
         int lines;
     } corrections[] = {
-        {"HSN", [](db::BatchProgress &p) { gst::updateSalesHsnCodes(Module2::DbConnection, p); }, "iHSNcode = '0401'", 12},
+        {"HSN", [](db::BatchProgress &p) { gst::updateSalesHsnCodes(Module2::DbConnection, p); }, "iHSNcode = '0401'", 16},
         {"GST",
          [](db::BatchProgress &p) {
              gst::changeGstRate(Module2::DbConnection, {{2024, 4, 1}, {2024, 4, 30}}, 12, 18, p);
          },
-         "iIGst = 18 AND iCGst = 9 AND iSGst = 9", 7},
+         "iIGst = 18 AND iCGst = 9 AND iSGst = 9", 9},
     };
     for (const auto &k : corrections) {
         SCOPED_TRACE(k.name);
@@ -472,6 +475,79 @@ TEST_F(GstSales, CorrectionsSplitADayOfMoreLinesThanABatchTakesByItsBillNumbers)
         for (const qint64 b : std::as_const(batches))
             EXPECT_LE(b, 2) << "a batch of " << b << " lines";
     }
+    db::BatchPace::current() = saved;
+}
+
+TEST_F(GstSales, CorrectionsReachTheLinesTheirReportsReadWhateverTheBillDateHolds)
+{
+    // Two lines of one bill at 12 % with a wrong HSN code on each bill date as a till, or
+    // a hand, may have written it. The GST rate correction of May gives 18 % to the lines
+    // that May's reports read (the text compared with the period's days, whatever day
+    // date() makes of it, or none) and to no other; the HSN correction reaches every line
+    // of the file. A batch takes one line, so each bill's pair is split.
+    struct Case
+    {
+        QVariant date;
+        bool inMay;
+    };
+    const Case cases[] = {
+        {QVariant(QMetaType(QMetaType::QString)), false},
+        {"", false},
+        {"2024-05-01", true},
+        {"2024-05-15 10:00:00", true},
+        {"2024-05-01 03:00:00+05:30", true}, // date(): 30 April
+        {"2024-05-31 22:00:00-05:00", true}, // date(): 1 June
+        {"2024-05-10 10:00:00 AM", true},    // date(): none
+        {"2024-05-10 10:00:00 +0530", true},
+        {"2024-05-10 10:00:00 IST", true},
+        {"2024-05-10Z", true},
+        {"2024-05-32", true}, // no day, yet among May's texts
+        {"2024-05-3", true},
+        {"2024-04-30", false},
+        {"2024-04-30 23:59:59", false},
+        {"2024-06-01", false},
+        {"2024-06-01 00:30:00+05:30", false},
+        {"2024-04-31", false},
+        {"01/05/2024", false},
+        {"2024-5-1", false},
+        {" 2024-05-01", false},
+        {"0000-00-00 00:00:00", false},
+        {"2460401.5", false},
+        {"9999-12-31 23:59:59", false},
+    };
+    db.exec("INSERT INTO items (iCode, iName, iHSNcode, iIGst) VALUES (1, 'MILK', '0401', 12)");
+    int inMay = 0;
+    for (int k = 0; k < int(std::size(cases)); ++k) {
+        for (int twice = 0; twice < 2; ++twice)
+            db.exec("INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iCGst, iSGst, iHSNcode) "
+                    "VALUES (?, ?, 1, 1, 10, 12, 6, 6, '9999')",
+                    {100 + k, cases[k].date});
+        inMay += cases[k].inMay ? 2 : 0;
+    }
+    // The table says what the reports read.
+    db::Recordset rs;
+    rs.open({"SELECT count(*) FROM sales WHERE " + db::periodFilter("BillDate"), db::periodParams({2024, 5, 1}, {2024, 5, 31})},
+            Module2::DbConnection);
+    ASSERT_EQ(rs.number(0), inMay);
+
+    const db::BatchPace saved = db::BatchPace::current();
+    db::BatchPace::current() = {.targetMs = 250, .gapMs = 0, .firstLines = 1, .maxLines = 1};
+    db::BatchProgress gst;
+    gst::changeGstRate(Module2::DbConnection, {{2024, 5, 1}, {2024, 5, 31}}, 12, 18, gst);
+    EXPECT_EQ(gst.done, inMay);
+    EXPECT_EQ(gst.left, 0);
+    for (int k = 0; k < int(std::size(cases)); ++k) {
+        SCOPED_TRACE(cases[k].date.isNull() ? std::string("NULL") : cases[k].date.toString().toStdString());
+        EXPECT_EQ(db.scalar("SELECT group_concat(iIGst || '/' || iCGst || '/' || iSGst) FROM sales WHERE BillNo = ?",
+                            {100 + k})
+                      .toString(),
+                  cases[k].inMay ? "18.0/9.0/9.0,18.0/9.0/9.0" : "12.0/6.0/6.0,12.0/6.0/6.0");
+    }
+    db::BatchProgress hsn;
+    gst::updateSalesHsnCodes(Module2::DbConnection, hsn);
+    EXPECT_EQ(hsn.done, 2 * qint64(std::size(cases)));
+    EXPECT_EQ(hsn.left, 0);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM sales WHERE iHSNcode <> '0401'").toInt(), 0);
     db::BatchPace::current() = saved;
 }
 
@@ -746,12 +822,22 @@ TEST_F(GstSales, DayWiseSummaryWorksPerBillRatePairAndPrints)
 
 TEST(GstDialect, HsnCopyIsWrittenForEachEngine)
 {
-    const auto sql = [](db::Engine e) {
-        return db::SqlDialect(e).updateJoin("sales", "iHSNcode", "items.iHSNcode", "items", "sales.iCode = items.iCode");
+    // All the lines, or at most a batch's: SQLite bounds an UPDATE by the rows it names.
+    const auto sql = [](db::Engine e, qint64 most) {
+        const db::Query q = db::SqlDialect(e).updateJoin("sales", "iHSNcode", "items.iHSNcode", "items",
+                                                         {"sales.iCode = items.iCode AND sales.BillNo = ?", {7}}, {}, most);
+        return q.sql + " / " + QString::number(q.params.size());
     };
-    EXPECT_EQ(sql(db::Engine::SqlServer),
-              "UPDATE sales SET sales.iHSNcode = items.iHSNcode FROM sales JOIN items ON sales.iCode = items.iCode");
-    EXPECT_EQ(sql(db::Engine::Sqlite), "UPDATE sales SET iHSNcode = items.iHSNcode FROM items WHERE sales.iCode = items.iCode");
+    EXPECT_EQ(sql(db::Engine::SqlServer, 0), "UPDATE sales SET sales.iHSNcode = items.iHSNcode FROM sales JOIN items "
+                                             "ON sales.iCode = items.iCode AND sales.BillNo = ? / 1");
+    EXPECT_EQ(sql(db::Engine::Sqlite, 0),
+              "UPDATE sales SET iHSNcode = items.iHSNcode FROM items WHERE sales.iCode = items.iCode AND sales.BillNo = ? / 1");
+    EXPECT_EQ(sql(db::Engine::SqlServer, 3), "UPDATE TOP (3) sales SET sales.iHSNcode = items.iHSNcode FROM sales JOIN "
+                                             "items ON sales.iCode = items.iCode AND sales.BillNo = ? / 1");
+    EXPECT_EQ(sql(db::Engine::Sqlite, 3),
+              "UPDATE sales NOT INDEXED SET iHSNcode = items.iHSNcode FROM items WHERE sales.iCode = items.iCode AND "
+              "sales.BillNo = ? AND sales.rowid IN (SELECT sales.rowid FROM sales JOIN items ON sales.iCode = items.iCode AND "
+              "sales.BillNo = ? LIMIT 3) / 2");
 }
 
 TEST_F(GstSales, RateOfTaxCountsAnEmptyCessPercentAsNone)

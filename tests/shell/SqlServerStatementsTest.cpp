@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <vector>
@@ -548,12 +549,18 @@ public:
             QStringLiteral("^UPDATE (\\w+) SET (.*?) FROM \\1 INDEXED BY (\\w+) WHERE (.*)$"),
             QRegularExpression::DotMatchesEverythingOption);
         s.replace(updateBy, QStringLiteral("UPDATE \\1 INDEXED BY \\3 SET \\2 WHERE \\4"));
+        // An update of a batch's lines at the most, as SQLite bounds one.
+        static const QRegularExpression updateTop(
+            QStringLiteral("^UPDATE TOP \\((\\d+)\\) (\\w+) SET (.*?) FROM \\2 INDEXED BY (\\w+) WHERE (.*)$"),
+            QRegularExpression::DotMatchesEverythingOption);
+        s.replace(updateTop, QStringLiteral("UPDATE \\2 SET \\3 WHERE rowid IN (SELECT rowid FROM \\2 INDEXED BY \\4 "
+                                            "WHERE \\5 LIMIT \\1)"));
         static const QRegularExpression update(
             QStringLiteral("^UPDATE (\\S+) SET \\S+\\.(\\w+) = (.*) FROM \\S+((?: INDEXED BY \\w+)?) JOIN (.*) ON (.*)$"),
             QRegularExpression::DotMatchesEverythingOption);
         s.replace(update, QStringLiteral("UPDATE \\1\\4 SET \\2 = \\3 FROM \\5 WHERE \\6"));
         // The indexes of a table, as SQLite lists them.
-        s.replace(QStringLiteral("FROM sys.indexes WHERE object_id = OBJECT_ID(?) AND name = ?"),
+        s.replace(QStringLiteral("FROM sys.indexes WHERE object_id = OBJECT_ID(?) AND name = ? AND is_disabled = 0"),
                   QStringLiteral("FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND name = ?"));
         // The stored procedure, as the server runs it: the select of its script, given
         // the two days as the program passes them (yyyymmdd).
@@ -751,6 +758,40 @@ TEST(SqlServerStatements, TheDayWiseSummaryAddedPerDayInTheServerShowsWhatItsBil
     EXPECT_TRUE(std::any_of(translator.statements.begin(), translator.statements.end(), [](const QString &s) {
         return s.contains(QLatin1String("MIN(BillNo), MAX(BillNo)"));
     }));
+}
+
+// On SQL Server a batch of the GST rate correction changes at most 2 000 lines: a line
+// whose rates change takes two locks in each index keyed on them, and at 5 000 locks in
+// one the server takes the whole table. One bill of 2 300 lines, which bill numbers split
+// no further, and 2 500 one-line bills of a day.
+TEST(SqlServerStatements, ABatchOfTheRateCorrectionStaysBelowTheLocksAtWhichTheServerTakesTheTable)
+{
+    TestDatabase db;
+    db.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4799) "
+            "INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iCGst, iSGst) "
+            "SELECT CASE WHEN i < 2300 THEN 1 ELSE i END, CASE WHEN i < 2300 THEN '2024-04-01' ELSE '2024-04-02' END, "
+            "1, 1, 10, 12, 6, 6 FROM n");
+    Translator translator;
+    Module2::DbConnection.writeFor(SqlDialect(Engine::SqlServer),
+                                   [&translator](const QString &sql) { return translator(sql); });
+    const db::BatchPace saved = db::BatchPace::current();
+    db::BatchPace::current() = {.targetMs = 100000, .gapMs = 0, .firstLines = 100000, .maxLines = 0};
+    QList<qint64> batches;
+    db::BatchProgress progress;
+    progress.moved = [&](const db::BatchProgress &p) {
+        if (p.done > 0)
+            batches << p.done - std::accumulate(batches.begin(), batches.end(), qint64(0));
+    };
+    gst::changeGstRate(Module2::DbConnection, {{2024, 4, 1}, {2024, 4, 30}}, 12, 18, progress);
+    db::BatchPace::current() = saved;
+    EXPECT_EQ(progress.done, 4800);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM sales WHERE iIGst = 18 AND iCGst = 9 AND iSGst = 9").toInt(), 4800);
+    for (const qint64 b : std::as_const(batches))
+        EXPECT_LE(b, 2000) << "a batch of " << b << " lines";
+    EXPECT_TRUE(std::any_of(translator.statements.begin(), translator.statements.end(),
+                            [](const QString &s) { return s.startsWith(QLatin1String("UPDATE TOP (2000) sales SET")); }));
+    // A disabled index is no index to name.
+    EXPECT_TRUE(SqlDialect(Engine::SqlServer).indexCount("sales", "ix").sql.endsWith(" AND is_disabled = 0"));
 }
 
 // ---- The ODBC road, run on SQLite through unixODBC and the SQLite ODBC driver ------
