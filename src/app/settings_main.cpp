@@ -12,7 +12,7 @@
 
 #include "db/Connection.h"
 #include "platform/PasswordHash.h"
-#include "report/ReportViewer.h"
+#include "report/ReportDocument.h"
 #include "shell/Module2.h"
 #include "shell/PlaceOfSupply.h"
 #include "shell/Settings.h"

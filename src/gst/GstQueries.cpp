@@ -15,11 +15,12 @@ QString trimmed(const QString &column)
     return QStringLiteral("LTRIM(RTRIM(%1))").arg(column);
 }
 
-// A line's full GST rate, an empty one read as 0 % (as the sales windows read it), so
-// that its lines group with those at 0 %: NULL, or the empty text the billing program
-// may leave, which SQLite's arithmetic reads as 0 (on SQL Server the column is a number).
-// Grouped on, and selected, as this same expression.
-QString rateOf(const QString &column)
+// A line's rate or tax, an empty one read as 0 (as the sales windows read it): NULL, or
+// the empty text the billing program may leave, which SQLite's arithmetic reads as 0
+// where a comparison would not (on SQL Server the column is a number). So the lines of
+// an empty rate group with those at 0 %, grouped on and selected as this same
+// expression, and an empty tax is no tax charged.
+QString numberOf(const QString &column)
 {
     return QStringLiteral("(COALESCE(%1, 0) + 0.0)").arg(column);
 }
@@ -29,26 +30,40 @@ QString taxesOf(const QString &prefix = {})
 {
     return QStringLiteral("COALESCE(%1iCGstAmt, 0) + COALESCE(%1iSGstAmt, 0) + COALESCE(%1iIGstAmt, 0)").arg(prefix);
 }
+
+// The lines of one tax type in `table` over the period, a row a rate (an empty one at
+// 0 %): their amounts, the rate, their taxes.
+db::Query perRate(const QString &table, const QString &taxType, const Period &p)
+{
+    const QString rate = numberOf(QStringLiteral("iIGst"));
+    QVariantList params = db::periodParams(p.from, p.to);
+    params << taxType;
+    return {QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 AND TaxType = ? GROUP BY %2 ORDER BY %2")
+                .arg(db::exactSum(QStringLiteral("Amount")), rate, db::exactSum(taxesOf()), table,
+                     db::periodFilter("BillDate")),
+            params};
+}
 } // namespace
 
 db::Query b2bRegisterQuery(const Period &p)
 {
-    const QString rate = rateOf(QStringLiteral("s.iIGst"));
+    const QString rate = numberOf(QStringLiteral("s.iIGst"));
     return {QStringLiteral("SELECT %1, CAST(t.BillNo AS VARCHAR(20)), t.BillDate, t.NetAmount, %2, %3, %4, %5, "
-                           "MAX(CASE WHEN COALESCE(s.iIGstAmt, 0) <> 0 THEN 1 ELSE 0 END) "
+                           "MAX(CASE WHEN %7 <> 0 THEN 1 ELSE 0 END) "
                            "FROM Sales1 s INNER JOIN SalesTemp1 t ON s.BillNo = t.BillNo "
                            "WHERE %6 "
                            "GROUP BY t.GstNo, t.BillNo, t.BillDate, t.NetAmount, %2, t.Cname "
                            "ORDER BY t.BillNo, %2")
                 .arg(trimmed("t.GstNo"), rate, db::exactSum(QStringLiteral("s.Amount")),
-                     db::exactSum(taxesOf(QStringLiteral("s."))), trimmed("t.Cname"), db::periodFilter("t.BillDate")),
+                     db::exactSum(taxesOf(QStringLiteral("s."))), trimmed("t.Cname"), db::periodFilter("t.BillDate"),
+                     numberOf(QStringLiteral("s.iIGstAmt"))),
             db::periodParams(p.from, p.to)};
 }
 
 db::Query gstPurchaseQuery(const Period &p)
 {
     // Bill numbers and names group as SQL Server groups them: case and trailing blanks aside.
-    const QString rate = rateOf(QStringLiteral("p.iIGst"));
+    const QString rate = numberOf(QStringLiteral("p.iIGst"));
     return {QStringLiteral("SELECT %1, %2, p.BillDate, h.AfterDiscount, %3, %4, %5, %6, p.GrnNo, MIN(p.TaxType) "
                            "FROM Purchase p LEFT JOIN PurchaseTemp h ON p.GrnNo = h.GrnNo "
                            "WHERE %7 AND p.TaxType <> 'TOT' "
@@ -79,7 +94,7 @@ namespace gst {
 db::Query hsnB2BQuery(const Period &p)
 {
     // Sales at 0 %, an empty rate among them, are not taxable.
-    const QString rate = rateOf(QStringLiteral("iIGst"));
+    const QString rate = numberOf(QStringLiteral("iIGst"));
     const QString amount = db::exactSum(QStringLiteral("Amount"));
     return {QStringLiteral("SELECT LTRIM(RTRIM(MIN(iHSNcode))), %1, %2, CASE WHEN %3 = 0 THEN 0.0 ELSE %2 END, "
                            "%4, %5, %6, %3 FROM Sales1 WHERE %7 "
@@ -93,14 +108,8 @@ db::Query hsnB2BQuery(const Period &p)
 
 db::Query rateOfGstQuery(const Period &p, RateSource source)
 {
-    const bool purchases = source == RateSource::InterStatePurchases;
-    const QString rate = rateOf(QStringLiteral("iIGst"));
-    QVariantList params = db::periodParams(p.from, p.to);
-    params << (purchases ? QStringLiteral("IGST") : QStringLiteral("SGST"));
-    return {QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 AND TaxType = ? GROUP BY %2 ORDER BY %2")
-                .arg(db::exactSum(QStringLiteral("Amount")), rate, db::exactSum(taxesOf()),
-                     purchases ? QStringLiteral("Purchase") : QStringLiteral("Sales1"), db::periodFilter("BillDate")),
-            params};
+    return source == RateSource::InterStatePurchases ? perRate(QStringLiteral("Purchase"), QStringLiteral("IGST"), p)
+                                                      : perRate(QStringLiteral("Sales1"), QStringLiteral("SGST"), p);
 }
 
 } // namespace gst
@@ -224,11 +233,7 @@ db::Query ratePairs(const Period &p)
 
 db::Query sgstPurchaseRates(const Period &p)
 {
-    return {QStringLiteral("SELECT %1, iIGst, %2 FROM Purchase WHERE %3 AND TaxType = 'SGST' GROUP BY iIGst ORDER BY iIGst")
-                .arg(db::exactSum(QStringLiteral("Amount")),
-                     db::exactSum(QStringLiteral("COALESCE(iCGstAmt, 0) + COALESCE(iSGstAmt, 0) + COALESCE(iIGstAmt, 0)")),
-                     db::periodFilter("BillDate")),
-            db::periodParams(p.from, p.to)};
+    return perRate(QStringLiteral("Purchase"), QStringLiteral("SGST"), p);
 }
 
 db::Query purchaseCess(const Period &p)

@@ -20,8 +20,9 @@ struct Period
 };
 
 // B2B invoices per invoice and rate: GSTIN, bill no, date, invoice value, rate,
-// taxable value, tax, customer name, and 1 where the lines carry IGST (else 0). The sums
-// are exact (db::exactSum); an empty rate (NULL or an empty text) is 0 %, in the row of 0 %.
+// taxable value, tax, customer name, and 1 where the lines carry IGST (else 0; an empty
+// IGST carries none). The sums are exact (db::exactSum); an empty rate (NULL or an empty
+// text) is 0 %, in the row of 0 %.
 db::Query b2bRegisterQuery(const Period &p);
 // Purchase lines under GST (tax type not 'TOT') per GRN, bill and rate: GSTIN, bill
 // no, date, bill value, rate, taxable value, tax, supplier name, GRN, tax type. Sums
@@ -116,7 +117,8 @@ namespace gst {
 // The period's sales lines per full rate and cess: rate, cess, the exact sum of the
 // amounts in millionths.
 db::Query ratePairs(const Period &p);
-// 'SGST' purchase lines per rate: taxable value, rate, tax; the sums exact (db::exactSum).
+// 'SGST' purchase lines per rate (ascending, an empty rate 0 %): taxable value, rate, tax;
+// the sums exact (db::exactSum).
 db::Query sgstPurchaseRates(const Period &p);
 // The cess of the period's purchase bills, every tax type, added exactly.
 db::Query purchaseCess(const Period &p);

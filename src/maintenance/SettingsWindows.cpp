@@ -470,8 +470,6 @@ void frmGiftAndPoints::Command1_Click()
         refuse(QStringLiteral("Please Enter The Correct Gift Code"), Text1);
         return;
     }
-    if (numberValue(Text1->text()).value_or(0) <= 0)
-        return;
     const std::optional<double> code = shell::checkedNumber(Text1, QStringLiteral("Gift Code"), kGiftCode);
     if (!code)
         return;

@@ -1,5 +1,4 @@
 #include "report/ReportDocument.h"
-#include "report/ReportViewer.h"
 
 #include <cmath>
 #include <limits>

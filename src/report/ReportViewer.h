@@ -33,31 +33,6 @@ struct ReportRequest
     std::function<QString(QWidget *parent, const QString &fileName)> askPdfFile;
 };
 
-// The settings that the viewer puts into every template's formulas, with what the
-// narrowest shipped template (an A4 portrait page) prints them in: the font of their
-// header line as the templates set it, and the printable width of the page. vemo-settings
-// refuses a value wider than that room in that font; a wider one from a hand-edited file
-// is set smaller, down to the floor of a figure, or the report is refused naming the
-// setting.
-struct HeaderSetting
-{
-    const char *setting;  // its key in the settings file
-    const char *formula;  // the template formula the viewer fills with it
-    const char *family;   // the header line's font
-    double points;
-    bool bold;
-    double room;          // millimetres
-};
-inline constexpr HeaderSetting headerSettings[] = {{"ReportTitle", "tit", "DejaVu Sans", 15, true, 185.9},
-                                                   {"ShopAddress", "add", "DejaVu Sans", 10, false, 185.9}};
-
-// The width in millimetres that `text` takes in the setting's header font, measured as a
-// report's pages measure it. Needs a QGuiApplication.
-double headerTextWidth(const HeaderSetting &h, const QString &text);
-
-// The most capital letters W, the widest letter, that the setting's room holds.
-int headerLetters(const HeaderSetting &h);
-
 // How the new viewer is shown: brought to the front and made the active window, or
 // only shown, leaving the window that printed active.
 enum class ViewerShow { ToFront, Only };

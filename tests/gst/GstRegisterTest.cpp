@@ -331,8 +331,9 @@ TEST_F(GstRegisters, B2BExportRefusesWithoutPlaceOfSupply)
 
 // An invoice charged IGST is an inter-state supply: its place of supply is its customer's
 // state (the first two digits of the GSTIN), whatever rates its lines carry; an invoice
-// charged CGST and SGST is the shop's own, even to a customer of another state. An IGST
-// invoice whose GSTIN opens with no state code refuses the whole export.
+// charged CGST and SGST is the shop's own, even to a customer of another state, an IGST
+// left empty (NULL or an empty text) being none. An IGST invoice whose GSTIN opens with
+// no state code refuses the whole export.
 TEST_F(GstRegisters, B2BPlaceOfSupplyIsTheCustomersStateOnIgstInvoices)
 {
     const QVariantList headers[] = {{2001, "2024-06-03", 118.0, "29KKKKK1234F1Z5", "BANGALORE STORES"},
@@ -340,6 +341,8 @@ TEST_F(GstRegisters, B2BPlaceOfSupplyIsTheCustomersStateOnIgstInvoices)
                                     {2003, "2024-06-05", 105.0, "27MMMMM1234F1Z5", "PUNE TRAVELLER"},
                                     {2004, "2024-06-06", 105.0, "32KKKKK1234F1Z5", "KOCHI HOTEL"},
                                     {2005, "2024-06-07", 168.0, "33TTTTT1234F1Z5", "CHENNAI MESS"},
+                                    {2011, "2024-06-08", 105.0, "27PPPPP1234F1Z5", "PUNE CATERER"},
+                                    {2012, "2024-06-09", 105.0, "99ABCDE1234F1Z5", "ODD GSTIN AT THE COUNTER"},
                                     {2006, "2024-07-01", 118.0, "99ABCDE1234F1Z5", "ODD GSTIN"},
                                     {2007, "2024-07-02", 105.0, "32KKKKK1234F1Z5", "KOCHI HOTEL"},
                                     {2008, "2024-08-01", 130.0, "00ABCDE1234F1Z5", "ZERO CODE"},
@@ -356,6 +359,8 @@ TEST_F(GstRegisters, B2BPlaceOfSupplyIsTheCustomersStateOnIgstInvoices)
         {2005, "2024-06-07", 100.0, 12.0, 0.0, 0.0, 12.0},            // two IGST rates and
         {2005, "2024-06-07", 20.0, 18.0, 0.0, 0.0, 3.6},              // an exempt line
         {2005, "2024-06-07", 40.0, 0.0, 0.0, 0.0, 0.0},
+        {2011, "2024-06-08", 100.0, 5.0, 2.5, 2.5, QString("")}, // IGST left an empty text:
+        {2012, "2024-06-09", 100.0, 5.0, 2.5, 2.5, QString("")}, // not charged IGST
         {2006, "2024-07-01", 100.0, 18.0, 0.0, 0.0, 18.0},
         {2007, "2024-07-02", 100.0, 5.0, 2.5, 2.5, 0.0},
         {2008, "2024-08-01", 100.0, 18.0, 0.0, 0.0, 18.0},
@@ -366,6 +371,7 @@ TEST_F(GstRegisters, B2BPlaceOfSupplyIsTheCustomersStateOnIgstInvoices)
         db.exec("INSERT INTO Sales1 (BillNo, BillDate, Amount, iIGst, iCGstAmt, iSGstAmt, iIGstAmt) "
                 "VALUES (?,?,?,?,?,?,?)",
                 l);
+    ASSERT_EQ(db.scalar("SELECT COUNT(*) FROM Sales1 WHERE iIGstAmt = ''").toInt(), 2);
     TestOffice office;
     ASSERT_TRUE(office.ready());
     const QString path = db.folder() + "/Gst.xls";
@@ -376,14 +382,16 @@ TEST_F(GstRegisters, B2BPlaceOfSupplyIsTheCustomersStateOnIgstInvoices)
     auto book = platform::OfficeWorkbook::bind(path, office.options());
     const int sheets = book->sheetCount();
     QList<QStringList> exported; // GSTIN, invoice, place of supply
-    for (const QVariantList &row : sheetCells(*book, sheets - 1, 7, 12).mid(1))
+    for (const QVariantList &row : sheetCells(*book, sheets - 1, 9, 12).mid(1))
         exported << QStringList{row.at(0).toString(), row.at(2).toString(), row.at(5).toString()};
     EXPECT_EQ(exported, (QList<QStringList>{{"29KKKKK1234F1Z5", "2001A", "29-Karnataka"},
                                             {"27MMMMM1234F1Z5", "2003A", "32-Kerala"},
                                             {"32KKKKK1234F1Z5", "2004A", "32-Kerala"},
                                             {"33TTTTT1234F1Z5", "2005A", "33-Tamil Nadu"},
                                             {"33TTTTT1234F1Z5", "2005A", "33-Tamil Nadu"},
-                                            {"33TTTTT1234F1Z5", "2005A", "33-Tamil Nadu"}}));
+                                            {"33TTTTT1234F1Z5", "2005A", "33-Tamil Nadu"},
+                                            {"27PPPPP1234F1Z5", "2011A", "32-Kerala"},
+                                            {"99ABCDE1234F1Z5", "2012A", "32-Kerala"}}));
 
     view("frmBtoB", "2024-07-01", "2024-07-31")->cmdprint_Click();
     ASSERT_EQ(messages.count(), 2);

@@ -781,6 +781,37 @@ TEST_F(GstSales, RateOfTaxSumsRatesCessAndSgstPurchases)
     EXPECT_EQ(column1, (QVariantList{"S.No", "1", "2", "3", "4", {}, {}, "S.No", "1"}));
 }
 
+// SGST purchases at 0 %, at an empty rate (NULL) and at an empty text: one row for 0 %,
+// beside a row at another rate, in the grid, its totals and the sheet.
+TEST_F(GstSales, RateOfTaxReadsAnEmptyPurchaseRateAsZeroPercentInOneRow)
+{
+    const QVariant null(QMetaType::fromType<double>()), emptyText(QString(""));
+    const QVariantList lines[] = {// Amount, rate, CGST, SGST, IGST
+                                  {100.0, 0.0, 0.0, 0.0, 0.0},
+                                  {50.0, null, null, null, null},
+                                  {25.0, emptyText, emptyText, emptyText, emptyText},
+                                  {200.0, 5.0, 5.0, 5.0, emptyText}};
+    int grn = 0;
+    for (const QVariantList &l : lines)
+        db.exec("INSERT INTO Purchase (GrnNo, BillDate, Amount, iIGst, iCGstAmt, iSGstAmt, iIGstAmt, TaxType) "
+                "VALUES (?, '2024-04-03', ?, ?, ?, ?, ?, 'SGST')",
+                QVariantList{++grn} + l);
+    ASSERT_EQ(db.scalar("SELECT COUNT(*) FROM Purchase WHERE iIGst = ''").toInt(), 1);
+    auto *w = open<gst::frmRateOfTax>("frmRateOfTax");
+    w->DTP1->setDate({2024, 4, 1});
+    w->DTP2->setDate({2024, 4, 30});
+    w->cmdView_Click();
+    EXPECT_EQ(messages.count(), 0) << messages.prompts().join('|').toStdString();
+    EXPECT_EQ(gridRow(w->MSHF1, 1), (QStringList{"1", "175.00", "0.00", "0.00"}));
+    EXPECT_EQ(gridRow(w->MSHF1, 2), (QStringList{"2", "200.00", "5.00", "10.00"}));
+    EXPECT_EQ(w->MSHF1->rows(), 4);
+    EXPECT_EQ(boxText(w, "tTotalPurchase"), "375.00");
+    EXPECT_EQ(boxText(w, "tTotalPurGst"), "10.00");
+    const shell::SheetContent sheet = shell::sheetContent(w->workbookLayout());
+    EXPECT_EQ(sheet.rows.mid(sheet.rows.size() - 2),
+              (QList<QVariantList>{{"1", 175.0, 0.0, 0.0}, {"2", 200.0, 5.0, 10.0}}));
+}
+
 #include "gst/frmDateWise.h"
 
 TEST_F(GstSales, DayWiseSummaryWorksPerBillRatePairAndPrints)

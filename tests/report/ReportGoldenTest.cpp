@@ -18,7 +18,6 @@
 #include "TestSupport.h"
 #include "report/PageText.h"
 #include "report/ReportDocument.h"
-#include "report/ReportViewer.h"
 #include "shell/Module2.h"
 
 namespace {

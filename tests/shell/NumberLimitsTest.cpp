@@ -232,8 +232,8 @@ void purchaseDelete(const QString &text)
 }
 
 // A paste that the box cuts to a text reading as 1, a NUL inside the number, a number
-// no record has: nothing is changed, and the message says why; record 1 itself is
-// still changed.
+// no record has, one of 0 or below: nothing is changed, and the message says why;
+// record 1 itself is still changed.
 TEST(RefusedNumbers, ARecordToChangeOrDeleteIsTheOneTyped)
 {
     const QStringList tables = kTables + QStringList{"Purchase", "PurchaseTemp", "Journal", "SupplierCashPay"};
@@ -244,6 +244,7 @@ TEST(RefusedNumbers, ARecordToChangeOrDeleteIsTheOneTyped)
         return "The text in " + caption + " fills the box (32767 characters) and may have been cut: nothing was changed.";
     };
     const QString noGrn = "NO PURCHASE BILL IN THIS GRN NUMBER";
+    const QString wholeCode = "Gift Code must be a whole number from 1 to 2147483647.";
     struct Case
     {
         const char *box;
@@ -260,6 +261,11 @@ TEST(RefusedNumbers, ARecordToChangeOrDeleteIsTheOneTyped)
         {"Gift Code (delete)", giftDeleteTyped, nul, "Please Enter The Gift Code"},
         {"Gift Code (delete)", giftDeleteTyped, "7", "No gift has the code 7."},
         {"Gift Code (delete)", giftDeleteTyped, "1", "Gift Details Deleted", true},
+        // Codes of 0 or below, or reading as 0, refused as any other the box cannot hold.
+        {"Gift Code (delete)", giftDeleteTyped, "0", wholeCode},
+        {"Gift Code (delete)", giftDeleteTyped, "-2", wholeCode},
+        {"Gift Code (delete)", giftDeleteTyped, "1e-400", wholeCode},
+        {"Gift Code (delete)", giftDeleteTyped, QString(40000, u'0'), cut("Gift Code")},
         {"GRN No.", purchaseDelete, paste, cut("GRN No.")},
         {"GRN No.", purchaseDelete, nul, "GRN No. must be a whole number from 1 to 2147483647."},
         {"GRN No.", purchaseDelete, "7", noGrn},
