@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <functional>
+#include <iostream>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -231,10 +233,20 @@ TEST_F(SettingsTool, AWriteThatCannotBeDoneIsToldAndNothingOfTheCommandIsWritten
         {"the restricted password is empty", false, [] {}, setOwner, "open sesame\n\n",
          "an empty password is not accepted. Nothing was written."},
     };
+    const QStringList asNobody{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    const auto nobodyReaches = [&](const QString &path) {
+        return QProcess::execute(asNobody.first(), asNobody.mid(1) + QStringList{"test", "-x", path}) == 0;
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.asNobody && geteuid() != 0)
             continue; // only root can run the tool as another user
+        const auto putBack = qScopeGuard([&] {
+            runAs.clear();
+            environment.clear();
+            QDir(configHome()).removeRecursively();
+            QFile::remove(note);
+        });
         // The files as the command finds them: the owner's, and a note of the user's.
         ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP", "--owner", "owner", "--db-password"}, "first\n").exitCode, 0);
         QFile noteFile(note);
@@ -242,11 +254,16 @@ TEST_F(SettingsTool, AWriteThatCannotBeDoneIsToldAndNothingOfTheCommandIsWritten
         noteFile.write("a note\n");
         noteFile.close();
         if (c.asNobody) {
-            runAs = QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+            runAs = asNobody;
             const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
                 | QFile::ExeOther;
             QFile::setPermissions(home.path(), open);
             QFile::setPermissions(configHome(), open);
+            // A machine where nobody cannot reach the tool or the temporary folder.
+            if (!nobodyReaches(QStringLiteral(VEMO_BINARY_DIR "/src/vemo-settings")) || !nobodyReaches(configHome())) {
+                std::cout << "[ SKIPPED  ] " << c.name << ": nobody cannot reach the tool or the folder here\n";
+                continue;
+            }
         }
         c.spoil();
         const QMap<QString, QByteArray> before = filesUnder(home.path());
@@ -255,11 +272,6 @@ TEST_F(SettingsTool, AWriteThatCannotBeDoneIsToldAndNothingOfTheCommandIsWritten
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.err.contains("vemo-settings: " + c.error)) << r.err.toStdString();
         EXPECT_TRUE(filesUnder(home.path()) == before) << "nothing of the command is written";
-
-        runAs.clear();
-        environment.clear();
-        QDir(configHome()).removeRecursively();
-        QFile::remove(note);
     }
 }
 
