@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 
 #include "db/Connection.h"
 #include "platform/PasswordHash.h"
@@ -50,25 +52,35 @@ int fail(const QString &message)
 }
 
 // The receipt printer's port lives in the shop's database (PrinterSet.PortNo), where
-// the billing program keeps it: it is written there, in the database the settings
-// name, and never added as a row of guessed printer settings.
-bool setReceiptPort(const QString &port)
+// the billing program keeps it: it is written there, in the database that the settings
+// name once the command's own are written, and never added as a row of guessed printer
+// settings. It is set inside `portChange`, which the caller commits once the settings
+// are written.
+bool setReceiptPort(const Settings::Changes &changes, const QString &port, db::Connection &connection,
+                    std::optional<db::Transaction> &portChange)
 {
-    Settings::load();
-    db::Connection connection;
+    if (QString copy; !Settings::loadAsWritten(changes, &copy)) {
+        fail(QStringLiteral("the settings could not be read as the command writes them: no private copy can be "
+                            "made at %1. Nothing was written. Make room in the temporary folder, then run the "
+                            "command again.")
+                 .arg(copy));
+        return false;
+    }
     if (!connection.open(db::ConnectionTarget::parse(Module2::ConnectionString, Module2::InstallFolder),
                          Module2::DbUser, Module2::DbPassword)) {
-        fail(QStringLiteral("the database cannot be opened: %1").arg(connection.lastError()));
+        fail(QStringLiteral("the database cannot be opened, so nothing was written: %1")
+                 .arg(db::withoutSecrets(connection.lastError(), Module2::ConnectionString, Module2::DbPassword)));
         return false;
     }
     try {
+        portChange.emplace(connection);
         if (shell::setReceiptPrinterPort(connection, port) == 0) {
             fail(QStringLiteral("the table PrinterSet holds no row of the receipt printer's settings; the billing "
-                                "program makes it"));
+                                "program makes it. Nothing was written."));
             return false;
         }
     } catch (const db::DbError &e) {
-        fail(QStringLiteral("the receipt port was not set: %1").arg(e.message()));
+        fail(QStringLiteral("the receipt port was not set, and nothing was written: %1").arg(e.message()));
         return false;
     }
     return true;
@@ -126,9 +138,17 @@ int main(int argc, char **argv)
 {
     // Fonts are measured through the platform's font database, which a QGuiApplication
     // brings; offscreen unless told otherwise, so that the tool runs in a plain terminal
-    // and over ssh, without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // and over ssh, without a display. The tool shows nothing: a platform named that
+    // cannot start here (xcb without a display) gives way to offscreen, without Qt's
+    // warnings about it.
+    QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
+    if (platforms.isEmpty()) {
+        platforms = "offscreen";
+    } else if (!platforms.split(';').contains("offscreen")) {
+        platforms += ";offscreen";
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*.info=false\nqt.qpa.*.warning=false"));
+    }
+    qputenv("QT_QPA_PLATFORM", platforms);
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vemo-settings"));
     QCommandLineParser parser;
@@ -186,53 +206,67 @@ int main(int argc, char **argv)
         }
     }
 
+    // Everything is read and checked before anything is written, and then written
+    // together: the owner's name and both passwords, or none of them.
+    Settings::Changes changes;
     if (parser.isSet(owner)) {
         const QString name = parser.value(owner).trimmed().toUpper();
         if (name.isEmpty())
-            return fail(QStringLiteral("the user name must not be empty"));
-        Settings::setValue(QStringLiteral("OwnerUserName"), name);
+            return fail(QStringLiteral("the user name must not be empty. Nothing was written."));
+        changes.values.append({QStringLiteral("OwnerUserName"), name});
     }
     // Sign-in compares in capitals, so the hash is of the capitals.
-    const auto setPassword = [](const QString &key, const QString &prompt) -> bool {
+    const auto addPassword = [&changes](const QString &key, const QString &prompt) -> bool {
         // Kept as typed (sign-in compares the box's text as it stands), only in capitals.
         const QString typed = readSecret(prompt).toUpper();
         if (typed.isEmpty()) {
-            fail(QStringLiteral("an empty password is not accepted"));
+            fail(QStringLiteral("an empty password is not accepted. Nothing was written."));
             return false;
         }
         const QString hashed = PasswordHash::hash(typed);
         if (hashed.isEmpty()) {
-            fail(QStringLiteral("the password could not be hashed"));
+            fail(QStringLiteral("the password could not be hashed. Nothing was written."));
             return false;
         }
-        Settings::setValue(key, hashed);
+        changes.values.append({key, hashed});
         return true;
     };
-    if (parser.isSet(full) && !setPassword(QStringLiteral("FullAccessPasswordHash"), QStringLiteral("Full-access password: ")))
+    if (parser.isSet(full) && !addPassword(QStringLiteral("FullAccessPasswordHash"), QStringLiteral("Full-access password: ")))
         return 1;
     if (parser.isSet(restricted)
-        && !setPassword(QStringLiteral("RestrictedPasswordHash"), QStringLiteral("Restricted password: ")))
+        && !addPassword(QStringLiteral("RestrictedPasswordHash"), QStringLiteral("Restricted password: ")))
         return 1;
-    if (parser.isSet(dbPassword)) {
-        QString error;
-        if (!Settings::storeDbPassword(readSecret(QStringLiteral("Database password: ")), &error))
-            return fail(error);
-    }
+    if (parser.isSet(dbPassword))
+        changes.dbPassword = readSecret(QStringLiteral("Database password: "));
     if (parser.isSet(connection))
-        Settings::setValue(QStringLiteral("ConnectionString"), parser.value(connection));
+        changes.values.append({QStringLiteral("ConnectionString"), parser.value(connection)});
     for (const QString &pair : parser.values(set)) {
         const qsizetype eq = pair.indexOf(QLatin1Char('='));
         const QString key = pair.left(eq);
         const QString value = pair.mid(eq + 1);
-        Settings::setValue(key, key == QLatin1String("ShopPlaceOfSupply") ? *shell::placeOfSupply(value) : value);
+        changes.values.append({key, key == QLatin1String("ShopPlaceOfSupply") ? *shell::placeOfSupply(value) : value});
     }
-    // After the connection settings of the same command, which it uses.
+    // Set in the database that the command's own connection settings name, and kept only
+    // once the settings are written.
+    db::Connection database;
+    std::optional<db::Transaction> portChange;
     if (parser.isSet(receiptPort)) {
         const QString port = parser.value(receiptPort).trimmed();
         if (port.isEmpty())
-            return fail(QStringLiteral("the receipt port must not be empty"));
-        if (!setReceiptPort(port))
+            return fail(QStringLiteral("the receipt port must not be empty. Nothing was written."));
+        if (!setReceiptPort(changes, port, database, portChange))
             return 1;
+    }
+    QString error;
+    if (!Settings::write(changes, &error))
+        return fail(error);
+    if (portChange) {
+        try {
+            portChange->commit();
+        } catch (const db::DbError &e) {
+            return fail(QStringLiteral("the receipt port was not set, though the command's other settings were written: %1")
+                            .arg(e.message()));
+        }
     }
     if (parser.isSet(show))
         std::printf("%s\n", qPrintable(Settings::filePath()));

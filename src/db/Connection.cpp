@@ -225,6 +225,144 @@ ConnectionTarget ConnectionTarget::parse(const QString &connectionString, const 
     return t;
 }
 
+namespace {
+
+// One value of a key in a connection string, or in a text that repeats one.
+struct KeyValue
+{
+    QString key;      // the word before '=' ("Password" of "Database Password")
+    qsizetype from;   // where the value stands, its braces or quotes included
+    qsizetype to;
+    QString value;    // as a driver that reads braces and quotes takes it
+};
+
+bool isPasswordKey(const QString &key)
+{
+    return key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0
+        || key.contains(QLatin1String("password"), Qt::CaseInsensitive);
+}
+
+bool isWordLetter(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Every key=value of `s`, in order. A value in braces ends at its '}' ("}}" is a brace of
+// the value, as ODBC reads it); one in double or single quotes at its quote (doubled, a
+// quote of the value, as ADO connection strings write it); a plain one at ';' or the
+// line's end, without the blanks around it.
+QList<KeyValue> keyValues(const QString &s)
+{
+    QList<KeyValue> found;
+    qsizetype i = 0;
+    while (true) {
+        const qsizetype eq = s.indexOf(QLatin1Char('='), i);
+        if (eq < 0)
+            break;
+        qsizetype keyEnd = eq;
+        while (keyEnd > i && s.at(keyEnd - 1).isSpace())
+            --keyEnd;
+        qsizetype keyStart = keyEnd;
+        while (keyStart > i && isWordLetter(s.at(keyStart - 1)))
+            --keyStart;
+        KeyValue kv{s.mid(keyStart, keyEnd - keyStart), eq + 1, eq + 1, {}};
+        while (kv.from < s.size() && s.at(kv.from).isSpace() && s.at(kv.from) != QLatin1Char('\n'))
+            ++kv.from;
+        const QChar open = kv.from < s.size() ? s.at(kv.from) : QChar();
+        if (open == QLatin1Char('{') || open == QLatin1Char('"') || open == QLatin1Char('\'')) {
+            const QChar close = open == QLatin1Char('{') ? QLatin1Char('}') : open;
+            qsizetype at = kv.from + 1;
+            for (; at < s.size(); ++at) {
+                if (s.at(at) != close) {
+                    kv.value += s.at(at);
+                } else if (at + 1 < s.size() && s.at(at + 1) == close) {
+                    kv.value += close;
+                    ++at;
+                } else {
+                    ++at;
+                    break;
+                }
+            }
+            kv.to = at;
+        } else {
+            qsizetype end = kv.from;
+            while (end < s.size() && s.at(end) != QLatin1Char(';') && s.at(end) != QLatin1Char('\n'))
+                ++end;
+            kv.to = end;
+            while (kv.to > kv.from && s.at(kv.to - 1).isSpace())
+                --kv.to;
+            kv.value = s.mid(kv.from, kv.to - kv.from);
+        }
+        found << kv;
+        i = std::max(kv.to, eq + 1);
+    }
+    return found;
+}
+
+// Whether the character at `i` continues the word beside it (on the side `step` leads
+// away from it): a letter or digit, or a point or comma with one after it, as in
+// 10.1.1.5 or shop.local.
+bool continuesWord(const QString &s, qsizetype i, int step)
+{
+    if (i < 0 || i >= s.size())
+        return false;
+    const QChar c = s.at(i);
+    if (isWordLetter(c))
+        return true;
+    const qsizetype next = i + step;
+    return (c == QLatin1Char('.') || c == QLatin1Char(',')) && next >= 0 && next < s.size()
+        && s.at(next).isLetterOrNumber();
+}
+
+const QString kMask = QStringLiteral("****");
+
+} // namespace
+
+QString withoutSecrets(const QString &text, const QString &connectionString, const QString &password)
+{
+    QStringList secrets;
+    if (!password.isEmpty())
+        secrets << password;
+    for (const KeyValue &kv : keyValues(connectionString)) {
+        if (!isPasswordKey(kv.key))
+            continue;
+        secrets << kv.value;
+        // A driver that knows no quotes reads a quoted value only up to its first ';'
+        // and may repeat either piece.
+        const QChar open = kv.from < kv.to ? connectionString.at(kv.from) : QChar();
+        if (open == QLatin1Char('"') || open == QLatin1Char('\''))
+            secrets << connectionString.mid(kv.from, kv.to - kv.from).split(QLatin1Char(';'));
+    }
+    secrets.removeAll(QString());
+    // The longest first, so that no part of a longer one is left beside a shorter one.
+    std::sort(secrets.begin(), secrets.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+
+    QString masked;
+    qsizetype copied = 0;
+    for (const KeyValue &kv : keyValues(text)) {
+        if (!isPasswordKey(kv.key) || kv.from == kv.to)
+            continue;
+        masked += QStringView(text).mid(copied, kv.from - copied);
+        masked += kMask;
+        copied = kv.to;
+    }
+    masked += QStringView(text).mid(copied);
+
+    for (const QString &secret : secrets) {
+        qsizetype at = 0;
+        while ((at = masked.indexOf(secret, at)) >= 0) {
+            const qsizetype end = at + secret.size();
+            if (continuesWord(masked, at - 1, -1) || continuesWord(masked, end, 1)) {
+                ++at;
+                continue;
+            }
+            masked.replace(at, secret.size(), kMask);
+            at += kMask.size();
+        }
+    }
+    return masked;
+}
+
 Connection::Connection()
     : m_name(QStringLiteral("vemo_connection_%1").arg(connectionCounter++))
 {

@@ -50,6 +50,13 @@ struct ConnectionTarget
     static ConnectionTarget parse(const QString &connectionString, const QString &installFolder);
 };
 
+// `text` (a driver's or the connection's reason for failing to open `connectionString`)
+// as it may be shown: the value of every password key (PWD=..., Password=...; plain, in
+// braces or in quotes) masked as "****" where it stands as a value, and the database
+// `password` and those values masked wherever they stand as a whole word (not inside
+// other letters or digits, so that a password 1 leaves Port=1433 as it is).
+QString withoutSecrets(const QString &text, const QString &connectionString, const QString &password);
+
 // The program's one database connection. Statements take their values as bound
 // parameters ('?' placeholders, in order); a failure throws DbError.
 //

@@ -1,8 +1,6 @@
 #include "shell/Module2.h"
 #include "shell/Database.h"
 
-#include <algorithm>
-
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -17,67 +15,6 @@ namespace {
 [[maybe_unused]] const bool dateBoxTitle = (DateBox::setMessageTitle([] { return Module2::ShopTitle; }), true);
 } // namespace
 
-namespace {
-// The secrets a driver might repeat in its reason: the database password, and the
-// values of the connection string's password keys (PWD=..., Password=..., a value in
-// braces possibly holding ';').
-QStringList secretsOf(const QString &connectionString, const QString &password)
-{
-    QStringList secrets;
-    if (!password.isEmpty())
-        secrets << password;
-    const QString &s = connectionString;
-    qsizetype i = 0;
-    while (i < s.size()) {
-        const qsizetype eq = s.indexOf(QLatin1Char('='), i);
-        if (eq < 0)
-            break;
-        const QString key = s.mid(i, eq - i).trimmed();
-        qsizetype end = eq + 1;
-        while (end < s.size() && s.at(end).isSpace())
-            ++end;
-        QString value;
-        if (end < s.size() && s.at(end) == QLatin1Char('{')) {
-            // "}}" inside braces is a brace of the value.
-            for (++end; end < s.size(); ++end) {
-                if (s.at(end) == QLatin1Char('}')) {
-                    if (end + 1 < s.size() && s.at(end + 1) == QLatin1Char('}')) {
-                        value += QLatin1Char('}');
-                        ++end;
-                        continue;
-                    }
-                    ++end;
-                    break;
-                }
-                value += s.at(end);
-            }
-            const qsizetype semicolon = s.indexOf(QLatin1Char(';'), end);
-            end = semicolon < 0 ? s.size() : semicolon;
-        } else {
-            const qsizetype semicolon = s.indexOf(QLatin1Char(';'), end);
-            value = s.mid(end, (semicolon < 0 ? s.size() : semicolon) - end).trimmed();
-            end = semicolon < 0 ? s.size() : semicolon;
-        }
-        if (key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0
-            || key.contains(QLatin1String("password"), Qt::CaseInsensitive)) {
-            if (!value.isEmpty())
-                secrets << value;
-        }
-        i = end + 1;
-    }
-    // The longest first, so that no part of a longer one is left beside a shorter one.
-    std::sort(secrets.begin(), secrets.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
-    return secrets;
-}
-
-QString withoutSecrets(QString text, const QStringList &secrets)
-{
-    for (const QString &secret : secrets)
-        text.replace(secret, QStringLiteral("****"));
-    return text;
-}
-} // namespace
-
 namespace Module2 {
 
 bool OpenConnection()
@@ -85,7 +22,7 @@ bool OpenConnection()
     const db::ConnectionTarget target = db::ConnectionTarget::parse(ConnectionString, InstallFolder);
     if (!DbConnection.open(target, DbUser, DbPassword)) {
         // The owner sees why (the driver's or the connection's own words), not only that.
-        const QString reason = withoutSecrets(DbConnection.lastError(), secretsOf(ConnectionString, DbPassword));
+        const QString reason = db::withoutSecrets(DbConnection.lastError(), ConnectionString, DbPassword);
         qWarning("Database connection failed: %s", qPrintable(reason));
         QString prompt = QStringLiteral("NET WORK PROBLEM OR DATABASE NOT CONNECTED");
         if (!reason.isEmpty())

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <utility>
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -43,12 +46,29 @@ void refreshAtEachPress(QObject *owner, std::function<void()> changed);
 // sign-in password hashes and the database password have options of their own).
 QStringList knownKeys();
 
-// Writes one setting into the file. The file holds the sign-in password hashes: it and
-// its folder are made readable by their owner alone.
+// The settings of one vemo-settings command: written together, or none of them.
+struct Changes
+{
+    QList<std::pair<QString, QString>> values; // key and value, into the settings file
+    std::optional<QString> dbPassword;         // into its private file
+};
+
+// Writes `changes`. The folder is made, and it and the files are checked first: a
+// folder or file of another user, or one that cannot be read and written, is refused
+// before anything is written. Every write is checked (QSettings' status after its sync,
+// and the file read back); after a failure the files are put back as they were. On
+// failure `error` names the file, why, and the command that mends it. The folder and
+// the files, which hold the sign-in password hashes, are made their owner's alone.
+bool write(const Changes &changes, QString *error);
+// Writes one setting the program keeps for itself (the folder last saved into); a
+// failure is only warned of.
 void setValue(const QString &key, const QString &value);
-// Stores the database password in its private file (mode 0600).
-bool storeDbPassword(const QString &password, QString *error);
-// Reads it back; a file that others can read is refused, as a leaked password.
+// Fills the settings texts of Module2 as load() would once `changes` were written,
+// without writing them (a command that uses its own new connection settings); false,
+// with the copy that could not be made in `error`, when they cannot be read so.
+bool loadAsWritten(const Changes &changes, QString *error);
+// Reads the database password back; a file that others can read is refused, as a
+// leaked password.
 QString readDbPassword(QString *warning = nullptr);
 
 } // namespace Settings

@@ -1,6 +1,5 @@
 #include "shell/ShellQueries.h"
 
-#include "db/Batch.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 
@@ -45,7 +44,7 @@ QList<BillAndDate> billsByDate(db::Connection &c)
 
 int setReceiptPrinterPort(db::Connection &c, const QString &port)
 {
-    return db::executeAll(c, {{QStringLiteral("UPDATE PrinterSet SET PortNo = ?"), {port}}});
+    return c.execute(QStringLiteral("UPDATE PrinterSet SET PortNo = ?"), {port});
 }
 
 } // namespace shell

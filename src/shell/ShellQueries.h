@@ -26,8 +26,9 @@ struct BillAndDate
 };
 QList<BillAndDate> billsByDate(db::Connection &c);
 
-// Sets the receipt printer's port on the rows of PrinterSet, in one transaction;
-// returns the rows changed (0: the table has no row, and none is made).
+// Sets the receipt printer's port on the rows of PrinterSet, in one statement (inside
+// the caller's transaction, when there is one); returns the rows changed (0: the table
+// has no row, and none is made).
 int setReceiptPrinterPort(db::Connection &c, const QString &port);
 
 } // namespace shell

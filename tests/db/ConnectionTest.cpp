@@ -293,6 +293,49 @@ TEST(ConnectionTarget, ReadsTheEngineFromTheConnectionString)
     EXPECT_TRUE(odbc.odbcString.startsWith("Driver="));
 }
 
+// A reason for a failed connection is shown with every password masked: where the text
+// repeats a password key, its whole value however it is quoted; elsewhere the password
+// as a whole word, never a piece of another number or word.
+TEST(ConnectionTarget, AFailuresReasonIsShownWithoutItsPasswords)
+{
+    const struct
+    {
+        const char *name;
+        QString connection, password, text, shown;
+    } cases[] = {
+        {"a plain value repeated", "DSN=Shop;UID=sa;PWD=Hunter2", "",
+         "[Driver]Login failed: DSN=Shop;UID=sa;PWD=Hunter2\nQODBC: Unable to connect",
+         "[Driver]Login failed: DSN=Shop;UID=sa;PWD=****\nQODBC: Unable to connect"},
+        {"a value in braces with ';' and '}}'", "DSN=Shop;PWD={Hun;ter}}2}", "",
+         "bad attribute PWD={Hun;ter}}2};Server=x, password 'Hun;ter}2'",
+         "bad attribute PWD=****;Server=x, password '****'"},
+        {"a value in double quotes", "DSN=Shop;PWD=\"se;cret\";Server=shop", "",
+         "Invalid attribute 'cret\"' in PWD=\"se;cret\";Server=shop; password se;cret",
+         "Invalid attribute '****' in PWD=****;Server=shop; password ****"},
+        {"a value in single quotes, the key spelt otherwise", "Server=shop;Password='a;b''c'", "",
+         "login with password = 'a;b''c' refused (a;b'c)", "login with password = **** refused (****)"},
+        {"a key of several words", "Driver=x;Jet OLEDB:Database Password=Kochi99", "",
+         "Database Password=Kochi99; Kochi99 is wrong", "Database Password=****; **** is wrong"},
+        {"a one-digit password beside numbers", "Server=10.1.1.5;Port=1433;UID=sa;PWD=1", "",
+         "Cannot reach 10.1.1.5:1433 in 1 s; Server=10.1.1.5;Port=1433;UID=sa;PWD=1",
+         "Cannot reach 10.1.1.5:1433 in **** s; Server=10.1.1.5;Port=1433;UID=sa;PWD=****"},
+        {"a password inside a longer word", "Server=shopserver;PWD=shop", "",
+         "shopserver.local: host not found", "shopserver.local: host not found"},
+        {"a value inside a driver's path", "Driver={/opt/Hunter2;Pw/libtds.so};PWD={Hunter2;Pw}", "",
+         "Can't open lib '/opt/Hunter2;Pw/libtds.so' : file not found",
+         "Can't open lib '/opt/****/libtds.so' : file not found"},
+        {"the database password", "Driver=FreeTDS;Server=shop", "Db$ecret7",
+         "Login failed for user 'sa' with password Db$ecret7.", "Login failed for user 'sa' with password ****."},
+        {"no password anywhere", "SQLite:VemoData.db", "",
+         "The database file /shop/VemoData.db does not exist or cannot be read.",
+         "The database file /shop/VemoData.db does not exist or cannot be read."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(db::withoutSecrets(c.text, c.connection, c.password), c.shown);
+    }
+}
+
 TEST(ConnectionOpen, MissingOrBrokenDatabaseIsRefusedWithoutCrash)
 {
     QTemporaryDir dir;

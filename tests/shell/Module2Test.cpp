@@ -148,7 +148,7 @@ TEST(Settings, DefaultsAreBuiltInAndFileValuesWin)
 TEST(Settings, DatabasePasswordFileMustBePrivate)
 {
     QString error;
-    ASSERT_TRUE(Settings::storeDbPassword("s3cret", &error)) << error.toStdString();
+    ASSERT_TRUE(Settings::write({{}, "s3cret"}, &error)) << error.toStdString();
     const QString file = Settings::dbPasswordFilePath();
     EXPECT_EQ(QFile(file).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     EXPECT_EQ(Settings::readDbPassword(), "s3cret");

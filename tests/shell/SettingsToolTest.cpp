@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -12,6 +14,7 @@
 #include <QTest>
 
 #include <functional>
+#include <iostream>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -50,8 +53,14 @@ protected:
         for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
             env.remove(name);
         env.insert("XDG_RUNTIME_DIR", home.path());  // the login session's, private
+        for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+            env.insert(it.key(), it.value());
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(VEMO_BINARY_DIR "/src/vemo-settings"), arguments);
+        const QString tool = QStringLiteral(VEMO_BINARY_DIR "/src/vemo-settings");
+        if (runAs.isEmpty())
+            p.start(tool, arguments);
+        else
+            p.start(runAs.first(), runAs.mid(1) + QStringList{tool} + arguments);
         p.write(input);
         p.closeWriteChannel();
         EXPECT_TRUE(p.waitForFinished(30000));
@@ -75,6 +84,8 @@ protected:
     }
 
     QTemporaryDir home;
+    QMap<QString, QString> environment; // added for the runs that follow
+    QStringList runAs;                  // a command that runs the tool as another user
 };
 
 // The settings the program holds, put back as they were when a test ends.
@@ -147,6 +158,121 @@ TEST_F(SettingsTool, TheSettingsFileAndItsFolderAreTheOwnersAlone)
     EXPECT_EQ(QFile::permissions(ini()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     EXPECT_TRUE(iniText().contains("ShopTitle=ANNAPOORNA STORES"));
     EXPECT_TRUE(iniText().contains("OwnerUserName=OWNER"));
+}
+
+// Every file and folder under `folder`, with its bytes: what a command wrote shows as a
+// difference.
+QMap<QString, QByteArray> filesUnder(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        files[path] = it.fileInfo().isDir() ? QByteArray("a folder")
+                                            : f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+    }
+    return files;
+}
+
+// A write that cannot be done (the folder cannot be made, or it or the file belongs to
+// another user, as after sudo vemo-settings) ends the command with an error naming the
+// file, why and the mend, and nothing of the command is written: the owner's name and
+// both passwords go in together or not at all. Root writes whatever the permissions say:
+// the rows of another user's folder or file run the tool as nobody, where the test runs
+// as root.
+TEST_F(SettingsTool, AWriteThatCannotBeDoneIsToldAndNothingOfTheCommandIsWritten)
+{
+    const QString folder = configHome() + "/Vemo";
+    const QString dbPasswordFile = folder + "/db-password";
+    const QString note = home.filePath("notes.txt");
+    const QString noteFolderIni = note + "/config/Vemo/backoffice.ini";
+    const QStringList setTitle{"--set", "ShopTitle=SECOND SHOP"};
+    const QStringList setOwner{"--owner", "rajan", "--full-password", "--restricted-password"};
+    const QByteArray passwords = "open sesame\nstaff1\n";
+    const QString giveBack = "Nothing was written. Give it back to you with: sudo chown -R nobody " + folder;
+    const auto folderInPlaceOf = [](const QString &file) {
+        QFile::remove(file);
+        QDir().mkdir(file);
+    };
+    const struct Case
+    {
+        const char *name;
+        bool asNobody;
+        std::function<void()> spoil;
+        QStringList arguments;
+        QByteArray input;
+        QString error;
+    } cases[] = {
+        {"the folder's place lies under a file", false, [&] { environment["XDG_CONFIG_HOME"] = note + "/config"; },
+         setTitle, {},
+         "the settings file " + noteFolderIni + " cannot be written: its folder cannot be made, since " + note
+             + " is a file, not a folder. Nothing was written. Move that file out of the way (mv " + note + " " + note
+             + ".old) and run the command again."},
+        {"the owner's name and passwords, the folder's place under a file", false,
+         [&] { environment["XDG_CONFIG_HOME"] = note + "/config"; }, setOwner, passwords,
+         "the settings file " + noteFolderIni + " cannot be written: its folder cannot be made, since " + note
+             + " is a file, not a folder."},
+        {"a folder in the file's place", false, [&] { folderInPlaceOf(ini()); }, setOwner, passwords,
+         "the settings file " + ini() + " cannot be written: a folder stands in its place. Nothing was written. Move "
+             "that folder out of the way (mv " + ini() + " " + ini() + ".old) and run the command again."},
+        {"a folder in the database password file's place", false, [&] { folderInPlaceOf(dbPasswordFile); },
+         setTitle + QStringList{"--db-password"}, "s3cret\n",
+         "the database password file " + dbPasswordFile + " cannot be written: a folder stands in its place."},
+        {"the folder belongs to root", true, [] {}, setTitle, {},
+         "the settings file " + ini() + " cannot be written: its folder " + folder
+             + " belongs to root, and you (nobody) may not write in it. " + giveBack},
+        {"the owner's name and passwords, the folder root's", true, [] {}, setOwner, passwords,
+         "the settings file " + ini() + " cannot be written: its folder " + folder
+             + " belongs to root, and you (nobody) may not write in it. " + giveBack},
+        {"the file belongs to root", true,
+         [&] { ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0); }, setOwner, passwords,
+         "the settings file " + ini() + " cannot be written: it belongs to root, and you (nobody) may not read and "
+             "write it. " + giveBack},
+        {"the restricted password is empty", false, [] {}, setOwner, "open sesame\n\n",
+         "an empty password is not accepted. Nothing was written."},
+    };
+    const QStringList asNobody{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    const auto nobodyReaches = [&](const QString &path) {
+        return QProcess::execute(asNobody.first(), asNobody.mid(1) + QStringList{"test", "-x", path}) == 0;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.asNobody && geteuid() != 0)
+            continue; // only root can run the tool as another user
+        const auto putBack = qScopeGuard([&] {
+            runAs.clear();
+            environment.clear();
+            QDir(configHome()).removeRecursively();
+            QFile::remove(note);
+        });
+        // The files as the command finds them: the owner's, and a note of the user's.
+        ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP", "--owner", "owner", "--db-password"}, "first\n").exitCode, 0);
+        QFile noteFile(note);
+        ASSERT_TRUE(noteFile.open(QIODevice::WriteOnly));
+        noteFile.write("a note\n");
+        noteFile.close();
+        if (c.asNobody) {
+            runAs = asNobody;
+            const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                | QFile::ExeOther;
+            QFile::setPermissions(home.path(), open);
+            QFile::setPermissions(configHome(), open);
+            // A machine where nobody cannot reach the tool or the temporary folder.
+            if (!nobodyReaches(QStringLiteral(VEMO_BINARY_DIR "/src/vemo-settings")) || !nobodyReaches(configHome())) {
+                std::cout << "[ SKIPPED  ] " << c.name << ": nobody cannot reach the tool or the folder here\n";
+                continue;
+            }
+        }
+        c.spoil();
+        const QMap<QString, QByteArray> before = filesUnder(home.path());
+
+        const Result r = run(c.arguments, c.input);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains("vemo-settings: " + c.error)) << r.err.toStdString();
+        EXPECT_TRUE(filesUnder(home.path()) == before) << "nothing of the command is written";
+    }
 }
 
 TEST_F(SettingsTool, AnUnknownKeyIsRefusedWithTheKnownKeysAndNothingIsWritten)
@@ -223,7 +349,25 @@ TEST_F(SettingsTool, AReportTitleOrAddressWiderThanEveryHeaderPrintsIsRefused)
         << help.out.toStdString();
 }
 
-// The receipt printer's port is kept in the shop's database, the one the settings name.
+// The tool shows nothing: with a platform named that cannot start (xcb without a
+// display) it measures the report headers offscreen, and writes.
+TEST_F(SettingsTool, APlatformThatCannotStartGivesWayToOffscreen)
+{
+    environment["QT_QPA_PLATFORM"] = "xcb";
+    Result r = run({"--set", "ShopTitle=X", "--set", "ReportTitle=" + QString(31, QLatin1Char('W'))});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("xcb")) << r.err.toStdString();
+    EXPECT_EQ(QSettings(ini(), QSettings::IniFormat).value("ShopTitle").toString(), "X");
+    EXPECT_EQ(QSettings(ini(), QSettings::IniFormat).value("ReportTitle").toString(), QString(31, QLatin1Char('W')));
+
+    r = run({"--set", "ReportTitle=" + QString(32, QLatin1Char('W'))});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("ReportTitle is 186.8 mm wide")) << r.err.toStdString();
+}
+
+// The receipt printer's port is kept in the shop's database, the one the settings name
+// (those of the same command included); it and the command's settings are set together,
+// or none of them.
 TEST_F(SettingsTool, TheReceiptPortIsSetInTheDatabaseOfTheSettings)
 {
     TestDatabase shop;
@@ -232,13 +376,35 @@ TEST_F(SettingsTool, TheReceiptPortIsSetInTheDatabaseOfTheSettings)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(shop.scalar("SELECT PortNo FROM PrinterSet").toString(), "/dev/usb/lp0");
     EXPECT_EQ(shop.count("PrinterSet"), 1);
+    EXPECT_EQ(QSettings(ini(), QSettings::IniFormat).value("ConnectionString").toString(), connection);
+
+    // The settings cannot be written: the port stays as it was.
+    QFile::remove(ini());
+    QDir().mkdir(ini());
+    r = run({"--connection-string", connection, "--receipt-port", "/dev/usb/lp1"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("a folder stands in its place")) << r.err.toStdString();
+    EXPECT_EQ(shop.scalar("SELECT PortNo FROM PrinterSet").toString(), "/dev/usb/lp0");
+    QDir().rmdir(ini());
+    ASSERT_EQ(run({"--connection-string", connection}).exitCode, 0);
+
+    // A database that cannot be opened is told as the sign-in tells it, without a
+    // password, and the command's settings are not written.
+    const QString before = iniText();
+    r = run({"--connection-string", "Driver={/opt/Hunter2;Pw/libtds.so};PWD={Hunter2;Pw}", "--receipt-port",
+             "/dev/usb/lp1"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("/opt/****/libtds.so")) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("Hunter2")) << r.err.toStdString();
+    EXPECT_EQ(iniText(), before);
 
     // Without a row of printer settings nothing is made up: the owner is told.
     shop.exec("DELETE FROM PrinterSet");
-    r = run({"--receipt-port", "receipt.txt"});
+    r = run({"--set", "ShopTitle=NOT WRITTEN", "--receipt-port", "receipt.txt"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("PrinterSet holds no row")) << r.err.toStdString();
     EXPECT_EQ(shop.count("PrinterSet"), 0);
+    EXPECT_EQ(iniText(), before);
 
     r = run({"--receipt-port", " "});
     EXPECT_EQ(r.exitCode, 1);
