@@ -9,10 +9,23 @@
 #include "platform/DateBox.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
+#include "shell/ProgramStart.h"
 
 namespace {
 // Date boxes title their messages with the shop's title, as every message of the program.
 [[maybe_unused]] const bool dateBoxTitle = (DateBox::setMessageTitle([] { return Module2::ShopTitle; }), true);
+
+// How to mend a database file that is not the shop's database (missing, unreadable, not
+// a database, without the program's tables): the setting that names it, or the file put
+// back where the setting points.
+QString databaseFileMend(const QString &file)
+{
+    return QStringLiteral("Point the setting ConnectionString at the shop's database:\n"
+                          "vemo-settings --connection-string SQLite:FILE\n"
+                          "or put the shop's database back as %1.")
+               .arg(QDir::toNativeSeparators(file))
+        + shell::settingsToolWhere();
+}
 } // namespace
 
 namespace Module2 {
@@ -27,6 +40,8 @@ bool OpenConnection()
         QString prompt = QStringLiteral("NET WORK PROBLEM OR DATABASE NOT CONNECTED");
         if (!reason.isEmpty())
             prompt += QStringLiteral("\n\n") + reason;
+        if (target.engine == db::Engine::Sqlite)
+            prompt += QStringLiteral("\n\n") + databaseFileMend(target.sqliteFile);
         MsgBox(prompt, vbCritical, ShopTitle);
         return false;
     }
@@ -34,12 +49,14 @@ bool OpenConnection()
     // database): without the tables the windows read, every one of them would fail.
     const QString missing = DbConnection.firstMissingTable(db::schemaTables());
     if (!missing.isEmpty()) {
-        const QString where = target.engine == db::Engine::Sqlite
+        const bool file = target.engine == db::Engine::Sqlite;
+        const QString where = file
             ? QStringLiteral("The database file %1").arg(QDir::toNativeSeparators(target.sqliteFile))
             : QStringLiteral("The database");
-        MsgBox(QStringLiteral("%1 has no table %2, so it is not the shop's database or it is incomplete. "
-                              "Point the setting ConnectionString at the shop's database.")
-                   .arg(where, missing),
+        MsgBox(QStringLiteral("%1 has no table %2, so it is not the shop's database or it is incomplete.%3")
+                   .arg(where, missing,
+                        file ? QStringLiteral("\n\n") + databaseFileMend(target.sqliteFile)
+                             : QStringLiteral(" Point the setting ConnectionString at the shop's database.")),
                vbCritical, ShopTitle);
         DbConnection.close();
         return false;

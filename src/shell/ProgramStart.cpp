@@ -11,44 +11,72 @@
 
 namespace shell {
 
-namespace {
-
-// The folder of the settings tool when it lies beside the program (a build folder, an
-// installation); empty when it is found by its name alone.
-QString settingsToolFolder()
+QString settingsToolWhere()
 {
     const QString folder = QCoreApplication::applicationDirPath();
     return QFileInfo(QDir(folder).filePath(QStringLiteral("vemo-settings"))).isExecutable()
-        ? QDir::toNativeSeparators(folder)
+        ? QStringLiteral("\nvemo-settings lies in the folder\n%1").arg(QDir::toNativeSeparators(folder))
         : QString();
 }
 
-// The owner would otherwise meet a sign-in that refuses the owner's name without a word:
-// the file, why it was not taken, and how to mend it.
-void tellUnreadableSettings(const QString &settingsFile)
+namespace {
+
+// The file that stands where `folder`, or a folder above it, belongs; empty when there
+// is none.
+QString fileInPlaceOf(const QString &folder)
+{
+    for (QFileInfo info(folder); !info.isRoot(); info.setFile(info.absolutePath()))
+        if (info.exists())
+            return info.isDir() ? QString() : QDir::toNativeSeparators(info.absoluteFilePath());
+    return QString();
+}
+
+// The owner would otherwise meet a sign-in that refuses every name without a word: a
+// settings file that was not read whole (which file, why, and how to mend it), or
+// settings that hold no owner's user name (the command that sets one). Silent when the
+// file was read whole and names the owner.
+void tellSettingsBeforeSignIn(const QString &settingsFile)
 {
     const QString fault = Settings::loadFault();
-    if (fault.isEmpty())
+    const bool noOwner = Module2::OwnerUserName.isEmpty();
+    if (fault.isEmpty() && !noOwner)
         return;
     const QString file = QDir::toNativeSeparators(settingsFile);
-    QString prompt = QStringLiteral("The settings file %1 cannot be read whole: %2.\n"
-                                    "The built-in settings stand in for what it lacks")
-                         .arg(file, fault);
-    prompt += Module2::OwnerUserName.isEmpty()
-        ? QStringLiteral(", so no owner's user name is set and the sign-in accepts no one.\n\n")
-        : QStringLiteral(".\n\n");
-    if (fault.startsWith(QLatin1String("it cannot be read")))
-        prompt += QStringLiteral("If it belongs to another user (after sudo vemo-settings), give it back first:\n"
-                                 "sudo chown %1 %2\n")
-                      .arg(qEnvironmentVariable("USER", QStringLiteral("$USER")), file);
+    QString prompt;
+    if (!fault.isEmpty())
+        prompt = QStringLiteral("The settings file %1 cannot be read whole: %2.\n"
+                                "The built-in settings stand in for what it lacks%3\n\n")
+                     .arg(file, fault,
+                          noOwner ? QStringLiteral(", so no owner's user name is set and the sign-in accepts no one.")
+                                  : QStringLiteral("."));
+    else if (!QFileInfo::exists(settingsFile))
+        prompt = QStringLiteral("The settings file %1 does not exist, so no owner's user name is set and the "
+                                "sign-in accepts no one.\n\n")
+                     .arg(file);
+    else
+        prompt = QStringLiteral("The settings file %1 sets no owner's user name, so the sign-in accepts no one.\n\n")
+                     .arg(file);
+    if (fault.startsWith(QLatin1String("it cannot be read"))) {
+        const QString folder = QFileInfo(settingsFile).absolutePath();
+        if (const QString inPlace = fileInPlaceOf(folder); !inPlace.isEmpty())
+            prompt += QStringLiteral("%1 is a file where a folder belongs: move it away first.\n").arg(inPlace);
+        else
+            prompt += QStringLiteral("If it or its folder belongs to another user (after sudo vemo-settings), "
+                                     "give them back first:\nsudo chown -R %1 %2\n")
+                          .arg(qEnvironmentVariable("USER", QStringLiteral("$USER")),
+                               QDir::toNativeSeparators(folder));
+    }
     // Each command on a line of its own, short enough that the box does not break it
     // at one of its hyphens.
-    prompt += QStringLiteral("To mend it, set the owner and the two passwords again:\n"
-                             "vemo-settings --owner NAME --full-password --restricted-password\n"
-                             "and any other setting you had changed (vemo-settings --help lists them), "
-                             "or remove the file to start from the defaults.");
-    if (const QString folder = settingsToolFolder(); !folder.isEmpty())
-        prompt += QStringLiteral("\nvemo-settings lies in the folder\n%1").arg(folder);
+    const QString command = QStringLiteral("vemo-settings --owner NAME --full-password --restricted-password");
+    if (fault.isEmpty())
+        prompt += QStringLiteral("To set the owner and the two passwords:\n%1").arg(command);
+    else
+        prompt += QStringLiteral("To mend it, set the owner and the two passwords again:\n%1\n"
+                                 "and any other setting you had changed (vemo-settings --help lists them).")
+                      .arg(command);
+    prompt += settingsToolWhere();
+    prompt += QStringLiteral("\n\nThe sign-in takes the settings again at each key or click.");
     MsgBox(prompt, vbExclamation, Module2::ShopTitle);
 }
 
@@ -57,7 +85,7 @@ void tellUnreadableSettings(const QString &settingsFile)
 frmownerpassword *startProgram(const QString &settingsFile)
 {
     Settings::loadFrom(settingsFile);
-    tellUnreadableSettings(settingsFile);
+    tellSettingsBeforeSignIn(settingsFile);
 
     auto *signIn = new frmownerpassword;
     signIn->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,5 +1,6 @@
 #include "shell/Settings.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -28,7 +29,13 @@ QString configFolder()
 
 QString textOf(const QSettings *s, const char *key, const QString &fallback)
 {
-    return s->value(QLatin1String(key), fallback).toString();
+    const QVariant value = s->value(QLatin1String(key), fallback);
+    // Only a file read in place (no private copy could be made, see ParsedSettings)
+    // still gives a value typed with commas as a list: its parts, as such a value is
+    // usually typed.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QStringLiteral(", "));
+    return value.toString();
 }
 
 // A folder setting may start with "~/" for the user's home folder.
@@ -77,17 +84,87 @@ std::optional<QByteArray> contentOf(const QString &path, QString *error = nullpt
     return bytes;
 }
 
+// The lines of `bytes` that were written whole: a last line without its newline was cut
+// short, and its value is not taken.
+QByteArray wholeLines(const QByteArray &bytes)
+{
+    return bytes.left(bytes.lastIndexOf('\n') + 1);
+}
+
+// Where the value of a line (the text after its "=") ends when QSettings would read it
+// as a list, at a comma outside quotes; -1 when it would not. It ends at a ";" outside
+// quotes, which starts a comment. The settings tool quotes every value with a comma, so
+// such a value was typed by hand.
+qsizetype handTypedListEnd(QByteArrayView value)
+{
+    bool quoted = false;
+    bool comma = false;
+    qsizetype i = 0;
+    for (; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '\\')
+            ++i; // an escaped character separates nothing
+        else if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && c == ';')
+            break;
+        else if (!quoted && c == ',')
+            comma = true;
+    }
+    return comma ? std::min(i, value.size()) : -1;
+}
+
+// A line with a value typed by hand with commas (ShopAddress=MAIN ROAD, THRISSUR) quoted
+// whole, so that it reads as it stands, every character kept, instead of as the list of
+// its parts, which a text setting would read as an empty text. Other lines as they are.
+QByteArray quotedIfHandTypedList(const QByteArray &line)
+{
+    const QByteArray head = line.trimmed();
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0 || head.startsWith('[') || head.startsWith(';') || head.startsWith('#'))
+        return line;
+    QByteArray value = line.mid(eq + 1);
+    const bool cr = value.endsWith('\r');
+    if (cr)
+        value.chop(1);
+    const qsizetype end = handTypedListEnd(value);
+    if (end < 0)
+        return line;
+    const QByteArray text = value.left(end).trimmed();
+    if (text.endsWith('\\')) // a backslash at the end continues the value on the next line
+        return line;
+    QByteArray escaped = text;
+    escaped.replace('\\', "\\\\").replace('"', "\\\"");
+    return line.left(eq + 1) + '"' + escaped + '"' + value.mid(end) + (cr ? "\r" : "");
+}
+
+// True when `path` is not there, as far as can be known: a file in a folder that cannot
+// be read is not known to be absent.
+bool absent(const QString &path)
+{
+    // By the reason of the failure: the type it reports is "not found" for a folder on
+    // the way that is a file as well.
+    std::error_code error;
+    (void)std::filesystem::status(QFile::encodeName(path).toStdString(), error);
+    return error == std::errc::no_such_file_or_directory;
+}
+
 // Reads settings from `bytes`, read from `path`: the very bytes that were compared, not
 // the file again, which may have changed since. QSettings reads only files, so they go
 // through a private temporary copy, named afresh each time so that no cached reading of
-// an earlier copy is taken for it. Where no copy can be made the file itself is read,
-// and taken only if it still holds those bytes afterwards.
+// an earlier copy is taken for it; the copy holds the lines written whole, each value
+// typed by hand with commas quoted whole. Where no copy can be made the file itself is
+// read, and taken only if it still holds those bytes afterwards.
 class ParsedSettings
 {
 public:
     ParsedSettings(const QString &path, const QByteArray &bytes)
     {
-        if (m_copy.open() && m_copy.write(bytes) == bytes.size() && m_copy.flush()) {
+        QByteArray text;
+        for (const QByteArray &line : wholeLines(bytes).split('\n'))
+            text += quotedIfHandTypedList(line) + '\n';
+        text.chop(1);
+        if (m_copy.open() && m_copy.write(text) == text.size() && m_copy.flush()) {
             m_settings.emplace(m_copy.fileName(), QSettings::IniFormat);
             m_same = true;
         } else {
@@ -211,9 +288,10 @@ void loadFrom(const QString &iniFile)
     const std::optional<QByteArray> content = contentOf(iniFile, &error);
     const ParsedSettings parsed(iniFile, content.value_or(QByteArray()));
     loaded() = {iniFile, content, keysIn(parsed.settings()), std::nullopt, false};
-    // A file that is not there is a first start, not a fault.
+    // A file that is not there is a first start, not a fault; one that cannot be
+    // reached (its folder cannot be read, or is not a folder) is.
     startFault().clear();
-    if (QFileInfo::exists(iniFile)) {
+    if (content || !absent(iniFile)) {
         startFault() = content ? faultAtStart(*content, parsed)
                                : QStringLiteral("it cannot be read (%1)").arg(error);
         if (!startFault().isEmpty())
@@ -316,9 +394,9 @@ private:
 };
 } // namespace
 
-void refreshAtEachPress(QObject *owner, std::function<void()> changed)
+QObject *refreshAtEachPress(QObject *owner, std::function<void()> changed)
 {
-    new PressRefresh(owner, std::move(changed));
+    return new PressRefresh(owner, std::move(changed));
 }
 
 QStringList knownKeys()

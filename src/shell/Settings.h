@@ -19,12 +19,13 @@ QString filePath();
 QString dbPasswordFilePath();
 QString defaultInstallFolder();
 
-// Fills the settings texts of Module2 from the file (defaults where a key is missing).
+// Fills the settings texts of Module2 from the file (defaults where a key is missing,
+// and for a last line cut short). A value reads as it stands, commas included.
 void load();
 void loadFrom(const QString &iniFile);
-// Why the file of the last load() or loadFrom() could not be read whole (it cannot be
-// opened or read, is empty, lacks the newline of its last line or is not an INI file),
-// in a few words; empty when it was read whole or does not exist (a first start).
+// Why the file of the last load() or loadFrom() could not be read whole (it or its
+// folder cannot be opened or read, it is empty, lacks the newline of its last line or
+// is not an INI file), in a few words; empty when it was read whole or does not exist.
 QString loadFault();
 // Reads the file again when it has changed since it was last taken (vemo-settings ran
 // while the program runs); true when new values were taken. A file that cannot be read,
@@ -39,8 +40,8 @@ bool refresh();
 // program runs holds from its next use (a click, a key, a print, an export, a reprint).
 // The file is read once per press however many objects the press passes through (the
 // window, the widget, its parents). `changed` runs after a refresh that took new
-// values. The filter lives as long as `owner`.
-void refreshAtEachPress(QObject *owner, std::function<void()> changed);
+// values. The filter lives as long as `owner`, or until it is deleted.
+QObject *refreshAtEachPress(QObject *owner, std::function<void()> changed);
 
 // The keys that vemo-settings --set may write, in the order its help lists them (the
 // sign-in password hashes and the database password have options of their own).

@@ -13,6 +13,7 @@
 #include "platform/Twips.h"
 #include "shell/MDIReport.h"
 #include "shell/Module2.h"
+#include "shell/Settings.h"
 #include "shell/WindowRegistry.h"
 
 namespace shell {
@@ -79,6 +80,9 @@ frmownerpassword::frmownerpassword(QWidget *parent)
     }
 
     Form_Load();
+    // The owner set with vemo-settings while the sign-in shows (the mend that the box
+    // before it gives) holds from the next key or click, as in the main window.
+    m_settingsRefresh = Settings::refreshAtEachPress(this, [this] { update(); });
 }
 
 frmownerpassword::~frmownerpassword() = default;
@@ -207,6 +211,7 @@ void frmownerpassword::Command2_Click()
 void frmownerpassword::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
+    delete m_settingsRefresh; // the main window reads the settings from here on
     // Closed before signing in (CANCEL or the close box): the program ends, nothing opened.
     if (!m_signedIn && !m_ending) {
         m_ending = true;

@@ -50,6 +50,7 @@ private:
     QPushButton *Command1 = nullptr;
     QPushButton *Command2 = nullptr;
     QPointer<MDIReport> m_main;
+    QPointer<QObject> m_settingsRefresh; // until the sign-in closes
     bool m_signedIn = false;
     bool m_ending = false;
 };

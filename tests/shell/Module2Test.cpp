@@ -56,9 +56,13 @@ TEST(Module2, ConnectionFailureIsReportedOnceAndLeavesNoConnection)
     EXPECT_FALSE(Module2::OpenConnection());
     MsgBoxScript::stop();
     ASSERT_EQ(MsgBoxScript::records().size(), 1);
-    EXPECT_EQ(MsgBoxScript::records()[0].prompt,
-              "NET WORK PROBLEM OR DATABASE NOT CONNECTED\n\nThe database file "
-                  + QDir(dir.path()).filePath("absent.db") + " does not exist or cannot be read.");
+    const QString file = QDir(dir.path()).filePath("absent.db");
+    EXPECT_TRUE(MsgBoxScript::records()[0].prompt.startsWith(
+        "NET WORK PROBLEM OR DATABASE NOT CONNECTED\n\nThe database file " + file
+        + " does not exist or cannot be read.\n\nPoint the setting ConnectionString at the shop's database:\n"
+          "vemo-settings --connection-string SQLite:FILE\nor put the shop's database back as "
+        + file + "."))
+        << MsgBoxScript::records()[0].prompt.toStdString();
     EXPECT_EQ(MsgBoxScript::records()[0].title, "TEST SHOP");
     EXPECT_EQ(MsgBoxScript::records()[0].buttons, vbCritical);
     EXPECT_FALSE(Module2::DbConnection.isOpen());
@@ -93,6 +97,7 @@ TEST(Module2, ADatabaseWithoutTheProgramsTablesIsRefusedNamingTheFirstMissing)
         ASSERT_EQ(MsgBoxScript::records().size(), 1);
         const MsgBoxScript::Record &r = MsgBoxScript::records()[0];
         EXPECT_TRUE(r.prompt.contains(QStringLiteral("has no table %1,").arg(c.missing))) << r.prompt.toStdString();
+        EXPECT_TRUE(r.prompt.contains("\nvemo-settings --connection-string SQLite:FILE\n")) << r.prompt.toStdString();
         EXPECT_TRUE(r.prompt.contains(QDir::toNativeSeparators(file)));
         EXPECT_EQ(r.title, "TEST SHOP");
         EXPECT_EQ(r.icon(), vbCritical);

@@ -4,12 +4,15 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -525,37 +528,68 @@ TEST_F(SettingsTool, AnEmptyCutOrUnreadableFileLeavesEveryValueAsItWas)
     }
 }
 
-// The program starts on a settings file it cannot read whole: before the sign-in shows,
-// the owner is told which file and how to mend it, and the mend told works. A missing
-// file (the first start) and a whole one start without a word.
-TEST_F(SettingsTool, AtTheStartAFileNotReadWholeIsNamedWithItsMendBeforeTheSignIn)
+// The program starts on settings that hold no owner's user name, or on a file it cannot
+// read whole: before the sign-in shows, the owner is told which file, why, and the
+// command that mends it, and is offered no mend that leads back there. A whole file that
+// names the owner starts without a word.
+TEST_F(SettingsTool, AtTheStartAFileNotReadWholeOrWithoutOwnerIsNamedWithItsMendBeforeTheSignIn)
 {
     const SavedSettings saved;
     EndProgramRecorder ends;
     ASSERT_EQ(run({"--set", "ShopTitle=ANNAPOORNA STORES", "--owner", "rajan"}).exitCode, 0);
     const QByteArray whole = iniText().toUtf8();
+    const QByteArray withoutOwner = QByteArray(whole).replace("OwnerUserName=RAJAN\n", "");
+    ASSERT_NE(withoutOwner, whole) << whole.toStdString();
     const QByteArray garbage("\x89PNG\r\n\x1a\n[\x00\x01\xff\xfe=\x02\n", 16); // a picture saved over it
+    const QString folder = QFileInfo(ini()).absolutePath();
+    const QString user = qEnvironmentVariable("USER", "$USER");
     const struct Case
     {
         const char *name;
         std::function<void()> spoil;
         const char *why; // nullptr: no box
-        bool ownerLost;  // the defaults stand in for the owner's name
+        bool ownerLost;  // no owner's user name is set
+        QString hint;    // a further line of the box, where there is one
     } cases[] = {
-        {"missing", [&] { QFile::remove(ini()); }, nullptr, true},
-        {"whole", [&] { writeIni(whole); }, nullptr, false},
-        {"empty", [&] { writeIni({}); }, "it is empty", true},
-        {"garbage", [&] { writeIni(garbage); }, "not a settings file", true},
-        {"cut before the last newline", [&] { writeIni(whole.chopped(1)); }, "last line is not ended", false},
+        {"missing", [&] { QFile::remove(ini()); }, "does not exist", true, {}},
+        {"whole", [&] { writeIni(whole); }, nullptr, false, {}},
+        {"whole, after --set of another setting",
+         [&] {
+             QFile::remove(ini());
+             ASSERT_EQ(run({"--set", "ShopTitle=ANNAPOORNA STORES"}).exitCode, 0);
+         },
+         "sets no owner's user name", true, {}},
+        {"empty", [&] { writeIni({}); }, "it is empty", true, {}},
+        {"garbage", [&] { writeIni(garbage); }, "not a settings file", true, {}},
+        {"cut before the last newline", [&] { writeIni(whole.chopped(1)); }, "last line is not ended", false, {}},
+        {"cut in its last line, a folder's", [&] { writeIni(whole + "InstallFolder=/tmp/h"); },
+         "last line is not ended", false, {}},
+        {"cut in its last line, the owner's", [&] { writeIni(withoutOwner + "OwnerUserName=RA"); },
+         "last line is not ended", true, {}},
         {"a folder in its place",
          [&] {
              QFile::remove(ini());
              QDir().mkdir(ini());
          },
-         "cannot be read", true},
+         "cannot be read", true, "sudo chown -R " + user + " " + folder},
+        {"a file in place of its folder",
+         [&] {
+             QDir(folder).removeRecursively();
+             QFile f(folder);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         "cannot be read", true, folder + " is a file where a folder belongs: move it away first."},
+        {"its folder unreadable, as root leaves it (not as root)",
+         [&] {
+             writeIni(whole);
+             QFile::setPermissions(folder, QFile::WriteOwner);
+         },
+         "cannot be read (Permission denied)", true, "sudo chown -R " + user + " " + folder},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        if (std::string(c.name).find("not as root") != std::string::npos && geteuid() == 0)
+            continue; // root reads every folder; a file in place of the folder stands for it there
         c.spoil();
         ScriptedBoxes boxes;
         bool signInShown = false;
@@ -566,22 +600,28 @@ TEST_F(SettingsTool, AtTheStartAFileNotReadWholeIsNamedWithItsMendBeforeTheSignI
         std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(ini()));
         EXPECT_TRUE(signIn->isVisible());
         EXPECT_EQ(Module2::OwnerUserName.isEmpty(), c.ownerLost);
-        if (!c.why) {
-            EXPECT_TRUE(boxes.records().isEmpty()) << boxes.prompts().join(" | ").toStdString();
-        } else {
-            ASSERT_EQ(boxes.records().size(), 1);
+        EXPECT_EQ(boxes.records().size(), c.why ? 1 : 0) << boxes.prompts().join(" | ").toStdString();
+        if (c.why && !boxes.records().isEmpty()) {
             const MsgBoxScript::Record &r = boxes.records()[0];
             EXPECT_FALSE(signInShown) << "told before the sign-in";
             EXPECT_TRUE(r.prompt.contains(QDir::toNativeSeparators(ini()))) << r.prompt.toStdString();
             EXPECT_TRUE(r.prompt.contains(c.why)) << r.prompt.toStdString();
-            EXPECT_TRUE(r.prompt.contains("vemo-settings --owner NAME --full-password --restricted-password"))
+            EXPECT_TRUE(r.prompt.contains("\nvemo-settings --owner NAME --full-password --restricted-password"))
                 << r.prompt.toStdString();
             EXPECT_EQ(r.prompt.contains("no owner's user name"), c.ownerLost) << r.prompt.toStdString();
+            EXPECT_TRUE(r.prompt.contains(c.hint)) << r.prompt.toStdString();
+            EXPECT_FALSE(r.prompt.contains("remove the file")) << "a mend that leads to no owner";
             EXPECT_EQ(r.icon(), vbExclamation);
             EXPECT_EQ(r.title, Module2::ShopTitle);
         }
+        // What a cut last line names is not taken: the built-in setting stands in.
+        EXPECT_EQ(Module2::InstallFolder, Settings::defaultInstallFolder());
         signIn.reset();
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (QFileInfo(folder).isFile())
+            QFile::remove(folder);
         QDir().rmdir(ini());
+        QDir().mkpath(folder);
     }
 
     // The mend the box gives, on the garbage file: the next start signs the owner in.
@@ -595,6 +635,71 @@ TEST_F(SettingsTool, AtTheStartAFileNotReadWholeIsNamedWithItsMendBeforeTheSignI
     EXPECT_TRUE(PasswordHash::verify("OPEN SESAME", Module2::FullAccessPasswordHash));
     signIn.reset();
     EXPECT_TRUE(ends.codes.isEmpty());
+}
+
+// The mend the box gives, run while the sign-in shows: the sign-in takes it at the next
+// key, and the owner signs in, without starting the program again.
+TEST_F(SettingsTool, TheOwnerSetWhileTheSignInShowsSignsIn)
+{
+    const SavedSettings saved;
+    EndProgramRecorder ends;
+    TestDatabase shop;
+    ScriptedBoxes boxes;
+    QPointer<shell::frmownerpassword> signIn = shell::startProgram(ini()); // no settings file yet
+    EXPECT_TRUE(boxes.prompts().join("").contains("does not exist")) << "told";
+
+    const Result mend = run({"--connection-string", "SQLite:" + shop.file(), "--owner", "rajan", "--full-password",
+                             "--restricted-password"},
+                            "open sesame\nstaff1\n");
+    ASSERT_EQ(mend.exitCode, 0) << mend.err.toStdString();
+    auto *Text1 = signIn->findChild<QLineEdit *>("Text1");
+    auto *Text2 = signIn->findChild<QLineEdit *>("Text2");
+    QTest::keyClicks(Text1, "rajan");
+    QTest::keyClick(Text1, Qt::Key_Return);
+    EXPECT_FALSE(Text2->isReadOnly()) << "the owner's name is refused";
+    QTest::keyClicks(Text2, "open sesame");
+    QTest::keyClick(Text2, Qt::Key_Return);
+    ASSERT_TRUE(signIn && signIn->signedIn());
+    signIn->mainWindow()->close();
+    flushDeletions();
+    EXPECT_TRUE(ends.codes.isEmpty());
+}
+
+// A value typed into the file by hand reads as it stands, commas and all, at the start
+// and when the file changes while the program runs; a ";" outside quotes still begins a
+// comment. A value the tool wrote reads as before.
+TEST_F(SettingsTool, AValueTypedByHandWithCommasReadsAsItStands)
+{
+    const SavedSettings saved;
+    ASSERT_EQ(run({"--set", "ShopAddress2=MAIN ROAD, KOCHI"}).exitCode, 0);
+    const QByteArray byTool = iniText().toUtf8();
+    ASSERT_TRUE(byTool.contains("ShopAddress2=\"MAIN ROAD, KOCHI\"\n")) << byTool.toStdString();
+    const QByteArray byHand = "ShopAddress=MAIN ROAD, THRISSUR - 680001\n"
+                              "ShopPhone = PH: 0484 2345678,9847012345\n"
+                              "ReportTitle=SRI \"DURGA\", STORES ; the sign over the door\n"
+                              "DbServer=SHOP\\SQLEXPRESS,1433\r\n";
+    const auto expect = [] {
+        EXPECT_EQ(Module2::ShopAddress, "MAIN ROAD, THRISSUR - 680001");
+        EXPECT_EQ(Module2::ShopPhone, "PH: 0484 2345678,9847012345");
+        EXPECT_EQ(Module2::ReportTitle, "SRI \"DURGA\", STORES");
+        EXPECT_EQ(Module2::DbServer, "SHOP\\SQLEXPRESS,1433");
+        EXPECT_EQ(Module2::ShopAddress2, "MAIN ROAD, KOCHI");
+    };
+    {
+        SCOPED_TRACE("at the start");
+        writeIni(byTool + byHand);
+        Settings::loadFrom(ini());
+        EXPECT_EQ(Settings::loadFault(), "");
+        expect();
+    }
+    {
+        SCOPED_TRACE("while the program runs");
+        writeIni(byTool);
+        Settings::loadFrom(ini());
+        writeIni(byTool + byHand);
+        ASSERT_TRUE(Settings::refresh());
+        expect();
+    }
 }
 
 // A use (a click, a key, a shortcut) reads the settings file once, however many objects

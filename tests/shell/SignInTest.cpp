@@ -188,6 +188,13 @@ TEST_F(SignIn, ConnectionFailureTellsWhyAndEndsTheProgramWithoutMainWindow)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(4096, 'x'));
     }
+    // A database file that cannot be taken comes with its mend.
+    const auto fileMend = [](const QString &file) {
+        return QStringLiteral("\n\nPoint the setting ConnectionString at the shop's database:\n"
+                              "vemo-settings --connection-string SQLite:FILE\n"
+                              "or put the shop's database back as %1.")
+            .arg(file);
+    };
     const struct Case
     {
         const char *name;
@@ -195,9 +202,10 @@ TEST_F(SignIn, ConnectionFailureTellsWhyAndEndsTheProgramWithoutMainWindow)
         QString why;
     } cases[] = {
         {"a missing file", "SQLite:" + missing,
-         QStringLiteral("The database file %1 does not exist or cannot be read.").arg(missing)},
+         QStringLiteral("The database file %1 does not exist or cannot be read.").arg(missing) + fileMend(missing)},
         {"a file that is not a database", "SQLite:" + notADatabase,
-         QStringLiteral("The database file %1 cannot be opened: file is not a database").arg(notADatabase)},
+         QStringLiteral("The database file %1 cannot be opened: file is not a database").arg(notADatabase)
+             + fileMend(notADatabase)},
         {"a connection string the driver refuses", "DSN=NoSuchShop;UID=sa;PWD={Hunter2;Pw}",
          "Data source name not found"},
         {"a driver that repeats the connection string", "Driver={/opt/Hunter2;Pw/libtds.so};PWD={Hunter2;Pw}",
