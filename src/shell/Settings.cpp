@@ -149,6 +149,17 @@ bool absent(const QString &path)
     return error == std::errc::no_such_file_or_directory;
 }
 
+// The settings text as the program reads it: the lines written whole, each value typed by
+// hand with commas quoted whole.
+QByteArray readableText(const QByteArray &bytes)
+{
+    QByteArray text;
+    for (const QByteArray &line : wholeLines(bytes).split('\n'))
+        text += quotedIfHandTypedList(line) + '\n';
+    text.chop(1);
+    return text;
+}
+
 // Reads settings from `bytes`, read from `path`: the very bytes that were compared, not
 // the file again, which may have changed since. QSettings reads only files, so they go
 // through a private temporary copy, named afresh each time so that no cached reading of
@@ -160,10 +171,7 @@ class ParsedSettings
 public:
     ParsedSettings(const QString &path, const QByteArray &bytes)
     {
-        QByteArray text;
-        for (const QByteArray &line : wholeLines(bytes).split('\n'))
-            text += quotedIfHandTypedList(line) + '\n';
-        text.chop(1);
+        const QByteArray text = readableText(bytes);
         if (m_copy.open() && m_copy.write(text) == text.size() && m_copy.flush()) {
             m_settings.emplace(m_copy.fileName(), QSettings::IniFormat);
             m_same = true;
@@ -515,30 +523,51 @@ Before before(const QString &path)
     return {path, existed, existed ? contentOf(path) : std::nullopt};
 }
 
-// Writes the values into the settings file; why it does not hold them afterwards, or
-// nothing. QSettings writes a new file and puts it in the old one's place with the old
-// one's permissions, so a new file is made the owner's alone before.
-QString writeValues(const QList<std::pair<QString, QString>> &values)
+// The settings of `bytes`, as the program reads them, with `values` set: the text of the
+// whole file QSettings writes; empty, with the private copy that could not be made in
+// `error`, when it cannot be made.
+QByteArray withValues(const QByteArray &bytes, const QList<std::pair<QString, QString>> &values, QString *error)
 {
-    const QString file = filePath();
-    if (!QFileInfo::exists(file)) {
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly, kOwnerOnly))
-            return f.errorString();
+    // Through a private copy that holds what the program takes of the file: a value cut
+    // short, or typed with commas, is not written back otherwise than it reads.
+    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/vemo-settings-XXXXXX.ini"));
+    const QByteArray text = readableText(bytes);
+    if (!copy.open() || copy.write(text) != text.size() || !copy.flush()) {
+        *error = QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(copy.fileTemplate()), copy.errorString());
+        return {};
     }
-    QSettings::Status status;
     {
-        QSettings s(file, QSettings::IniFormat);
+        QSettings s(copy.fileName(), QSettings::IniFormat);
         for (const auto &[key, value] : values)
             s.setValue(key, value);
         s.sync();
-        status = s.status();
+        if (s.status() == QSettings::AccessError) {
+            *error = QDir::toNativeSeparators(copy.fileName());
+            return {};
+        }
     }
+    const std::optional<QByteArray> result = contentOf(copy.fileName());
+    if (!result)
+        *error = QDir::toNativeSeparators(copy.fileName());
+    return result.value_or(QByteArray());
+}
+
+// Writes the values into the settings file, whole; why it does not hold them afterwards,
+// or nothing. The file is the owner's alone from its making.
+QString writeValues(const QList<std::pair<QString, QString>> &values)
+{
+    const QString file = filePath();
+    QString why;
+    const QByteArray text = withValues(contentOf(file).value_or(QByteArray()), values, &why);
+    if (!why.isEmpty())
+        return QStringLiteral("no private copy can be made at %1").arg(why);
+    QSaveFile f(file);
+    if (!f.open(QIODevice::WriteOnly))
+        return f.errorString();
+    f.setPermissions(kOwnerOnly);
+    if (f.write(text) != text.size() || !f.commit())
+        return f.errorString().isEmpty() ? QStringLiteral("the system refused to write it") : f.errorString();
     QFile::setPermissions(file, kOwnerOnly);
-    // A file that was not an INI file reads with a format error; what counts is what
-    // the file holds now.
-    if (status == QSettings::AccessError)
-        return QStringLiteral("the system refused to write it");
     const std::optional<QByteArray> written = contentOf(file);
     if (!written)
         return QStringLiteral("it cannot be read back");
@@ -618,23 +647,15 @@ void setValue(const QString &key, const QString &value)
 bool loadAsWritten(const Changes &changes, QString *error)
 {
     // A private copy of the file with the changes in it, read as the program reads the file.
+    QString why;
+    const QByteArray text = withValues(contentOf(filePath()).value_or(QByteArray()), changes.values, &why);
     QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/vemo-settings-XXXXXX.ini"));
-    const QByteArray bytes = contentOf(filePath()).value_or(QByteArray());
-    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush()) {
+    if (!why.isEmpty() || !copy.open() || copy.write(text) != text.size() || !copy.flush()) {
         if (error)
-            *error = QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(copy.fileTemplate()), copy.errorString());
+            *error = why.isEmpty() ? QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(copy.fileTemplate()),
+                                                                  copy.errorString())
+                                   : why;
         return false;
-    }
-    {
-        QSettings s(copy.fileName(), QSettings::IniFormat);
-        for (const auto &[key, value] : changes.values)
-            s.setValue(key, value);
-        s.sync();
-        if (s.status() == QSettings::AccessError) {
-            if (error)
-                *error = QDir::toNativeSeparators(copy.fileName());
-            return false;
-        }
     }
     loadFrom(copy.fileName());
     if (changes.dbPassword)

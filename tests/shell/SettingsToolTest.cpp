@@ -700,6 +700,18 @@ TEST_F(SettingsTool, AValueTypedByHandWithCommasReadsAsItStands)
         ASSERT_TRUE(Settings::refresh());
         expect();
     }
+    {
+        // The tool writes another setting into the file, its last line cut short: what
+        // was typed reads as before, and the cut value is not made whole.
+        SCOPED_TRACE("after the tool wrote the file again");
+        writeIni(byTool + byHand + "InstallFolder=/tmp/h");
+        ASSERT_EQ(run({"--set", "ShopTitle=ANNAPOORNA STORES"}).exitCode, 0);
+        Settings::loadFrom(ini());
+        EXPECT_EQ(Settings::loadFault(), "");
+        expect();
+        EXPECT_EQ(Module2::ShopTitle, "ANNAPOORNA STORES");
+        EXPECT_FALSE(iniText().contains("/tmp/h")) << iniText().toStdString();
+    }
 }
 
 // A use (a click, a key, a shortcut) reads the settings file once, however many objects
