@@ -63,7 +63,7 @@ void tellSettingsBeforeSignIn(const QString &settingsFile)
         else
             prompt += QStringLiteral("If it or its folder belongs to another user (after sudo vemo-settings), "
                                      "give them back first:\nsudo chown -R %1 %2\n")
-                          .arg(qEnvironmentVariable("USER", QStringLiteral("$USER")),
+                          .arg(Settings::userName(),
                                QDir::toNativeSeparators(folder));
     }
     // Each command on a line of its own, short enough that the box does not break it

@@ -416,16 +416,16 @@ QStringList knownKeys()
             QStringLiteral("DbUser"),        QStringLiteral("OwnerUserName")};
 }
 
-namespace {
-constexpr QFileDevice::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
-
-// The user the command runs as, as a mend's chown names them.
 QString userName()
 {
     if (const passwd *pw = getpwuid(geteuid()))
         return QString::fromLocal8Bit(pw->pw_name);
     return qEnvironmentVariable("USER", QStringLiteral("$USER"));
 }
+
+namespace {
+constexpr QFileDevice::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
 
 // Why a file cannot be written, and the command that mends it.
 struct Refusal

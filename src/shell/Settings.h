@@ -68,6 +68,8 @@ void setValue(const QString &key, const QString &value);
 // without writing them (a command that uses its own new connection settings); false,
 // with the copy that could not be made in `error`, when they cannot be read so.
 bool loadAsWritten(const Changes &changes, QString *error);
+// The user the program runs as, as a mend's chown names them (sudo leaves $USER behind).
+QString userName();
 // Reads the database password back; a file that others can read is refused, as a
 // leaked password.
 QString readDbPassword(QString *warning = nullptr);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -542,7 +545,8 @@ TEST_F(SettingsTool, AtTheStartAFileNotReadWholeOrWithoutOwnerIsNamedWithItsMend
     ASSERT_NE(withoutOwner, whole) << whole.toStdString();
     const QByteArray garbage("\x89PNG\r\n\x1a\n[\x00\x01\xff\xfe=\x02\n", 16); // a picture saved over it
     const QString folder = QFileInfo(ini()).absolutePath();
-    const QString user = qEnvironmentVariable("USER", "$USER");
+    // The user the program runs as, whatever sudo left in $USER.
+    const QString user = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
     const struct Case
     {
         const char *name;
