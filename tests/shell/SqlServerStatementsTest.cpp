@@ -691,6 +691,14 @@ TEST(SqlServerStatements, NoStatementOfAnyWindowHasAFormSqlServerRejects)
     EXPECT_GT(record.runs(db::Execution::Prepared), 0);
     // The stored procedure's own statements go to SQL Server too, once, from its script.
     std::set<QString> distinct(translator.statements.begin(), translator.statements.end());
+    // So do the corrections' updates of a batch's lines at the most, which only a bill of
+    // thousands of lines sends.
+    const SqlDialect server(Engine::SqlServer);
+    const db::Query day = db::dayRanges("BillDate", {today});
+    for (const QString &index : {QString(), QStringLiteral("ix_sales_BillDate_BillNo_iIGst_Cess")}) {
+        distinct.insert(gst::gstRateChange(server, index, 12, 18, day, 2000).sql);
+        distinct.insert(gst::hsnCodeCopy(server, index, db::dayRanges("sales.BillDate", {today}), 4000).sql);
+    }
     const QStringList procedure = storedProcedureStatements();
     distinct.insert(procedure.begin(), procedure.end());
     QStringList faults;
