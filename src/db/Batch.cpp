@@ -30,10 +30,10 @@ struct DayLines
     qint64 lines;
 };
 
-// The lines to change of one bill number (NULL: the lines without one).
-struct BillLines
+// The lines to change of one bill number (NULL: the lines without one), or of one rowid.
+struct KeyLines
 {
-    QVariant bill;
+    QVariant key;
     qint64 lines;
 };
 
@@ -81,9 +81,9 @@ QList<DayLines> linesPerDay(Connection &c, const Query &q)
     return odd + days;
 }
 
-QList<BillLines> linesPerBill(Connection &c, const Query &q)
+QList<KeyLines> linesPerKey(Connection &c, const Query &q)
 {
-    QList<BillLines> bills;
+    QList<KeyLines> bills;
     Recordset rs;
     rs.open(q, c);
     for (; !rs.atEOF(); rs.moveNext())
@@ -141,11 +141,11 @@ Query named(const DayBatches &work, const QList<DayLines> &entries, qsizetype fi
     return dayRanges(column, days);
 }
 
-// The bills [first, last) of one day's (`where`): the first range open below and
-// holding the lines without a number, the last open above, so that no line of the day
+// The bills (or rowids) [first, last) of one day's (`where`): the first range open below
+// and holding the lines without a number, the last open above, so that no line of the day
 // falls between them, nor one a till adds meanwhile.
-Query billRange(const Query &where, const QString &column, const QList<BillLines> &bills, qsizetype first,
-                qsizetype last)
+Query keyRange(const Query &where, const QString &column, const QList<KeyLines> &bills, qsizetype first,
+               qsizetype last)
 {
     if (first == 0 && last == bills.size())
         return where;
@@ -153,11 +153,11 @@ Query billRange(const Query &where, const QString &column, const QList<BillLines
     QVariantList params = where.params;
     if (first > 0) {
         bounds << column + QStringLiteral(" >= ?");
-        params << bills[first].bill;
+        params << bills[first].key;
     }
     if (last < bills.size()) {
         bounds << column + QStringLiteral(" < ?");
-        params << bills[last].bill;
+        params << bills[last].key;
     }
     QString range = bounds.join(QStringLiteral(" AND "));
     if (first == 0)
@@ -244,33 +244,42 @@ void runInBatches(Connection &c, const DayBatches &work, BatchProgress &progress
         return changed;
     };
 
-    // Lines that bill numbers split no further (one bill's, or those without a date or a
-    // number): a batch's worth at a time, until a batch finds fewer or the lines counted
-    // are through; what a till adds meanwhile waits for the next count.
+    // Lines that nothing splits further (on SQL Server one bill's, or those with neither a
+    // date nor a bill): a batch's worth at a time, until a batch finds fewer or the lines
+    // counted are through; what a till adds meanwhile waits for the next count. Each
+    // statement reads again the lines already done, so their time is no measure of the
+    // pace: the batches keep the size they start with.
     const auto bounded = [&](const Query &where, qint64 lines) {
+        const qint64 most = budget;
         for (qint64 left = lines; left > 0;) {
-            const qint64 most = budget;
             const qint64 changed = batch(where, std::min(left, most), 0, most);
             if (changed < most)
                 break;
             left -= changed;
         }
+        budget = most;
     };
 
-    // A group of more lines than a batch takes, split by its bill numbers.
-    const auto split = [&](const Query &where) {
-        const QList<BillLines> bills = linesPerBill(c, work.linesPerBill(where));
-        for (qsizetype b = 0; b < bills.size();) {
-            if (bills[b].lines > budget) {
-                bounded(billRange(where, work.billColumn, bills, b, b + 1), bills[b].lines);
+    // A group of more lines than a batch takes, split by ranges of `key`: its bill numbers,
+    // and one bill's lines on SQLite by their rowids.
+    const bool byRows = c.dialect().isSqlite() && !work.rowColumn.isEmpty();
+    const auto split = [&](const Query &where, const QString &key, const auto &self) -> void {
+        const QList<KeyLines> keys = linesPerKey(c, work.linesPer(key, where));
+        for (qsizetype b = 0; b < keys.size();) {
+            if (keys[b].lines > budget) {
+                const Query one = keyRange(where, key, keys, b, b + 1);
+                if (byRows && key == work.billColumn)
+                    self(one, work.rowColumn, self);
+                else
+                    bounded(one, keys[b].lines);
                 ++b;
                 continue;
             }
             qsizetype e = b + 1;
-            qint64 lines = bills[b].lines;
-            while (e < bills.size() && lines + bills[e].lines <= budget)
-                lines += bills[e++].lines;
-            batch(billRange(where, work.billColumn, bills, b, e), lines, 0, 0);
+            qint64 lines = keys[b].lines;
+            while (e < keys.size() && lines + keys[e].lines <= budget)
+                lines += keys[e++].lines;
+            batch(keyRange(where, key, keys, b, e), lines, 0, 0);
             b = e;
         }
     };
@@ -295,7 +304,7 @@ void runInBatches(Connection &c, const DayBatches &work, BatchProgress &progress
             if (d.lines > budget) {
                 // A day, or a bill date that names none, of more lines than a batch takes,
                 // or the lines without a date: alone, split by their bill numbers.
-                split(named(work, days, first, first + 1));
+                split(named(work, days, first, first + 1), work.billColumn, split);
                 ++first;
                 continue;
             }

@@ -70,9 +70,11 @@ Query dayRanges(const QString &column, const QList<QDate> &days);
 // it does, or, when shorter, by its stored value: every line is reached.
 struct DayBatches
 {
-    // The bill date and the bill number, as the statements name them.
+    // The bill date, the bill number and, on SQLite, the line's rowid, as the statements
+    // name them.
     QString dateColumn;
     QString billColumn;
+    QString rowColumn;
     // The lines the correction may reach, as a condition (a period of bill dates); empty:
     // every line. The counts hold it themselves; every batch holds it too.
     Query scope;
@@ -81,9 +83,10 @@ struct DayBatches
     // number.
     Query linesPerDay;
     // The lines to change among those meeting `where` (a condition on the bill date), per
-    // bill number and their number, ascending, NULL first: a day with more lines than a
-    // batch takes, or the lines without a date, are split by ranges of bill numbers.
-    std::function<Query(const Query &where)> linesPerBill;
+    // `key` (the bill or the row column) and their number, ascending, NULL first: a day
+    // with more lines than a batch takes, or the lines without a date, are split by ranges
+    // of bill numbers, and on SQLite one bill's lines by ranges of rowids.
+    std::function<Query(const QString &key, const Query &where)> linesPer;
     // Writes the lines to change that meet `where`, the only condition on the bill date
     // and number the statement needs, `most` of them at the most (0: all); returns the
     // rows it changed.
@@ -99,8 +102,9 @@ struct DayBatches
 qint64 mostLinesPerBatch(const DayBatches &work, bool sqlite, const BatchPace &pace);
 
 // Runs `work` in batches, each one transaction of whole days (or of a range of bill
-// numbers within one day, or, for one bill's lines, as many as a batch takes), as many as
-// the pace allows. The correction must be
+// numbers within one day; for one bill's lines, or those with neither a date nor a bill,
+// a range of rowids on SQLite, as many as a batch takes on SQL Server), as many as the pace
+// allows. The correction must be
 // idempotent: lines already right are neither counted nor written, so running it again
 // after a failure or a Cancel (which throw, with `progress` telling how far it got)
 // finishes it. A till may write a line into a day already done, or one not counted:

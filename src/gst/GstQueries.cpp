@@ -188,12 +188,12 @@ db::Query gstRateLinesPerDay(const db::SqlDialect &sql, const Period &p, double 
             lines.params + scope.params};
 }
 
-db::Query gstRateLinesPerBill(const db::SqlDialect &sql, const QString &index, double oldRate, double newRate,
-                              const db::Query &where)
+db::Query gstRateLinesPer(const db::SqlDialect &sql, const QString &index, double oldRate, double newRate,
+                          const QString &key, const db::Query &where)
 {
     const db::Query lines = linesToRate(oldRate, newRate);
-    return {QStringLiteral("SELECT BillNo, COUNT(*) FROM %1 WHERE %2 AND %3 GROUP BY BillNo ORDER BY BillNo")
-                .arg(sql.readBy(QStringLiteral("sales"), index), lines.sql, where.sql),
+    return {QStringLiteral("SELECT %4, COUNT(*) FROM %1 WHERE %2 AND %3 GROUP BY %4 ORDER BY %4")
+                .arg(sql.readBy(QStringLiteral("sales"), index), lines.sql, where.sql, key),
             lines.params + where.params};
 }
 
@@ -318,9 +318,11 @@ void changeGstRate(db::Connection &c, const Period &p, double oldRate, double ne
     const db::SqlDialect &sql = c.dialect();
     const QString index = salesBillDateIndex(c);
     db::runInBatches(c,
-                     {QStringLiteral("BillDate"), QStringLiteral("BillNo"), periodScope(p),
+                     {QStringLiteral("BillDate"), QStringLiteral("BillNo"), QStringLiteral("rowid"), periodScope(p),
                       gstRateLinesPerDay(sql, p, oldRate, newRate),
-                      [&](const db::Query &where) { return gstRateLinesPerBill(sql, index, oldRate, newRate, where); },
+                      [&](const QString &key, const db::Query &where) {
+                          return gstRateLinesPer(sql, index, oldRate, newRate, key, where);
+                      },
                       [&](const db::Query &where, qint64 most) {
                           return gstRateChange(sql, index, oldRate, newRate, where, most);
                       },
@@ -350,11 +352,10 @@ db::Query hsnCodeLinesPerDay(const db::SqlDialect &sql, const QString &index)
                 .arg(day, sql.readBy(QStringLiteral("sales"), index), hsnCodeDiffers(sql))};
 }
 
-db::Query hsnCodeLinesPerBill(const db::SqlDialect &sql, const QString &index, const db::Query &where)
+db::Query hsnCodeLinesPer(const db::SqlDialect &sql, const QString &index, const QString &key, const db::Query &where)
 {
-    return {QStringLiteral("SELECT sales.BillNo, COUNT(*) FROM %1 JOIN items ON %2 WHERE %3 "
-                           "GROUP BY sales.BillNo ORDER BY sales.BillNo")
-                .arg(sql.readBy(QStringLiteral("sales"), index), hsnCodeDiffers(sql), where.sql),
+    return {QStringLiteral("SELECT %4, COUNT(*) FROM %1 JOIN items ON %2 WHERE %3 GROUP BY %4 ORDER BY %4")
+                .arg(sql.readBy(QStringLiteral("sales"), index), hsnCodeDiffers(sql), where.sql, key),
             where.params};
 }
 
@@ -370,12 +371,12 @@ void updateSalesHsnCodes(db::Connection &c, db::BatchProgress &progress)
     const db::SqlDialect &sql = c.dialect();
     const QString index = salesBillDateIndex(c);
     db::runInBatches(c,
-                     {QStringLiteral("sales.BillDate"), QStringLiteral("sales.BillNo"), {},
+                     {QStringLiteral("sales.BillDate"), QStringLiteral("sales.BillNo"), QStringLiteral("sales.rowid"), {},
                       // SQL Server's index of the bill dates holds neither the item nor the
                       // code: read by it, every line would be looked up; it joins the
                       // whole table better on its own.
                       hsnCodeLinesPerDay(sql, sql.isSqlite() ? index : QString()),
-                      [&](const db::Query &where) { return hsnCodeLinesPerBill(sql, index, where); },
+                      [&](const QString &key, const db::Query &where) { return hsnCodeLinesPer(sql, index, key, where); },
                       [&](const db::Query &where, qint64 most) { return hsnCodeCopy(sql, index, where, most); }},
                      progress);
 }

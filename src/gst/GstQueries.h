@@ -72,10 +72,10 @@ db::Query gstRatePreview(const Period &p, double rate);
 // The period's sales lines at `oldRate` still to be given `newRate`, per day of the bill
 // date (SqlDialect::dayKeyOf).
 db::Query gstRateLinesPerDay(const db::SqlDialect &sql, const Period &p, double oldRate, double newRate);
-// Those of them that meet `where` (a condition on the bill date), per bill number; sales
-// read by `index` when given (salesBillDateIndex).
-db::Query gstRateLinesPerBill(const db::SqlDialect &sql, const QString &index, double oldRate, double newRate,
-                              const db::Query &where);
+// Those of them that meet `where` (a condition on the bill date), per `key` (the bill
+// number, or the rowid); sales read by `index` when given (salesBillDateIndex).
+db::Query gstRateLinesPer(const db::SqlDialect &sql, const QString &index, double oldRate, double newRate,
+                          const QString &key, const db::Query &where);
 // Gives the sales lines at `oldRate` that meet `where` (a condition on the bill date and
 // number) the rate `newRate` and its two halves, `most` of them at the most (0: all);
 // sales read by `index` when given.
@@ -95,9 +95,9 @@ db::Query hsnGroups(const Period &p);
 // The sales lines whose HSN code is not their item's, per day of the bill date
 // (SqlDialect::dayKeyOf); sales read by `index` when given.
 db::Query hsnCodeLinesPerDay(const db::SqlDialect &sql, const QString &index);
-// Those of them that meet `where` (a condition on the bill date), per bill number; sales
-// read by `index` when given.
-db::Query hsnCodeLinesPerBill(const db::SqlDialect &sql, const QString &index, const db::Query &where);
+// Those of them that meet `where` (a condition on the bill date), per `key` (the bill
+// number, or the rowid); sales read by `index` when given.
+db::Query hsnCodeLinesPer(const db::SqlDialect &sql, const QString &index, const QString &key, const db::Query &where);
 // Gives those of them that meet `where` (a condition on the bill date and number) their
 // item's code, `most` of them at the most (0: all); sales read by `index` when given.
 db::Query hsnCodeCopy(const db::SqlDialect &sql, const QString &index, const db::Query &where, qint64 most = 0);

@@ -171,10 +171,11 @@ TEST_F(ConnectionTest, EachBatchOfACorrectionReachesOnlyWholeDaysThatHoldLinesTo
         return days;
     };
     // Whole days as ranges of dates bound as dates, or the lines without a date; then
-    // perhaps a range of bill numbers.
+    // perhaps a range of bill numbers, and within one bill a range of rowids.
     static const QRegularExpression form(
         "^(d IS NULL|\\(\\(d >= \\? AND d < \\?\\)( OR \\(d >= \\? AND d < \\?\\))*\\))"
-        "( AND \\((n < \\? OR n IS NULL)\\)| AND n >= \\? AND n < \\?| AND n >= \\?)?$");
+        "( AND \\((n < \\? OR n IS NULL)\\)| AND n >= \\? AND n < \\?| AND n >= \\?)?"
+        "( AND \\((rowid < \\? OR rowid IS NULL)\\)| AND rowid >= \\? AND rowid < \\?| AND rowid >= \\?)?$");
     const db::BatchPace saved = db::BatchPace::current();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,9 +193,10 @@ TEST_F(ConnectionTest, EachBatchOfACorrectionReachesOnlyWholeDaysThatHoldLinesTo
         int batch = 0;
         db::BatchProgress progress;
         const db::DayBatches work{
-            "d", "n", {}, {"SELECT date(d), count(*) FROM t WHERE name = 'old' GROUP BY date(d) ORDER BY 1"},
-            [](const db::Query &where) {
-                return db::Query{"SELECT n, count(*) FROM t WHERE name = 'old' AND " + where.sql + " GROUP BY n ORDER BY n",
+            "d", "n", "rowid", {}, {"SELECT date(d), count(*) FROM t WHERE name = 'old' GROUP BY date(d) ORDER BY 1"},
+            [](const QString &key, const db::Query &where) {
+                return db::Query{QStringLiteral("SELECT %1, count(*) FROM t WHERE name = 'old' AND %2 GROUP BY %1 ORDER BY %1")
+                                     .arg(key, where.sql),
                                  where.params};
             },
             [&](const db::Query &where, qint64) {

@@ -379,6 +379,9 @@ TEST_F(SchemaTest, TheCorrectionsBatchesReadSalesByTheBillDateWhateverTheStatist
             db::dayRanges(date, apart),
             {day.sql + QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(bill), day.params + QVariantList{10, 20}},
             {date + QStringLiteral(" IS NULL AND (%1 < ? OR %1 IS NULL)").arg(bill), {20}},
+            {date + QStringLiteral(" IS NULL AND (%1 < ? OR %1 IS NULL) AND %2 >= ? AND %2 < ?")
+                        .arg(bill, QString(bill).replace("BillNo", "rowid")),
+             {20, 1000, 3000}},
             {QStringLiteral("%1 >= ? AND %1 < ? AND %1 IN (?, ?)").arg(date),
              {QDate(2026, 3, 1), QDate(2026, 4, 1), "2026-03-32", "2026-03-05 10:00:00 AM"}},
         };
@@ -393,13 +396,16 @@ TEST_F(SchemaTest, TheCorrectionsBatchesReadSalesByTheBillDateWhateverTheStatist
         statements.append({"GST rate correction, a batch's lines", gst::gstRateChange(sql, index, 12, 18, w, 500)});
     }
     for (const db::Query &w : splits("BillDate"))
-        statements.append({"GST rate correction's bills", gst::gstRateLinesPerBill(sql, index, 12, 18, w)});
+        for (const char *key : {"BillNo", "rowid"})
+            statements.append({QStringLiteral("GST rate correction's lines per ") + key,
+                               gst::gstRateLinesPer(sql, index, 12, 18, key, w)});
     for (const db::Query &w : wheres("sales.BillDate", "sales.BillNo")) {
         statements.append({"HSN correction", gst::hsnCodeCopy(sql, index, w)});
         statements.append({"HSN correction, a batch's lines", gst::hsnCodeCopy(sql, index, w, 500)});
     }
     for (const db::Query &w : splits("sales.BillDate"))
-        statements.append({"HSN correction's bills", gst::hsnCodeLinesPerBill(sql, index, w)});
+        for (const char *key : {"sales.BillNo", "sales.rowid"})
+            statements.append({QStringLiteral("HSN correction's lines per ") + key, gst::hsnCodeLinesPer(sql, index, key, w)});
     // The demo year's statistics, or none (a file no ANALYZE ran on).
     const auto withStatistics = [&](bool statistics) {
         if (statistics) {
