@@ -200,6 +200,9 @@ Query dayRanges(const QString &column, const QList<QDate> &days)
     return {QStringLiteral("(%1)").arg(ranges.join(QStringLiteral(" OR "))), params};
 }
 
+namespace {
+// The most lines a batch of `work` changes on the engine: on SQL Server below the locks at
+// which it takes the table; no bound on SQLite but the pace's.
 qint64 mostLinesPerBatch(const DayBatches &work, bool sqlite, const BatchPace &pace)
 {
     qint64 most = pace.maxLines > 0 ? pace.maxLines : std::numeric_limits<qint64>::max();
@@ -207,6 +210,7 @@ qint64 mostLinesPerBatch(const DayBatches &work, bool sqlite, const BatchPace &p
         most = std::min(most, kMostServerLocks / (work.changesIndexKeys ? 2 : 1));
     return most;
 }
+} // namespace
 
 void runInBatches(Connection &c, const DayBatches &work, BatchProgress &progress)
 {

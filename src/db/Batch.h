@@ -97,10 +97,6 @@ struct DayBatches
     bool changesIndexKeys = false;
 };
 
-// The most lines a batch of `work` changes on the engine: on SQL Server below the locks at
-// which it takes the table; no bound on SQLite but the pace's.
-qint64 mostLinesPerBatch(const DayBatches &work, bool sqlite, const BatchPace &pace);
-
 // Runs `work` in batches, each one transaction of whole days (or of a range of bill
 // numbers within one day; for one bill's lines, or those with neither a date nor a bill,
 // a range of rowids on SQLite, as many as a batch takes on SQL Server), as many as the pace

@@ -9,7 +9,7 @@
 #include "platform/DateBox.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
-#include "shell/ProgramStart.h"
+#include "shell/Settings.h"
 
 namespace {
 // Date boxes title their messages with the shop's title, as every message of the program.
@@ -24,7 +24,7 @@ QString databaseFileMend(const QString &file)
                           "vemo-settings --connection-string SQLite:FILE\n"
                           "or put the shop's database back as %1.")
                .arg(QDir::toNativeSeparators(file))
-        + shell::settingsToolWhere();
+        + Settings::toolWhere();
 }
 } // namespace
 

@@ -11,14 +11,6 @@
 
 namespace shell {
 
-QString settingsToolWhere()
-{
-    const QString folder = QCoreApplication::applicationDirPath();
-    return QFileInfo(QDir(folder).filePath(QStringLiteral("vemo-settings"))).isExecutable()
-        ? QStringLiteral("\nvemo-settings lies in the folder\n%1").arg(QDir::toNativeSeparators(folder))
-        : QString();
-}
-
 namespace {
 
 // The file that stands where `folder`, or a folder above it, belongs; empty when there
@@ -75,7 +67,7 @@ void tellSettingsBeforeSignIn(const QString &settingsFile)
         prompt += QStringLiteral("To mend it, set the owner and the two passwords again:\n%1\n"
                                  "and any other setting you had changed (vemo-settings --help lists them).")
                       .arg(command);
-    prompt += settingsToolWhere();
+    prompt += Settings::toolWhere();
     prompt += QStringLiteral("\n\nThe sign-in takes the settings again at each key or click.");
     MsgBox(prompt, vbExclamation, Module2::ShopTitle);
 }

@@ -13,9 +13,4 @@ class frmownerpassword;
 // itself when closed.
 frmownerpassword *startProgram(const QString &settingsFile);
 
-// A line to add under a command of vemo-settings that a message gives: the folder the
-// tool lies in when it lies beside the program (a build folder, an installation); empty
-// when it is found by its name alone.
-QString settingsToolWhere();
-
 } // namespace shell

@@ -18,15 +18,13 @@
 #include <QTemporaryFile>
 
 #include "shell/Module2.h"
+#include "shell/SettingsFile.h"
 
 namespace Settings {
 
-namespace {
-QString configFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Vemo");
-}
+using namespace detail;
 
+namespace {
 QString textOf(const QSettings *s, const char *key, const QString &fallback)
 {
     const QVariant value = s->value(QLatin1String(key), fallback);
@@ -63,25 +61,6 @@ LoadedFile &loaded()
 {
     static LoadedFile file;
     return file;
-}
-
-// The whole file, or nothing when it cannot be opened or read to its end (`error` then
-// says why).
-std::optional<QByteArray> contentOf(const QString &path, QString *error = nullptr)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
-        return std::nullopt;
-    }
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = f.errorString();
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 // The lines of `bytes` that were written whole: a last line without its newline was cut
@@ -148,47 +127,6 @@ bool absent(const QString &path)
     (void)std::filesystem::status(QFile::encodeName(path).toStdString(), error);
     return error == std::errc::no_such_file_or_directory;
 }
-
-// The settings text as the program reads it: the lines written whole, each value typed by
-// hand with commas quoted whole.
-QByteArray readableText(const QByteArray &bytes)
-{
-    QByteArray text;
-    for (const QByteArray &line : wholeLines(bytes).split('\n'))
-        text += quotedIfHandTypedList(line) + '\n';
-    text.chop(1);
-    return text;
-}
-
-// Reads settings from `bytes`, read from `path`: the very bytes that were compared, not
-// the file again, which may have changed since. QSettings reads only files, so they go
-// through a private temporary copy, named afresh each time so that no cached reading of
-// an earlier copy is taken for it; the copy holds the lines written whole, each value
-// typed by hand with commas quoted whole. Where no copy can be made the file itself is
-// read, and taken only if it still holds those bytes afterwards.
-class ParsedSettings
-{
-public:
-    ParsedSettings(const QString &path, const QByteArray &bytes)
-    {
-        const QByteArray text = readableText(bytes);
-        if (m_copy.open() && m_copy.write(text) == text.size() && m_copy.flush()) {
-            m_settings.emplace(m_copy.fileName(), QSettings::IniFormat);
-            m_same = true;
-        } else {
-            m_settings.emplace(path, QSettings::IniFormat);
-            m_same = contentOf(path) == bytes;
-        }
-    }
-    // False when the bytes are not an INI file, or the file changed while it was read.
-    bool ok() const { return m_same && m_settings->status() == QSettings::NoError; }
-    const QSettings *settings() const { return &*m_settings; }
-
-private:
-    QTemporaryFile m_copy{QDir::tempPath() + QStringLiteral("/vemo-settings-XXXXXX.ini")};
-    std::optional<QSettings> m_settings;
-    bool m_same = false;
-};
 
 // The keys that take() reads.
 const char *const kReadKeys[] = {"ShopTitle",        "ReportTitle",   "ShopAddress",      "ShopPhone",
@@ -267,6 +205,54 @@ void take(const QSettings *s)
         qWarning("%s", qPrintable(warning));
 }
 } // namespace
+
+namespace detail {
+
+QString configFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Vemo");
+}
+
+
+std::optional<QByteArray> contentOf(const QString &path, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return std::nullopt;
+    }
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = f.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+QByteArray readableText(const QByteArray &bytes)
+{
+    QByteArray text;
+    for (const QByteArray &line : wholeLines(bytes).split('\n'))
+        text += quotedIfHandTypedList(line) + '\n';
+    text.chop(1);
+    return text;
+}
+
+ParsedSettings::ParsedSettings(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray text = readableText(bytes);
+    if (m_copy.open() && m_copy.write(text) == text.size() && m_copy.flush()) {
+        m_settings.emplace(m_copy.fileName(), QSettings::IniFormat);
+        m_same = true;
+    } else {
+        m_settings.emplace(path, QSettings::IniFormat);
+        m_same = contentOf(path) == bytes;
+    }
+}
+
+} // namespace detail
 
 QString filePath()
 {
@@ -423,244 +409,12 @@ QString userName()
     return qEnvironmentVariable("USER", QStringLiteral("$USER"));
 }
 
-namespace {
-constexpr QFileDevice::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
-
-
-// Why a file cannot be written, and the command that mends it.
-struct Refusal
+QString toolWhere()
 {
-    QString why;
-    QString mend;
-};
-
-// A folder or file that another user owns (as after sudo vemo-settings) is given back
-// to the user; one of the user's own that its permissions close is opened to them.
-// `giveBack` is the folder that a chown gives back whole.
-Refusal closedTo(const QFileInfo &info, const QString &what, const QString &doing, const QString &chmod,
-                 const QString &giveBack)
-{
-    const QString path = QDir::toNativeSeparators(info.absoluteFilePath());
-    if (info.ownerId() != geteuid())
-        return {QStringLiteral("%1 belongs to %2, and you (%3) may not %4").arg(what, info.owner(), userName(), doing),
-                QStringLiteral("Give it back to you with: sudo chown -R %1 %2")
-                    .arg(userName(), QDir::toNativeSeparators(giveBack))};
-    return {QStringLiteral("%1 does not let you %2").arg(what, doing),
-            QStringLiteral("Let yourself with: chmod %1 %2").arg(chmod, path)};
-}
-
-// Makes the settings folder, the user's alone; why it cannot be, when it cannot.
-std::optional<Refusal> folderRefusal()
-{
-    const QString folder = configFolder();
-    std::error_code made;
-    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), made);
-    // What stands where the folder or one of its parents should be.
-    QFileInfo standing(folder);
-    while (!standing.exists() && !standing.isRoot())
-        standing = QFileInfo(standing.absolutePath());
-    const QString path = QDir::toNativeSeparators(standing.absoluteFilePath());
-    if (!standing.isDir())
-        return Refusal{QStringLiteral("its folder cannot be made, since %1 is a file, not a folder").arg(path),
-                       QStringLiteral("Move that file out of the way (mv %1 %1.old) and run the command again.")
-                           .arg(path)};
-    const QString what = standing.absoluteFilePath() == QFileInfo(folder).absoluteFilePath()
-        ? QStringLiteral("its folder %1").arg(path)
-        : QStringLiteral("the folder %1, where its folder is to be made,").arg(path);
-    if (!standing.isWritable() || !standing.isExecutable())
-        return closedTo(standing, what, QStringLiteral("write in it"), QStringLiteral("u+rwx"), path);
-    if (made)
-        return Refusal{QStringLiteral("its folder cannot be made in %1: %2")
-                           .arg(path, QString::fromStdString(made.message())),
-                       QStringLiteral("Mend that (a disk that is full or mounted read-only), then run the command "
-                                      "again.")};
-    if (!QFile::setPermissions(folder, kOwnerOnly | QFile::ExeOwner))
-        return closedTo(standing, what, QStringLiteral("close it to others"), QStringLiteral("700"), path);
-    return std::nullopt;
-}
-
-// Why an existing file cannot be read and written (read, so that what it holds is kept).
-std::optional<Refusal> fileRefusal(const QString &file)
-{
-    const QFileInfo info(file);
-    if (!info.exists())
-        return std::nullopt;
-    if (info.isDir())
-        return Refusal{QStringLiteral("a folder stands in its place"),
-                       QStringLiteral("Move that folder out of the way (mv %1 %1.old) and run the command again.")
-                           .arg(QDir::toNativeSeparators(file))};
-    if (!info.isReadable() || !info.isWritable())
-        return closedTo(info, QStringLiteral("it"), QStringLiteral("read and write it"), QStringLiteral("600"),
-                        configFolder());
-    return std::nullopt;
-}
-
-// A file as it stood before a command, put back when the command fails.
-struct Before
-{
-    QString path;
-    bool existed;
-    std::optional<QByteArray> bytes; // none: there was no file, or it could not be read
-
-    void restore() const
-    {
-        if (!existed)
-            QFile::remove(path);
-        if (!bytes)
-            return;
-        QSaveFile f(path);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.write(*bytes);
-            f.commit();
-        }
-        QFile::setPermissions(path, kOwnerOnly);
-    }
-};
-
-Before before(const QString &path)
-{
-    const bool existed = QFileInfo::exists(path);
-    return {path, existed, existed ? contentOf(path) : std::nullopt};
-}
-
-// The settings of `bytes`, as the program reads them, with `values` set: the text of the
-// whole file QSettings writes; empty, with the private copy that could not be made in
-// `error`, when it cannot be made.
-QByteArray withValues(const QByteArray &bytes, const QList<std::pair<QString, QString>> &values, QString *error)
-{
-    // Through a private copy that holds what the program takes of the file: a value cut
-    // short, or typed with commas, is not written back otherwise than it reads.
-    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/vemo-settings-XXXXXX.ini"));
-    const QByteArray text = readableText(bytes);
-    if (!copy.open() || copy.write(text) != text.size() || !copy.flush()) {
-        *error = QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(copy.fileTemplate()), copy.errorString());
-        return {};
-    }
-    {
-        QSettings s(copy.fileName(), QSettings::IniFormat);
-        for (const auto &[key, value] : values)
-            s.setValue(key, value);
-        s.sync();
-        if (s.status() == QSettings::AccessError) {
-            *error = QDir::toNativeSeparators(copy.fileName());
-            return {};
-        }
-    }
-    const std::optional<QByteArray> result = contentOf(copy.fileName());
-    if (!result)
-        *error = QDir::toNativeSeparators(copy.fileName());
-    return result.value_or(QByteArray());
-}
-
-// Writes the values into the settings file, whole; why it does not hold them afterwards,
-// or nothing. The file is the owner's alone from its making.
-QString writeValues(const QList<std::pair<QString, QString>> &values)
-{
-    const QString file = filePath();
-    QString why;
-    const QByteArray text = withValues(contentOf(file).value_or(QByteArray()), values, &why);
-    if (!why.isEmpty())
-        return QStringLiteral("no private copy can be made at %1").arg(why);
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        return f.errorString();
-    f.setPermissions(kOwnerOnly);
-    if (f.write(text) != text.size() || !f.commit())
-        return f.errorString().isEmpty() ? QStringLiteral("the system refused to write it") : f.errorString();
-    QFile::setPermissions(file, kOwnerOnly);
-    const std::optional<QByteArray> written = contentOf(file);
-    if (!written)
-        return QStringLiteral("it cannot be read back");
-    const ParsedSettings parsed(file, *written);
-    for (const auto &[key, value] : values)
-        if (!parsed.ok() || parsed.settings()->value(key).toString() != value)
-            return QStringLiteral("read back, it does not hold %1").arg(key);
-    return {};
-}
-
-QString writeDbPassword(const QString &password)
-{
-    QSaveFile f(dbPasswordFilePath());
-    if (!f.open(QIODevice::WriteOnly))
-        return f.errorString();
-    f.setPermissions(kOwnerOnly);
-    f.write(password.toUtf8());
-    if (!f.commit())
-        return f.errorString();
-    QFile::setPermissions(dbPasswordFilePath(), kOwnerOnly);
-    return {};
-}
-} // namespace
-
-bool write(const Changes &changes, QString *error)
-{
-    struct Target
-    {
-        QString name, file;
-        bool wanted;
-    };
-    const Target settings{QStringLiteral("settings file"), filePath(), !changes.values.isEmpty()};
-    const Target password{QStringLiteral("database password file"), dbPasswordFilePath(),
-                          changes.dbPassword.has_value()};
-    const auto refuse = [error](const Target &t, const Refusal &r) {
-        if (error)
-            *error = QStringLiteral("the %1 %2 cannot be written: %3. Nothing was written. %4")
-                         .arg(t.name, QDir::toNativeSeparators(t.file), r.why, r.mend);
-        return false;
-    };
-    if (!settings.wanted && !password.wanted)
-        return true;
-    if (const std::optional<Refusal> r = folderRefusal())
-        return refuse(settings.wanted ? settings : password, *r);
-    for (const Target &t : {settings, password})
-        if (const std::optional<Refusal> r = t.wanted ? fileRefusal(t.file) : std::nullopt)
-            return refuse(t, *r);
-
-    // Every file the command writes is put back when any of them fails.
-    QList<Before> written;
-    const auto failed = [&](const Target &t, const QString &why) {
-        for (const Before &b : written)
-            b.restore();
-        return refuse(t, {why, QStringLiteral("Make room on the disk (df -h %1 shows it), then run the command again.")
-                                   .arg(QDir::toNativeSeparators(configFolder()))});
-    };
-    if (password.wanted) {
-        written << before(password.file);
-        if (const QString why = writeDbPassword(*changes.dbPassword); !why.isEmpty())
-            return failed(password, why);
-    }
-    if (settings.wanted) {
-        written << before(settings.file);
-        if (const QString why = writeValues(changes.values); !why.isEmpty())
-            return failed(settings, why);
-    }
-    return true;
-}
-
-void setValue(const QString &key, const QString &value)
-{
-    QString error;
-    if (!write({{{key, value}}, std::nullopt}, &error))
-        qWarning("%s", qPrintable(error));
-}
-
-bool loadAsWritten(const Changes &changes, QString *error)
-{
-    // A private copy of the file with the changes in it, read as the program reads the file.
-    QString why;
-    const QByteArray text = withValues(contentOf(filePath()).value_or(QByteArray()), changes.values, &why);
-    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/vemo-settings-XXXXXX.ini"));
-    if (!why.isEmpty() || !copy.open() || copy.write(text) != text.size() || !copy.flush()) {
-        if (error)
-            *error = why.isEmpty() ? QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(copy.fileTemplate()),
-                                                                  copy.errorString())
-                                   : why;
-        return false;
-    }
-    loadFrom(copy.fileName());
-    if (changes.dbPassword)
-        Module2::DbPassword = *changes.dbPassword;
-    return true;
+    const QString folder = QCoreApplication::applicationDirPath();
+    return QFileInfo(QDir(folder).filePath(QStringLiteral("vemo-settings"))).isExecutable()
+        ? QStringLiteral("\nvemo-settings lies in the folder\n%1").arg(QDir::toNativeSeparators(folder))
+        : QString();
 }
 
 QString readDbPassword(QString *warning)

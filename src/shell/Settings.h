@@ -70,6 +70,10 @@ void setValue(const QString &key, const QString &value);
 bool loadAsWritten(const Changes &changes, QString *error);
 // The user the program runs as, as a mend's chown names them (sudo leaves $USER behind).
 QString userName();
+// A line to add under a command of vemo-settings that a message gives: the folder the
+// tool lies in when it lies beside the program (a build folder, an installation); empty
+// when it is found by its name alone.
+QString toolWhere();
 // Reads the database password back; a file that others can read is refused, as a
 // leaked password.
 QString readDbPassword(QString *warning = nullptr);
