@@ -236,10 +236,23 @@ struct KeyValue
     QString value;    // as a driver that reads braces and quotes takes it
 };
 
-bool isPasswordKey(const QString &key)
+// A key whose whole value is a secret: PWD, any key that names a password (Password,
+// Database Password), and KeyStoreSecret (the key vault's password or client secret that
+// the Microsoft SQL Server drivers take for encrypted columns).
+bool isSecretKey(const QString &key)
 {
     return key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0
-        || key.contains(QLatin1String("password"), Qt::CaseInsensitive);
+        || key.contains(QLatin1String("password"), Qt::CaseInsensitive)
+        || key.compare(QLatin1String("KeyStoreSecret"), Qt::CaseInsensitive) == 0;
+}
+
+// A key whose value names a file and may end with its password: the Microsoft drivers'
+// ClientCertificate=file:PATH,password:SECRET and ClientKey likewise (a ',' of the
+// password written twice). Only the password is a secret; the file is shown.
+bool isKeyFileKey(const QString &key)
+{
+    return key.compare(QLatin1String("ClientCertificate"), Qt::CaseInsensitive) == 0
+        || key.compare(QLatin1String("ClientKey"), Qt::CaseInsensitive) == 0;
 }
 
 bool isWordLetter(QChar c)
@@ -316,38 +329,78 @@ bool continuesWord(const QString &s, qsizetype i, int step)
 
 const QString kMask = QStringLiteral("****");
 
+// The secret of `kv`, a key of `s`: where it stands in `s` and its value as the driver
+// reads it. Empty where the key holds none.
+struct Secret
+{
+    qsizetype from = 0;
+    qsizetype to = 0;
+    QString value;
+};
+
+Secret secretOf(const QString &s, const KeyValue &kv)
+{
+    if (isSecretKey(kv.key))
+        return {kv.from, kv.to, kv.value};
+    static const QString passwordPart = QStringLiteral(",password:");
+    if (!isKeyFileKey(kv.key))
+        return {};
+    const qsizetype part = kv.value.indexOf(passwordPart, 0, Qt::CaseInsensitive);
+    const qsizetype at = s.indexOf(passwordPart, kv.from, Qt::CaseInsensitive);
+    if (part < 0 || at < 0 || at >= kv.to)
+        return {};
+    // A value in braces or quotes keeps its closing one.
+    const QChar open = s.at(kv.from);
+    const bool closed = (open == QLatin1Char('{') || open == QLatin1Char('"') || open == QLatin1Char('\''))
+        && kv.to - kv.from >= 2 && s.at(kv.to - 1) == (open == QLatin1Char('{') ? QLatin1Char('}') : open);
+    QString value = kv.value.mid(part + passwordPart.size());
+    value.replace(QLatin1String(",,"), QLatin1String(","));
+    return {at + passwordPart.size(), kv.to - (closed ? 1 : 0), value};
+}
+
+// `secret` as a driver may repeat it: as it is, and escaped as inside braces or quotes.
+QStringList writtenForms(const QString &secret)
+{
+    QStringList forms{secret};
+    for (const QChar close : {QLatin1Char('}'), QLatin1Char('\''), QLatin1Char('"')}) {
+        if (secret.contains(close))
+            forms << QString(secret).replace(close, QString(2, close));
+    }
+    return forms;
+}
+
 } // namespace
 
 QString withoutSecrets(const QString &text, const QString &connectionString, const QString &password)
 {
+    // An SQLite target is a file's path: it has no keys, and neither has the reason, which
+    // names that path (a folder "password=1" is no password).
+    const bool keyed = ConnectionTarget::parse(connectionString, {}).engine != Engine::Sqlite;
     QStringList secrets;
     if (!password.isEmpty())
-        secrets << password;
-    for (const KeyValue &kv : keyValues(connectionString)) {
-        if (!isPasswordKey(kv.key))
-            continue;
-        secrets << kv.value;
+        secrets << writtenForms(password);
+    const QList<KeyValue> keys = keyed ? keyValues(connectionString) : QList<KeyValue>();
+    for (const KeyValue &kv : keys) {
+        const Secret secret = secretOf(connectionString, kv);
+        secrets << writtenForms(secret.value);
+        if (isKeyFileKey(kv.key))
+            secrets << QString(secret.value).replace(QLatin1Char(','), QLatin1String(",,"));
         // A driver that knows no quotes reads a quoted value only up to its first ';'
         // and may repeat either piece.
         const QChar open = kv.from < kv.to ? connectionString.at(kv.from) : QChar();
-        if (open == QLatin1Char('"') || open == QLatin1Char('\''))
+        if (isSecretKey(kv.key) && (open == QLatin1Char('"') || open == QLatin1Char('\''))
+            && secret.value.contains(QLatin1Char(';')))
             secrets << connectionString.mid(kv.from, kv.to - kv.from).split(QLatin1Char(';'));
     }
     secrets.removeAll(QString());
+    secrets.removeDuplicates();
     // The longest first, so that no part of a longer one is left beside a shorter one.
     std::sort(secrets.begin(), secrets.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
 
-    QString masked;
-    qsizetype copied = 0;
-    for (const KeyValue &kv : keyValues(text)) {
-        if (!isPasswordKey(kv.key) || kv.from == kv.to)
-            continue;
-        masked += QStringView(text).mid(copied, kv.from - copied);
-        masked += kMask;
-        copied = kv.to;
-    }
-    masked += QStringView(text).mid(copied);
-
+    // The known secrets first: a value that the words repeat without its escapes
+    // (PWD={a}b} for the PWD={a}}b} written) ends early when read as a key's value, and
+    // would leave its tail.
+    QString masked = text;
     for (const QString &secret : secrets) {
         qsizetype at = 0;
         while ((at = masked.indexOf(secret, at)) >= 0) {
@@ -360,7 +413,21 @@ QString withoutSecrets(const QString &text, const QString &connectionString, con
             at += kMask.size();
         }
     }
-    return masked;
+    if (!keyed)
+        return masked;
+
+    QString shown;
+    qsizetype copied = 0;
+    for (const KeyValue &kv : keyValues(masked)) {
+        const Secret secret = secretOf(masked, kv);
+        if (secret.from == secret.to)
+            continue;
+        shown += QStringView(masked).mid(copied, secret.from - copied);
+        shown += kMask;
+        copied = secret.to;
+    }
+    shown += QStringView(masked).mid(copied);
+    return shown;
 }
 
 Connection::Connection()

@@ -51,10 +51,13 @@ struct ConnectionTarget
 };
 
 // `text` (a driver's or the connection's reason for failing to open `connectionString`)
-// as it may be shown: the value of every password key (PWD=..., Password=...; plain, in
-// braces or in quotes) masked as "****" where it stands as a value, and the database
-// `password` and those values masked wherever they stand as a whole word (not inside
-// other letters or digits, so that a password 1 leaves Port=1433 as it is).
+// as it may be shown: the value of every secret key (PWD=..., Password=...,
+// KeyStoreSecret=...; plain, in braces or in quotes, escaped or not) and the password of
+// ClientCertificate=/ClientKey=file:...,password:... masked as "****" where it stands as a
+// value, and the database `password` and those values, as they are or escaped, masked
+// wherever they stand as a whole word (not inside other letters or digits, so that a
+// password 1 leaves Port=1433 as it is). An SQLite target has no keys: its path is shown
+// whole.
 QString withoutSecrets(const QString &text, const QString &connectionString, const QString &password);
 
 // The program's one database connection. Statements take their values as bound

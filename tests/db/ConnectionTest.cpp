@@ -296,8 +296,9 @@ TEST(ConnectionTarget, ReadsTheEngineFromTheConnectionString)
 }
 
 // A reason for a failed connection is shown with every password masked: where the text
-// repeats a password key, its whole value however it is quoted; elsewhere the password
-// as a whole word, never a piece of another number or word.
+// repeats a secret key, its whole value however it is quoted or escaped; elsewhere the
+// password as a whole word, escaped or not, never a piece of another number or word. An
+// SQLite file's path has no keys.
 TEST(ConnectionTarget, AFailuresReasonIsShownWithoutItsPasswords)
 {
     const struct
@@ -328,6 +329,31 @@ TEST(ConnectionTarget, AFailuresReasonIsShownWithoutItsPasswords)
          "Can't open lib '/opt/****/libtds.so' : file not found"},
         {"the database password", "Driver=FreeTDS;Server=shop", "Db$ecret7",
          "Login failed for user 'sa' with password Db$ecret7.", "Login failed for user 'sa' with password ****."},
+        {"a value in braces, repeated escaped and plain", "DSN=Shop;UID=sa;PWD={a}}b}", "",
+         "Login failed: PWD={a}}b} read as PWD={a}b}; password a}}b, that is a}b.",
+         "Login failed: PWD=**** read as PWD=****; password ****, that is ****."},
+        {"a value in single quotes, repeated escaped and plain", "Server=shop;PWD='it''s'", "",
+         "Login failed: PWD='it''s' read as PWD='it's'; password it''s, that is it's.",
+         "Login failed: PWD=**** read as PWD=****; password ****, that is ****."},
+        {"a value in double quotes, repeated escaped and plain", "Server=shop;PWD=\"a\"\"b\"", "",
+         "Login failed: PWD=\"a\"\"b\" read as PWD=\"a\"b\"; password a\"\"b, that is a\"b.",
+         "Login failed: PWD=**** read as PWD=****; password ****, that is ****."},
+        {"the secret of a key vault",
+         "Driver={ODBC Driver 18 for SQL Server};Server=shop;ColumnEncryption=Enabled;"
+         "KeyStoreAuthentication=KeyVaultClientSecret;KeyStorePrincipalId=7f3c;KeyStoreSecret=Vault5ecret",
+         "", "KeyStoreSecret=Vault5ecret;KeyStorePrincipalId=7f3c: the secret Vault5ecret was refused",
+         "KeyStoreSecret=****;KeyStorePrincipalId=7f3c: the secret **** was refused"},
+        {"the password of a client certificate and of its key",
+         "Driver={ODBC Driver 18 for SQL Server};Server=shop;ClientCertificate=file:/etc/vemo/c.pfx,password:Pfx9;"
+         "ClientKey=file:/etc/vemo/c.key,password:K3y,,pass",
+         "",
+         "ClientKey=file:/etc/vemo/c.key,password:K3y,,pass;Encrypt=yes: K3y,,pass, that is K3y,pass, cannot open the key; "
+         "ClientCertificate=file:/etc/vemo/c.pfx,password:Pfx9; Pfx9 is wrong",
+         "ClientKey=file:/etc/vemo/c.key,password:****;Encrypt=yes: ****, that is ****, cannot open the key; "
+         "ClientCertificate=file:/etc/vemo/c.pfx,password:****; **** is wrong"},
+        {"a folder of an SQLite file that looks like a key", "SQLite:/data/password=1/VemoData.db", "",
+         "The database file /data/password=1/VemoData.db does not exist or cannot be read.",
+         "The database file /data/password=1/VemoData.db does not exist or cannot be read."},
         {"no password anywhere", "SQLite:VemoData.db", "",
          "The database file /shop/VemoData.db does not exist or cannot be read.",
          "The database file /shop/VemoData.db does not exist or cannot be read."},
