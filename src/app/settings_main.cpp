@@ -303,9 +303,10 @@ int main(int argc, char **argv)
         std::printf("%s\n", qPrintable(Settings::filePath()));
     if (parser.isSet(get)) {
         Settings::load();
-        if (const QString fault = Settings::loadFault(); !fault.isEmpty())
-            return fail(QStringLiteral("the settings file %1 cannot be read whole: %2.")
-                            .arg(QDir::toNativeSeparators(Settings::filePath()), fault));
+        // The reading has said why on standard error.
+        if (!Settings::loadFault().isEmpty())
+            return fail(QStringLiteral("the settings file %1 cannot be read whole, so no setting is printed.")
+                            .arg(QDir::toNativeSeparators(Settings::filePath())));
         for (const QString &key : parser.values(get))
             std::printf("%s\n", qPrintable(*settingRead(key)));
     }
