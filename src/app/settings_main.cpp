@@ -5,10 +5,12 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <termios.h>
 #include <unistd.h>
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
@@ -132,6 +134,25 @@ QString headerProblem(const QString &key, const QString &value)
     return {};
 }
 
+// A setting's value as the program took it at its last reading of the settings; null for
+// a key that --set does not take.
+const QString *settingRead(const QString &key)
+{
+    using namespace Module2;
+    const std::pair<const char *, const QString *> read[] = {
+        {"ShopTitle", &ShopTitle},         {"ReportTitle", &ReportTitle},
+        {"ShopAddress", &ShopAddress},     {"ShopPhone", &ShopPhone},
+        {"ShopAddress2", &ShopAddress2},   {"ShopPhone2", &ShopPhone2},
+        {"ShopPlaceOfSupply", &ShopPlaceOfSupply}, {"InstallFolder", &InstallFolder},
+        {"AppFolder", &AppFolder},         {"ConnectionString", &ConnectionString},
+        {"DbServer", &DbServer},           {"DbName", &DbName},
+        {"DbUser", &DbUser},               {"OwnerUserName", &OwnerUserName}};
+    for (const auto &[name, value] : read)
+        if (key == QLatin1String(name))
+            return value;
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -180,8 +201,18 @@ int main(int argc, char **argv)
                        "/dev/usb/lp0, or a file; a relative name lies in the installation folder."),
         QStringLiteral("path"));
     const QCommandLineOption show(QStringLiteral("show"), QStringLiteral("Print the settings file's path."));
-    parser.addOptions({owner, full, restricted, dbPassword, connection, set, receiptPort, show});
+    const QCommandLineOption get(
+        QStringLiteral("get"),
+        QStringLiteral("Print a setting's value as the program reads it (its default where the file has none, a "
+                       "folder's \"~/\" as the home folder), one line each, after the command's own settings are "
+                       "written; KEY is one that --set takes. Fails where the settings file cannot be read whole."),
+        QStringLiteral("KEY"));
+    parser.addOptions({owner, full, restricted, dbPassword, connection, set, receiptPort, show, get});
     parser.process(app);
+    for (const QString &key : parser.values(get))
+        if (!settingRead(key))
+            return fail(QStringLiteral("unknown setting \"%1\"; the settings are: %2. Nothing was written.")
+                            .arg(key, Settings::knownKeys().join(QStringLiteral(", "))));
 
     // Every --set is checked before anything is written.
     for (const QString &pair : parser.values(set)) {
@@ -270,5 +301,14 @@ int main(int argc, char **argv)
     }
     if (parser.isSet(show))
         std::printf("%s\n", qPrintable(Settings::filePath()));
+    if (parser.isSet(get)) {
+        Settings::load();
+        // The reading has said why on standard error.
+        if (!Settings::loadFault().isEmpty())
+            return fail(QStringLiteral("the settings file %1 cannot be read whole, so no setting is printed.")
+                            .arg(QDir::toNativeSeparators(Settings::filePath())));
+        for (const QString &key : parser.values(get))
+            std::printf("%s\n", qPrintable(*settingRead(key)));
+    }
     return 0;
 }

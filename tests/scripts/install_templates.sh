@@ -28,7 +28,7 @@ printf 'old Edited, then edited by the shop\n' >"$tmp/shop/Report/Edited.rpt"
   printf '%s  Edited.rpt\n' "$(printf 'old Edited\n' | sha256sum | cut -d' ' -f1)"
 } >"$tmp/repo/reports/superseded.sha256"
 
-"$tmp/repo/scripts/install-templates" "$tmp/shop" >/dev/null
+"$tmp/repo/scripts/install-templates" "$tmp/shop/Report" >/dev/null
 [ "$(cat "$tmp/shop/Report/Old.rpt")" = "new Old" ] || fail "an unedited earlier copy was not replaced"
 [ "$(cat "$tmp/shop/Report/Edited.rpt")" = "old Edited, then edited by the shop" ] || fail "the shop's edit was overwritten"
 [ "$(cat "$tmp/shop/Report/Missing.rpt")" = "new Missing" ] || fail "a missing template was not copied"

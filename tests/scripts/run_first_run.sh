@@ -1,36 +1,32 @@
 #!/usr/bin/env bash
 # scripts/run sets up the demo shop (settings, demo credentials, demo database) on the
-# first run alone, when the installation folder is not there yet; a later run puts back
-# no missing settings file, credential or database. It runs beside stand-ins of the
-# build (cmake), of install-deps, of the program and of its tools, which record what
-# they are asked.
+# first run alone, when there is no settings file yet, and a first run stopped part-way
+# is finished by the next; a shop's own settings are never changed, and the templates
+# and workbooks go to the folders they name. It runs the real vemo-settings beside
+# stand-ins of the build (cmake), of install-deps, of the program, of the demo data
+# generator and of soffice, which record what they are asked.
+#   run_first_run.sh SOURCE_FOLDER VEMO_SETTINGS
 set -euo pipefail
 root="$1"
+tool="$2"
 fake="$(mktemp -d)"
 trap 'rm -rf "$fake"' EXIT
-fail() { echo "$*"; echo "calls:"; cat "$CALLS"; exit 1; }
+fail() { echo "$*"; echo "calls:"; cat "$CALLS"; echo "output of the last run:"; cat "$fake/out"; exit 1; }
 
 mkdir -p "$fake/root/scripts" "$fake/root/reports" "$fake/bin" "$fake/build/src" "$fake/build/tools"
 cp "$root/scripts/run" "$root/scripts/build" "$root/scripts/install-templates" "$fake/root/scripts/"
+printf 'template\n' >"$fake/root/reports/SalesReport.rpt"
 printf '#!/usr/bin/env bash\n' >"$fake/root/scripts/install-deps"
 printf '#!/usr/bin/env bash\nexit 0\n' >"$fake/bin/cmake"
-printf '#!/usr/bin/env bash\nexit 1\n' >"$fake/bin/soffice" # no export workbooks here
-cat >"$fake/build/src/vemo-settings" <<'FAKE'
+# soffice makes the empty workbook; asked to, it first stops the script that runs it, or
+# has the shop set a setting of its own meanwhile.
+cat >"$fake/bin/soffice" <<'FAKE'
 #!/usr/bin/env bash
-echo "vemo-settings $*" >>"$CALLS"
-ini="$HOME/.config/Vemo/backoffice.ini"
-[ "$1" = --show ] && { echo "$ini"; exit 0; }
-mkdir -p "$(dirname "$ini")"
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --set) echo "$2" >>"$ini"; shift ;;
-    --connection-string) echo "ConnectionString=$2" >>"$ini"; shift ;;
-    --owner) echo "OwnerUserName=$2" >>"$ini"; shift ;;
-    --full-password) echo "FullAccessPasswordHash=x" >>"$ini" ;;
-    --restricted-password) echo "RestrictedPasswordHash=x" >>"$ini" ;;
-  esac
-  shift
-done
+echo "soffice" >>"$CALLS"
+[ -z "${STOP_AT_SOFFICE:-}" ] || kill -KILL "$PPID"
+[ -z "${SHOP_MEANWHILE:-}" ] || "$TOOL" --set ShopTitle=MEANWHILE 2>/dev/null
+while [ $# -gt 1 ]; do [ "$1" = --outdir ] && out="$2"; shift; done
+: >"$out/empty.xls"
 FAKE
 cat >"$fake/build/tools/vemo-demo-data" <<'FAKE'
 #!/usr/bin/env bash
@@ -39,42 +35,79 @@ echo "vemo-demo-data $*" >>"$CALLS"
 [ "$1" = --db ] && : >"$2"
 FAKE
 printf '#!/usr/bin/env bash\necho "vemo-backoffice" >>"$CALLS"\n' >"$fake/build/src/vemo-backoffice"
-chmod +x "$fake"/root/scripts/* "$fake"/bin/* "$fake"/build/src/* "$fake"/build/tools/*
+ln -s "$tool" "$fake/build/src/vemo-settings"
+chmod +x "$fake"/root/scripts/* "$fake"/bin/* "$fake"/build/src/vemo-backoffice "$fake"/build/tools/*
 
-home="$fake/home"
-shop="$home/Vemo_Supermarket"
-ini="$home/.config/Vemo/backoffice.ini"
-export CALLS="$fake/calls" VEMO_BUILD_DIR="$fake/build"
+export CALLS="$fake/calls" VEMO_BUILD_DIR="$fake/build" TOOL="$tool"
+: >"$CALLS"
+home=
 run() {
   : >"$CALLS"
-  env PATH="$fake/bin:$PATH" HOME="$home" "$fake/root/scripts/run" >/dev/null 2>&1
+  env -u XDG_CONFIG_HOME PATH="$fake/bin:$PATH" HOME="$home" "$fake/root/scripts/run" >"$fake/out" 2>&1
 }
 called() { grep -q -- "$1" "$CALLS"; }
+setting() { env -u XDG_CONFIG_HOME HOME="$home" "$tool" --get "$1" 2>/dev/null; }
 
-# The first run, stopped while the demo database is made: it leaves the settings but no
-# installation folder, so the next run is a first run again.
+# A new user: the first run, stopped while the demo database is made, and again once the
+# folder is in place, leaves no settings; the next run finishes it.
+home="$fake/new"
+shop="$home/Vemo_Supermarket"
+ini="$home/.config/Vemo/backoffice.ini"
 mkdir -p "$home"
 DEMO_FAILS=1 run && fail "the first run went on past a failed demo database"
-for call in "vemo-settings --set InstallFolder=$shop --connection-string SQLite:VemoData.db" \
-            "vemo-settings --owner OWNER" "vemo-settings --full-password" "vemo-settings --restricted-password"; do
-  called "$call" || fail "the first run did not call: $call"
-done
-[ ! -e "$shop" ] || fail "a first run stopped part-way left the installation folder"
+[ ! -e "$ini" ] && [ ! -e "$shop" ] || fail "a first run stopped at its demo database left settings or its folder"
+STOP_AT_SOFFICE=1 run && fail "the stand-in did not stop the first run"
+[ -f "$shop/VemoData.db" ] || fail "the first run did not put its folder in place before the workbooks"
+[ ! -e "$ini" ] || fail "a first run stopped before its end left its settings in place"
 run || fail "the first run, again, failed"
-called "vemo-demo-data --db $shop.first-run/VemoData.db" || fail "the first run, again, made no demo database"
-called "vemo-settings --[^s]" && fail "the first run, again, set the settings over those already set"
+called "vemo-demo-data" && fail "the first run, again, made the demo database a second time"
 called "vemo-backoffice" || fail "the first run did not start the program"
-[ -f "$shop/VemoData.db" ] || fail "the first run left no demo database in $shop"
-[ ! -e "$shop.first-run" ] || fail "the first run left its folder aside"
+[ "$(setting OwnerUserName)" = OWNER ] && [ "$(setting InstallFolder)" = "$shop" ] \
+  && [ "$(setting ConnectionString)" = SQLite:VemoData.db ] || fail "the first run did not set the demo shop: $(cat "$ini")"
+grep -q '^FullAccessPasswordHash=.' "$ini" && grep -q '^RestrictedPasswordHash=.' "$ini" \
+  || fail "the first run did not set both demo passwords: $(cat "$ini")"
+[ "$(stat -c %a "$ini")" = 600 ] && [ "$(stat -c %a "$shop")" = 700 ] \
+  || fail "the settings file or the installation folder can be read by others"
+[ -f "$shop/Report/SalesReport.rpt" ] && [ -f "$shop/Gst.xls" ] || fail "the first run left no templates or workbooks"
+leftovers="$(find "$home" -name '*first-run*')"
+[ -z "$leftovers" ] || fail "the first run left behind: $leftovers"
 
 # Later runs: with everything there, with the settings file gone, with the database gone.
+cp "$ini" "$fake/ini.before"
 for gone in nothing "$ini" "$shop/VemoData.db"; do
   [ "$gone" = nothing ] || rm -f "$gone"
   run || fail "a later run failed ($gone gone)"
-  if called "vemo-settings --[^s]" || called "vemo-settings --set" || called "vemo-demo-data"; then
+  if called "vemo-demo-data" || { [ -e "$ini" ] && ! cmp -s "$ini" "$fake/ini.before"; }; then
     fail "a later run ($gone gone) put settings or a database back"
   fi
   called "vemo-backoffice" || fail "a later run ($gone gone) did not start the program"
 done
 [ ! -e "$ini" ] && [ ! -e "$shop/VemoData.db" ] || fail "a later run put back a missing file"
+
+# A shop whose settings name its own folders, with an owner and a full-access password
+# and no staff password, and no ~/Vemo_Supermarket: nothing is set and no demo is made;
+# the templates go to its AppFolder ("~/" is the home folder), the workbooks to its
+# installation folder.
+home="$fake/shop"
+ini="$home/.config/Vemo/backoffice.ini"
+mkdir -p "$home/Shop"
+: >"$home/Shop/VemoData.db"
+printf 'RAJ2024\n' | env -u XDG_CONFIG_HOME HOME="$home" "$tool" --set "InstallFolder=$home/Shop" \
+  --set "AppFolder=~/ShopReports" --owner RAJAN --full-password 2>/dev/null
+cp "$ini" "$fake/ini.before"
+run || fail "a run with the shop's settings failed"
+cmp -s "$ini" "$fake/ini.before" || fail "a run changed the shop's settings: $(cat "$ini")"
+called "vemo-demo-data" && fail "a run made a demo database for a shop with its own settings"
+[ ! -e "$home/Vemo_Supermarket" ] || fail "a run made ~/Vemo_Supermarket for a shop with its own folder"
+[ -f "$home/ShopReports/SalesReport.rpt" ] || fail "the templates did not go to the shop's AppFolder"
+[ -f "$home/Shop/Gst.xls" ] || fail "the workbooks did not go to the shop's installation folder"
+called "vemo-backoffice" || fail "a run with the shop's settings did not start the program"
+
+# A settings file the shop makes while a first run builds the demo shop is kept as it is.
+home="$fake/meanwhile"
+ini="$home/.config/Vemo/backoffice.ini"
+mkdir -p "$home"
+SHOP_MEANWHILE=1 run || fail "a first run beside the shop's own settings failed"
+[ "$(cat "$ini")" = "$(printf '[General]\nShopTitle=MEANWHILE')" ] \
+  || fail "the settings the shop made meanwhile were changed: $(cat "$ini")"
 echo ok
