@@ -256,7 +256,8 @@ std::optional<QByteArray> withValues(const QByteArray &bytes, const QList<std::p
         for (const auto &[key, value] : values)
             s.setValue(key, value);
         s.sync();
-        if (s.status() != QSettings::NoError) {
+        // A FormatError is the reading's: the text QSettings writes back is whole.
+        if (s.status() == QSettings::AccessError) {
             *refusal = copyRefusal(0);
             return std::nullopt;
         }
