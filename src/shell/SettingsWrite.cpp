@@ -264,8 +264,7 @@ std::optional<QByteArray> withValues(const QByteArray &bytes, const QList<std::p
     }
     // QSettings' own write can fail unseen (a flush that fails in close() is not told
     // on every Qt), leaving the copy without the values.
-    QString why;
-    const std::optional<QByteArray> result = contentOf(copy.path(), &why);
+    const std::optional<QByteArray> result = contentOf(copy.path());
     for (const auto &[key, value] : values)
         if (!result || !result->contains(key.toUtf8() + '=')) {
             *refusal = copyRefusal(0);
