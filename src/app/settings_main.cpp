@@ -61,11 +61,8 @@ int fail(const QString &message)
 bool setReceiptPort(const Settings::Changes &changes, const QString &port, db::Connection &connection,
                     std::optional<db::Transaction> &portChange)
 {
-    if (QString copy; !Settings::loadAsWritten(changes, &copy)) {
-        fail(QStringLiteral("the settings could not be read as the command writes them: no private copy can be "
-                            "made at %1. Nothing was written. Make room in the temporary folder, then run the "
-                            "command again.")
-                 .arg(copy));
+    if (QString why; !Settings::loadAsWritten(changes, &why)) {
+        fail(QStringLiteral("the settings could not be read as the command writes them: %1").arg(why));
         return false;
     }
     if (!connection.open(db::ConnectionTarget::parse(Module2::ConnectionString, Module2::InstallFolder),

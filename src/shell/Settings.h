@@ -56,17 +56,20 @@ struct Changes
 
 // Writes `changes`. The folder is made, and it and the files are checked first: a
 // folder or file of another user, or one that cannot be read and written, is refused
-// before anything is written. Every write is checked (QSettings' status after its sync,
-// and the file read back); after a failure the files are put back as they were. On
-// failure `error` names the file, why, and the command that mends it. The folder and
-// the files, which hold the sign-in password hashes, are made their owner's alone.
+// before anything is written. Every file is written to the disk (each write, its fsync
+// and close checked) before any replaces its file by a rename, and each is read back;
+// after a failure the files are put back as they were, and one that cannot be is told.
+// On failure `error` names the file, the system's reason (a disk that is full or mounted
+// read-only by the folder it is mounted on) and the command that mends it. The folder
+// and the files, which hold the sign-in password hashes, are made their owner's alone.
 bool write(const Changes &changes, QString *error);
 // Writes one setting the program keeps for itself (the folder last saved into); a
 // failure is only warned of.
 void setValue(const QString &key, const QString &value);
 // Fills the settings texts of Module2 as load() would once `changes` were written,
 // without writing them (a command that uses its own new connection settings); false,
-// with the copy that could not be made in `error`, when they cannot be read so.
+// with why the private copy could not be made and its mend in `error`, when they cannot
+// be read so.
 bool loadAsWritten(const Changes &changes, QString *error);
 // The user the program runs as, as a mend's chown names them (sudo leaves $USER behind).
 QString userName();

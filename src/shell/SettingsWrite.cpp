@@ -1,16 +1,22 @@
 #include "shell/Settings.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <list>
+#include <memory>
 #include <optional>
+#include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
-#include <QTemporaryFile>
 
 #include "shell/Module2.h"
 #include "shell/SettingsFile.h"
@@ -30,13 +36,79 @@ struct Refusal
     QString mend;
 };
 
+// The folder that the disk holding `path` is mounted on: the highest folder above it on
+// the same device.
+QString mountedOn(const QString &path)
+{
+    QFileInfo at(path);
+    while (!at.exists() && !at.isRoot())
+        at = QFileInfo(at.absolutePath());
+    struct stat here{};
+    if (::stat(QFile::encodeName(at.absoluteFilePath()).constData(), &here) != 0)
+        return at.absoluteFilePath();
+    QString mount = at.absoluteFilePath();
+    for (QDir up(mount); up.cdUp();) {
+        struct stat above{};
+        if (::stat(QFile::encodeName(up.absolutePath()).constData(), &above) != 0 || above.st_dev != here.st_dev)
+            break;
+        mount = up.absolutePath();
+    }
+    return QDir::toNativeSeparators(mount);
+}
+
+// The reason a disk gives for refusing writes in `folder`, where the call that failed
+// left none (QSettings writes its own files): mounted read-only, or full; 0 otherwise.
+int diskReason(const QString &folder)
+{
+    struct statvfs disk{};
+    if (::statvfs(QFile::encodeName(folder).constData(), &disk) != 0)
+        return 0;
+    if (disk.f_flag & ST_RDONLY)
+        return EROFS;
+    // Root may use the blocks a file system keeps back from the others.
+    return (geteuid() == 0 ? disk.f_bfree : disk.f_bavail) == 0 ? ENOSPC : 0;
+}
+
+// Why the system refused a write in `folder` (`error`: the errno of the call that
+// failed), and the mend that fits it: a disk that is full or mounted read-only is named
+// by the folder it is mounted on, never mended with chmod. `otherwise`: a mend added to
+// that of a full disk.
+Refusal diskRefusal(int error, const QString &folder, const QString &otherwise = {})
+{
+    if (error == 0)
+        error = diskReason(folder);
+    const QString mount = mountedOn(folder);
+    const QString reason = error == 0 ? QStringLiteral("the system did not write it whole")
+                                      : QString::fromLocal8Bit(std::strerror(error));
+    switch (error) {
+    case ENOSPC:
+        return {QStringLiteral("the disk mounted on %1 is full (%2)").arg(mount, reason),
+                QStringLiteral("Make room on it (df -h %1 shows it)%2, then run the command again.")
+                    .arg(QDir::toNativeSeparators(folder), otherwise)};
+    case EDQUOT:
+        return {QStringLiteral("your share of the disk mounted on %1 is used up (%2)").arg(mount, reason),
+                QStringLiteral("Make room within your share (quota -s shows it)%1, then run the command again.")
+                    .arg(otherwise)};
+    case EROFS:
+        return {QStringLiteral("the disk mounted on %1 is mounted read-only (%2)").arg(mount, reason),
+                QStringLiteral("Mount it for writing (sudo mount -o remount,rw %1; a disk that the system made "
+                               "read-only after errors is checked first), then run the command again.")
+                    .arg(mount)};
+    default:
+        return {reason, QStringLiteral("Mend that, then run the command again.")};
+    }
+}
+
 // A folder or file that another user owns (as after sudo vemo-settings) is given back
-// to the user; one of the user's own that its permissions close is opened to them.
+// to the user; one of the user's own that its permissions close is opened to them; one
+// on a disk mounted read-only is named as such, since no chmod opens it.
 // `giveBack` is the folder that a chown gives back whole.
 Refusal closedTo(const QFileInfo &info, const QString &what, const QString &doing, const QString &chmod,
                  const QString &giveBack)
 {
     const QString path = QDir::toNativeSeparators(info.absoluteFilePath());
+    if (diskReason(info.absoluteFilePath()) == EROFS)
+        return diskRefusal(EROFS, info.absoluteFilePath());
     if (info.ownerId() != geteuid())
         return {QStringLiteral("%1 belongs to %2, and you (%3) may not %4").arg(what, info.owner(), userName(), doing),
                 QStringLiteral("Give it back to you with: sudo chown -R %1 %2")
@@ -65,11 +137,10 @@ std::optional<Refusal> folderRefusal()
         : QStringLiteral("the folder %1, where its folder is to be made,").arg(path);
     if (!standing.isWritable() || !standing.isExecutable())
         return closedTo(standing, what, QStringLiteral("write in it"), QStringLiteral("u+rwx"), path);
-    if (made)
-        return Refusal{QStringLiteral("its folder cannot be made in %1: %2")
-                           .arg(path, QString::fromStdString(made.message())),
-                       QStringLiteral("Mend that (a disk that is full or mounted read-only), then run the command "
-                                      "again.")};
+    if (made) {
+        const Refusal disk = diskRefusal(made.value(), standing.absoluteFilePath());
+        return Refusal{QStringLiteral("its folder cannot be made in %1: %2").arg(path, disk.why), disk.mend};
+    }
     if (!QFile::setPermissions(folder, kOwnerOnly | QFile::ExeOwner))
         return closedTo(standing, what, QStringLiteral("close it to others"), QStringLiteral("700"), path);
     return std::nullopt;
@@ -91,101 +162,161 @@ std::optional<Refusal> fileRefusal(const QString &file)
     return std::nullopt;
 }
 
-// A file as it stood before a command, put back when the command fails.
-struct Before
+// A file made afresh in `folder` under a name of its own, written with the system's
+// calls themselves, so that each failure keeps its errno (the cause that names the mend)
+// and none is lost in a buffer flushed later: every write(), the fsync() and the
+// close() are checked. Removed at the end unless kept.
+class NewFile
 {
-    QString path;
-    bool existed;
-    std::optional<QByteArray> bytes; // none: there was no file, or it could not be read
-
-    void restore() const
+public:
+    NewFile(const QString &folder, const QString &name)
     {
-        if (!existed)
-            QFile::remove(path);
-        if (!bytes)
-            return;
-        QSaveFile f(path);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.write(*bytes);
-            f.commit();
-        }
-        QFile::setPermissions(path, kOwnerOnly);
+        QByteArray pattern = QFile::encodeName(folder + QLatin1Char('/') + name + QStringLiteral("-XXXXXX"));
+        m_fd = ::mkstemp(pattern.data());
+        if (m_fd < 0)
+            m_error = errno;
+        else
+            m_path = QFile::decodeName(pattern);
     }
+    ~NewFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_path.isEmpty() && !m_kept)
+            ::unlink(QFile::encodeName(m_path).constData());
+    }
+    NewFile(const NewFile &) = delete;
+    NewFile &operator=(const NewFile &) = delete;
+
+    // Writes `bytes` whole, to the disk, the owner's alone; false with error() set when
+    // it cannot.
+    bool write(const QByteArray &bytes)
+    {
+        if (m_fd < 0)
+            return false;
+        if (::fchmod(m_fd, S_IRUSR | S_IWUSR) != 0)
+            return failed();
+        for (qsizetype done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(m_fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return failed(n == 0 ? ENOSPC : errno);
+            done += n;
+        }
+        if (::fsync(m_fd) != 0)
+            return failed();
+        if (::close(std::exchange(m_fd, -1)) != 0)
+            return failed();
+        return true;
+    }
+    QString path() const { return m_path; }
+    int error() const { return m_error; }
+    // The file is no longer this one's to remove (it was renamed into its place).
+    void keep() { m_kept = true; }
+
+private:
+    bool failed(int error = errno)
+    {
+        m_error = error;
+        return false;
+    }
+    int m_fd = -1;
+    int m_error = 0;
+    QString m_path;
+    bool m_kept = false;
 };
 
-Before before(const QString &path)
+// The temporary folder's private copy could not be made: said with the temporary
+// folder's disk, the one that failed.
+Refusal copyRefusal(int error)
 {
-    const bool existed = QFileInfo::exists(path);
-    return {path, existed, existed ? contentOf(path) : std::nullopt};
+    const QString folder = QDir::tempPath();
+    const Refusal disk =
+        diskRefusal(error, folder, QStringLiteral(", or set TMPDIR to a folder on another disk"));
+    return {QStringLiteral("its private copy cannot be made in the temporary folder %1: %2")
+                .arg(QDir::toNativeSeparators(folder), disk.why),
+            disk.mend};
 }
 
 // The settings of `bytes`, as the program reads them, with `values` set: the text of the
-// whole file QSettings writes; empty, with the private copy that could not be made in
-// `error`, when it cannot be made.
-QByteArray withValues(const QByteArray &bytes, const QList<std::pair<QString, QString>> &values, QString *error)
+// whole file QSettings writes; nothing, with why in `refusal`, when it cannot be made.
+std::optional<QByteArray> withValues(const QByteArray &bytes, const QList<std::pair<QString, QString>> &values,
+                                     Refusal *refusal)
 {
     // Through a private copy that holds what the program takes of the file: a value cut
     // short, or typed with commas, is not written back otherwise than it reads.
-    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/vemo-settings-XXXXXX.ini"));
-    const QByteArray text = readableText(bytes);
-    if (!copy.open() || copy.write(text) != text.size() || !copy.flush()) {
-        *error = QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(copy.fileTemplate()), copy.errorString());
-        return {};
+    NewFile copy(QDir::tempPath(), QStringLiteral("vemo-settings"));
+    if (!copy.write(readableText(bytes))) {
+        *refusal = copyRefusal(copy.error());
+        return std::nullopt;
     }
     {
-        QSettings s(copy.fileName(), QSettings::IniFormat);
+        QSettings s(copy.path(), QSettings::IniFormat);
         for (const auto &[key, value] : values)
             s.setValue(key, value);
         s.sync();
+        // A FormatError is the reading's: the text QSettings writes back is whole.
         if (s.status() == QSettings::AccessError) {
-            *error = QDir::toNativeSeparators(copy.fileName());
-            return {};
+            *refusal = copyRefusal(0);
+            return std::nullopt;
         }
     }
-    const std::optional<QByteArray> result = contentOf(copy.fileName());
-    if (!result)
-        *error = QDir::toNativeSeparators(copy.fileName());
-    return result.value_or(QByteArray());
-}
-
-// Writes the values into the settings file, whole; why it does not hold them afterwards,
-// or nothing. The file is the owner's alone from its making.
-QString writeValues(const QList<std::pair<QString, QString>> &values)
-{
-    const QString file = filePath();
-    QString why;
-    const QByteArray text = withValues(contentOf(file).value_or(QByteArray()), values, &why);
-    if (!why.isEmpty())
-        return QStringLiteral("no private copy can be made at %1").arg(why);
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        return f.errorString();
-    f.setPermissions(kOwnerOnly);
-    if (f.write(text) != text.size() || !f.commit())
-        return f.errorString().isEmpty() ? QStringLiteral("the system refused to write it") : f.errorString();
-    QFile::setPermissions(file, kOwnerOnly);
-    const std::optional<QByteArray> written = contentOf(file);
-    if (!written)
-        return QStringLiteral("it cannot be read back");
-    const ParsedSettings parsed(file, *written);
+    // QSettings' own write can fail unseen (a flush that fails in close() is not told
+    // on every Qt), leaving the copy without the values.
+    const std::optional<QByteArray> result = contentOf(copy.path());
     for (const auto &[key, value] : values)
-        if (!parsed.ok() || parsed.settings()->value(key).toString() != value)
-            return QStringLiteral("read back, it does not hold %1").arg(key);
-    return {};
+        if (!result || !result->contains(key.toUtf8() + '=')) {
+            *refusal = copyRefusal(0);
+            return std::nullopt;
+        }
+    return result;
 }
 
-QString writeDbPassword(const QString &password)
+// One file a command writes: its bytes go first to a file of their own beside it, which
+// replaces it by a rename once every file of the command is written to the disk; the file
+// it replaces is kept aside (a second name of it) until the command has read back what
+// it wrote, so that putting it back is a rename too, and takes no room on a full disk.
+struct Replacement
 {
-    QSaveFile f(dbPasswordFilePath());
-    if (!f.open(QIODevice::WriteOnly))
-        return f.errorString();
-    f.setPermissions(kOwnerOnly);
-    f.write(password.toUtf8());
-    if (!f.commit())
-        return f.errorString();
-    QFile::setPermissions(dbPasswordFilePath(), kOwnerOnly);
-    return {};
-}
+    QString name, file;
+    QByteArray bytes;
+    std::unique_ptr<NewFile> written;
+    QString keptAside; // the second name of the file replaced; empty: there was none
+    bool replaced = false;
+
+    // Puts the file back as it was; why it could not be, naming the file and what it now
+    // holds, or nothing.
+    QString putBack()
+    {
+        if (!replaced)
+            return {};
+        const QByteArray path = QFile::encodeName(file);
+        const bool back = keptAside.isEmpty() ? ::unlink(path.constData()) == 0
+                                              : ::rename(QFile::encodeName(keptAside).constData(), path.constData()) == 0;
+        if (back) {
+            replaced = false;
+            keptAside.clear();
+            return {};
+        }
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        const QString target = QDir::toNativeSeparators(file);
+        // What the file held is left where it is, for the owner to put back.
+        const QString aside = std::exchange(keptAside, QString());
+        return aside.isEmpty()
+            ? QStringLiteral("The %1 %2 was not put back (%3): it holds what this command wrote, and there was none "
+                             "before; remove it (rm %2).")
+                  .arg(name, target, why)
+            : QStringLiteral("The %1 %2 was not put back (%3): it holds what this command wrote, and what it held "
+                             "before is in %4; put that back (mv %4 %2).")
+                  .arg(name, target, why, QDir::toNativeSeparators(aside));
+    }
+    ~Replacement()
+    {
+        if (!keptAside.isEmpty())
+            ::unlink(QFile::encodeName(keptAside).constData());
+    }
+};
 } // namespace
 
 bool write(const Changes &changes, QString *error)
@@ -198,37 +329,93 @@ bool write(const Changes &changes, QString *error)
     const Target settings{QStringLiteral("settings file"), filePath(), !changes.values.isEmpty()};
     const Target password{QStringLiteral("database password file"), dbPasswordFilePath(),
                           changes.dbPassword.has_value()};
-    const auto refuse = [error](const Target &t, const Refusal &r) {
+    const auto refuse = [error](const QString &name, const QString &file, const Refusal &r,
+                                const QString &notPutBack = {}) {
         if (error)
-            *error = QStringLiteral("the %1 %2 cannot be written: %3. Nothing was written. %4")
-                         .arg(t.name, QDir::toNativeSeparators(t.file), r.why, r.mend);
+            *error = QStringLiteral("the %1 %2 cannot be written: %3. %4 %5")
+                         .arg(name, QDir::toNativeSeparators(file), r.why,
+                              notPutBack.isEmpty() ? QStringLiteral("Nothing was written.") : notPutBack, r.mend);
         return false;
     };
     if (!settings.wanted && !password.wanted)
         return true;
     if (const std::optional<Refusal> r = folderRefusal())
-        return refuse(settings.wanted ? settings : password, *r);
+        return refuse(settings.wanted ? settings.name : password.name, settings.wanted ? settings.file : password.file,
+                      *r);
     for (const Target &t : {settings, password})
         if (const std::optional<Refusal> r = t.wanted ? fileRefusal(t.file) : std::nullopt)
-            return refuse(t, *r);
+            return refuse(t.name, t.file, *r);
 
-    // Every file the command writes is put back when any of them fails.
-    QList<Before> written;
-    const auto failed = [&](const Target &t, const QString &why) {
-        for (const Before &b : written)
-            b.restore();
-        return refuse(t, {why, QStringLiteral("Make room on the disk (df -h %1 shows it), then run the command again.")
-                                   .arg(QDir::toNativeSeparators(configFolder()))});
+    std::list<Replacement> files;
+    if (password.wanted)
+        files.emplace_back(password.name, password.file, changes.dbPassword->toUtf8());
+    if (settings.wanted) {
+        Refusal r;
+        const std::optional<QByteArray> text =
+            withValues(contentOf(settings.file).value_or(QByteArray()), changes.values, &r);
+        if (!text)
+            return refuse(settings.name, settings.file, r);
+        files.emplace_back(settings.name, settings.file, *text);
+    }
+    // A link is written through to the file it names, as an editor does.
+    for (Replacement &f : files)
+        if (const QFileInfo info(f.file); info.isSymLink())
+            f.file = info.symLinkTarget();
+
+    // Every file is written to the disk before any replaces its file: a full disk or a
+    // failing one leaves every file as it was.
+    for (Replacement &f : files) {
+        const QFileInfo info(f.file);
+        f.written = std::make_unique<NewFile>(info.absolutePath(), QLatin1Char('.') + info.fileName());
+        if (!f.written->write(f.bytes))
+            return refuse(f.name, f.file, diskRefusal(f.written->error(), info.absolutePath()));
+    }
+    // Then each replaces its file, and is read back; after a failure every file is put
+    // back, and one that cannot be is told.
+    const auto failed = [&](const Replacement &at, const Refusal &r) {
+        QStringList notBack;
+        for (auto f = files.rbegin(); f != files.rend(); ++f)
+            if (const QString why = f->putBack(); !why.isEmpty())
+                notBack << why;
+        return refuse(at.name, at.file, r, notBack.join(QLatin1Char(' ')));
     };
-    if (password.wanted) {
-        written << before(password.file);
-        if (const QString why = writeDbPassword(*changes.dbPassword); !why.isEmpty())
-            return failed(password, why);
+    for (Replacement &f : files) {
+        const QString folder = QFileInfo(f.file).absolutePath();
+        const QByteArray path = QFile::encodeName(f.file);
+        if (QFileInfo::exists(f.file)) {
+            const QString aside = f.written->path() + QStringLiteral(".before");
+            if (::link(path.constData(), QFile::encodeName(aside).constData()) != 0)
+                return failed(f, diskRefusal(errno, folder));
+            f.keptAside = aside;
+        }
+        if (::rename(QFile::encodeName(f.written->path()).constData(), path.constData()) != 0)
+            return failed(f, diskRefusal(errno, folder));
+        f.written->keep();
+        f.replaced = true;
+        // The rename itself reaches the disk with its folder.
+        const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool synced = dir >= 0 && (::fsync(dir) == 0 || errno == EINVAL);
+        const int syncError = errno;
+        if (dir >= 0)
+            ::close(dir);
+        if (!synced)
+            return failed(f, diskRefusal(syncError, folder));
+    }
+    for (Replacement &f : files) {
+        const std::optional<QByteArray> back = contentOf(f.file);
+        if (!back)
+            return failed(f, {QStringLiteral("it cannot be read back"), QStringLiteral("Run the command again.")});
+        if (*back != f.bytes)
+            return failed(f, {QStringLiteral("read back, it does not hold what was written"),
+                              QStringLiteral("Run the command again.")});
     }
     if (settings.wanted) {
-        written << before(settings.file);
-        if (const QString why = writeValues(changes.values); !why.isEmpty())
-            return failed(settings, why);
+        const Replacement &f = files.back();
+        const ParsedSettings parsed(f.file, f.bytes);
+        for (const auto &[key, value] : changes.values)
+            if (!parsed.ok() || parsed.settings()->value(key).toString() != value)
+                return failed(f, {QStringLiteral("read back, it does not hold %1").arg(key),
+                                  QStringLiteral("Run the command again.")});
     }
     return true;
 }
@@ -243,17 +430,18 @@ void setValue(const QString &key, const QString &value)
 bool loadAsWritten(const Changes &changes, QString *error)
 {
     // A private copy of the file with the changes in it, read as the program reads the file.
-    QString why;
-    const QByteArray text = withValues(contentOf(filePath()).value_or(QByteArray()), changes.values, &why);
-    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/vemo-settings-XXXXXX.ini"));
-    if (!why.isEmpty() || !copy.open() || copy.write(text) != text.size() || !copy.flush()) {
+    Refusal r;
+    const std::optional<QByteArray> text =
+        withValues(contentOf(filePath()).value_or(QByteArray()), changes.values, &r);
+    NewFile copy(QDir::tempPath(), QStringLiteral("vemo-settings"));
+    if (text && !copy.write(*text))
+        r = copyRefusal(copy.error());
+    if (!text || copy.error() != 0) {
         if (error)
-            *error = why.isEmpty() ? QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(copy.fileTemplate()),
-                                                                  copy.errorString())
-                                   : why;
+            *error = QStringLiteral("%1. Nothing was written. %2").arg(r.why, r.mend);
         return false;
     }
-    loadFrom(copy.fileName());
+    loadFrom(copy.path());
     if (changes.dbPassword)
         Module2::DbPassword = *changes.dbPassword;
     return true;

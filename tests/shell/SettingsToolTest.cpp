@@ -166,8 +166,8 @@ TEST_F(SettingsTool, TheSettingsFileAndItsFolderAreTheOwnersAlone)
     EXPECT_TRUE(iniText().contains("OwnerUserName=OWNER"));
 }
 
-// Every file and folder under `folder`, with its bytes: what a command wrote shows as a
-// difference.
+// Every file and folder under `folder`, by its path there, with its bytes: what a command
+// wrote shows as a difference.
 QMap<QString, QByteArray> filesUnder(const QString &folder)
 {
     QMap<QString, QByteArray> files;
@@ -176,8 +176,9 @@ QMap<QString, QByteArray> filesUnder(const QString &folder)
     while (it.hasNext()) {
         const QString path = it.next();
         QFile f(path);
-        files[path] = it.fileInfo().isDir() ? QByteArray("a folder")
-                                            : f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+        files[QDir(folder).relativeFilePath(path)] = it.fileInfo().isDir() ? QByteArray("a folder")
+            : f.open(QIODevice::ReadOnly)                                   ? f.readAll()
+                                                                            : QByteArray("unreadable");
     }
     return files;
 }
@@ -278,6 +279,93 @@ TEST_F(SettingsTool, AWriteThatCannotBeDoneIsToldAndNothingOfTheCommandIsWritten
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.err.contains("vemo-settings: " + c.error)) << r.err.toStdString();
         EXPECT_TRUE(filesUnder(home.path()) == before) << "nothing of the command is written";
+    }
+}
+
+// A disk that is full or mounted read-only, under the settings folder or the temporary
+// folder of the private copy: the command ends with status 1, naming the file, the disk
+// by the folder it is mounted on, the system's reason and the mend that fits it, and
+// every file is as it was. The disk is a small tmpfs in a mount namespace of the tool's
+// own, which only root can make.
+TEST_F(SettingsTool, AFullOrReadOnlyDiskIsToldWithItsMendAndNothingOfTheCommandIsWritten)
+{
+    const QString folder = configHome() + "/Vemo";
+    const QString temporary = home.filePath("tmp");
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    // Mounted where the tool cannot see it, so the tool runs in the namespace too: the
+    // settings as the command finds them are copied onto the disk, and what the command
+    // left is copied out.
+    const QString onADisk = QStringLiteral(R"(
+        cp -a "$XDG_CONFIG_HOME/." "$VEMO_FOUND/" || exit 78
+        mount -t tmpfs -o size=64k vemo-test "$VEMO_DISK" || exit 77
+        cp -a "$VEMO_FOUND/." "$XDG_CONFIG_HOME/" || exit 78
+        if [ -n "$VEMO_READ_ONLY" ]; then mount -o remount,ro "$VEMO_DISK"
+        else head -c 1048576 /dev/zero >"$VEMO_DISK/fill" 2>/dev/null; fi
+        "$@"; status=$?
+        rm -f "$VEMO_DISK/fill" 2>/dev/null
+        cp -a "$XDG_CONFIG_HOME/." "$VEMO_LEFT/" || exit 78
+        exit $status)");
+    QProcess probe;
+    probe.start("unshare", {"-m", "sh", "-c", "mount -t tmpfs -o size=64k vemo-test \"$1\"", "probe", temporary});
+    if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted in a mount namespace here (root is needed): "
+                     << (probe.errorString() + " " + probe.readAllStandardError()).toStdString();
+
+    const QString full = " is full (No space left on device). Nothing was written. Make room on it (df -h ";
+    const struct Case
+    {
+        const char *name;
+        QString disk;
+        bool readOnly;
+        QStringList arguments;
+        QByteArray input;
+        QString error;
+    } cases[] = {
+        {"the database password, the settings folder's disk full", configHome(), false, {"--db-password"}, "second\n",
+         "the database password file " + folder + "/db-password cannot be written: the disk mounted on " + configHome()
+             + full + folder + " shows it), then run the command again."},
+        {"the settings with both passwords, the settings folder's disk full", configHome(), false,
+         {"--set", "ShopTitle=SECOND SHOP", "--full-password", "--restricted-password"}, "open sesame\nstaff1\n",
+         "the settings file " + ini() + " cannot be written: the disk mounted on " + configHome() + full + folder
+             + " shows it), then run the command again."},
+        {"the settings folder's disk read-only", configHome(), true, {"--set", "ShopTitle=SECOND SHOP", "--db-password"},
+         "second\n",
+         "the settings file " + ini() + " cannot be written: the disk mounted on " + configHome()
+             + " is mounted read-only (Read-only file system). Nothing was written. Mount it for writing (sudo mount -o "
+               "remount,rw "
+             + configHome() + ";"},
+        {"the temporary folder's disk full", temporary, false, {"--set", "ShopTitle=SECOND SHOP"}, {},
+         "the settings file " + ini() + " cannot be written: its private copy cannot be made in the temporary folder "
+             + temporary + ": the disk mounted on " + temporary + full + temporary
+             + " shows it), or set TMPDIR to a folder on another disk, then run the command again."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString found = home.filePath("found"), left = home.filePath("left");
+        const auto putBack = qScopeGuard([&] {
+            runAs.clear();
+            environment.clear();
+            for (const QString &f : {configHome(), found, left})
+                QDir(f).removeRecursively();
+        });
+        ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP", "--owner", "owner", "--full-password", "--db-password"},
+                      "first\nfirst\n")
+                      .exitCode,
+                  0);
+        ASSERT_TRUE(QDir().mkpath(found) && QDir().mkpath(left));
+        runAs = QStringList{"unshare", "-m", "sh", "-c", onADisk, "on-a-disk"};
+        environment = {{"VEMO_DISK", c.disk}, {"VEMO_FOUND", found}, {"VEMO_LEFT", left}, {"TMPDIR", temporary}};
+        if (c.readOnly)
+            environment["VEMO_READ_ONLY"] = "1";
+
+        const Result r = run(c.arguments, c.input);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains("vemo-settings: " + c.error)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("chmod")) << r.err.toStdString();
+        const QMap<QString, QByteArray> before = filesUnder(found);
+        ASSERT_TRUE(before.contains("Vemo/db-password") && before.contains("Vemo/backoffice.ini"));
+        EXPECT_TRUE(filesUnder(left) == before) << "nothing of the command is written";
+        EXPECT_EQ(before["Vemo/db-password"], "first");
     }
 }
 
