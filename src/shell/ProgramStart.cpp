@@ -1,5 +1,7 @@
 #include "shell/ProgramStart.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +23,31 @@ QString fileInPlaceOf(const QString &folder)
         if (info.exists())
             return info.isDir() ? QString() : QDir::toNativeSeparators(info.absoluteFilePath());
     return QString();
+}
+
+// The mend for lines of the settings file that could not be read: the lines corrected,
+// or what they named set again, and nothing for the settings that were read.
+QString linesMend(bool noOwner, const QString &ownerCommand)
+{
+    const QStringList lost = Settings::loadFaultKeys();
+    const QStringList credentials{QStringLiteral("OwnerUserName"), QStringLiteral("FullAccessPasswordHash"),
+                                  QStringLiteral("RestrictedPasswordHash")};
+    const bool credentialLost = std::any_of(lost.begin(), lost.end(),
+                                            [&](const QString &key) { return credentials.contains(key); });
+    QStringList setAgain;
+    if (credentialLost)
+        setAgain << ownerCommand;
+    for (const QString &key : lost)
+        if (!credentials.contains(key))
+            setAgain << QStringLiteral("vemo-settings --set %1=...").arg(key);
+    const QString those = Settings::loadFault().contains(QLatin1String(" are not settings"))
+        ? QStringLiteral("those lines") : QStringLiteral("that line");
+    QString mend = QStringLiteral("To mend it, correct or remove %1 in a text editor").arg(those);
+    mend += setAgain.isEmpty() ? QStringLiteral(".")
+                               : QStringLiteral(", or set again what %1 held:\n%2").arg(those, setAgain.join('\n'));
+    if (noOwner && !credentialLost)
+        mend += QStringLiteral("\nTo set the owner and the two passwords:\n%1").arg(ownerCommand);
+    return mend;
 }
 
 // The owner would otherwise meet a sign-in that refuses every name without a word: a
@@ -63,10 +90,12 @@ void tellSettingsBeforeSignIn(const QString &settingsFile)
     const QString command = QStringLiteral("vemo-settings --owner NAME --full-password --restricted-password");
     if (fault.isEmpty())
         prompt += QStringLiteral("To set the owner and the two passwords:\n%1").arg(command);
-    else
+    else if (fault.startsWith(QLatin1String("it cannot be read")))
         prompt += QStringLiteral("To mend it, set the owner and the two passwords again:\n%1\n"
                                  "and any other setting you had changed (vemo-settings --help lists them).")
                       .arg(command);
+    else
+        prompt += linesMend(noOwner, command);
     prompt += Settings::toolWhere();
     prompt += QStringLiteral("\n\nThe sign-in takes the settings again at each key or click.");
     MsgBox(prompt, vbExclamation, Module2::ShopTitle);

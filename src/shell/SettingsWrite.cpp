@@ -119,33 +119,47 @@ Before before(const QString &path)
     return {path, existed, existed ? contentOf(path) : std::nullopt};
 }
 
-// The settings of `bytes`, as the program reads them, with `values` set: the text of the
-// whole file QSettings writes; empty, with the private copy that could not be made in
-// `error`, when it cannot be made.
-QByteArray withValues(const QByteArray &bytes, const QList<std::pair<QString, QString>> &values, QString *error)
+// The text of the settings file `bytes` with `values` set: each on the line of its key
+// in the file's first section, or on a line added there, written so that it reads as it
+// stands. Every other line stays as the owner typed it, comments and settings the
+// program does not know included, and the last one ends with its newline.
+QByteArray withValues(const QByteArray &bytes, const QList<std::pair<QString, QString>> &values)
 {
-    // Through a private copy that holds what the program takes of the file: a value cut
-    // short, or typed with commas, is not written back otherwise than it reads.
-    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/vemo-settings-XXXXXX.ini"));
-    const QByteArray text = readableText(bytes);
-    if (!copy.open() || copy.write(text) != text.size() || !copy.flush()) {
-        *error = QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(copy.fileTemplate()), copy.errorString());
-        return {};
-    }
-    {
-        QSettings s(copy.fileName(), QSettings::IniFormat);
-        for (const auto &[key, value] : values)
-            s.setValue(key, value);
-        s.sync();
-        if (s.status() == QSettings::AccessError) {
-            *error = QDir::toNativeSeparators(copy.fileName());
-            return {};
+    QList<QByteArray> lines = linesOf(bytes);
+    const bool crlf = !lines.isEmpty() && lines.first().endsWith('\r');
+    if (crlf && !lines.last().endsWith('\r')) // the last line, typed without its line end
+        lines.last() += '\r';
+    for (const auto &[key, value] : values) {
+        const QByteArray name = key.toUtf8();
+        // The keys before any section are those of [General], where QSettings puts them.
+        bool general = true;
+        qsizetype own = -1;   // the last line of the key there (also one not read that names it)
+        qsizetype after = -1; // where a new line goes: after the last setting there
+        qsizetype firstSection = -1;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const Line line = lineOf(lines[i]);
+            if (line.kind == Line::Section) {
+                general = line.section == "General";
+                if (firstSection < 0)
+                    firstSection = i;
+                if (general && after < 0)
+                    after = i + 1;
+            } else if (general && (line.kind == Line::Setting || line.kind == Line::NotRead)) {
+                after = i + 1;
+                if (line.key == name)
+                    own = i;
+            }
+        }
+        if (own >= 0) {
+            const Line line = lineOf(lines[own]);
+            const QByteArray head = line.kind == Line::Setting ? line.head : name + '=';
+            lines[own] = head + valueText(value) + (line.cr ? "\r" : "");
+        } else {
+            lines.insert(after >= 0 ? after : firstSection >= 0 ? firstSection : lines.size(),
+                         name + '=' + valueText(value) + (crlf ? "\r" : ""));
         }
     }
-    const std::optional<QByteArray> result = contentOf(copy.fileName());
-    if (!result)
-        *error = QDir::toNativeSeparators(copy.fileName());
-    return result.value_or(QByteArray());
+    return lines.join('\n') + '\n';
 }
 
 // Writes the values into the settings file, whole; why it does not hold them afterwards,
@@ -153,10 +167,7 @@ QByteArray withValues(const QByteArray &bytes, const QList<std::pair<QString, QS
 QString writeValues(const QList<std::pair<QString, QString>> &values)
 {
     const QString file = filePath();
-    QString why;
-    const QByteArray text = withValues(contentOf(file).value_or(QByteArray()), values, &why);
-    if (!why.isEmpty())
-        return QStringLiteral("no private copy can be made at %1").arg(why);
+    const QByteArray text = withValues(contentOf(file).value_or(QByteArray()), values);
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly))
         return f.errorString();
@@ -243,14 +254,11 @@ void setValue(const QString &key, const QString &value)
 bool loadAsWritten(const Changes &changes, QString *error)
 {
     // A private copy of the file with the changes in it, read as the program reads the file.
-    QString why;
-    const QByteArray text = withValues(contentOf(filePath()).value_or(QByteArray()), changes.values, &why);
+    const QByteArray text = withValues(contentOf(filePath()).value_or(QByteArray()), changes.values);
     QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/vemo-settings-XXXXXX.ini"));
-    if (!why.isEmpty() || !copy.open() || copy.write(text) != text.size() || !copy.flush()) {
+    if (!copy.open() || copy.write(text) != text.size() || !copy.flush()) {
         if (error)
-            *error = why.isEmpty() ? QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(copy.fileTemplate()),
-                                                                  copy.errorString())
-                                   : why;
+            *error = QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(copy.fileTemplate()), copy.errorString());
         return false;
     }
     loadFrom(copy.fileName());

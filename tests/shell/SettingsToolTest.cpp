@@ -669,53 +669,105 @@ TEST_F(SettingsTool, TheOwnerSetWhileTheSignInShowsSignsIn)
     EXPECT_TRUE(ends.codes.isEmpty());
 }
 
-// A value typed into the file by hand reads as it stands, commas and all, at the start
-// and when the file changes while the program runs; a ";" outside quotes still begins a
-// comment. A value the tool wrote reads as before.
-TEST_F(SettingsTool, AValueTypedByHandWithCommasReadsAsItStands)
+// The value the program holds of a setting that take() reads.
+QString inHand(const QString &key)
+{
+    static const QStringList keys{"ShopTitle",  "ReportTitle",       "ShopAddress",   "ShopPhone",
+                                  "ShopAddress2", "ShopPhone2",      "ShopPlaceOfSupply", "InstallFolder",
+                                  "AppFolder",  "ConnectionString",  "DbServer",      "DbName",
+                                  "DbUser",     "OwnerUserName",     "FullAccessPasswordHash",
+                                  "RestrictedPasswordHash"};
+    return settingsInHand().value(keys.indexOf(key));
+}
+
+// A value reads as it stands (commas, semicolons, backslashes, quotes, other scripts),
+// whether typed into the file by hand, set by the tool or written by QSettings as the tool
+// wrote it before; a write of another setting keeps every other line as it was, comments,
+// unknown keys and a last line without its newline included.
+TEST_F(SettingsTool, AValueReadsAsItStandsTypedByHandOrSetByTheToolAndAWriteKeepsEveryOtherLine)
 {
     const SavedSettings saved;
-    ASSERT_EQ(run({"--set", "ShopAddress2=MAIN ROAD, KOCHI"}).exitCode, 0);
-    const QByteArray byTool = iniText().toUtf8();
-    ASSERT_TRUE(byTool.contains("ShopAddress2=\"MAIN ROAD, KOCHI\"\n")) << byTool.toStdString();
-    const QByteArray byHand = "ShopAddress=MAIN ROAD, THRISSUR - 680001\n"
-                              "ShopPhone = PH: 0484 2345678,9847012345\n"
-                              "ReportTitle=SRI \"DURGA\", STORES ; the sign over the door\n"
-                              "DbServer=SHOP\\SQLEXPRESS,1433\r\n";
-    const auto expect = [] {
-        EXPECT_EQ(Module2::ShopAddress, "MAIN ROAD, THRISSUR - 680001");
-        EXPECT_EQ(Module2::ShopPhone, "PH: 0484 2345678,9847012345");
-        EXPECT_EQ(Module2::ReportTitle, "SRI \"DURGA\", STORES");
-        EXPECT_EQ(Module2::DbServer, "SHOP\\SQLEXPRESS,1433");
-        EXPECT_EQ(Module2::ShopAddress2, "MAIN ROAD, KOCHI");
+    const struct Case
+    {
+        const char *key;
+        QString value;
+    } cases[] = {
+        {"DbServer", "SHOP\\SQLEXPRESS"},
+        {"ConnectionString", "Driver={ODBC Driver 18 for SQL Server};Server=SHOP\\SQLEXPRESS;Database=VemoData"},
+        {"DbName", "\\\\server\\x"},
+        {"DbUser", "C:\\new\\folder\\"},
+        {"ShopAddress", "MAIN ROAD, THRISSUR - 680001"},
+        {"ShopPhone", "PH: 0484 2345678,9847012345"},
+        {"ReportTitle", "SRI \"DURGA\", STORES ; 50% OFF"},
+        {"ShopTitle", "\"DURGA\" STORES"},
+        {"ShopAddress2", "@HOME, \\\\x41"},
+        {"ShopPhone2", QString::fromUtf8("\u0D35\u0D47\u0D2E\u0D4B \u0D38\u0D42\u0D2A\u0D4D\u0D2A\u0D7C")},
     };
-    {
-        SCOPED_TRACE("at the start");
-        writeIni(byTool + byHand);
-        Settings::loadFrom(ini());
-        EXPECT_EQ(Settings::loadFault(), "");
-        expect();
+    QDir().mkpath(QFileInfo(ini()).absolutePath());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value.toStdString());
+        const QByteArray line = QByteArray(c.key) + "=" + c.value.toUtf8();
+        {
+            SCOPED_TRACE("typed by hand, then another setting set by the tool");
+            // As an editor leaves it: a comment, a key of another program, no last newline.
+            const QByteArray byHand = "; the shop's own notes\r\n[General]\r\nBackupDrive=E:\\\r\n" + line
+                + "\r\nShopPlaceOfSupply=32-Kerala";
+            writeIni(byHand);
+            Settings::loadFrom(ini());
+            EXPECT_EQ(Settings::loadFault(), "");
+            EXPECT_EQ(inHand(c.key), c.value);
+            EXPECT_EQ(Module2::ShopPlaceOfSupply, "32-Kerala");
+            ASSERT_EQ(run({"--set", "InstallFolder=/srv/shop"}).exitCode, 0);
+            EXPECT_EQ(iniText(), QString::fromUtf8(byHand + "\r\nInstallFolder=/srv/shop\r\n"));
+            Settings::loadFrom(ini());
+            EXPECT_EQ(inHand(c.key), c.value);
+        }
+        {
+            SCOPED_TRACE("set by the tool, over a line typed by hand");
+            writeIni("[General]\nBackupDrive=E:\\\n" + QByteArray(c.key) + "=OLD\n; last line\n");
+            ASSERT_EQ(run({"--set", QString(c.key) + "=" + c.value}).exitCode, 0);
+            Settings::loadFrom(ini());
+            EXPECT_EQ(inHand(c.key), c.value) << iniText().toStdString();
+            EXPECT_EQ(iniText().count(QString(c.key) + "="), 1) << iniText().toStdString();
+            EXPECT_TRUE(iniText().startsWith("[General]\nBackupDrive=E:\\\n")) << iniText().toStdString();
+            EXPECT_TRUE(iniText().endsWith("\n; last line\n")) << iniText().toStdString();
+        }
+        {
+            SCOPED_TRACE("written by QSettings, as the tool wrote it before");
+            QFile::remove(ini());
+            QSettings(ini(), QSettings::IniFormat).setValue(c.key, c.value);
+            Settings::loadFrom(ini());
+            EXPECT_EQ(inHand(c.key), c.value) << iniText().toStdString();
+        }
     }
-    {
-        SCOPED_TRACE("while the program runs");
-        writeIni(byTool);
-        Settings::loadFrom(ini());
-        writeIni(byTool + byHand);
-        ASSERT_TRUE(Settings::refresh());
-        expect();
-    }
-    {
-        // The tool writes another setting into the file, its last line cut short: what
-        // was typed reads as before, and the cut value is not made whole.
-        SCOPED_TRACE("after the tool wrote the file again");
-        writeIni(byTool + byHand + "InstallFolder=/tmp/h");
-        ASSERT_EQ(run({"--set", "ShopTitle=ANNAPOORNA STORES"}).exitCode, 0);
-        Settings::loadFrom(ini());
-        EXPECT_EQ(Settings::loadFault(), "");
-        expect();
-        EXPECT_EQ(Module2::ShopTitle, "ANNAPOORNA STORES");
-        EXPECT_FALSE(iniText().contains("/tmp/h")) << iniText().toStdString();
-    }
+    // A value that needs no quotes is written as the owner would type it.
+    ASSERT_EQ(run({"--set", "DbServer=SHOP\\SQLEXPRESS", "--set", "ShopAddress=MAIN ROAD, KOCHI"}).exitCode, 0);
+    EXPECT_TRUE(iniText().contains("\nDbServer=SHOP\\SQLEXPRESS\n")) << iniText().toStdString();
+    EXPECT_TRUE(iniText().contains("\nShopAddress=MAIN ROAD, KOCHI\n")) << iniText().toStdString();
+}
+
+// The demo's settings saved by an editor without the newline of their last line: the
+// line is read, the tool's next write keeps it whole, and the running program takes that
+// write.
+TEST_F(SettingsTool, ALastLineWithoutItsNewlineIsReadAndKeptWhole)
+{
+    const SavedSettings saved;
+    ASSERT_EQ(run({"--owner", "rajan", "--full-password", "--restricted-password"}, "open sesame\nstaff1\n").exitCode,
+              0);
+    const QByteArray unended = iniText().toUtf8().chopped(1);
+    ASSERT_TRUE(unended.mid(unended.lastIndexOf('\n')).startsWith("\nRestrictedPasswordHash="))
+        << unended.toStdString();
+    writeIni(unended);
+    Settings::loadFrom(ini());
+    EXPECT_EQ(Settings::loadFault(), "");
+    EXPECT_TRUE(PasswordHash::verify("STAFF1", Module2::RestrictedPasswordHash));
+
+    ASSERT_EQ(run({"--set", "ShopPlaceOfSupply=32-Kerala"}).exitCode, 0);
+    EXPECT_TRUE(iniText().toUtf8().startsWith(unended + "\n")) << iniText().toStdString();
+    ASSERT_TRUE(Settings::refresh()) << "the program takes the tool's file";
+    EXPECT_EQ(Module2::ShopPlaceOfSupply, "32-Kerala");
+    EXPECT_TRUE(PasswordHash::verify("STAFF1", Module2::RestrictedPasswordHash));
+    EXPECT_TRUE(PasswordHash::verify("OPEN SESAME", Module2::FullAccessPasswordHash));
 }
 
 // A use (a click, a key, a shortcut) reads the settings file once, however many objects
