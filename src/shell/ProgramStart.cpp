@@ -40,11 +40,12 @@ QString linesMend(bool noOwner, const QString &ownerCommand)
     for (const QString &key : lost)
         if (!credentials.contains(key))
             setAgain << QStringLiteral("vemo-settings --set %1=...").arg(key);
-    const QString those = Settings::loadFault().contains(QLatin1String(" are not settings"))
-        ? QStringLiteral("those lines") : QStringLiteral("that line");
-    QString mend = QStringLiteral("To mend it, correct or remove %1 in a text editor").arg(those);
+    const bool several = Settings::loadFault().contains(QLatin1String(" are not settings"));
+    QString mend = QStringLiteral("To mend it, correct or remove %1 in a text editor")
+                       .arg(several ? QStringLiteral("those lines") : QStringLiteral("that line"));
     mend += setAgain.isEmpty() ? QStringLiteral(".")
-                               : QStringLiteral(", or set again what %1 held:\n%2").arg(those, setAgain.join('\n'));
+                               : QStringLiteral(", or set again what %1 held:\n%2")
+                                     .arg(several ? QStringLiteral("they") : QStringLiteral("it"), setAgain.join('\n'));
     if (noOwner && !credentialLost)
         mend += QStringLiteral("\nTo set the owner and the two passwords:\n%1").arg(ownerCommand);
     return mend;
@@ -62,10 +63,12 @@ void tellSettingsBeforeSignIn(const QString &settingsFile)
         return;
     const QString file = QDir::toNativeSeparators(settingsFile);
     QString prompt;
+    const QStringList lost = Settings::loadFaultKeys();
     if (!fault.isEmpty())
         prompt = QStringLiteral("The settings file %1 cannot be read whole: %2.\n"
-                                "The built-in settings stand in for what it lacks%3\n\n")
+                                "The built-in settings stand in for %3%4\n\n")
                      .arg(file, fault,
+                          lost.isEmpty() ? QStringLiteral("what it lacks") : lost.join(QStringLiteral(", ")),
                           noOwner ? QStringLiteral(", so no owner's user name is set and the sign-in accepts no one.")
                                   : QStringLiteral("."));
     else if (!QFileInfo::exists(settingsFile))

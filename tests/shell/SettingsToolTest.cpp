@@ -98,11 +98,17 @@ protected:
 struct SavedSettings
 {
     QString title = Module2::ShopTitle, report = Module2::ReportTitle, address = Module2::ShopAddress,
-            place = Module2::ShopPlaceOfSupply, install = Module2::InstallFolder, app = Module2::AppFolder;
+            place = Module2::ShopPlaceOfSupply, install = Module2::InstallFolder, app = Module2::AppFolder,
+            phone = Module2::ShopPhone, address2 = Module2::ShopAddress2, phone2 = Module2::ShopPhone2,
+            connection = Module2::ConnectionString, server = Module2::DbServer, name = Module2::DbName,
+            user = Module2::DbUser;
     ~SavedSettings()
     {
         Module2::ShopTitle = title, Module2::ReportTitle = report, Module2::ShopAddress = address;
         Module2::ShopPlaceOfSupply = place, Module2::InstallFolder = install, Module2::AppFolder = app;
+        Module2::ShopPhone = phone, Module2::ShopAddress2 = address2, Module2::ShopPhone2 = phone2;
+        Module2::ConnectionString = connection, Module2::DbServer = server, Module2::DbName = name;
+        Module2::DbUser = user;
     }
 };
 
@@ -122,6 +128,17 @@ QStringList settingsInHand()
             ShopPhone2,    ShopPlaceOfSupply, InstallFolder,  AppFolder,          ConnectionString,
             DbServer,      DbName,          DbUser,           OwnerUserName,      FullAccessPasswordHash,
             RestrictedPasswordHash};
+}
+
+// The value the program holds of a setting that the settings file gives it.
+QString inHand(const QString &key)
+{
+    static const QStringList keys{"ShopTitle",  "ReportTitle",       "ShopAddress",   "ShopPhone",
+                                  "ShopAddress2", "ShopPhone2",      "ShopPlaceOfSupply", "InstallFolder",
+                                  "AppFolder",  "ConnectionString",  "DbServer",      "DbName",
+                                  "DbUser",     "OwnerUserName",     "FullAccessPasswordHash",
+                                  "RestrictedPasswordHash"};
+    return settingsInHand().value(keys.indexOf(key));
 }
 
 // Counts the openings of a file (inotify): each opening is a reading of it.
@@ -309,6 +326,7 @@ TEST_F(SettingsTool, HelpNamesTheKeysThatHeadThePrintedReports)
 // the room's worth of the widest letter, are taken.
 TEST_F(SettingsTool, AReportTitleOrAddressWiderThanEveryHeaderPrintsIsRefused)
 {
+    const SavedSettings saved;
     ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP"}).exitCode, 0);
     const QString title = QStringLiteral("15-point bold DejaVu Sans"), address = QStringLiteral("10-point DejaVu Sans");
     const struct {
@@ -342,7 +360,8 @@ TEST_F(SettingsTool, AReportTitleOrAddressWiderThanEveryHeaderPrintsIsRefused)
             EXPECT_EQ(iniText(), before);
         } else {
             EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-            EXPECT_EQ(QSettings(ini(), QSettings::IniFormat).value(c.key).toString(), c.value);
+            Settings::loadFrom(ini());
+            EXPECT_EQ(inHand(c.key), c.value);
             EXPECT_TRUE(iniText().contains("ShopTitle=SECOND SHOP"));
             ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP"}).exitCode, 0);
         }
@@ -458,10 +477,10 @@ TEST_F(SettingsTool, ValuesSetWhileTheProgramRunsHoldFromTheirNextUse)
     shell::closeWindow("frmBtoB");
 }
 
-// The settings file emptied, cut by a writer part-way or made unreadable while the
-// program runs: the presses that follow keep every value in hand, and the first press
-// after the file is whole again takes it.
-TEST_F(SettingsTool, AnEmptyCutOrUnreadableFileLeavesEveryValueAsItWas)
+// The settings file made unreadable while the program runs: the presses that follow keep
+// every value in hand. One emptied or cut by another writer is read as it stands, as the
+// start reads it. The first press after the file is whole again takes it.
+TEST_F(SettingsTool, AnUnreadableFileLeavesEveryValueAsItWasAndACutOneIsReadAsItStands)
 {
     const SavedSettings saved;
     TestDatabase shop;
@@ -471,7 +490,7 @@ TEST_F(SettingsTool, AnEmptyCutOrUnreadableFileLeavesEveryValueAsItWas)
                   .exitCode,
               0);
     const QByteArray whole = iniText().toUtf8();
-    ASSERT_TRUE(whole.contains("ShopAddress=\"MAIN ROAD, THRISSUR - 680001\"\n")) << whole.toStdString();
+    ASSERT_TRUE(whole.contains("ShopAddress=MAIN ROAD, THRISSUR - 680001\n")) << whole.toStdString();
     Settings::loadFrom(ini()); // the program starts
     ScriptedBoxes boxes;
     shell::MDIReport main;
@@ -485,38 +504,46 @@ TEST_F(SettingsTool, AnEmptyCutOrUnreadableFileLeavesEveryValueAsItWas)
     {
         const char *name;
         std::function<void()> spoil;
+        bool kept; // the values in hand stay; otherwise the file is read as the start reads it
     } cases[] = {
-        {"empty", [&] { writeIni({}); }},
-        {"cut inside a value", [&] { writeIni(whole.left(whole.indexOf("THRISSUR"))); }},
-        {"cut inside a key", [&] { writeIni(whole.left(address + 8)); }},
-        {"cut after a key", [&] { writeIni(whole.left(address + 12)); }},
-        {"cut before the last newline", [&] { writeIni(whole.chopped(1)); }},
-        {"cut at the end of a line", [&] { writeIni(whole.left(address)); }},
-        {"whole, then a section left open", [&] { writeIni(whole + "[Shop\n"); }},
+        {"empty", [&] { writeIni({}); }, false},
+        {"cut inside a value", [&] { writeIni(whole.left(whole.indexOf("THRISSUR"))); }, false},
+        {"cut inside a key", [&] { writeIni(whole.left(address + 8)); }, false},
+        {"cut after a key", [&] { writeIni(whole.left(address + 12)); }, false},
+        {"cut before the last newline", [&] { writeIni(whole.chopped(1)); }, false},
+        {"cut at the end of a line", [&] { writeIni(whole.left(address)); }, false},
+        {"whole, then a section left open", [&] { writeIni(whole + "[Shop\n"); }, false},
         {"a folder in its place",
          [&] {
              QFile::remove(ini());
              QDir().mkdir(ini());
-         }},
+         },
+         true},
         {"readable by nobody (as root, read anyway)",
          [&] {
              writeIni(whole);
              QFile::setPermissions(ini(), {});
-         }},
+         },
+         true},
     };
     int round = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QStringList inHand = settingsInHand();
-        const QString caption = main.windowTitle();
         if (std::string(c.name).find("root") != std::string::npos && geteuid() == 0)
             continue; // root reads every file; the folder stands for an unreadable file there
         c.spoil();
         press();
-        press(); // and again: the bad file is still not taken
-        EXPECT_EQ(settingsInHand(), inHand);
-        EXPECT_EQ(main.windowTitle(), caption);
+        press(); // and again: the same reading
+        const QStringList taken = settingsInHand();
+        EXPECT_EQ(main.windowTitle(), Module2::ShopTitle + "  - ");
         EXPECT_EQ(boxes.records().size(), boxesAtStart);
+        if (c.kept) {
+            EXPECT_EQ(taken, inHand);
+        } else {
+            Settings::loadFrom(ini());
+            EXPECT_EQ(taken, settingsInHand()) << "read as the start reads it";
+        }
 
         // Whole again, with a new title: the next press takes it.
         QDir().rmdir(ini());
@@ -533,8 +560,9 @@ TEST_F(SettingsTool, AnEmptyCutOrUnreadableFileLeavesEveryValueAsItWas)
 
 // The program starts on settings that hold no owner's user name, or on a file it cannot
 // read whole: before the sign-in shows, the owner is told which file, why, and the
-// command that mends it, and is offered no mend that leads back there. A whole file that
-// names the owner starts without a word.
+// command that mends it (for lines it could not read, only the mend of the settings they
+// name), and is offered no mend that leads back there. A whole file that names the owner
+// starts without a word, its last line ended or not.
 TEST_F(SettingsTool, AtTheStartAFileNotReadWholeOrWithoutOwnerIsNamedWithItsMendBeforeTheSignIn)
 {
     const SavedSettings saved;
@@ -551,9 +579,11 @@ TEST_F(SettingsTool, AtTheStartAFileNotReadWholeOrWithoutOwnerIsNamedWithItsMend
     {
         const char *name;
         std::function<void()> spoil;
-        const char *why; // nullptr: no box
-        bool ownerLost;  // no owner's user name is set
-        QString hint;    // a further line of the box, where there is one
+        const char *why;   // nullptr: no box
+        bool ownerLost;    // no owner's user name is set
+        QString hint;      // a further line of the box, where there is one
+        bool ownerCommand = true; // the box gives the command that sets the owner and passwords
+        QString installFolder = Settings::defaultInstallFolder();
     } cases[] = {
         {"missing", [&] { QFile::remove(ini()); }, "does not exist", true, {}},
         {"whole", [&] { writeIni(whole); }, nullptr, false, {}},
@@ -563,13 +593,23 @@ TEST_F(SettingsTool, AtTheStartAFileNotReadWholeOrWithoutOwnerIsNamedWithItsMend
              ASSERT_EQ(run({"--set", "ShopTitle=ANNAPOORNA STORES"}).exitCode, 0);
          },
          "sets no owner's user name", true, {}},
-        {"empty", [&] { writeIni({}); }, "it is empty", true, {}},
-        {"garbage", [&] { writeIni(garbage); }, "not a settings file", true, {}},
-        {"cut before the last newline", [&] { writeIni(whole.chopped(1)); }, "last line is not ended", false, {}},
-        {"cut in its last line, a folder's", [&] { writeIni(whole + "InstallFolder=/tmp/h"); },
-         "last line is not ended", false, {}},
-        {"cut in its last line, the owner's", [&] { writeIni(withoutOwner + "OwnerUserName=RA"); },
-         "last line is not ended", true, {}},
+        {"empty", [&] { writeIni({}); }, "sets no owner's user name", true, {}},
+        {"garbage", [&] { writeIni(garbage); },
+         "line 1, line 2 and line 3 are not settings of the form KEY=VALUE in UTF-8 text", true,
+         "To mend it, correct or remove those lines in a text editor.\nTo set the owner"},
+        {"its last line without its newline", [&] { writeIni(whole.chopped(1)); }, nullptr, false, {}},
+        {"its last line without its newline, a folder's", [&] { writeIni(whole + "InstallFolder=/tmp/h"); },
+         nullptr, false, {}, false, "/tmp/h"},
+        {"a line not of the form KEY=VALUE, a folder's", [&] { writeIni(whole + "InstallFolder /tmp/h\n"); },
+         "line 3 (InstallFolder) is not a setting of the form KEY=VALUE in UTF-8 text.\nThe built-in settings stand "
+         "in for InstallFolder.", false,
+         "or set again what it held:\nvemo-settings --set InstallFolder=...", false},
+        {"a line not of the form KEY=VALUE, the owner's", [&] { writeIni(withoutOwner + "OwnerUserName RAJAN\n"); },
+         "(OwnerUserName) is not a setting", true,
+         "or set again what it held:\nvemo-settings --owner NAME", true},
+        {"a value not of UTF-8 text, the address's", [&] { writeIni(whole + "ShopAddress=CH\xC2TEAU ROAD\n"); },
+         "line 3 (ShopAddress) is not a setting of the form KEY=VALUE in UTF-8 text", false,
+         "\nvemo-settings --set ShopAddress=...", false},
         {"a folder in its place",
          [&] {
              QFile::remove(ini());
@@ -610,7 +650,8 @@ TEST_F(SettingsTool, AtTheStartAFileNotReadWholeOrWithoutOwnerIsNamedWithItsMend
             EXPECT_FALSE(signInShown) << "told before the sign-in";
             EXPECT_TRUE(r.prompt.contains(QDir::toNativeSeparators(ini()))) << r.prompt.toStdString();
             EXPECT_TRUE(r.prompt.contains(c.why)) << r.prompt.toStdString();
-            EXPECT_TRUE(r.prompt.contains("\nvemo-settings --owner NAME --full-password --restricted-password"))
+            EXPECT_EQ(r.prompt.contains("\nvemo-settings --owner NAME --full-password --restricted-password"),
+                      c.ownerCommand)
                 << r.prompt.toStdString();
             EXPECT_EQ(r.prompt.contains("no owner's user name"), c.ownerLost) << r.prompt.toStdString();
             EXPECT_TRUE(r.prompt.contains(c.hint)) << r.prompt.toStdString();
@@ -618,8 +659,7 @@ TEST_F(SettingsTool, AtTheStartAFileNotReadWholeOrWithoutOwnerIsNamedWithItsMend
             EXPECT_EQ(r.icon(), vbExclamation);
             EXPECT_EQ(r.title, Module2::ShopTitle);
         }
-        // What a cut last line names is not taken: the built-in setting stands in.
-        EXPECT_EQ(Module2::InstallFolder, Settings::defaultInstallFolder());
+        EXPECT_EQ(Module2::InstallFolder, c.installFolder);
         signIn.reset();
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (QFileInfo(folder).isFile())
@@ -628,8 +668,9 @@ TEST_F(SettingsTool, AtTheStartAFileNotReadWholeOrWithoutOwnerIsNamedWithItsMend
         QDir().mkpath(folder);
     }
 
-    // The mend the box gives, on the garbage file: the next start signs the owner in.
-    writeIni(garbage);
+    // The mend the box gives, on the owner's line not of the form KEY=VALUE: the tool sets
+    // that line, and the next start signs the owner in.
+    writeIni(withoutOwner + "OwnerUserName RAJAN\n");
     const Result mend = run({"--owner", "rajan", "--full-password", "--restricted-password"}, "open sesame\nstaff1\n");
     ASSERT_EQ(mend.exitCode, 0) << mend.err.toStdString();
     ScriptedBoxes boxes;
@@ -667,17 +708,6 @@ TEST_F(SettingsTool, TheOwnerSetWhileTheSignInShowsSignsIn)
     signIn->mainWindow()->close();
     flushDeletions();
     EXPECT_TRUE(ends.codes.isEmpty());
-}
-
-// The value the program holds of a setting that take() reads.
-QString inHand(const QString &key)
-{
-    static const QStringList keys{"ShopTitle",  "ReportTitle",       "ShopAddress",   "ShopPhone",
-                                  "ShopAddress2", "ShopPhone2",      "ShopPlaceOfSupply", "InstallFolder",
-                                  "AppFolder",  "ConnectionString",  "DbServer",      "DbName",
-                                  "DbUser",     "OwnerUserName",     "FullAccessPasswordHash",
-                                  "RestrictedPasswordHash"};
-    return settingsInHand().value(keys.indexOf(key));
 }
 
 // A value reads as it stands (commas, semicolons, backslashes, quotes, other scripts),
