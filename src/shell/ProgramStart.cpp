@@ -1,5 +1,7 @@
 #include "shell/ProgramStart.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +25,32 @@ QString fileInPlaceOf(const QString &folder)
     return QString();
 }
 
+// The mend for lines of the settings file that could not be read: the lines corrected,
+// or what they named set again, and nothing for the settings that were read.
+QString linesMend(bool noOwner, const QString &ownerCommand)
+{
+    const QStringList lost = Settings::loadFaultKeys();
+    const QStringList credentials{QStringLiteral("OwnerUserName"), QStringLiteral("FullAccessPasswordHash"),
+                                  QStringLiteral("RestrictedPasswordHash")};
+    const bool credentialLost = std::any_of(lost.begin(), lost.end(),
+                                            [&](const QString &key) { return credentials.contains(key); });
+    QStringList setAgain;
+    if (credentialLost)
+        setAgain << ownerCommand;
+    for (const QString &key : lost)
+        if (!credentials.contains(key))
+            setAgain << QStringLiteral("vemo-settings --set %1=...").arg(key);
+    const bool several = Settings::loadFault().contains(QLatin1String(" are not settings"));
+    QString mend = QStringLiteral("To mend it, correct or remove %1 in a text editor")
+                       .arg(several ? QStringLiteral("those lines") : QStringLiteral("that line"));
+    mend += setAgain.isEmpty() ? QStringLiteral(".")
+                               : QStringLiteral(", or set again what %1 held:\n%2")
+                                     .arg(several ? QStringLiteral("they") : QStringLiteral("it"), setAgain.join('\n'));
+    if (noOwner && !credentialLost)
+        mend += QStringLiteral("\nTo set the owner and the two passwords:\n%1").arg(ownerCommand);
+    return mend;
+}
+
 // The owner would otherwise meet a sign-in that refuses every name without a word: a
 // settings file that was not read whole (which file, why, and how to mend it), or
 // settings that hold no owner's user name (the command that sets one). Silent when the
@@ -35,10 +63,12 @@ void tellSettingsBeforeSignIn(const QString &settingsFile)
         return;
     const QString file = QDir::toNativeSeparators(settingsFile);
     QString prompt;
+    const QStringList lost = Settings::loadFaultKeys();
     if (!fault.isEmpty())
         prompt = QStringLiteral("The settings file %1 cannot be read whole: %2.\n"
-                                "The built-in settings stand in for what it lacks%3\n\n")
+                                "The built-in settings stand in for %3%4\n\n")
                      .arg(file, fault,
+                          lost.isEmpty() ? QStringLiteral("what it lacks") : lost.join(QStringLiteral(", ")),
                           noOwner ? QStringLiteral(", so no owner's user name is set and the sign-in accepts no one.")
                                   : QStringLiteral("."));
     else if (!QFileInfo::exists(settingsFile))
@@ -63,10 +93,12 @@ void tellSettingsBeforeSignIn(const QString &settingsFile)
     const QString command = QStringLiteral("vemo-settings --owner NAME --full-password --restricted-password");
     if (fault.isEmpty())
         prompt += QStringLiteral("To set the owner and the two passwords:\n%1").arg(command);
-    else
+    else if (fault.startsWith(QLatin1String("it cannot be read")))
         prompt += QStringLiteral("To mend it, set the owner and the two passwords again:\n%1\n"
                                  "and any other setting you had changed (vemo-settings --help lists them).")
                       .arg(command);
+    else
+        prompt += linesMend(noOwner, command);
     prompt += Settings::toolWhere();
     prompt += QStringLiteral("\n\nThe sign-in takes the settings again at each key or click.");
     MsgBox(prompt, vbExclamation, Module2::ShopTitle);

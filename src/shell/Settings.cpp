@@ -45,16 +45,13 @@ QString folderOf(const QSettings *s, const char *key, const QString &fallback)
     return QDir::cleanPath(folder);
 }
 
-// The file, the bytes and the keys of its last reading that was taken (no bytes when it
-// could not be read), and the bytes of the last one refused: a change is seen by its
-// content, which a write within the same clock tick cannot hide, and a bad file is
-// judged once.
+// The file and the bytes of its last reading that was taken (none when it could not be
+// read): a change is seen by its content, which a write within the same clock tick
+// cannot hide.
 struct LoadedFile
 {
     QString path;
     std::optional<QByteArray> content;
-    QStringList keys;
-    std::optional<QByteArray> refused;
     bool unreadableSaid = false;
 };
 LoadedFile &loaded()
@@ -63,58 +60,78 @@ LoadedFile &loaded()
     return file;
 }
 
-// The lines of `bytes` that were written whole: a last line without its newline was cut
-// short, and its value is not taken.
-QByteArray wholeLines(const QByteArray &bytes)
+bool hexDigit(char c)
 {
-    return bytes.left(bytes.lastIndexOf('\n') + 1);
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// Where the value of a line (the text after its "=") ends when QSettings would read it
-// as a list, at a comma outside quotes; -1 when it would not. It ends at a ";" outside
-// quotes, which starts a comment. The settings tool quotes every value with a comma, so
-// such a value was typed by hand.
-qsizetype handTypedListEnd(QByteArrayView value)
+// `text` in QSettings' quoted form, which QSettings reads as `text` whatever it holds: a
+// backslash or a double quote escaped, a control character as a hex escape (and a hex
+// digit after one too, which the escape would take in), a leading "@" doubled (QSettings
+// reads "@String(...)" and the like as other types even within quotes).
+QByteArray quoted(QByteArrayView text)
 {
-    bool quoted = false;
-    bool comma = false;
-    qsizetype i = 0;
-    for (; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c == '\\')
-            ++i; // an escaped character separates nothing
-        else if (c == '"')
-            quoted = !quoted;
-        else if (!quoted && c == ';')
-            break;
-        else if (!quoted && c == ',')
-            comma = true;
+    QByteArray out = text.startsWith('@') ? "\"@" : "\"";
+    bool afterHex = false;
+    for (const char c : text) {
+        const auto u = static_cast<uchar>(c);
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += c;
+            afterHex = false;
+        } else if (u < 0x20 || u == 0x7f || (afterHex && hexDigit(c))) {
+            out += "\\x" + QByteArray::number(u, 16);
+            afterHex = true;
+        } else {
+            out += c;
+            afterHex = false;
+        }
     }
-    return comma ? std::min(i, value.size()) : -1;
+    return out + '"';
 }
 
-// A line with a value typed by hand with commas (ShopAddress=MAIN ROAD, THRISSUR) quoted
-// whole, so that it reads as it stands, every character kept, instead of as the list of
-// its parts, which a text setting would read as an empty text. Other lines as they are.
-QByteArray quotedIfHandTypedList(const QByteArray &line)
+// The value a setting's text reads as when it was typed by hand; none where it is in the
+// form QSettings writes, which QSettings reads right:
+// - a whole text in double quotes whose escapes are a backslash's, a quote's or a hex
+//   character's ("MAIN ROAD, KOCHI", the hashes and values with commas or semicolons);
+// - a text out of quotes whose every backslash escapes a backslash or a quote, with no
+//   comma, semicolon or bare quote (SHOP\\SQLEXPRESS), or that begins with "@@".
+// Anything else reads as typed: DbServer=SHOP\SQLEXPRESS, a UNC path \\server\x, a
+// connection string with its semicolons, an address with its commas. A text in quotes
+// whose backslashes QSettings would take otherwise ("SHOP\SQLEXPRESS") reads as the text
+// between its quotes.
+std::optional<QByteArray> typedValue(QByteArrayView text)
 {
-    const QByteArray head = line.trimmed();
-    const qsizetype eq = line.indexOf('=');
-    if (eq < 0 || head.startsWith('[') || head.startsWith(';') || head.startsWith('#'))
-        return line;
-    QByteArray value = line.mid(eq + 1);
-    const bool cr = value.endsWith('\r');
-    if (cr)
-        value.chop(1);
-    const qsizetype end = handTypedListEnd(value);
-    if (end < 0)
-        return line;
-    const QByteArray text = value.left(end).trimmed();
-    if (text.endsWith('\\')) // a backslash at the end continues the value on the next line
-        return line;
-    QByteArray escaped = text;
-    escaped.replace('\\', "\\\\").replace('"', "\\\"");
-    return line.left(eq + 1) + '"' + escaped + '"' + value.mid(end) + (cr ? "\r" : "");
+    if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"')) {
+        const QByteArrayView inner = text.sliced(1, text.size() - 2);
+        bool escapes = true;
+        for (qsizetype i = 0; i < inner.size(); ++i) {
+            if (inner[i] == '"')
+                return text.toByteArray(); // a quote inside: the quotes are part of the text
+            if (inner[i] != '\\')
+                continue;
+            const char next = i + 1 < inner.size() ? inner[i + 1] : '\0';
+            if (next == '\\' || next == '"' || (next == 'x' && i + 2 < inner.size() && hexDigit(inner[i + 2])))
+                ++i;
+            else
+                escapes = false;
+        }
+        return escapes ? std::nullopt : std::optional(inner.toByteArray());
+    }
+    bool escaped = text.startsWith("@@");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ',' || c == ';' || c == '"')
+            return text.toByteArray();
+        if (c == '\\') {
+            const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+            if (next != '\\' && next != '"')
+                return text.toByteArray();
+            escaped = true;
+            ++i;
+        }
+    }
+    return escaped ? std::nullopt : std::optional(text.toByteArray());
 }
 
 // True when `path` is not there, as far as can be known: a file in a folder that cannot
@@ -135,49 +152,43 @@ const char *const kReadKeys[] = {"ShopTitle",        "ReportTitle",   "ShopAddre
                                  "DbUser",           "OwnerUserName", "FullAccessPasswordHash",
                                  "RestrictedPasswordHash"};
 
-QStringList keysIn(const QSettings *s)
+bool knownKey(const QByteArray &key)
 {
+    return std::any_of(std::begin(kReadKeys), std::end(kReadKeys), [&](const char *k) { return key == k; });
+}
+
+// What the file read at the start lacks: why it could not be read whole, and the
+// settings it could not take (none named where it could not be read at all); empty when
+// it was read whole, or when there was none.
+struct Fault
+{
+    QString why;
     QStringList keys;
-    for (const char *key : kReadKeys)
-        if (s->contains(QLatin1String(key)))
-            keys << QLatin1String(key);
-    return keys;
-}
-
-// Why a file is not whole where no values are in hand yet (the start); empty: it is.
-QString faultAtStart(const QByteArray &bytes, const ParsedSettings &parsed)
+};
+Fault &startFault()
 {
-    if (bytes.isEmpty())
-        return QStringLiteral("it is empty");
-    if (!bytes.endsWith('\n'))
-        return QStringLiteral("its last line is not ended, so it was cut short or is still being written");
-    if (!parsed.ok())
-        return QStringLiteral("it is not a settings file of the INI form throughout");
-    return QString();
-}
-
-// A file the program takes while it runs: read whole, not empty, its last line ended
-// (the settings tool writes each line with its newline, so a file cut at any other byte
-// lacks it), an INI file throughout, and holding every key of the values in hand (the
-// tool never removes one, so a file cut at a line's end lacks some). Anything else is a
-// file being written or damaged, and the values in hand are worth more than the
-// defaults it would bring.
-bool wholeFile(const QByteArray &bytes, const ParsedSettings &parsed, const QStringList &keysInHand)
-{
-    if (!faultAtStart(bytes, parsed).isEmpty())
-        return false;
-    for (const QString &key : keysInHand)
-        if (!parsed.settings()->contains(key))
-            return false;
-    return true;
-}
-
-// Why the file read at the start could not be read whole; empty when it was, or when
-// there was none.
-QString &startFault()
-{
-    static QString fault;
+    static Fault fault;
     return fault;
+}
+
+void warnNotWhole(const QString &file, const QString &why)
+{
+    if (!why.isEmpty())
+        qWarning("The settings file %s cannot be read whole: %s; the defaults stand in for what it lacks.",
+                 qPrintable(file), qPrintable(why));
+}
+
+// Why the lines that were left out could not be read, in a few words.
+QString unreadWhy(const ParsedSettings &parsed)
+{
+    const QStringList &lines = parsed.unread();
+    if (lines.isEmpty())
+        return {};
+    QString list = lines.last();
+    if (lines.size() > 1)
+        list = lines.first(lines.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + list;
+    return lines.size() == 1 ? QStringLiteral("%1 is not a setting of the form KEY=VALUE in UTF-8 text").arg(list)
+                             : QStringLiteral("%1 are not settings of the form KEY=VALUE in UTF-8 text").arg(list);
 }
 
 void take(const QSettings *s)
@@ -231,18 +242,86 @@ std::optional<QByteArray> contentOf(const QString &path, QString *error)
     return bytes;
 }
 
-QByteArray readableText(const QByteArray &bytes)
+Line lineOf(QByteArray text)
 {
-    QByteArray text;
-    for (const QByteArray &line : wholeLines(bytes).split('\n'))
-        text += quotedIfHandTypedList(line) + '\n';
-    text.chop(1);
-    return text;
+    Line line;
+    line.cr = text.endsWith('\r');
+    if (line.cr)
+        text.chop(1);
+    const QByteArray trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return line;
+    if (trimmed.startsWith(';') || trimmed.startsWith('#')) {
+        line.kind = Line::Comment;
+        return line;
+    }
+    if (trimmed.startsWith('[') && trimmed.endsWith(']')) {
+        line.kind = Line::Section;
+        line.section = trimmed.sliced(1, trimmed.size() - 2).trimmed();
+        return line;
+    }
+    const qsizetype eq = text.indexOf('=');
+    line.key = (eq < 0 ? trimmed : text.left(eq).trimmed());
+    // A line that is not read whole is not read at all: a value's bytes that are not
+    // UTF-8 text would read as other characters.
+    if (eq < 0 || line.key.isEmpty() || trimmed.startsWith('[') || !QByteArrayView(text).isValidUtf8()) {
+        line.kind = Line::NotRead;
+        if (eq < 0)
+            line.key = trimmed.left(std::find_if(trimmed.begin(), trimmed.end(),
+                                                 [](char c) { return c == ' ' || c == '\t' || c == ':'; })
+                                    - trimmed.begin());
+        return line;
+    }
+    line.kind = Line::Setting;
+    line.value = text.mid(eq + 1).trimmed();
+    qsizetype valueAt = eq + 1;
+    while (valueAt < text.size() && (text[valueAt] == ' ' || text[valueAt] == '\t'))
+        ++valueAt;
+    line.head = text.left(valueAt);
+    return line;
 }
 
-ParsedSettings::ParsedSettings(const QString &path, const QByteArray &bytes)
+QList<QByteArray> linesOf(const QByteArray &bytes)
 {
-    const QByteArray text = readableText(bytes);
+    QList<QByteArray> lines = bytes.split('\n');
+    if (lines.last().isEmpty()) // the newline of the last line, or no bytes
+        lines.removeLast();
+    return lines;
+}
+
+QByteArray valueText(const QString &value)
+{
+    const QByteArray text = value.toUtf8();
+    const bool control = std::any_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x20 || c == 0x7f; });
+    return !control && text == text.trimmed() && typedValue(text) == text ? text : quoted(text);
+}
+
+ReadableText readableText(const QByteArray &bytes)
+{
+    ReadableText read;
+    const QList<QByteArray> lines = linesOf(bytes);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line line = lineOf(lines[i]);
+        if (line.kind == Line::NotRead) {
+            const bool named = knownKey(line.key);
+            read.unread << (named ? QStringLiteral("line %1 (%2)").arg(i + 1).arg(QString::fromUtf8(line.key))
+                                  : QStringLiteral("line %1").arg(i + 1));
+            if (named && !read.unreadKeys.contains(QString::fromUtf8(line.key)))
+                read.unreadKeys << QString::fromUtf8(line.key);
+            read.text += '\n';
+        } else if (const std::optional<QByteArray> typed = line.kind == Line::Setting ? typedValue(line.value)
+                                                                                      : std::nullopt) {
+            read.text += line.head + quoted(*typed) + (line.cr ? "\r\n" : "\n");
+        } else {
+            read.text += lines[i] + '\n';
+        }
+    }
+    return read;
+}
+
+ParsedSettings::ParsedSettings(const QString &path, const QByteArray &bytes) : m_text(readableText(bytes))
+{
+    const QByteArray &text = m_text.text;
     if (m_copy.open() && m_copy.write(text) == text.size() && m_copy.flush()) {
         m_settings.emplace(m_copy.fileName(), QSettings::IniFormat);
         m_same = true;
@@ -281,23 +360,26 @@ void loadFrom(const QString &iniFile)
     QString error;
     const std::optional<QByteArray> content = contentOf(iniFile, &error);
     const ParsedSettings parsed(iniFile, content.value_or(QByteArray()));
-    loaded() = {iniFile, content, keysIn(parsed.settings()), std::nullopt, false};
+    loaded() = {iniFile, content, false};
     // A file that is not there is a first start, not a fault; one that cannot be
     // reached (its folder cannot be read, or is not a folder) is.
-    startFault().clear();
-    if (content || !absent(iniFile)) {
-        startFault() = content ? faultAtStart(*content, parsed)
-                               : QStringLiteral("it cannot be read (%1)").arg(error);
-        if (!startFault().isEmpty())
-            qWarning("The settings file %s cannot be read whole: %s; the defaults stand in for what it lacks.",
-                     qPrintable(iniFile), qPrintable(startFault()));
-    }
+    startFault() = {};
+    if (content)
+        startFault() = {unreadWhy(parsed), parsed.unreadKeys()};
+    else if (!absent(iniFile))
+        startFault().why = QStringLiteral("it cannot be read (%1)").arg(error);
+    warnNotWhole(iniFile, startFault().why);
     take(parsed.settings());
 }
 
 QString loadFault()
 {
-    return startFault();
+    return startFault().why;
+}
+
+QStringList loadFaultKeys()
+{
+    return startFault().keys;
 }
 
 bool refresh()
@@ -306,6 +388,9 @@ bool refresh()
     // Nothing read yet, or a file that is gone: the values in hand stay.
     if (file.path.isEmpty() || !QFileInfo::exists(file.path))
         return false;
+    // A file that cannot be read keeps the values in hand; any other is read as it
+    // stands, as at the start: our own writes replace the file whole, so a reader never
+    // meets one of them half-written.
     const std::optional<QByteArray> content = contentOf(file.path);
     if (!content) {
         if (!file.unreadableSaid) // said once, not at every press
@@ -315,19 +400,11 @@ bool refresh()
         return false;
     }
     file.unreadableSaid = false;
-    if (content == file.content || content == file.refused)
+    if (content == file.content)
         return false;
     const ParsedSettings parsed(file.path, *content);
-    if (!wholeFile(*content, parsed, file.keys)) {
-        qWarning("The settings file %s is empty or not whole (being written?); the settings in hand stay until "
-                 "it is whole.",
-                 qPrintable(file.path));
-        file.refused = content;
-        return false;
-    }
+    warnNotWhole(file.path, unreadWhy(parsed));
     file.content = content;
-    file.keys = keysIn(parsed.settings());
-    file.refused.reset();
     take(parsed.settings());
     return true;
 }

@@ -19,20 +19,23 @@ QString filePath();
 QString dbPasswordFilePath();
 QString defaultInstallFolder();
 
-// Fills the settings texts of Module2 from the file (defaults where a key is missing,
-// and for a last line cut short). A value reads as it stands, commas included.
+// Fills the settings texts of Module2 from the file (defaults where a key is missing).
+// Every line is read, the last one with or without its newline, and a value reads as it
+// stands: commas, semicolons and backslashes included.
 void load();
 void loadFrom(const QString &iniFile);
 // Why the file of the last load() or loadFrom() could not be read whole (it or its
-// folder cannot be opened or read, it is empty, lacks the newline of its last line or
-// is not an INI file), in a few words; empty when it was read whole or does not exist.
+// folder cannot be opened or read; lines that are not settings of the form KEY=VALUE in
+// UTF-8 text), in a few words; empty when it was read whole or does not exist.
 QString loadFault();
+// The settings named on the lines that could not be read (none where the file could not
+// be read at all).
+QStringList loadFaultKeys();
 // Reads the file again when it has changed since it was last taken (vemo-settings ran
-// while the program runs); true when new values were taken. A file that cannot be read,
-// is empty, lacks the newline of its last line or is not an INI file is not taken: the
-// values in hand stay, and the next refresh tries again. The connection is opened once
-// at sign-in: a new ConnectionString, DbUser or database password is read here but used
-// only by the next start.
+// while the program runs); true when new values were taken. A file that cannot be read
+// keeps the values in hand, and the next refresh tries again; any other is read as at
+// the start. The connection is opened once at sign-in: a new ConnectionString, DbUser or
+// database password is read here but used only by the next start.
 bool refresh();
 
 // The one road by which the running program refreshes: at each mouse press or key press

@@ -239,38 +239,47 @@ Refusal copyRefusal(int error)
             disk.mend};
 }
 
-// The settings of `bytes`, as the program reads them, with `values` set: the text of the
-// whole file QSettings writes; nothing, with why in `refusal`, when it cannot be made.
-std::optional<QByteArray> withValues(const QByteArray &bytes, const QList<std::pair<QString, QString>> &values,
-                                     Refusal *refusal)
+// The text of the settings file `bytes` with `values` set: each on the line of its key
+// in the file's first section, or on a line added there, written so that it reads as it
+// stands. Every other line stays as the owner typed it, comments and settings the
+// program does not know included, and the last one ends with its newline.
+QByteArray withValues(const QByteArray &bytes, const QList<std::pair<QString, QString>> &values)
 {
-    // Through a private copy that holds what the program takes of the file: a value cut
-    // short, or typed with commas, is not written back otherwise than it reads.
-    NewFile copy(QDir::tempPath(), QStringLiteral("vemo-settings"));
-    if (!copy.write(readableText(bytes))) {
-        *refusal = copyRefusal(copy.error());
-        return std::nullopt;
-    }
-    {
-        QSettings s(copy.path(), QSettings::IniFormat);
-        for (const auto &[key, value] : values)
-            s.setValue(key, value);
-        s.sync();
-        // A FormatError is the reading's: the text QSettings writes back is whole.
-        if (s.status() == QSettings::AccessError) {
-            *refusal = copyRefusal(0);
-            return std::nullopt;
+    QList<QByteArray> lines = linesOf(bytes);
+    const bool crlf = !lines.isEmpty() && lines.first().endsWith('\r');
+    if (crlf && !lines.last().endsWith('\r')) // the last line, typed without its line end
+        lines.last() += '\r';
+    for (const auto &[key, value] : values) {
+        const QByteArray name = key.toUtf8();
+        // The keys before any section are those of [General], where QSettings puts them.
+        bool general = true;
+        qsizetype own = -1;   // the last line of the key there (also one not read that names it)
+        qsizetype after = -1; // where a new line goes: after the last setting there
+        qsizetype firstSection = -1;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const Line line = lineOf(lines[i]);
+            if (line.kind == Line::Section) {
+                general = line.section == "General";
+                if (firstSection < 0)
+                    firstSection = i;
+                if (general && after < 0)
+                    after = i + 1;
+            } else if (general && (line.kind == Line::Setting || line.kind == Line::NotRead)) {
+                after = i + 1;
+                if (line.key == name)
+                    own = i;
+            }
+        }
+        if (own >= 0) {
+            const Line line = lineOf(lines[own]);
+            const QByteArray head = line.kind == Line::Setting ? line.head : name + '=';
+            lines[own] = head + valueText(value) + (line.cr ? "\r" : "");
+        } else {
+            lines.insert(after >= 0 ? after : firstSection >= 0 ? firstSection : lines.size(),
+                         name + '=' + valueText(value) + (crlf ? "\r" : ""));
         }
     }
-    // QSettings' own write can fail unseen (a flush that fails in close() is not told
-    // on every Qt), leaving the copy without the values.
-    const std::optional<QByteArray> result = contentOf(copy.path());
-    for (const auto &[key, value] : values)
-        if (!result || !result->contains(key.toUtf8() + '=')) {
-            *refusal = copyRefusal(0);
-            return std::nullopt;
-        }
-    return result;
+    return lines.join('\n') + '\n';
 }
 
 // One file a command writes: its bytes go first to a file of their own beside it, which
@@ -350,12 +359,8 @@ bool write(const Changes &changes, QString *error)
     if (password.wanted)
         files.emplace_back(password.name, password.file, changes.dbPassword->toUtf8());
     if (settings.wanted) {
-        Refusal r;
-        const std::optional<QByteArray> text =
-            withValues(contentOf(settings.file).value_or(QByteArray()), changes.values, &r);
-        if (!text)
-            return refuse(settings.name, settings.file, r);
-        files.emplace_back(settings.name, settings.file, *text);
+        files.emplace_back(settings.name, settings.file,
+                           withValues(contentOf(settings.file).value_or(QByteArray()), changes.values));
     }
     // A link is written through to the file it names, as an editor does.
     for (Replacement &f : files)
@@ -430,15 +435,13 @@ void setValue(const QString &key, const QString &value)
 bool loadAsWritten(const Changes &changes, QString *error)
 {
     // A private copy of the file with the changes in it, read as the program reads the file.
-    Refusal r;
-    const std::optional<QByteArray> text =
-        withValues(contentOf(filePath()).value_or(QByteArray()), changes.values, &r);
+    const QByteArray text = withValues(contentOf(filePath()).value_or(QByteArray()), changes.values);
     NewFile copy(QDir::tempPath(), QStringLiteral("vemo-settings"));
-    if (text && !copy.write(*text))
-        r = copyRefusal(copy.error());
-    if (!text || copy.error() != 0) {
-        if (error)
+    if (!copy.write(text)) {
+        if (error) {
+            const Refusal r = copyRefusal(copy.error());
             *error = QStringLiteral("%1. Nothing was written. %2").arg(r.why, r.mend);
+        }
         return false;
     }
     loadFrom(copy.path());

@@ -108,6 +108,6 @@ home="$fake/meanwhile"
 ini="$home/.config/Vemo/backoffice.ini"
 mkdir -p "$home"
 SHOP_MEANWHILE=1 run || fail "a first run beside the shop's own settings failed"
-[ "$(cat "$ini")" = "$(printf '[General]\nShopTitle=MEANWHILE')" ] \
+[ "$(cat "$ini")" = ShopTitle=MEANWHILE ] \
   || fail "the settings the shop made meanwhile were changed: $(cat "$ini")"
 echo ok

@@ -98,11 +98,17 @@ protected:
 struct SavedSettings
 {
     QString title = Module2::ShopTitle, report = Module2::ReportTitle, address = Module2::ShopAddress,
-            place = Module2::ShopPlaceOfSupply, install = Module2::InstallFolder, app = Module2::AppFolder;
+            place = Module2::ShopPlaceOfSupply, install = Module2::InstallFolder, app = Module2::AppFolder,
+            phone = Module2::ShopPhone, address2 = Module2::ShopAddress2, phone2 = Module2::ShopPhone2,
+            connection = Module2::ConnectionString, server = Module2::DbServer, name = Module2::DbName,
+            user = Module2::DbUser;
     ~SavedSettings()
     {
         Module2::ShopTitle = title, Module2::ReportTitle = report, Module2::ShopAddress = address;
         Module2::ShopPlaceOfSupply = place, Module2::InstallFolder = install, Module2::AppFolder = app;
+        Module2::ShopPhone = phone, Module2::ShopAddress2 = address2, Module2::ShopPhone2 = phone2;
+        Module2::ConnectionString = connection, Module2::DbServer = server, Module2::DbName = name;
+        Module2::DbUser = user;
     }
 };
 
@@ -122,6 +128,17 @@ QStringList settingsInHand()
             ShopPhone2,    ShopPlaceOfSupply, InstallFolder,  AppFolder,          ConnectionString,
             DbServer,      DbName,          DbUser,           OwnerUserName,      FullAccessPasswordHash,
             RestrictedPasswordHash};
+}
+
+// The value the program holds of a setting that the settings file gives it.
+QString inHand(const QString &key)
+{
+    static const QStringList keys{"ShopTitle",  "ReportTitle",       "ShopAddress",   "ShopPhone",
+                                  "ShopAddress2", "ShopPhone2",      "ShopPlaceOfSupply", "InstallFolder",
+                                  "AppFolder",  "ConnectionString",  "DbServer",      "DbName",
+                                  "DbUser",     "OwnerUserName",     "FullAccessPasswordHash",
+                                  "RestrictedPasswordHash"};
+    return settingsInHand().value(keys.indexOf(key));
 }
 
 // Counts the openings of a file (inotify): each opening is a reading of it.
@@ -334,8 +351,12 @@ TEST_F(SettingsTool, AFullOrReadOnlyDiskIsToldWithItsMendAndNothingOfTheCommandI
              + " is mounted read-only (Read-only file system). Nothing was written. Mount it for writing (sudo mount -o "
                "remount,rw "
              + configHome() + ";"},
-        {"the temporary folder's disk full", temporary, false, {"--set", "ShopTitle=SECOND SHOP"}, {},
-         "the settings file " + ini() + " cannot be written: its private copy cannot be made in the temporary folder "
+        // The receipt port is set in the database that the command's own settings name,
+        // read from a private copy of them.
+        {"the temporary folder's disk full", temporary, false,
+         {"--set", "ShopTitle=SECOND SHOP", "--receipt-port", "receipt.txt"}, {},
+         "the settings could not be read as the command writes them: its private copy cannot be made in the "
+         "temporary folder "
              + temporary + ": the disk mounted on " + temporary + full + temporary
              + " shows it), or set TMPDIR to a folder on another disk, then run the command again."},
     };
@@ -397,6 +418,7 @@ TEST_F(SettingsTool, HelpNamesTheKeysThatHeadThePrintedReports)
 // the room's worth of the widest letter, are taken.
 TEST_F(SettingsTool, AReportTitleOrAddressWiderThanEveryHeaderPrintsIsRefused)
 {
+    const SavedSettings saved;
     ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP"}).exitCode, 0);
     const QString title = QStringLiteral("15-point bold DejaVu Sans"), address = QStringLiteral("10-point DejaVu Sans");
     const struct {
@@ -430,7 +452,8 @@ TEST_F(SettingsTool, AReportTitleOrAddressWiderThanEveryHeaderPrintsIsRefused)
             EXPECT_EQ(iniText(), before);
         } else {
             EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-            EXPECT_EQ(QSettings(ini(), QSettings::IniFormat).value(c.key).toString(), c.value);
+            Settings::loadFrom(ini());
+            EXPECT_EQ(inHand(c.key), c.value);
             EXPECT_TRUE(iniText().contains("ShopTitle=SECOND SHOP"));
             ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP"}).exitCode, 0);
         }
@@ -546,10 +569,10 @@ TEST_F(SettingsTool, ValuesSetWhileTheProgramRunsHoldFromTheirNextUse)
     shell::closeWindow("frmBtoB");
 }
 
-// The settings file emptied, cut by a writer part-way or made unreadable while the
-// program runs: the presses that follow keep every value in hand, and the first press
-// after the file is whole again takes it.
-TEST_F(SettingsTool, AnEmptyCutOrUnreadableFileLeavesEveryValueAsItWas)
+// The settings file made unreadable while the program runs: the presses that follow keep
+// every value in hand. One emptied or cut by another writer is read as it stands, as the
+// start reads it. The first press after the file is whole again takes it.
+TEST_F(SettingsTool, AnUnreadableFileLeavesEveryValueAsItWasAndACutOneIsReadAsItStands)
 {
     const SavedSettings saved;
     TestDatabase shop;
@@ -559,7 +582,7 @@ TEST_F(SettingsTool, AnEmptyCutOrUnreadableFileLeavesEveryValueAsItWas)
                   .exitCode,
               0);
     const QByteArray whole = iniText().toUtf8();
-    ASSERT_TRUE(whole.contains("ShopAddress=\"MAIN ROAD, THRISSUR - 680001\"\n")) << whole.toStdString();
+    ASSERT_TRUE(whole.contains("ShopAddress=MAIN ROAD, THRISSUR - 680001\n")) << whole.toStdString();
     Settings::loadFrom(ini()); // the program starts
     ScriptedBoxes boxes;
     shell::MDIReport main;
@@ -573,38 +596,46 @@ TEST_F(SettingsTool, AnEmptyCutOrUnreadableFileLeavesEveryValueAsItWas)
     {
         const char *name;
         std::function<void()> spoil;
+        bool kept; // the values in hand stay; otherwise the file is read as the start reads it
     } cases[] = {
-        {"empty", [&] { writeIni({}); }},
-        {"cut inside a value", [&] { writeIni(whole.left(whole.indexOf("THRISSUR"))); }},
-        {"cut inside a key", [&] { writeIni(whole.left(address + 8)); }},
-        {"cut after a key", [&] { writeIni(whole.left(address + 12)); }},
-        {"cut before the last newline", [&] { writeIni(whole.chopped(1)); }},
-        {"cut at the end of a line", [&] { writeIni(whole.left(address)); }},
-        {"whole, then a section left open", [&] { writeIni(whole + "[Shop\n"); }},
+        {"empty", [&] { writeIni({}); }, false},
+        {"cut inside a value", [&] { writeIni(whole.left(whole.indexOf("THRISSUR"))); }, false},
+        {"cut inside a key", [&] { writeIni(whole.left(address + 8)); }, false},
+        {"cut after a key", [&] { writeIni(whole.left(address + 12)); }, false},
+        {"cut before the last newline", [&] { writeIni(whole.chopped(1)); }, false},
+        {"cut at the end of a line", [&] { writeIni(whole.left(address)); }, false},
+        {"whole, then a section left open", [&] { writeIni(whole + "[Shop\n"); }, false},
         {"a folder in its place",
          [&] {
              QFile::remove(ini());
              QDir().mkdir(ini());
-         }},
+         },
+         true},
         {"readable by nobody (as root, read anyway)",
          [&] {
              writeIni(whole);
              QFile::setPermissions(ini(), {});
-         }},
+         },
+         true},
     };
     int round = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QStringList inHand = settingsInHand();
-        const QString caption = main.windowTitle();
         if (std::string(c.name).find("root") != std::string::npos && geteuid() == 0)
             continue; // root reads every file; the folder stands for an unreadable file there
         c.spoil();
         press();
-        press(); // and again: the bad file is still not taken
-        EXPECT_EQ(settingsInHand(), inHand);
-        EXPECT_EQ(main.windowTitle(), caption);
+        press(); // and again: the same reading
+        const QStringList taken = settingsInHand();
+        EXPECT_EQ(main.windowTitle(), Module2::ShopTitle + "  - ");
         EXPECT_EQ(boxes.records().size(), boxesAtStart);
+        if (c.kept) {
+            EXPECT_EQ(taken, inHand);
+        } else {
+            Settings::loadFrom(ini());
+            EXPECT_EQ(taken, settingsInHand()) << "read as the start reads it";
+        }
 
         // Whole again, with a new title: the next press takes it.
         QDir().rmdir(ini());
@@ -621,8 +652,9 @@ TEST_F(SettingsTool, AnEmptyCutOrUnreadableFileLeavesEveryValueAsItWas)
 
 // The program starts on settings that hold no owner's user name, or on a file it cannot
 // read whole: before the sign-in shows, the owner is told which file, why, and the
-// command that mends it, and is offered no mend that leads back there. A whole file that
-// names the owner starts without a word.
+// command that mends it (for lines it could not read, only the mend of the settings they
+// name), and is offered no mend that leads back there. A whole file that names the owner
+// starts without a word, its last line ended or not.
 TEST_F(SettingsTool, AtTheStartAFileNotReadWholeOrWithoutOwnerIsNamedWithItsMendBeforeTheSignIn)
 {
     const SavedSettings saved;
@@ -639,9 +671,11 @@ TEST_F(SettingsTool, AtTheStartAFileNotReadWholeOrWithoutOwnerIsNamedWithItsMend
     {
         const char *name;
         std::function<void()> spoil;
-        const char *why; // nullptr: no box
-        bool ownerLost;  // no owner's user name is set
-        QString hint;    // a further line of the box, where there is one
+        const char *why;   // nullptr: no box
+        bool ownerLost;    // no owner's user name is set
+        QString hint;      // a further line of the box, where there is one
+        bool ownerCommand = true; // the box gives the command that sets the owner and passwords
+        QString installFolder = Settings::defaultInstallFolder();
     } cases[] = {
         {"missing", [&] { QFile::remove(ini()); }, "does not exist", true, {}},
         {"whole", [&] { writeIni(whole); }, nullptr, false, {}},
@@ -651,13 +685,23 @@ TEST_F(SettingsTool, AtTheStartAFileNotReadWholeOrWithoutOwnerIsNamedWithItsMend
              ASSERT_EQ(run({"--set", "ShopTitle=ANNAPOORNA STORES"}).exitCode, 0);
          },
          "sets no owner's user name", true, {}},
-        {"empty", [&] { writeIni({}); }, "it is empty", true, {}},
-        {"garbage", [&] { writeIni(garbage); }, "not a settings file", true, {}},
-        {"cut before the last newline", [&] { writeIni(whole.chopped(1)); }, "last line is not ended", false, {}},
-        {"cut in its last line, a folder's", [&] { writeIni(whole + "InstallFolder=/tmp/h"); },
-         "last line is not ended", false, {}},
-        {"cut in its last line, the owner's", [&] { writeIni(withoutOwner + "OwnerUserName=RA"); },
-         "last line is not ended", true, {}},
+        {"empty", [&] { writeIni({}); }, "sets no owner's user name", true, {}},
+        {"garbage", [&] { writeIni(garbage); },
+         "line 1, line 2 and line 3 are not settings of the form KEY=VALUE in UTF-8 text", true,
+         "To mend it, correct or remove those lines in a text editor.\nTo set the owner"},
+        {"its last line without its newline", [&] { writeIni(whole.chopped(1)); }, nullptr, false, {}},
+        {"its last line without its newline, a folder's", [&] { writeIni(whole + "InstallFolder=/tmp/h"); },
+         nullptr, false, {}, false, "/tmp/h"},
+        {"a line not of the form KEY=VALUE, a folder's", [&] { writeIni(whole + "InstallFolder /tmp/h\n"); },
+         "line 3 (InstallFolder) is not a setting of the form KEY=VALUE in UTF-8 text.\nThe built-in settings stand "
+         "in for InstallFolder.", false,
+         "or set again what it held:\nvemo-settings --set InstallFolder=...", false},
+        {"a line not of the form KEY=VALUE, the owner's", [&] { writeIni(withoutOwner + "OwnerUserName RAJAN\n"); },
+         "(OwnerUserName) is not a setting", true,
+         "or set again what it held:\nvemo-settings --owner NAME", true},
+        {"a value not of UTF-8 text, the address's", [&] { writeIni(whole + "ShopAddress=CH\xC2TEAU ROAD\n"); },
+         "line 3 (ShopAddress) is not a setting of the form KEY=VALUE in UTF-8 text", false,
+         "\nvemo-settings --set ShopAddress=...", false},
         {"a folder in its place",
          [&] {
              QFile::remove(ini());
@@ -698,7 +742,8 @@ TEST_F(SettingsTool, AtTheStartAFileNotReadWholeOrWithoutOwnerIsNamedWithItsMend
             EXPECT_FALSE(signInShown) << "told before the sign-in";
             EXPECT_TRUE(r.prompt.contains(QDir::toNativeSeparators(ini()))) << r.prompt.toStdString();
             EXPECT_TRUE(r.prompt.contains(c.why)) << r.prompt.toStdString();
-            EXPECT_TRUE(r.prompt.contains("\nvemo-settings --owner NAME --full-password --restricted-password"))
+            EXPECT_EQ(r.prompt.contains("\nvemo-settings --owner NAME --full-password --restricted-password"),
+                      c.ownerCommand)
                 << r.prompt.toStdString();
             EXPECT_EQ(r.prompt.contains("no owner's user name"), c.ownerLost) << r.prompt.toStdString();
             EXPECT_TRUE(r.prompt.contains(c.hint)) << r.prompt.toStdString();
@@ -706,8 +751,7 @@ TEST_F(SettingsTool, AtTheStartAFileNotReadWholeOrWithoutOwnerIsNamedWithItsMend
             EXPECT_EQ(r.icon(), vbExclamation);
             EXPECT_EQ(r.title, Module2::ShopTitle);
         }
-        // What a cut last line names is not taken: the built-in setting stands in.
-        EXPECT_EQ(Module2::InstallFolder, Settings::defaultInstallFolder());
+        EXPECT_EQ(Module2::InstallFolder, c.installFolder);
         signIn.reset();
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (QFileInfo(folder).isFile())
@@ -716,8 +760,9 @@ TEST_F(SettingsTool, AtTheStartAFileNotReadWholeOrWithoutOwnerIsNamedWithItsMend
         QDir().mkpath(folder);
     }
 
-    // The mend the box gives, on the garbage file: the next start signs the owner in.
-    writeIni(garbage);
+    // The mend the box gives, on the owner's line not of the form KEY=VALUE: the tool sets
+    // that line, and the next start signs the owner in.
+    writeIni(withoutOwner + "OwnerUserName RAJAN\n");
     const Result mend = run({"--owner", "rajan", "--full-password", "--restricted-password"}, "open sesame\nstaff1\n");
     ASSERT_EQ(mend.exitCode, 0) << mend.err.toStdString();
     ScriptedBoxes boxes;
@@ -757,53 +802,94 @@ TEST_F(SettingsTool, TheOwnerSetWhileTheSignInShowsSignsIn)
     EXPECT_TRUE(ends.codes.isEmpty());
 }
 
-// A value typed into the file by hand reads as it stands, commas and all, at the start
-// and when the file changes while the program runs; a ";" outside quotes still begins a
-// comment. A value the tool wrote reads as before.
-TEST_F(SettingsTool, AValueTypedByHandWithCommasReadsAsItStands)
+// A value reads as it stands (commas, semicolons, backslashes, quotes, other scripts),
+// whether typed into the file by hand, set by the tool or written by QSettings as the tool
+// wrote it before; a write of another setting keeps every other line as it was, comments,
+// unknown keys and a last line without its newline included.
+TEST_F(SettingsTool, AValueReadsAsItStandsTypedByHandOrSetByTheToolAndAWriteKeepsEveryOtherLine)
 {
     const SavedSettings saved;
-    ASSERT_EQ(run({"--set", "ShopAddress2=MAIN ROAD, KOCHI"}).exitCode, 0);
-    const QByteArray byTool = iniText().toUtf8();
-    ASSERT_TRUE(byTool.contains("ShopAddress2=\"MAIN ROAD, KOCHI\"\n")) << byTool.toStdString();
-    const QByteArray byHand = "ShopAddress=MAIN ROAD, THRISSUR - 680001\n"
-                              "ShopPhone = PH: 0484 2345678,9847012345\n"
-                              "ReportTitle=SRI \"DURGA\", STORES ; the sign over the door\n"
-                              "DbServer=SHOP\\SQLEXPRESS,1433\r\n";
-    const auto expect = [] {
-        EXPECT_EQ(Module2::ShopAddress, "MAIN ROAD, THRISSUR - 680001");
-        EXPECT_EQ(Module2::ShopPhone, "PH: 0484 2345678,9847012345");
-        EXPECT_EQ(Module2::ReportTitle, "SRI \"DURGA\", STORES");
-        EXPECT_EQ(Module2::DbServer, "SHOP\\SQLEXPRESS,1433");
-        EXPECT_EQ(Module2::ShopAddress2, "MAIN ROAD, KOCHI");
+    const struct Case
+    {
+        const char *key;
+        QString value;
+    } cases[] = {
+        {"DbServer", "SHOP\\SQLEXPRESS"},
+        {"ConnectionString", "Driver={ODBC Driver 18 for SQL Server};Server=SHOP\\SQLEXPRESS;Database=VemoData"},
+        {"DbName", "\\\\server\\x"},
+        {"DbUser", "C:\\new\\folder\\"},
+        {"ShopAddress", "MAIN ROAD, THRISSUR - 680001"},
+        {"ShopPhone", "PH: 0484 2345678,9847012345"},
+        {"ReportTitle", "SRI \"DURGA\", STORES ; 50% OFF"},
+        {"ShopTitle", "\"DURGA\" STORES"},
+        {"ShopAddress2", "@HOME, \\\\x41"},
+        {"ShopPhone2", QString::fromUtf8("\u0D35\u0D47\u0D2E\u0D4B \u0D38\u0D42\u0D2A\u0D4D\u0D2A\u0D7C")},
     };
-    {
-        SCOPED_TRACE("at the start");
-        writeIni(byTool + byHand);
-        Settings::loadFrom(ini());
-        EXPECT_EQ(Settings::loadFault(), "");
-        expect();
+    QDir().mkpath(QFileInfo(ini()).absolutePath());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value.toStdString());
+        const QByteArray line = QByteArray(c.key) + "=" + c.value.toUtf8();
+        {
+            SCOPED_TRACE("typed by hand, then another setting set by the tool");
+            // As an editor leaves it: a comment, a key of another program, no last newline.
+            const QByteArray byHand = "; the shop's own notes\r\n[General]\r\nBackupDrive=E:\\\r\n" + line
+                + "\r\nShopPlaceOfSupply=32-Kerala";
+            writeIni(byHand);
+            Settings::loadFrom(ini());
+            EXPECT_EQ(Settings::loadFault(), "");
+            EXPECT_EQ(inHand(c.key), c.value);
+            EXPECT_EQ(Module2::ShopPlaceOfSupply, "32-Kerala");
+            ASSERT_EQ(run({"--set", "InstallFolder=/srv/shop"}).exitCode, 0);
+            EXPECT_EQ(iniText(), QString::fromUtf8(byHand + "\r\nInstallFolder=/srv/shop\r\n"));
+            Settings::loadFrom(ini());
+            EXPECT_EQ(inHand(c.key), c.value);
+        }
+        {
+            SCOPED_TRACE("set by the tool, over a line typed by hand");
+            writeIni("[General]\nBackupDrive=E:\\\n" + QByteArray(c.key) + "=OLD\n; last line\n");
+            ASSERT_EQ(run({"--set", QString(c.key) + "=" + c.value}).exitCode, 0);
+            Settings::loadFrom(ini());
+            EXPECT_EQ(inHand(c.key), c.value) << iniText().toStdString();
+            EXPECT_EQ(iniText().count(QString(c.key) + "="), 1) << iniText().toStdString();
+            EXPECT_TRUE(iniText().startsWith("[General]\nBackupDrive=E:\\\n")) << iniText().toStdString();
+            EXPECT_TRUE(iniText().endsWith("\n; last line\n")) << iniText().toStdString();
+        }
+        {
+            SCOPED_TRACE("written by QSettings, as the tool wrote it before");
+            QFile::remove(ini());
+            QSettings(ini(), QSettings::IniFormat).setValue(c.key, c.value);
+            Settings::loadFrom(ini());
+            EXPECT_EQ(inHand(c.key), c.value) << iniText().toStdString();
+        }
     }
-    {
-        SCOPED_TRACE("while the program runs");
-        writeIni(byTool);
-        Settings::loadFrom(ini());
-        writeIni(byTool + byHand);
-        ASSERT_TRUE(Settings::refresh());
-        expect();
-    }
-    {
-        // The tool writes another setting into the file, its last line cut short: what
-        // was typed reads as before, and the cut value is not made whole.
-        SCOPED_TRACE("after the tool wrote the file again");
-        writeIni(byTool + byHand + "InstallFolder=/tmp/h");
-        ASSERT_EQ(run({"--set", "ShopTitle=ANNAPOORNA STORES"}).exitCode, 0);
-        Settings::loadFrom(ini());
-        EXPECT_EQ(Settings::loadFault(), "");
-        expect();
-        EXPECT_EQ(Module2::ShopTitle, "ANNAPOORNA STORES");
-        EXPECT_FALSE(iniText().contains("/tmp/h")) << iniText().toStdString();
-    }
+    // A value that needs no quotes is written as the owner would type it.
+    ASSERT_EQ(run({"--set", "DbServer=SHOP\\SQLEXPRESS", "--set", "ShopAddress=MAIN ROAD, KOCHI"}).exitCode, 0);
+    EXPECT_TRUE(iniText().contains("\nDbServer=SHOP\\SQLEXPRESS\n")) << iniText().toStdString();
+    EXPECT_TRUE(iniText().contains("\nShopAddress=MAIN ROAD, KOCHI\n")) << iniText().toStdString();
+}
+
+// The demo's settings saved by an editor without the newline of their last line: the
+// line is read, the tool's next write keeps it whole, and the running program takes that
+// write.
+TEST_F(SettingsTool, ALastLineWithoutItsNewlineIsReadAndKeptWhole)
+{
+    const SavedSettings saved;
+    ASSERT_EQ(run({"--owner", "rajan", "--full-password", "--restricted-password"}, "open sesame\nstaff1\n").exitCode,
+              0);
+    const QByteArray unended = iniText().toUtf8().chopped(1);
+    ASSERT_TRUE(unended.mid(unended.lastIndexOf('\n')).startsWith("\nRestrictedPasswordHash="))
+        << unended.toStdString();
+    writeIni(unended);
+    Settings::loadFrom(ini());
+    EXPECT_EQ(Settings::loadFault(), "");
+    EXPECT_TRUE(PasswordHash::verify("STAFF1", Module2::RestrictedPasswordHash));
+
+    ASSERT_EQ(run({"--set", "ShopPlaceOfSupply=32-Kerala"}).exitCode, 0);
+    EXPECT_TRUE(iniText().toUtf8().startsWith(unended + "\n")) << iniText().toStdString();
+    ASSERT_TRUE(Settings::refresh()) << "the program takes the tool's file";
+    EXPECT_EQ(Module2::ShopPlaceOfSupply, "32-Kerala");
+    EXPECT_TRUE(PasswordHash::verify("STAFF1", Module2::RestrictedPasswordHash));
+    EXPECT_TRUE(PasswordHash::verify("OPEN SESAME", Module2::FullAccessPasswordHash));
 }
 
 // A use (a click, a key, a shortcut) reads the settings file once, however many objects
