@@ -535,6 +535,17 @@ TEST_F(SettingsTool, AnEmptyCutOrUnreadableFileLeavesEveryValueAsItWas)
     }
 }
 
+// The program started on `iniFile` says nothing before the sign-in, and the settings
+// name `owner` with the full-access password OPEN SESAME.
+void expectAStartThatSignsIn(const QString &iniFile, const QString &owner)
+{
+    ScriptedBoxes boxes;
+    std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(iniFile));
+    EXPECT_TRUE(boxes.records().isEmpty()) << boxes.prompts().join(" | ").toStdString();
+    EXPECT_EQ(Module2::OwnerUserName, owner);
+    EXPECT_TRUE(PasswordHash::verify("OPEN SESAME", Module2::FullAccessPasswordHash));
+}
+
 // The program starts on settings that hold no owner's user name, or on a file it cannot
 // read whole: before the sign-in shows, the owner is told which file, why, and the
 // command that mends it, and is offered no mend that leads back there. A whole file that
@@ -638,12 +649,7 @@ TEST_F(SettingsTool, AtTheStartAFileNotReadWholeOrWithoutOwnerIsNamedWithItsMend
     writeIni(garbage);
     const Result mend = run({"--owner", "rajan", "--full-password", "--restricted-password"}, "open sesame\nstaff1\n");
     ASSERT_EQ(mend.exitCode, 0) << mend.err.toStdString();
-    ScriptedBoxes boxes;
-    std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(ini()));
-    EXPECT_TRUE(boxes.records().isEmpty()) << boxes.prompts().join(" | ").toStdString();
-    EXPECT_EQ(Module2::OwnerUserName, "RAJAN");
-    EXPECT_TRUE(PasswordHash::verify("OPEN SESAME", Module2::FullAccessPasswordHash));
-    signIn.reset();
+    expectAStartThatSignsIn(ini(), "RAJAN");
     EXPECT_TRUE(ends.codes.isEmpty());
 }
 
@@ -714,12 +720,7 @@ TEST_F(SettingsTool, AnOwnerWithoutTheFullAccessPasswordIsRefusedAndToldBeforeTh
     ASSERT_EQ(run({"--full-password"}, "open sesame\n").exitCode, 0);
     const Result renamed = run({"--owner", "ravi"});
     ASSERT_EQ(renamed.exitCode, 0) << renamed.err.toStdString();
-    ScriptedBoxes boxes;
-    std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(ini()));
-    EXPECT_TRUE(boxes.records().isEmpty()) << boxes.prompts().join(" | ").toStdString();
-    EXPECT_EQ(Module2::OwnerUserName, "RAVI");
-    EXPECT_TRUE(PasswordHash::verify("OPEN SESAME", Module2::FullAccessPasswordHash));
-    signIn.reset();
+    expectAStartThatSignsIn(ini(), "RAVI");
     EXPECT_TRUE(ends.codes.isEmpty());
 }
 
