@@ -24,8 +24,10 @@
 
 namespace {
 
-// Reads one line from standard input; without echo when it is a terminal.
-QString readSecret(const QString &prompt)
+// Reads one line from standard input; without echo when it is a terminal. Nothing when
+// the input ends before the line does: piped text cut short, or Ctrl-D part-way on a
+// terminal, is not the password that was meant.
+std::optional<QString> readSecret(const QString &prompt)
 {
     const bool tty = isatty(STDIN_FILENO);
     termios saved{};
@@ -37,13 +39,16 @@ QString readSecret(const QString &prompt)
         tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
     std::string line;
-    std::getline(std::cin, line);
+    // getline sets eof only where no newline ended the line.
+    const bool ended = std::getline(std::cin, line) && !std::cin.eof();
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     if (tty) {
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
         std::fprintf(stderr, "\n");
     }
+    if (!ended)
+        return std::nullopt;
     return QString::fromStdString(line);
 }
 
@@ -242,11 +247,32 @@ int main(int argc, char **argv)
         if (name.isEmpty())
             return fail(QStringLiteral("the user name must not be empty. Nothing was written."));
         changes.values.append({QStringLiteral("OwnerUserName"), name});
+        // An owner without a full-access password meets a sign-in that refuses every
+        // password. Judged before any password is typed; a file not read whole is not
+        // judged here: the write, or the box at the start, names what is wrong with it.
+        if (!parser.isSet(full)) {
+            Settings::load();
+            if (Module2::FullAccessPasswordHash.isEmpty() && Settings::loadFault().isEmpty())
+                return fail(QStringLiteral("no full-access password is set in %1, so the sign-in would refuse %2 "
+                                           "every password. Nothing was written. Set the owner with the password:\n"
+                                           "vemo-settings --owner %2 --full-password")
+                                .arg(QDir::toNativeSeparators(Settings::filePath()), name));
+        }
     }
     // Sign-in compares in capitals, so the hash is of the capitals.
-    const auto addPassword = [&changes](const QString &key, const QString &prompt) -> bool {
+    const auto inputEnded = [](const QString &what) {
+        fail(QStringLiteral("the input ended before the line of the %1 did (a password counts only once Enter "
+                            "ends it), so it was not taken. Nothing was written.")
+                 .arg(what));
+    };
+    const auto addPassword = [&](const QString &key, const QString &prompt, const QString &what) -> bool {
+        const std::optional<QString> line = readSecret(prompt);
+        if (!line) {
+            inputEnded(what);
+            return false;
+        }
         // Kept as typed (sign-in compares the box's text as it stands), only in capitals.
-        const QString typed = readSecret(prompt).toUpper();
+        const QString typed = line->toUpper();
         if (typed.isEmpty()) {
             fail(QStringLiteral("an empty password is not accepted. Nothing was written."));
             return false;
@@ -259,13 +285,21 @@ int main(int argc, char **argv)
         changes.values.append({key, hashed});
         return true;
     };
-    if (parser.isSet(full) && !addPassword(QStringLiteral("FullAccessPasswordHash"), QStringLiteral("Full-access password: ")))
+    if (parser.isSet(full)
+        && !addPassword(QStringLiteral("FullAccessPasswordHash"), QStringLiteral("Full-access password: "),
+                        QStringLiteral("full-access password")))
         return 1;
     if (parser.isSet(restricted)
-        && !addPassword(QStringLiteral("RestrictedPasswordHash"), QStringLiteral("Restricted password: ")))
+        && !addPassword(QStringLiteral("RestrictedPasswordHash"), QStringLiteral("Restricted password: "),
+                        QStringLiteral("restricted password")))
         return 1;
-    if (parser.isSet(dbPassword))
+    if (parser.isSet(dbPassword)) {
         changes.dbPassword = readSecret(QStringLiteral("Database password: "));
+        if (!changes.dbPassword) {
+            inputEnded(QStringLiteral("database password"));
+            return 1;
+        }
+    }
     if (parser.isSet(connection))
         changes.values.append({QStringLiteral("ConnectionString"), parser.value(connection)});
     for (const QString &pair : parser.values(set)) {

@@ -64,7 +64,8 @@ inline const QString AddItemText;
 
 // Opens DbConnection from ConnectionString. On failure shows "NET WORK PROBLEM OR
 // DATABASE NOT CONNECTED" with the reason under it (no password in it) and returns
-// false; the connection stays unopened.
+// false; the connection stays unopened. A database file that the user may not write, or
+// whose folder they may not write, is refused too, naming it and its mend.
 bool OpenConnection();
 
 // DbRecordset := a new, closed recordset; the previous one is released.

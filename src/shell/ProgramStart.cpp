@@ -26,8 +26,9 @@ QString fileInPlaceOf(const QString &folder)
 }
 
 // The mend for lines of the settings file that could not be read: the lines corrected,
-// or what they named set again, and nothing for the settings that were read.
-QString linesMend(bool noOwner, const QString &ownerCommand)
+// or what they named set again, and nothing for the settings that were read but the
+// owner and the passwords where the sign-in would refuse the owner (`signInRefused`).
+QString linesMend(bool signInRefused, const QString &ownerCommand)
 {
     const QStringList lost = Settings::loadFaultKeys();
     const QStringList credentials{QStringLiteral("OwnerUserName"), QStringLiteral("FullAccessPasswordHash"),
@@ -46,20 +47,22 @@ QString linesMend(bool noOwner, const QString &ownerCommand)
     mend += setAgain.isEmpty() ? QStringLiteral(".")
                                : QStringLiteral(", or set again what %1 held:\n%2")
                                      .arg(several ? QStringLiteral("they") : QStringLiteral("it"), setAgain.join('\n'));
-    if (noOwner && !credentialLost)
+    if (signInRefused && !credentialLost)
         mend += QStringLiteral("\nTo set the owner and the two passwords:\n%1").arg(ownerCommand);
     return mend;
 }
 
 // The owner would otherwise meet a sign-in that refuses every name without a word: a
 // settings file that was not read whole (which file, why, and how to mend it), or
-// settings that hold no owner's user name (the command that sets one). Silent when the
-// file was read whole and names the owner.
+// settings that hold no owner's user name (the command that sets one), or an owner's
+// name without the full-access password (the command that sets it). Silent when the file
+// was read whole and names the owner and the password.
 void tellSettingsBeforeSignIn(const QString &settingsFile)
 {
     const QString fault = Settings::loadFault();
     const bool noOwner = Module2::OwnerUserName.isEmpty();
-    if (fault.isEmpty() && !noOwner)
+    const bool noFullPassword = !noOwner && Module2::FullAccessPasswordHash.isEmpty();
+    if (fault.isEmpty() && !noOwner && !noFullPassword)
         return;
     const QString file = QDir::toNativeSeparators(settingsFile);
     QString prompt;
@@ -71,6 +74,10 @@ void tellSettingsBeforeSignIn(const QString &settingsFile)
                           lost.isEmpty() ? QStringLiteral("what it lacks") : lost.join(QStringLiteral(", ")),
                           noOwner ? QStringLiteral(", so no owner's user name is set and the sign-in accepts no one.")
                                   : QStringLiteral("."));
+    else if (noFullPassword)
+        prompt = QStringLiteral("The settings file %1 names the owner %2 but sets no full-access password, so the "
+                                "sign-in refuses every password of %2.\n\n")
+                     .arg(file, Module2::OwnerUserName);
     else if (!QFileInfo::exists(settingsFile))
         prompt = QStringLiteral("The settings file %1 does not exist, so no owner's user name is set and the "
                                 "sign-in accepts no one.\n\n")
@@ -91,14 +98,16 @@ void tellSettingsBeforeSignIn(const QString &settingsFile)
     // Each command on a line of its own, short enough that the box does not break it
     // at one of its hyphens.
     const QString command = QStringLiteral("vemo-settings --owner NAME --full-password --restricted-password");
-    if (fault.isEmpty())
+    if (fault.isEmpty() && noFullPassword)
+        prompt += QStringLiteral("To set the full-access password:\nvemo-settings --full-password");
+    else if (fault.isEmpty())
         prompt += QStringLiteral("To set the owner and the two passwords:\n%1").arg(command);
     else if (fault.startsWith(QLatin1String("it cannot be read")))
         prompt += QStringLiteral("To mend it, set the owner and the two passwords again:\n%1\n"
                                  "and any other setting you had changed (vemo-settings --help lists them).")
                       .arg(command);
     else
-        prompt += linesMend(noOwner, command);
+        prompt += linesMend(noOwner || noFullPassword, command);
     prompt += Settings::toolWhere();
     prompt += QStringLiteral("\n\nThe sign-in takes the settings again at each key or click.");
     MsgBox(prompt, vbExclamation, Module2::ShopTitle);

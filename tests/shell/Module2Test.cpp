@@ -1,12 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QComboBox>
 #include <QSettings>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <cstring>
+#include <iostream>
 
 #include "TestSupport.h"
 #include "platform/MsgBox.h"
@@ -66,6 +76,98 @@ TEST(Module2, ConnectionFailureIsReportedOnceAndLeavesNoConnection)
     EXPECT_EQ(MsgBoxScript::records()[0].title, "TEST SHOP");
     EXPECT_EQ(MsgBoxScript::records()[0].buttons, vbCritical);
     EXPECT_FALSE(Module2::DbConnection.isOpen());
+}
+
+// A database file that is there but that the user may not read, or may not write (the
+// file, or its folder where SQLite writes its journal, or a file system mounted
+// read-only), is told at sign-in naming the file, whose it is and the mend, and nothing
+// is opened; one the user may read and write opens. The program runs as nobody over
+// files that root made, as after sudo; the read-only mount is made in a mount namespace
+// of a child's own.
+TEST(Module2, ADatabaseFileTheUserMayNotReadOrWriteIsToldWithItsOwnerAndTheMend)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "files of another user, and a mount, are made by root alone";
+    TestDatabase shop;
+    Module2::DbConnection.close(); // its journal files go with it
+    const QString folder = shop.folder(), file = shop.file();
+    Module2::ConnectionString = "SQLite:" + file;
+    Module2::ShopTitle = "TEST SHOP";
+    const QString cannotWrite = "The database file " + file + " cannot be written: ";
+    const QString mend = ". Every report writes its work into the database, and SQLite its journal into the "
+                         "database's folder.\n\nTo mend it:\nsudo chown nobody ";
+    const QString fileRoots = "it belongs to root, and you (nobody) may not write it";
+    const QString folderRoots = "its folder " + folder + " belongs to root, and you (nobody) may not write in it";
+    const struct Case
+    {
+        const char *name;
+        mode_t file, folder;
+        QString prompt; // empty: it opens
+    } cases[] = {
+        {"readable and writable", 0666, 0777, {}},
+        {"unreadable", 0600, 0777,
+         "NET WORK PROBLEM OR DATABASE NOT CONNECTED\n\nThe database file " + file
+             + " belongs to root, and you (nobody) may not read it.\n\nTo mend it:\nsudo chown nobody " + file},
+        {"the file read-only", 0644, 0777, cannotWrite + fileRoots + mend + file},
+        {"the folder read-only", 0666, 0755, cannotWrite + folderRoots + mend + folder},
+        {"both read-only", 0644, 0755, cannotWrite + fileRoots + "; " + folderRoots + mend + file + " " + folder},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.file), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folder), 0);
+        MsgBoxScript::start();
+        bool opened = false;
+        {
+            ASSERT_EQ(::seteuid(65534), 0);
+            const auto root = qScopeGuard([] { EXPECT_EQ(::seteuid(0), 0); });
+            opened = Module2::OpenConnection();
+            Module2::DbConnection.close();
+        }
+        MsgBoxScript::stop();
+        EXPECT_EQ(opened, c.prompt.isEmpty());
+        EXPECT_EQ(MsgBoxScript::records().value(0).prompt, c.prompt);
+        EXPECT_EQ(MsgBoxScript::records().value(0).buttons, c.prompt.isEmpty() ? vbOKOnly : vbCritical);
+    }
+
+    // Mounted read-only, the file and its folder writable as they stand.
+    ::chmod(QFile::encodeName(folder).constData(), 0777);
+    int said[2];
+    ASSERT_EQ(::pipe(said), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const QByteArray at = QFile::encodeName(folder);
+        QByteArray prompt;
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount(at.constData(), at.constData(), nullptr, MS_BIND, nullptr) != 0
+            || ::mount(nullptr, at.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+            prompt = "no mount: " + QByteArray(std::strerror(errno));
+        } else {
+            MsgBoxScript::start();
+            Module2::OpenConnection();
+            prompt = MsgBoxScript::records().value(0).prompt.toUtf8();
+        }
+        (void)!::write(said[1], prompt.constData(), prompt.size());
+        ::_exit(0);
+    }
+    ::close(said[1]);
+    QByteArray prompt;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;)
+        prompt.append(buffer, n);
+    ::close(said[0]);
+    ::waitpid(child, nullptr, 0);
+    if (prompt.startsWith("no mount: ")) {
+        std::cout << "[ SKIPPED  ] a read-only mount: " << prompt.constData() << "\n";
+        return;
+    }
+    EXPECT_TRUE(QString::fromUtf8(prompt).startsWith(
+        "The database file " + file + " lies on a file system mounted read-only at " + folder
+        + ", and every report writes its work into the database.\n\nMount it read-write:\nsudo mount -o remount,rw "
+        + folder + "\nor copy the database to a disk that can be written and point the setting ConnectionString at "
+                   "the copy:\nvemo-settings --connection-string SQLite:FILE"))
+        << prompt.toStdString();
 }
 
 TEST(Module2, ADatabaseWithoutTheProgramsTablesIsRefusedNamingTheFirstMissing)

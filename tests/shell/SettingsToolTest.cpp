@@ -173,7 +173,7 @@ private:
 
 TEST_F(SettingsTool, TheSettingsFileAndItsFolderAreTheOwnersAlone)
 {
-    const Result r = run({"--set", "ShopTitle=ANNAPOORNA STORES", "--owner", "owner"});
+    const Result r = run({"--set", "ShopTitle=ANNAPOORNA STORES", "--owner", "owner", "--full-password"}, "first\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(QFile::permissions(configHome() + "/Vemo"),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
@@ -272,7 +272,10 @@ TEST_F(SettingsTool, AWriteThatCannotBeDoneIsToldAndNothingOfTheCommandIsWritten
             QFile::remove(note);
         });
         // The files as the command finds them: the owner's, and a note of the user's.
-        ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP", "--owner", "owner", "--db-password"}, "first\n").exitCode, 0);
+        ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP", "--owner", "owner", "--full-password", "--db-password"},
+                      "first\nfirst\n")
+                      .exitCode,
+                  0);
         QFile noteFile(note);
         ASSERT_TRUE(noteFile.open(QIODevice::WriteOnly));
         noteFile.write("a note\n");
@@ -578,7 +581,8 @@ TEST_F(SettingsTool, AnUnreadableFileLeavesEveryValueAsItWasAndACutOneIsReadAsIt
     TestDatabase shop;
     ASSERT_EQ(run({"--set", "ShopTitle=ANNAPOORNA STORES", "--set", "ReportTitle=ANNAPOORNA STORES", "--set",
                    "ShopAddress=MAIN ROAD, THRISSUR - 680001", "--set", "ShopPlaceOfSupply=32-Kerala", "--set",
-                   "InstallFolder=" + home.filePath("shop"), "--owner", "rajan"})
+                   "InstallFolder=" + home.filePath("shop"), "--owner", "rajan", "--full-password"},
+                  "open sesame\n")
                   .exitCode,
               0);
     const QByteArray whole = iniText().toUtf8();
@@ -650,6 +654,17 @@ TEST_F(SettingsTool, AnUnreadableFileLeavesEveryValueAsItWasAndACutOneIsReadAsIt
     }
 }
 
+// The program started on `iniFile` says nothing before the sign-in, and the settings
+// name `owner` with the full-access password OPEN SESAME.
+void expectAStartThatSignsIn(const QString &iniFile, const QString &owner)
+{
+    ScriptedBoxes boxes;
+    std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(iniFile));
+    EXPECT_TRUE(boxes.records().isEmpty()) << boxes.prompts().join(" | ").toStdString();
+    EXPECT_EQ(Module2::OwnerUserName, owner);
+    EXPECT_TRUE(PasswordHash::verify("OPEN SESAME", Module2::FullAccessPasswordHash));
+}
+
 // The program starts on settings that hold no owner's user name, or on a file it cannot
 // read whole: before the sign-in shows, the owner is told which file, why, and the
 // command that mends it (for lines it could not read, only the mend of the settings they
@@ -659,7 +674,9 @@ TEST_F(SettingsTool, AtTheStartAFileNotReadWholeOrWithoutOwnerIsNamedWithItsMend
 {
     const SavedSettings saved;
     EndProgramRecorder ends;
-    ASSERT_EQ(run({"--set", "ShopTitle=ANNAPOORNA STORES", "--owner", "rajan"}).exitCode, 0);
+    ASSERT_EQ(run({"--set", "ShopTitle=ANNAPOORNA STORES", "--owner", "rajan", "--full-password"}, "open sesame\n")
+                  .exitCode,
+              0);
     const QByteArray whole = iniText().toUtf8();
     const QByteArray withoutOwner = QByteArray(whole).replace("OwnerUserName=RAJAN\n", "");
     ASSERT_NE(withoutOwner, whole) << whole.toStdString();
@@ -693,14 +710,14 @@ TEST_F(SettingsTool, AtTheStartAFileNotReadWholeOrWithoutOwnerIsNamedWithItsMend
         {"its last line without its newline, a folder's", [&] { writeIni(whole + "InstallFolder=/tmp/h"); },
          nullptr, false, {}, false, "/tmp/h"},
         {"a line not of the form KEY=VALUE, a folder's", [&] { writeIni(whole + "InstallFolder /tmp/h\n"); },
-         "line 3 (InstallFolder) is not a setting of the form KEY=VALUE in UTF-8 text.\nThe built-in settings stand "
+         "line 4 (InstallFolder) is not a setting of the form KEY=VALUE in UTF-8 text.\nThe built-in settings stand "
          "in for InstallFolder.", false,
          "or set again what it held:\nvemo-settings --set InstallFolder=...", false},
         {"a line not of the form KEY=VALUE, the owner's", [&] { writeIni(withoutOwner + "OwnerUserName RAJAN\n"); },
          "(OwnerUserName) is not a setting", true,
          "or set again what it held:\nvemo-settings --owner NAME", true},
         {"a value not of UTF-8 text, the address's", [&] { writeIni(whole + "ShopAddress=CH\xC2TEAU ROAD\n"); },
-         "line 3 (ShopAddress) is not a setting of the form KEY=VALUE in UTF-8 text", false,
+         "line 4 (ShopAddress) is not a setting of the form KEY=VALUE in UTF-8 text", false,
          "\nvemo-settings --set ShopAddress=...", false},
         {"a folder in its place",
          [&] {
@@ -765,12 +782,7 @@ TEST_F(SettingsTool, AtTheStartAFileNotReadWholeOrWithoutOwnerIsNamedWithItsMend
     writeIni(withoutOwner + "OwnerUserName RAJAN\n");
     const Result mend = run({"--owner", "rajan", "--full-password", "--restricted-password"}, "open sesame\nstaff1\n");
     ASSERT_EQ(mend.exitCode, 0) << mend.err.toStdString();
-    ScriptedBoxes boxes;
-    std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(ini()));
-    EXPECT_TRUE(boxes.records().isEmpty()) << boxes.prompts().join(" | ").toStdString();
-    EXPECT_EQ(Module2::OwnerUserName, "RAJAN");
-    EXPECT_TRUE(PasswordHash::verify("OPEN SESAME", Module2::FullAccessPasswordHash));
-    signIn.reset();
+    expectAStartThatSignsIn(ini(), "RAJAN");
     EXPECT_TRUE(ends.codes.isEmpty());
 }
 
@@ -800,6 +812,81 @@ TEST_F(SettingsTool, TheOwnerSetWhileTheSignInShowsSignsIn)
     signIn->mainWindow()->close();
     flushDeletions();
     EXPECT_TRUE(ends.codes.isEmpty());
+}
+
+// An owner's name without a full-access password meets a sign-in that refuses every
+// password: the tool sets no such name, naming the command to use, and writes nothing of
+// the command; settings left so (by hand, or by an earlier tool) are told before the
+// sign-in with the command that sets the password, and that command mends them.
+TEST_F(SettingsTool, AnOwnerWithoutTheFullAccessPasswordIsRefusedAndToldBeforeTheSignIn)
+{
+    const SavedSettings saved;
+    EndProgramRecorder ends;
+    const QMap<QString, QByteArray> before = filesUnder(home.path());
+    for (const QStringList &command : {QStringList{"--owner", "rajan"},
+                                       QStringList{"--set", "ShopTitle=X", "--owner", "rajan", "--restricted-password"}}) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const Result r = run(command, "staff1\n");
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "vemo-settings: no full-access password is set in " + ini()
+                             + ", so the sign-in would refuse RAJAN every password. Nothing was written. Set the "
+                               "owner with the password:\nvemo-settings --owner RAJAN --full-password\n");
+        EXPECT_TRUE(filesUnder(home.path()) == before) << "nothing of the command is written";
+    }
+
+    QDir().mkpath(QFileInfo(ini()).absolutePath());
+    writeIni("[General]\nOwnerUserName=RAJAN\n");
+    {
+        ScriptedBoxes boxes;
+        std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(ini()));
+        ASSERT_EQ(boxes.records().size(), 1);
+        const MsgBoxScript::Record &r = boxes.records()[0];
+        EXPECT_TRUE(r.prompt.startsWith("The settings file " + QDir::toNativeSeparators(ini())
+                                        + " names the owner RAJAN but sets no full-access password, so the sign-in "
+                                          "refuses every password of RAJAN.\n\nTo set the full-access password:\n"
+                                          "vemo-settings --full-password"))
+            << r.prompt.toStdString();
+        EXPECT_EQ(r.icon(), vbExclamation);
+    }
+
+    // The box's command; with the password set, an owner's name alone is taken.
+    ASSERT_EQ(run({"--full-password"}, "open sesame\n").exitCode, 0);
+    const Result renamed = run({"--owner", "ravi"});
+    ASSERT_EQ(renamed.exitCode, 0) << renamed.err.toStdString();
+    expectAStartThatSignsIn(ini(), "RAVI");
+    EXPECT_TRUE(ends.codes.isEmpty());
+}
+
+// A password counts only once Enter ends its line: input that ends first (piped text cut
+// short, or Ctrl-D part-way on a terminal) is not taken, the command ends with status 1
+// saying why, and nothing of it is written.
+TEST_F(SettingsTool, APasswordThatTheInputEndsBeforeEnterIsNotTaken)
+{
+    ASSERT_EQ(run({"--owner", "owner", "--full-password", "--restricted-password", "--db-password"},
+                  "first\nstaff\ndb\n")
+                  .exitCode,
+              0);
+    const struct Case
+    {
+        QStringList arguments;
+        QByteArray input;
+        const char *password; // the one whose line the input did not end
+    } cases[] = {
+        {{"--owner", "rajan", "--full-password", "--restricted-password"}, "NEWPASS2\nSTAF", "restricted password"},
+        {{"--full-password"}, "OPEN SES", "full-access password"},
+        {{"--full-password"}, "", "full-access password"},
+        {{"--set", "ShopTitle=SECOND SHOP", "--db-password"}, "s3cr", "database password"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.arguments.join(' ') + " <<< " + c.input).toStdString());
+        const QMap<QString, QByteArray> before = filesUnder(home.path());
+        const Result r = run(c.arguments, c.input);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, QStringLiteral("vemo-settings: the input ended before the line of the %1 did (a password "
+                                        "counts only once Enter ends it), so it was not taken. Nothing was written.\n")
+                             .arg(c.password));
+        EXPECT_TRUE(filesUnder(home.path()) == before) << "nothing of the command is written";
+    }
 }
 
 // A value reads as it stands (commas, semicolons, backslashes, quotes, other scripts),
