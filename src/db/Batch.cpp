@@ -146,7 +146,8 @@ Query named(const DayBatches &work, const QList<DayLines> &entries, qsizetype fi
                 end.chop(1);
             params << entries[k].key;
             if (end.isEmpty()) {
-                ranges << QStringLiteral("(%1 >= CAST(? AS TEXT))").arg(column);
+                // Every blob sorts after every text, the empty one first.
+                ranges << QStringLiteral("(%1 >= CAST(? AS TEXT) AND %1 < x'')").arg(column);
                 continue;
             }
             ++end.back();

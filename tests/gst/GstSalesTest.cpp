@@ -575,6 +575,7 @@ TEST_F(GstSales, CorrectionsReachTheLinesTheirReportsReadWhateverTheBillDateHold
         {bytes("\0" "2024-05-01"), false, true},
         {bytes("\xFF\xFE" "2024-05-01"), false, true},
         {bytes("14-ao\xFBt-24"), false, true}, // Latin-1
+        {bytes("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF 10:00"), false, true},
         {bytes("2024-05-1\xFF"), true, true},
         {bytes("2024-05-\xFF" "1 10:00:00"), true, true},
         {bytes("2024-05-2\0 10:00:00"), true, true},
