@@ -19,15 +19,16 @@ BatchPace &BatchPace::current()
 
 namespace {
 
-// The lines to change of one day; on SQLite of the bill dates that begin with ten
-// characters that are no day, or of one shorter stored text or value of another type; or
-// of the lines without a date.
+// The lines to change of one day; on SQLite of the bill dates that begin with ten bytes
+// that are no day, or of one shorter stored text or value of another type; or of the
+// lines without a date. `key`: the bytes of a text (`text`) or of a blob, or a number.
 struct DayLines
 {
     enum Kind { Undated, Stored, Begun, Day } kind;
     QDate day;
     QVariant key;
     qint64 lines;
+    bool text = false;
 };
 
 // The lines to change of one bill number (NULL: the lines without one), or of one rowid.
@@ -41,17 +42,35 @@ struct KeyLines
 // changes, so the days have a budget of their own.
 constexpr qint64 kMostDays = 1000;
 
-// A day as the engine gives it back: a date, a date and time, or the ISO text of a day;
-// anything else (a stored bill date that begins with no date) is no day.
-QDate dayOf(const QVariant &v)
+// The day that an ISO text of one names, else none.
+QDate isoDay(const QString &text)
 {
-    if (v.isNull())
-        return {};
-    if (v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime)
-        return v.toDate();
-    const QString text = v.toString();
     const QDate day = text.size() == 10 ? QDate::fromString(text, Qt::ISODate) : QDate();
     return day.isValid() && day.toString(Qt::ISODate) == text ? day : QDate();
+}
+
+// The lines of a bill date's key, as SqlDialect::dayKeyOf gives it: a date, a date and
+// time, or the ISO text of a day (SQL Server); 'T' or 'B' and hex digits (SQLite's texts
+// and blobs); or a number.
+DayLines entryOf(const QVariant &key, qint64 lines)
+{
+    if (key.isNull())
+        return {DayLines::Undated, {}, {}, lines};
+    if (key.metaType().id() == QMetaType::QDate || key.metaType().id() == QMetaType::QDateTime)
+        return {DayLines::Day, key.toDate(), {}, lines};
+    if (key.metaType().id() != QMetaType::QString)
+        return {DayLines::Stored, {}, key, lines};
+    const QString text = key.toString();
+    if (const QDate day = isoDay(text); day.isValid())
+        return {DayLines::Day, day, {}, lines};
+    const QByteArray bytes = QByteArray::fromHex(text.mid(1).toLatin1());
+    if (text.startsWith(QLatin1Char('B')))
+        return {DayLines::Stored, {}, bytes, lines};
+    if (bytes.size() < 10)
+        return {DayLines::Stored, {}, bytes, lines, true};
+    if (const QDate day = isoDay(QString::fromLatin1(bytes)); day.isValid())
+        return {DayLines::Day, day, {}, lines};
+    return {DayLines::Begun, {}, bytes, lines, true};
 }
 
 // The lines to change: those without a date first, as one entry, then those of each
@@ -64,16 +83,13 @@ QList<DayLines> linesPerDay(Connection &c, const Query &q)
     Recordset rs;
     rs.open(q, c);
     for (; !rs.atEOF(); rs.moveNext()) {
-        const QVariant key = rs.field(0);
-        const qint64 lines = qint64(rs.number(1));
-        if (key.isNull())
-            undated += lines;
-        else if (const QDate day = dayOf(key); day.isValid())
-            days.append({DayLines::Day, day, {}, lines});
-        else if (key.metaType().id() == QMetaType::QString && key.toString().toUcs4().size() == 10)
-            odd.append({DayLines::Begun, {}, key, lines});
+        const DayLines d = entryOf(rs.field(0), qint64(rs.number(1)));
+        if (d.kind == DayLines::Undated)
+            undated += d.lines;
+        else if (d.kind == DayLines::Day)
+            days.append(d);
         else
-            odd.append({DayLines::Stored, {}, key, lines});
+            odd.append(d);
     }
     std::stable_sort(odd.begin(), odd.end(), [](const DayLines &a, const DayLines &b) { return a.kind < b.kind; });
     if (undated > 0)
@@ -110,25 +126,33 @@ Query named(const DayBatches &work, const QList<DayLines> &entries, qsizetype fi
     case DayLines::Undated:
         return scoped(work.scope, {column + QStringLiteral(" IS NULL")});
     case DayLines::Stored: {
-        // A text read back from SQLite equals itself.
+        // A text goes as its bytes, which CAST makes the text again, byte for byte.
         QStringList marks;
         QVariantList values;
         for (qsizetype k = first; k < last; ++k) {
-            marks << QStringLiteral("?");
+            marks << (entries[k].text ? QStringLiteral("CAST(? AS TEXT)") : QStringLiteral("?"));
             values << entries[k].key;
         }
         return scoped(work.scope, {QStringLiteral("%1 IN (%2)").arg(column, marks.join(QStringLiteral(", "))), values});
     }
     case DayLines::Begun: {
-        // The texts that begin with the ten characters: from them up to the same with
-        // their last one the next.
+        // The texts that begin with the ten bytes: from them up to the shortest bytes that
+        // follow every text so begun (SQLite compares texts byte by byte).
         QStringList ranges;
         QVariantList params;
         for (qsizetype k = first; k < last; ++k) {
-            QList<uint> end = entries[k].key.toString().toUcs4();
-            ++end.last();
-            ranges << QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column);
-            params << entries[k].key << QString::fromUcs4(reinterpret_cast<const char32_t *>(end.constData()), end.size());
+            QByteArray end = entries[k].key.toByteArray();
+            while (!end.isEmpty() && quint8(end.back()) == 0xFF)
+                end.chop(1);
+            params << entries[k].key;
+            if (end.isEmpty()) {
+                // Every blob sorts after every text, the empty one first.
+                ranges << QStringLiteral("(%1 >= CAST(? AS TEXT) AND %1 < x'')").arg(column);
+                continue;
+            }
+            ++end.back();
+            ranges << QStringLiteral("(%1 >= CAST(? AS TEXT) AND %1 < CAST(? AS TEXT))").arg(column);
+            params << end;
         }
         return {QStringLiteral("(%1)").arg(ranges.join(QStringLiteral(" OR "))), params};
     }
@@ -142,10 +166,11 @@ Query named(const DayBatches &work, const QList<DayLines> &entries, qsizetype fi
 }
 
 // The bills (or rowids) [first, last) of one day's (`where`): the first range open below
-// and holding the lines without a number, the last open above, so that no line of the day
-// falls between them, nor one a till adds meanwhile.
-Query keyRange(const Query &where, const QString &column, const QList<KeyLines> &bills, qsizetype first,
-               qsizetype last)
+// and, for bills, holding the lines without a number, the last open above, so that no line
+// of the day falls between them, nor one a till adds meanwhile. A rowid is never NULL, and
+// a range of them alone is searched by them.
+Query keyRange(const Query &where, const QString &column, bool nullable, const QList<KeyLines> &bills,
+               qsizetype first, qsizetype last)
 {
     if (first == 0 && last == bills.size())
         return where;
@@ -160,7 +185,7 @@ Query keyRange(const Query &where, const QString &column, const QList<KeyLines> 
         params << bills[last].key;
     }
     QString range = bounds.join(QStringLiteral(" AND "));
-    if (first == 0)
+    if (first == 0 && nullable)
         range = QStringLiteral("(%1 OR %2 IS NULL)").arg(range, column);
     return {where.sql + QStringLiteral(" AND ") + range, params};
 }
@@ -225,14 +250,15 @@ void runInBatches(Connection &c, const DayBatches &work, BatchProgress &progress
     bool wrote = false;
 
     // One batch: the lines of `where`, `lines` of them to change over `days` whole days
-    // (0: part of a day), `most` of them at the most (0: all); the next budgets from its
-    // pace, by no more than twice or half. Returns the lines it changed.
-    const auto batch = [&](const Query &where, qint64 lines, qint64 days, qint64 most) {
+    // (0: part of a day), `most` of them at the most (0: all), `byRows` when `where` ends
+    // with a range of rowids; the next budgets from its pace, by no more than twice or
+    // half. Returns the lines it changed.
+    const auto batch = [&](const Query &where, qint64 lines, qint64 days, qint64 most, bool byRows = false) {
         if (wrote)
             pause(c, pace.gapMs);
         QElapsedTimer t;
         t.start();
-        const qint64 changed = executeAll(c, {work.update(where, most)});
+        const qint64 changed = executeAll(c, {work.update(where, most, byRows)});
         wrote = true;
         progress.done += changed;
         // Lines a till added meanwhile may be among them.
@@ -268,10 +294,11 @@ void runInBatches(Connection &c, const DayBatches &work, BatchProgress &progress
     // and one bill's lines on SQLite by their rowids.
     const bool byRows = c.dialect().isSqlite() && !work.rowColumn.isEmpty();
     const auto split = [&](const Query &where, const QString &key, const auto &self) -> void {
+        const bool rows = byRows && key == work.rowColumn;
         const QList<KeyLines> keys = linesPerKey(c, work.linesPer(key, where));
         for (qsizetype b = 0; b < keys.size();) {
             if (keys[b].lines > budget) {
-                const Query one = keyRange(where, key, keys, b, b + 1);
+                const Query one = keyRange(where, key, !rows, keys, b, b + 1);
                 if (byRows && key == work.billColumn)
                     self(one, work.rowColumn, self);
                 else
@@ -283,7 +310,7 @@ void runInBatches(Connection &c, const DayBatches &work, BatchProgress &progress
             qint64 lines = keys[b].lines;
             while (e < keys.size() && lines + keys[e].lines <= budget)
                 lines += keys[e++].lines;
-            batch(keyRange(where, key, keys, b, e), lines, 0, 0);
+            batch(keyRange(where, key, !rows, keys, b, e), lines, 0, 0, rows);
             b = e;
         }
     };
@@ -292,7 +319,9 @@ void runInBatches(Connection &c, const DayBatches &work, BatchProgress &progress
     // count again takes what the tills wrote into days already done or not yet counted,
     // the last only tells.
     for (int round = 0; round < 3; ++round) {
+        progress.recounting = round > 0;
         const QList<DayLines> days = linesPerDay(c, work.linesPerDay);
+        progress.recounting = false;
         qint64 found = 0;
         for (const DayLines &d : days)
             found += d.lines;

@@ -22,13 +22,16 @@ int executeAll(Connection &c, const QList<Query> &statements);
 // meanwhile) and the lines its committed batches changed. A batch is whole or not at
 // all, so `done` is what the database holds. `finished` once every batch ran; `left`
 // the lines the last count still found to change, written by a till after their day's
-// batch. `moved`, when set, is called once the lines are counted and after each batch.
+// batch. `recounting` while the lines are counted again after a round of batches: every
+// line found before is corrected then. `moved`, when set, is called once the lines are
+// counted and after each batch.
 struct BatchProgress
 {
     qint64 toDo = -1;
     qint64 done = 0;
     bool finished = false;
     qint64 left = 0;
+    bool recounting = false;
     std::function<void(const BatchProgress &)> moved = {};
 };
 
@@ -66,8 +69,9 @@ Query dayRanges(const QString &column, const QList<QDate> &days);
 // A correction of bill lines that runs in batches of whole days, so that no till waits
 // long for the write lock. Each batch names its days by ranges of dates, never by a
 // value read back (a date and time read back from SQL Server does not equal itself). On
-// SQLite a bill date that begins with no day is named by the range of texts that begin as
-// it does, or, when shorter, by its stored value: every line is reached.
+// SQLite a bill date that begins with no day is named by the range of texts that begin
+// with the same bytes, or, when shorter, by its stored bytes or value: every line is
+// reached.
 struct DayBatches
 {
     // The bill date, the bill number and, on SQLite, the line's rowid, as the statements
@@ -89,8 +93,10 @@ struct DayBatches
     std::function<Query(const QString &key, const Query &where)> linesPer;
     // Writes the lines to change that meet `where`, the only condition on the bill date
     // and number the statement needs, `most` of them at the most (0: all); returns the
-    // rows it changed.
-    std::function<Query(const Query &where, qint64 most)> update;
+    // rows it changed. `byRows`: `where` ends with a range of rowids, which the statement
+    // reads the table by (SqlDialect::byRowid): read by the bill date, each batch would
+    // read the whole group again.
+    std::function<Query(const Query &where, qint64 most, bool byRows)> update;
     // Whether the update changes a column that indexes of the table are keyed on (the
     // reports' indexes are keyed on the rates): on SQL Server such a line takes two locks
     // in each of them, so a batch takes half the lines.

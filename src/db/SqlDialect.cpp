@@ -100,6 +100,8 @@ QString SqlDialect::readBy(const QString &table, const QString &index) const
 {
     if (index.isEmpty())
         return table;
+    if (index == byRowid())
+        return isSqlite() ? table + QStringLiteral(" NOT INDEXED") : table;
     return isSqlite() ? QStringLiteral("%1 INDEXED BY %2").arg(table, index)
                       : QStringLiteral("%1 WITH (INDEX(%2))").arg(table, index);
 }
@@ -143,7 +145,9 @@ QString SqlDialect::dayKeyOf(const QString &expr) const
 {
     if (!isSqlite())
         return dayOf(expr);
-    return QStringLiteral("CASE WHEN typeof(%1) = 'text' THEN substr(%1, 1, 10) ELSE %1 END").arg(expr);
+    return QStringLiteral("CASE typeof(%1) WHEN 'text' THEN 'T' || hex(substr(CAST(%1 AS BLOB), 1, 10)) "
+                          "WHEN 'blob' THEN 'B' || hex(%1) ELSE %1 END")
+        .arg(expr);
 }
 
 QString SqlDialect::left(const QString &expr, int n) const

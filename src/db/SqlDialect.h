@@ -47,10 +47,11 @@ public:
     // text on SQLite.
     QString dayOf(const QString &expr) const;
     // What a correction's batches count a bill date by: its day on SQL Server; on SQLite
-    // the first ten characters of a text (a day, whatever time or zone follows, as a
-    // period's text comparison takes it; or ten characters that begin no day), a shorter
-    // text, or a value of another type, as it stands; NULL for NULL. A text read back from
-    // SQLite equals itself, so a batch may name it.
+    // the first ten bytes of a text (a day, whatever time or zone follows, as a period's
+    // text comparison takes it; or ten that begin no day) or a shorter text, as 'T' and
+    // their hex digits; a blob as 'B' and its hex digits; a number as it stands; NULL for
+    // NULL. A text is read back as UTF-16, which holds neither bytes that are no UTF-8 nor
+    // what follows a NUL: its hex digits give back the very bytes, for a batch to name.
     QString dayKeyOf(const QString &expr) const;
     // LEFT and RIGHT are join keywords in SQLite, so they cannot be called by name there.
     QString left(const QString &expr, int n) const;
@@ -73,8 +74,10 @@ public:
     Query updateBy(const QString &table, const QString &index, const Query &assignments, const Query &where,
                    qint64 most = 0) const;
     // `table` as a FROM names it, read by `index` alone: INDEXED BY on SQLite, an index
-    // hint on SQL Server. An empty `index` leaves the choice to the planner.
+    // hint on SQL Server. An empty `index` leaves the choice to the planner; byRowid(), on
+    // SQLite, reads it by its rowids (NOT INDEXED, which still searches a range of them).
     QString readBy(const QString &table, const QString &index) const;
+    static QString byRowid() { return QStringLiteral("rowid"); }
     // The number of indexes named `index` on `table` (0 or 1), a disabled one not
     // counted: a hint that names an index the database lacks, or has disabled, fails the
     // statement on both engines.

@@ -152,9 +152,9 @@ db::Query gstRatePreview(const Period &p, double rate)
     QVariantList params = db::periodParams(p.from, p.to);
     params << rate;
     return {QStringLiteral("SELECT icode, iHSNcode, LTRIM(RTRIM(iname)), mrp, saleRate, iCGst, iSGst, iIGst FROM sales "
-                           "WHERE %1 AND iIGst = ? "
+                           "WHERE %1 AND %2 = ? "
                            "GROUP BY icode, iHSNcode, iname, mrp, saleRate, iCGst, iSGst, iIGst ORDER BY icode")
-                .arg(db::periodFilter("BillDate")),
+                .arg(db::periodFilter("BillDate"), numberOf(QStringLiteral("iIGst"))),
             params};
 }
 
@@ -167,12 +167,15 @@ db::Query periodScope(const Period &p)
     return {db::periodFilter("BillDate"), db::periodParams(p.from, p.to)};
 }
 
-// Lines at `oldRate` that do not carry `newRate` and its halves yet (the form of a
-// NULL-safe inequality that both engines accept; the rates bound are never NULL), so
-// a correction run again writes only what is left.
+// Lines at `oldRate`, an empty rate read as 0 % as the windows read it, that do not
+// carry `newRate` and its halves yet (the form of a NULL-safe inequality that both
+// engines accept; the rates bound are never NULL; an empty text differs from every
+// number), so a correction run again writes only what is left.
 db::Query linesToRate(double oldRate, double newRate)
 {
-    return {QStringLiteral("iIGst = ? AND (iIGst <> ? OR iCGst <> ? OR iCGst IS NULL OR iSGst <> ? OR iSGst IS NULL)"),
+    return {QStringLiteral("%1 = ? AND (iIGst <> ? OR iIGst IS NULL OR iCGst <> ? OR iCGst IS NULL OR iSGst <> ? "
+                           "OR iSGst IS NULL)")
+                .arg(numberOf(QStringLiteral("iIGst"))),
             {oldRate, newRate, newRate / 2.0, newRate / 2.0}};
 }
 
@@ -323,8 +326,9 @@ void changeGstRate(db::Connection &c, const Period &p, double oldRate, double ne
                       [&](const QString &key, const db::Query &where) {
                           return gstRateLinesPer(sql, index, oldRate, newRate, key, where);
                       },
-                      [&](const db::Query &where, qint64 most) {
-                          return gstRateChange(sql, index, oldRate, newRate, where, most);
+                      [&](const db::Query &where, qint64 most, bool byRows) {
+                          return gstRateChange(sql, byRows ? db::SqlDialect::byRowid() : index, oldRate, newRate,
+                                               where, most);
                       },
                       // The rates are keys of the reports' indexes of the sales lines.
                       true},
@@ -377,7 +381,9 @@ void updateSalesHsnCodes(db::Connection &c, db::BatchProgress &progress)
                       // whole table better on its own.
                       hsnCodeLinesPerDay(sql, sql.isSqlite() ? index : QString()),
                       [&](const QString &key, const db::Query &where) { return hsnCodeLinesPer(sql, index, key, where); },
-                      [&](const db::Query &where, qint64 most) { return hsnCodeCopy(sql, index, where, most); }},
+                      [&](const db::Query &where, qint64 most, bool byRows) {
+                          return hsnCodeCopy(sql, byRows ? db::SqlDialect::byRowid() : index, where, most);
+                      }},
                      progress);
 }
 

@@ -66,8 +66,9 @@ void refillSalesGst(db::Connection &c, const Period &p);
 
 namespace gst {
 
-// The items of the period's sales lines at one rate, one row per distinct item, HSN
-// code, name, MRP, sale rate and the three rates, by item code.
+// The items of the period's sales lines at one rate (an empty one 0 %, as the windows
+// read it), one row per distinct item, HSN code, name, MRP, sale rate and the three
+// rates, by item code.
 db::Query gstRatePreview(const Period &p, double rate);
 // The period's sales lines at `oldRate` still to be given `newRate`, per day of the bill
 // date (SqlDialect::dayKeyOf).
@@ -76,9 +77,9 @@ db::Query gstRateLinesPerDay(const db::SqlDialect &sql, const Period &p, double 
 // number, or the rowid); sales read by `index` when given (salesBillDateIndex).
 db::Query gstRateLinesPer(const db::SqlDialect &sql, const QString &index, double oldRate, double newRate,
                           const QString &key, const db::Query &where);
-// Gives the sales lines at `oldRate` that meet `where` (a condition on the bill date and
-// number) the rate `newRate` and its two halves, `most` of them at the most (0: all);
-// sales read by `index` when given.
+// Gives the sales lines at `oldRate` (an empty rate is 0 %) that meet `where` (a
+// condition on the bill date and number) the rate `newRate` and its two halves, `most` of
+// them at the most (0: all); sales read by `index` when given (SqlDialect::readBy).
 db::Query gstRateChange(const db::SqlDialect &sql, const QString &index, double oldRate, double newRate,
                         const db::Query &where, qint64 most = 0);
 // Runs gstRateChange in batches of days (db::runInBatches) over the lines the period's

@@ -22,6 +22,10 @@ QString batchesLeft(const db::BatchProgress &progress)
                               "value. Run the correction again to correct them.")
             .arg(progress.done)
             .arg(progress.left);
+    if (progress.recounting)
+        return QStringLiteral("Stopped once the %1 lines found were corrected, while counting again for lines that the "
+                              "tills wrote meanwhile. Run the correction again to correct any of them.")
+            .arg(progress.done);
     if (progress.toDo < 0 || (progress.done == 0 && progress.toDo == 0))
         return QStringLiteral("Stopped before any line was corrected. Run the correction again to make it.");
     return QStringLiteral("Stopped part-way: %1 of %2 lines corrected, the others as they were. "

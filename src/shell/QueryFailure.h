@@ -15,7 +15,8 @@ void reportFailure(const db::DbError &error);
 // label: the lines corrected of the lines to correct.
 QString batchesDone(const db::BatchProgress &progress);
 // What a correction run in batches that stopped part-way tells: how many lines it
-// corrected of those it found, and that running it again finishes it; or, when every
+// corrected of those it found, and that running it again finishes it (stopped as it
+// counted again after its batches: that every line found is corrected); or, when every
 // batch ran but the tills wrote lines faster than it corrected them, how many lines are
 // still to correct.
 QString batchesLeft(const db::BatchProgress &progress);

@@ -175,7 +175,7 @@ TEST_F(ConnectionTest, EachBatchOfACorrectionReachesOnlyWholeDaysThatHoldLinesTo
     static const QRegularExpression form(
         "^(d IS NULL|\\(\\(d >= \\? AND d < \\?\\)( OR \\(d >= \\? AND d < \\?\\))*\\))"
         "( AND \\((n < \\? OR n IS NULL)\\)| AND n >= \\? AND n < \\?| AND n >= \\?)?"
-        "( AND \\((rowid < \\? OR rowid IS NULL)\\)| AND rowid >= \\? AND rowid < \\?| AND rowid >= \\?)?$");
+        "( AND rowid < \\?| AND rowid >= \\? AND rowid < \\?| AND rowid >= \\?)?$");
     const db::BatchPace saved = db::BatchPace::current();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,7 +199,7 @@ TEST_F(ConnectionTest, EachBatchOfACorrectionReachesOnlyWholeDaysThatHoldLinesTo
                                      .arg(key, where.sql),
                                  where.params};
             },
-            [&](const db::Query &where, qint64) {
+            [&](const db::Query &where, qint64, bool) {
                 if (++batch == c.tillBefore)
                     for (int k = 0; k < c.tillDays.size(); ++k)
                         fixture.exec("INSERT INTO t (n, name, d) VALUES (?, 'old', ?)",

@@ -362,7 +362,8 @@ TEST_F(SchemaTest, SqlServerIndexesLetEachGstYearReadSeekToItsPeriod)
 // scanning the items and searching each one's lines by the item index; without any, it
 // read a batch of two days by every line at the old rate. Each statement at the largest
 // batch the pace allows, at one day split by bill numbers, at the lines without a date, at
-// bill dates named as stored within a period, and bounded to a batch's lines.
+// bill dates named as stored within a period or by the bytes they begin with, and bounded
+// to a batch's lines.
 TEST_F(SchemaTest, TheCorrectionsBatchesReadSalesByTheBillDateWhateverTheStatistics)
 {
     const QString index = gst::salesBillDateIndex(c);
@@ -379,11 +380,10 @@ TEST_F(SchemaTest, TheCorrectionsBatchesReadSalesByTheBillDateWhateverTheStatist
             db::dayRanges(date, apart),
             {day.sql + QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(bill), day.params + QVariantList{10, 20}},
             {date + QStringLiteral(" IS NULL AND (%1 < ? OR %1 IS NULL)").arg(bill), {20}},
-            {date + QStringLiteral(" IS NULL AND (%1 < ? OR %1 IS NULL) AND %2 >= ? AND %2 < ?")
-                        .arg(bill, QString(bill).replace("BillNo", "rowid")),
-             {20, 1000, 3000}},
-            {QStringLiteral("%1 >= ? AND %1 < ? AND %1 IN (?, ?)").arg(date),
-             {QDate(2026, 3, 1), QDate(2026, 4, 1), "2026-03-32", "2026-03-05 10:00:00 AM"}},
+            {QStringLiteral("%1 >= ? AND %1 < ? AND %1 IN (CAST(? AS TEXT), CAST(? AS TEXT))").arg(date),
+             {QDate(2026, 3, 1), QDate(2026, 4, 1), QByteArray("2026-03-3"), QByteArray("2026-03\xFF")}},
+            {QStringLiteral("((%1 >= CAST(? AS TEXT) AND %1 < CAST(? AS TEXT)))").arg(date),
+             {QByteArray("2026-03-32"), QByteArray("2026-03-33")}},
         };
     };
     const auto splits = [&](const QString &date) {
@@ -439,6 +439,47 @@ TEST_F(SchemaTest, TheCorrectionsBatchesReadSalesByTheBillDateWhateverTheStatist
             EXPECT_GT(searches, 0) << plan.join('\n').toStdString();
         }
     }
+
+    // A group that bill numbers split no further (lines with neither a date nor a bill,
+    // one bill's lines of a day) goes by ranges of rowids, each batch read by its own
+    // rowids: searched by the bill date, a batch would read the whole group again.
+    c.execute("INSERT INTO items (iCode, iName, iHSNcode) VALUES (1, 'MILK', '0401')");
+    const db::BatchPace saved = db::BatchPace::current();
+    db::BatchPace::current() = {.targetMs = 250, .gapMs = 0, .firstLines = 2, .maxLines = 2};
+    for (const bool statistics : {true, false}) {
+        c.execute("DELETE FROM sales");
+        c.execute("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 11) "
+                  "INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iCGst, iSGst, iHSNcode) "
+                  "SELECT CASE WHEN i < 6 THEN NULL ELSE 7 END, CASE WHEN i < 6 THEN NULL ELSE '2026-03-01' END, "
+                  "1, 1, 10, 12, 6, 6, '9999' FROM n");
+        withStatistics(statistics);
+        QList<db::Query> sent;
+        c.watchStatements([&](const db::SentStatement &s) {
+            if (s.sql.startsWith("UPDATE sales"))
+                sent.append({s.sql, s.params});
+        });
+        db::BatchProgress hsn, rate;
+        gst::updateSalesHsnCodes(c, hsn);
+        gst::changeGstRate(c, {QDate(2026, 3, 1), QDate(2026, 3, 31)}, 12, 18, rate);
+        c.watchStatements({});
+        EXPECT_EQ(hsn.done, 12);
+        EXPECT_EQ(rate.done, 6);
+        EXPECT_GE(sent.size(), 9); // three batches a group
+        for (const db::Query &q : std::as_const(sent)) {
+            SCOPED_TRACE(std::string(statistics ? "the demo year's statistics: " : "none: ") + q.sql.toStdString());
+            db::Recordset rs;
+            rs.open("EXPLAIN QUERY PLAN " + q.sql, c, q.params);
+            QStringList plan;
+            for (; !rs.atEOF(); rs.moveNext())
+                plan << rs.text(3);
+            for (const QString &step : std::as_const(plan)) {
+                if (step.contains(" sales ")) {
+                    EXPECT_TRUE(step.startsWith("SEARCH sales USING INTEGER PRIMARY KEY (rowid")) << step.toStdString();
+                }
+            }
+        }
+    }
+    db::BatchPace::current() = saved;
 
     // The HSN correction counts every line per day in the order of the bill dates, not
     // by a search of each item's lines.

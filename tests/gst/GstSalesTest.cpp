@@ -20,6 +20,7 @@
 #include "gst/frmDateWiseGst.h"
 #include "gst/frmGstModifySales.h"
 #include "platform/LongWork.h"
+#include "shell/QueryFailure.h"
 
 namespace {
 
@@ -112,22 +113,36 @@ TEST_F(GstSales, DayWiseSlabsExportSkipsTheFootRow)
 
 TEST_F(GstSales, RateCorrectionChangesThePeriodsLinesAtTheOldRate)
 {
+    // Lines 5 to 7 are at 0 %: an empty rate (NULL, an empty text) and 0, which the
+    // windows show in one 0 % row; a correction of 0 % lists and changes all three.
     struct Case
     {
         double from, to;
         QList<QVariantList> after; // BillNo, iIGst, iCGst, iSGst, Amount by rowid
-        int previewRows;           // data rows of the preview after the update (with its empty foot row)
+        int previewBefore;         // data rows of the preview before the update (with its empty foot row)
+        int previewRows;           // and after it
     };
+    const QList<QVariantList> untouched{{5, 0.0, 0.0, 0.0, 50.0}, {6, 0.0, 0.0, 0.0, 50.0}, {7, 0.0, 0.0, 0.0, 50.0}};
+    const QList<QVariantList> at12To18{{1, 18.0, 9.0, 9.0, 112.0}, {2, 18.0, 9.0, 9.0, 224.0}, {3, 5.0, 2.5, 2.5, 105.0},
+                                       {4, 12.0, 6.0, 6.0, 112.0}};
+    const QList<QVariantList> as12{{1, 12.0, 6.0, 6.0, 112.0}, {2, 12.0, 6.0, 6.0, 224.0}, {3, 5.0, 2.5, 2.5, 105.0},
+                                   {4, 12.0, 6.0, 6.0, 112.0}};
+    const QList<QVariantList> at12To5{{1, 5.0, 2.5, 2.5, 112.0}, {2, 5.0, 2.5, 2.5, 224.0}, {3, 5.0, 2.5, 2.5, 105.0},
+                                      {4, 12.0, 6.0, 6.0, 112.0}};
     const Case cases[] = {
-        {12, 18, {{1, 18.0, 9.0, 9.0, 112.0}, {2, 18.0, 9.0, 9.0, 224.0}, {3, 5.0, 2.5, 2.5, 105.0}, {4, 12.0, 6.0, 6.0, 112.0}}, 1},
-        {5, 5, {{1, 12.0, 6.0, 6.0, 112.0}, {2, 12.0, 6.0, 6.0, 224.0}, {3, 5.0, 2.5, 2.5, 105.0}, {4, 12.0, 6.0, 6.0, 112.0}}, 2},
-        {12, 5, {{1, 5.0, 2.5, 2.5, 112.0}, {2, 5.0, 2.5, 2.5, 224.0}, {3, 5.0, 2.5, 2.5, 105.0}, {4, 12.0, 6.0, 6.0, 112.0}}, 1},
+        {12, 18, at12To18 + untouched, 3, 1},
+        {5, 5, as12 + untouched, 2, 2},
+        {12, 5, at12To5 + untouched, 3, 1},
+        {0, 5, as12 + QList<QVariantList>{{5, 5.0, 2.5, 2.5, 50.0}, {6, 5.0, 2.5, 2.5, 50.0}, {7, 5.0, 2.5, 2.5, 50.0}}, 4, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.from);
         db.exec("DELETE FROM sales");
         addLines(db, {{1, "2024-04-01", 112.0, 12}, {2, "2024-04-30", 224.0, 12, 0, 2}, {3, "2024-04-15", 105.0, 5, 0, 3},
-                      {4, "2024-05-01", 112.0, 12}});
+                      {4, "2024-05-01", 112.0, 12}, {5, "2024-04-10", 50.0, 0, 0, 4}, {6, "2024-04-10", 50.0, 0, 0, 5},
+                      {7, "2024-04-10", 50.0, 0, 0, 6}});
+        db.exec("UPDATE sales SET iIGst = NULL, iCGst = NULL, iSGst = NULL WHERE BillNo = 5");
+        db.exec("UPDATE sales SET iIGst = '', iCGst = '', iSGst = '' WHERE BillNo = 6");
         auto *w = open<gst::frmGstModifySales>("frmGstModifySales");
         w->DTP1->setDate({2024, 4, 1});
         w->DTP2->setDate({2024, 4, 30});
@@ -135,6 +150,7 @@ TEST_F(GstSales, RateCorrectionChangesThePeriodsLinesAtTheOldRate)
         w->Combo1->setEditText(QChar(0x00A0) + QString::number(c.from));
         w->Combo2->setEditText(QString::number(c.to));
         w->cmdView_Click();
+        EXPECT_EQ(w->MSHF()->rows() - 1, c.previewBefore);
         w->Command1_Click();
         QList<QVariantList> after;
         db::Recordset rs;
@@ -423,6 +439,44 @@ TEST_F(GstSales, CorrectionsStoppedBetweenBatchesSayHowFarTheyGotAndARunAgainFin
     }
 }
 
+TEST_F(GstSales, ACorrectionStoppedWhileItCountsAgainSaysEveryLineItFoundIsCorrected)
+{
+    // Stopped once its batches are through, as it counts again for the lines the tills
+    // wrote meanwhile: every line it found is corrected, none is "as it was".
+    const std::vector<Correction> corrections = openCorrections(db);
+    const struct
+    {
+        const char *name;
+        std::function<void(db::BatchProgress &)> run;
+        int lines;
+    } runs[] = {
+        {"HSN", [](db::BatchProgress &p) { gst::updateSalesHsnCodes(Module2::DbConnection, p); }, corrections[0].lines},
+        {"GST",
+         [](db::BatchProgress &p) {
+             gst::changeGstRate(Module2::DbConnection, {{2024, 4, 1}, {2024, 4, 30}}, 12, 18, p);
+         },
+         corrections[1].lines},
+    };
+    PaceForTest pace(0);
+    for (const auto &r : runs) {
+        SCOPED_TRACE(r.name);
+        linesToCorrect(db);
+        bool stop = false;
+        db::BatchProgress progress;
+        progress.moved = [&](const db::BatchProgress &p) { stop = p.done > 0 && p.done == p.toDo; };
+        {
+            db::ProgressWatch watch(Module2::DbConnection, [&] { return !stop; });
+            EXPECT_THROW(r.run(progress), db::QueryCancelled);
+        }
+        EXPECT_FALSE(progress.finished);
+        EXPECT_EQ(progress.done, r.lines);
+        EXPECT_EQ(shell::batchesLeft(progress),
+                  QStringLiteral("Stopped once the %1 lines found were corrected, while counting again for lines that "
+                                 "the tills wrote meanwhile. Run the correction again to correct any of them.")
+                      .arg(r.lines));
+    }
+}
+
 TEST_F(GstSales, CorrectionsSplitADayOfMoreLinesThanABatchTakesByItsBillNumbers)
 {
     // A batch takes two lines here. One day holds nine lines to correct, some at a time
@@ -481,7 +535,8 @@ TEST_F(GstSales, CorrectionsSplitADayOfMoreLinesThanABatchTakesByItsBillNumbers)
 TEST_F(GstSales, CorrectionsReachTheLinesTheirReportsReadWhateverTheBillDateHolds)
 {
     // Two lines of one bill at 12 % with a wrong HSN code on each bill date as a till, or
-    // a hand, may have written it. The GST rate correction of May gives 18 % to the lines
+    // a hand, may have written it, a blob and texts that are no UTF-8 or hold a NUL among
+    // them (read back, such a text is not the one stored). The GST rate correction of May gives 18 % to the lines
     // that May's reports read (the text compared with the period's days, whatever day
     // date() makes of it, or none) and to no other; the HSN correction reaches every line
     // of the file. A batch takes one line, so each bill's pair is split.
@@ -489,7 +544,9 @@ TEST_F(GstSales, CorrectionsReachTheLinesTheirReportsReadWhateverTheBillDateHold
     {
         QVariant date;
         bool inMay;
+        bool bytesAsText = false; // the bytes stored as a text, UTF-8 or not, NULs included
     };
+    const auto bytes = [](const auto &b) { return QVariant(QByteArray(b, sizeof(b) - 1)); };
     const Case cases[] = {
         {QVariant(QMetaType(QMetaType::QString)), false},
         {"", false},
@@ -514,13 +571,24 @@ TEST_F(GstSales, CorrectionsReachTheLinesTheirReportsReadWhateverTheBillDateHold
         {"0000-00-00 00:00:00", false},
         {"2460401.5", false},
         {"9999-12-31 23:59:59", false},
+        {QByteArray("2024-05-01"), false}, // a blob: no text of May
+        {bytes("\0" "2024-05-01"), false, true},
+        {bytes("\xFF\xFE" "2024-05-01"), false, true},
+        {bytes("14-ao\xFBt-24"), false, true}, // Latin-1
+        {bytes("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF 10:00"), false, true},
+        {bytes("2024-05-1\xFF"), true, true},
+        {bytes("2024-05-\xFF" "1 10:00:00"), true, true},
+        {bytes("2024-05-2\0 10:00:00"), true, true},
+        {bytes("2024-05\xFF"), true, true},
+        {bytes("2024-05-0\0"), false, true},
     };
     db.exec("INSERT INTO items (iCode, iName, iHSNcode, iIGst) VALUES (1, 'MILK', '0401', 12)");
     int inMay = 0;
     for (int k = 0; k < int(std::size(cases)); ++k) {
         for (int twice = 0; twice < 2; ++twice)
-            db.exec("INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iCGst, iSGst, iHSNcode) "
-                    "VALUES (?, ?, 1, 1, 10, 12, 6, 6, '9999')",
+            db.exec(QStringLiteral("INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iCGst, iSGst, "
+                                   "iHSNcode) VALUES (?, %1, 1, 1, 10, 12, 6, 6, '9999')")
+                        .arg(cases[k].bytesAsText ? "CAST(? AS TEXT)" : "?"),
                     {100 + k, cases[k].date});
         inMay += cases[k].inMay ? 2 : 0;
     }
