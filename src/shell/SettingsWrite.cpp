@@ -57,7 +57,7 @@ QString mountedOn(const QString &path)
 }
 
 // The reason a disk gives for refusing writes in `folder`, where the call that failed
-// left none (QSettings writes its own files): mounted read-only, or full; 0 otherwise.
+// left none: mounted read-only, or full; 0 otherwise.
 int diskReason(const QString &folder)
 {
     struct statvfs disk{};
