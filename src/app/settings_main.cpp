@@ -5,7 +5,6 @@
 #include <iostream>
 #include <optional>
 #include <string>
-#include <utility>
 #include <termios.h>
 #include <unistd.h>
 
@@ -136,25 +135,6 @@ QString headerProblem(const QString &key, const QString &value)
     return {};
 }
 
-// A setting's value as the program took it at its last reading of the settings; null for
-// a key that --set does not take.
-const QString *settingRead(const QString &key)
-{
-    using namespace Module2;
-    const std::pair<const char *, const QString *> read[] = {
-        {"ShopTitle", &ShopTitle},         {"ReportTitle", &ReportTitle},
-        {"ShopAddress", &ShopAddress},     {"ShopPhone", &ShopPhone},
-        {"ShopAddress2", &ShopAddress2},   {"ShopPhone2", &ShopPhone2},
-        {"ShopPlaceOfSupply", &ShopPlaceOfSupply}, {"InstallFolder", &InstallFolder},
-        {"AppFolder", &AppFolder},         {"ConnectionString", &ConnectionString},
-        {"DbServer", &DbServer},           {"DbName", &DbName},
-        {"DbUser", &DbUser},               {"OwnerUserName", &OwnerUserName}};
-    for (const auto &[name, value] : read)
-        if (key == QLatin1String(name))
-            return value;
-    return nullptr;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -212,7 +192,7 @@ int main(int argc, char **argv)
     parser.addOptions({owner, full, restricted, dbPassword, connection, set, receiptPort, show, get});
     parser.process(app);
     for (const QString &key : parser.values(get))
-        if (!settingRead(key))
+        if (!Settings::valueRead(key))
             return fail(QStringLiteral("unknown setting \"%1\"; the settings are: %2. Nothing was written.")
                             .arg(key, Settings::knownKeys().join(QStringLiteral(", "))));
 
@@ -339,7 +319,7 @@ int main(int argc, char **argv)
             return fail(QStringLiteral("the settings file %1 cannot be read whole, so no setting is printed.")
                             .arg(QDir::toNativeSeparators(Settings::filePath())));
         for (const QString &key : parser.values(get))
-            std::printf("%s\n", qPrintable(*settingRead(key)));
+            std::printf("%s\n", qPrintable(*Settings::valueRead(key)));
     }
     return 0;
 }

@@ -26,9 +26,9 @@ QString fileInPlaceOf(const QString &folder)
 }
 
 // The mend for lines of the settings file that could not be read: the lines corrected,
-// or what they named set again, and nothing for the settings that were read but the
-// owner and the passwords where the sign-in would refuse the owner (`signInRefused`).
-QString linesMend(bool signInRefused, const QString &ownerCommand)
+// or what they named set again, and nothing for the settings that were read but
+// `signInMend`, where the sign-in would refuse the owner (empty where it would not).
+QString linesMend(const QString &signInMend, const QString &ownerCommand)
 {
     const QStringList lost = Settings::loadFaultKeys();
     const QStringList credentials{QStringLiteral("OwnerUserName"), QStringLiteral("FullAccessPasswordHash"),
@@ -47,8 +47,8 @@ QString linesMend(bool signInRefused, const QString &ownerCommand)
     mend += setAgain.isEmpty() ? QStringLiteral(".")
                                : QStringLiteral(", or set again what %1 held:\n%2")
                                      .arg(several ? QStringLiteral("they") : QStringLiteral("it"), setAgain.join('\n'));
-    if (signInRefused && !credentialLost)
-        mend += QStringLiteral("\nTo set the owner and the two passwords:\n%1").arg(ownerCommand);
+    if (!signInMend.isEmpty() && !credentialLost)
+        mend += QLatin1Char('\n') + signInMend;
     return mend;
 }
 
@@ -106,8 +106,17 @@ void tellSettingsBeforeSignIn(const QString &settingsFile)
         prompt += QStringLiteral("To mend it, set the owner and the two passwords again:\n%1\n"
                                  "and any other setting you had changed (vemo-settings --help lists them).")
                       .arg(command);
-    else
-        prompt += linesMend(noOwner || noFullPassword, command);
+    else {
+        // What the sign-in would lack though the lines were mended.
+        QString signInMend;
+        if (noOwner)
+            signInMend = QStringLiteral("To set the owner and the two passwords:\n%1").arg(command);
+        else if (noFullPassword)
+            signInMend = QStringLiteral("The owner %1 has no full-access password, so the sign-in refuses every "
+                                        "password of %1. To set it:\nvemo-settings --full-password")
+                             .arg(Module2::OwnerUserName);
+        prompt += linesMend(signInMend, command);
+    }
     prompt += Settings::toolWhere();
     prompt += QStringLiteral("\n\nThe sign-in takes the settings again at each key or click.");
     MsgBox(prompt, vbExclamation, Module2::ShopTitle);

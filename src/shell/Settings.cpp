@@ -145,16 +145,35 @@ bool absent(const QString &path)
     return error == std::errc::no_such_file_or_directory;
 }
 
-// The keys that take() reads.
-const char *const kReadKeys[] = {"ShopTitle",        "ReportTitle",   "ShopAddress",      "ShopPhone",
-                                 "ShopAddress2",     "ShopPhone2",    "ShopPlaceOfSupply", "InstallFolder",
-                                 "AppFolder",        "ConnectionString", "DbServer",       "DbName",
-                                 "DbUser",           "OwnerUserName", "FullAccessPasswordHash",
-                                 "RestrictedPasswordHash"};
+// Every setting that take() reads, in the order vemo-settings' help lists them, with the
+// text of Module2 it fills; `set`: one that vemo-settings --set writes (the sign-in
+// password hashes have options of their own).
+struct Key
+{
+    const char *name;
+    QString *value;
+    bool set;
+};
+const Key kKeys[] = {{"ShopTitle", &Module2::ShopTitle, true},
+                     {"ReportTitle", &Module2::ReportTitle, true},
+                     {"ShopAddress", &Module2::ShopAddress, true},
+                     {"ShopPhone", &Module2::ShopPhone, true},
+                     {"ShopAddress2", &Module2::ShopAddress2, true},
+                     {"ShopPhone2", &Module2::ShopPhone2, true},
+                     {"ShopPlaceOfSupply", &Module2::ShopPlaceOfSupply, true},
+                     {"InstallFolder", &Module2::InstallFolder, true},
+                     {"AppFolder", &Module2::AppFolder, true},
+                     {"ConnectionString", &Module2::ConnectionString, true},
+                     {"DbServer", &Module2::DbServer, true},
+                     {"DbName", &Module2::DbName, true},
+                     {"DbUser", &Module2::DbUser, true},
+                     {"OwnerUserName", &Module2::OwnerUserName, true},
+                     {"FullAccessPasswordHash", &Module2::FullAccessPasswordHash, false},
+                     {"RestrictedPasswordHash", &Module2::RestrictedPasswordHash, false}};
 
 bool knownKey(const QByteArray &key)
 {
-    return std::any_of(std::begin(kReadKeys), std::end(kReadKeys), [&](const char *k) { return key == k; });
+    return std::any_of(std::begin(kKeys), std::end(kKeys), [&](const Key &k) { return key == k.name; });
 }
 
 // What the file read at the start lacks: why it could not be read whole, and the
@@ -472,11 +491,19 @@ QObject *refreshAtEachPress(QObject *owner, std::function<void()> changed)
 
 QStringList knownKeys()
 {
-    return {QStringLiteral("ShopTitle"),     QStringLiteral("ReportTitle"),     QStringLiteral("ShopAddress"),
-            QStringLiteral("ShopPhone"),     QStringLiteral("ShopAddress2"),    QStringLiteral("ShopPhone2"),
-            QStringLiteral("ShopPlaceOfSupply"), QStringLiteral("InstallFolder"), QStringLiteral("AppFolder"),
-            QStringLiteral("ConnectionString"), QStringLiteral("DbServer"),     QStringLiteral("DbName"),
-            QStringLiteral("DbUser"),        QStringLiteral("OwnerUserName")};
+    QStringList keys;
+    for (const Key &k : kKeys)
+        if (k.set)
+            keys << QLatin1String(k.name);
+    return keys;
+}
+
+const QString *valueRead(const QString &key)
+{
+    for (const Key &k : kKeys)
+        if (k.set && key == QLatin1String(k.name))
+            return k.value;
+    return nullptr;
 }
 
 QString userName()

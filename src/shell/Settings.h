@@ -49,6 +49,10 @@ QObject *refreshAtEachPress(QObject *owner, std::function<void()> changed);
 // The keys that vemo-settings --set may write, in the order its help lists them (the
 // sign-in password hashes and the database password have options of their own).
 QStringList knownKeys();
+// The value of one of those keys as the program took it at its last reading of the
+// settings (a default where the file has none, a folder's "~/" as the home folder); null
+// for any other key.
+const QString *valueRead(const QString &key);
 
 // The settings of one vemo-settings command: written together, or none of them.
 struct Changes

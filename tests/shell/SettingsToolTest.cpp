@@ -716,6 +716,12 @@ TEST_F(SettingsTool, AtTheStartAFileNotReadWholeOrWithoutOwnerIsNamedWithItsMend
         {"a line not of the form KEY=VALUE, the owner's", [&] { writeIni(withoutOwner + "OwnerUserName RAJAN\n"); },
          "(OwnerUserName) is not a setting", true,
          "or set again what it held:\nvemo-settings --owner NAME", true},
+        {"a line not of the form KEY=VALUE, a folder's, the owner without a full-access password",
+         [&] { writeIni("OwnerUserName=RAJAN\nInstallFolder /tmp/h\n"); },
+         "line 2 (InstallFolder) is not a setting", false,
+         "vemo-settings --set InstallFolder=...\nThe owner RAJAN has no full-access password, so the sign-in refuses "
+         "every password of RAJAN. To set it:\nvemo-settings --full-password",
+         false},
         {"a value not of UTF-8 text, the address's", [&] { writeIni(whole + "ShopAddress=CH\xC2TEAU ROAD\n"); },
          "line 4 (ShopAddress) is not a setting of the form KEY=VALUE in UTF-8 text", false,
          "\nvemo-settings --set ShopAddress=...", false},
