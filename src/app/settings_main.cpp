@@ -65,10 +65,7 @@ int fail(const QString &message)
 bool setReceiptPort(const Settings::Changes &changes, const QString &port, db::Connection &connection,
                     std::optional<db::Transaction> &portChange)
 {
-    if (QString why; !Settings::loadAsWritten(changes, &why)) {
-        fail(QStringLiteral("the settings could not be read as the command writes them: %1").arg(why));
-        return false;
-    }
+    Settings::loadAsWritten(changes);
     if (!connection.open(db::ConnectionTarget::parse(Module2::ConnectionString, Module2::InstallFolder),
                          Module2::DbUser, Module2::DbPassword)) {
         fail(QStringLiteral("the database cannot be opened, so nothing was written: %1")
@@ -175,7 +172,7 @@ int main(int argc, char **argv)
     const QCommandLineOption set(
         QStringLiteral("set"),
         QStringLiteral("Another setting, as KEY=VALUE. KEY is one of: %1.")
-            .arg(Settings::knownKeys().join(QStringLiteral(", "))),
+            .arg(Settings::settableKeys().join(QStringLiteral(", "))),
         QStringLiteral("KEY=VALUE"));
     const QCommandLineOption receiptPort(
         QStringLiteral("receipt-port"),
@@ -194,7 +191,7 @@ int main(int argc, char **argv)
     for (const QString &key : parser.values(get))
         if (!Settings::valueRead(key))
             return fail(QStringLiteral("unknown setting \"%1\"; the settings are: %2. Nothing was written.")
-                            .arg(key, Settings::knownKeys().join(QStringLiteral(", "))));
+                            .arg(key, Settings::settableKeys().join(QStringLiteral(", "))));
 
     // Every --set is checked before anything is written.
     for (const QString &pair : parser.values(set)) {
@@ -204,9 +201,9 @@ int main(int argc, char **argv)
         const QString key = pair.left(eq);
         if (key.contains(QStringLiteral("Password"), Qt::CaseInsensitive))
             return fail(QStringLiteral("passwords are set with their own options"));
-        if (!Settings::knownKeys().contains(key))
+        if (!Settings::settableKeys().contains(key))
             return fail(QStringLiteral("unknown setting \"%1\"; the settings are: %2")
-                            .arg(key, Settings::knownKeys().join(QStringLiteral(", "))));
+                            .arg(key, Settings::settableKeys().join(QStringLiteral(", "))));
         // Every report prints it whole in its header at its size.
         if (const QString problem = headerProblem(key, pair.mid(eq + 1)); !problem.isEmpty())
             return fail(problem);

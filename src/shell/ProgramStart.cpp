@@ -31,17 +31,14 @@ QString fileInPlaceOf(const QString &folder)
 QString linesMend(const QString &signInMend, const QString &ownerCommand)
 {
     const QStringList lost = Settings::loadFaultKeys();
-    const QStringList credentials{QStringLiteral("OwnerUserName"), QStringLiteral("FullAccessPasswordHash"),
-                                  QStringLiteral("RestrictedPasswordHash")};
-    const bool credentialLost = std::any_of(lost.begin(), lost.end(),
-                                            [&](const QString &key) { return credentials.contains(key); });
+    const bool credentialLost = std::any_of(lost.begin(), lost.end(), Settings::signInKey);
     QStringList setAgain;
     if (credentialLost)
         setAgain << ownerCommand;
     for (const QString &key : lost)
-        if (!credentials.contains(key))
+        if (!Settings::signInKey(key))
             setAgain << QStringLiteral("vemo-settings --set %1=...").arg(key);
-    const bool several = Settings::loadFault().contains(QLatin1String(" are not settings"));
+    const bool several = Settings::loadFaultLines() > 1;
     QString mend = QStringLiteral("To mend it, correct or remove %1 in a text editor")
                        .arg(several ? QStringLiteral("those lines") : QStringLiteral("that line"));
     mend += setAgain.isEmpty() ? QStringLiteral(".")

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include "shell/Settings.h"
@@ -24,7 +23,7 @@ SaveFileDialog &dialogHook()
 
 QString saveFolder()
 {
-    const QString last = QSettings(Settings::filePath(), QSettings::IniFormat).value(kLastSaveFolder).toString();
+    const QString last = Settings::savedValue(kLastSaveFolder);
     if (!last.isEmpty() && QFileInfo(last).isDir())
         return last;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -12,37 +12,79 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputEvent>
-#include <QSaveFile>
-#include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include "shell/Module2.h"
 #include "shell/SettingsFile.h"
+#include "shell/SettingsFormat.h"
 
 namespace Settings {
 
 using namespace detail;
 
 namespace {
-QString textOf(const QSettings *s, const char *key, const QString &fallback)
+
+// Every setting that the program reads, in the order vemo-settings' help lists them, with
+// the text of Module2 it fills and its default; `set`: one that vemo-settings --set writes
+// (the sign-in password hashes have options of their own); `signIn`: one that the owner
+// and passwords command sets.
+struct Key
 {
-    const QVariant value = s->value(QLatin1String(key), fallback);
-    // Only a file read in place (no private copy could be made, see ParsedSettings)
-    // still gives a value typed with commas as a list: its parts, as such a value is
-    // usually typed.
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QStringLiteral(", "));
-    return value.toString();
+    enum Form { Text, Folder, Name };
+    const char *name;
+    QString *value;
+    QString (*fallback)();
+    Form form = Text;
+    bool set = true;
+    bool signIn = false;
+};
+const Key kKeys[] = {
+    {"ShopTitle", &Module2::ShopTitle, [] { return QStringLiteral("VEMO MINI SUPER MARKET"); }},
+    {"ReportTitle", &Module2::ReportTitle, [] { return QStringLiteral("VEMO MINI SUPER MARKET "); }},
+    {"ShopAddress", &Module2::ShopAddress, [] { return QStringLiteral("MAIN ROAD, PALARIVATTOM, KOCHI - 682025"); }},
+    {"ShopPhone", &Module2::ShopPhone, [] { return QStringLiteral("PH: 0484 2345678"); }},
+    {"ShopAddress2", &Module2::ShopAddress2, [] { return QStringLiteral("MAIN ROAD, PALARIVATTOM, KOCHI"); }},
+    {"ShopPhone2", &Module2::ShopPhone2, [] { return QStringLiteral("PH: 0484 2345678, 9847012345"); }},
+    // No default: the owner sets it.
+    {"ShopPlaceOfSupply", &Module2::ShopPlaceOfSupply, [] { return QString(); }},
+    {"InstallFolder", &Module2::InstallFolder, [] { return defaultInstallFolder(); }, Key::Folder},
+    // After InstallFolder, which its default lies in.
+    {"AppFolder", &Module2::AppFolder, [] { return Module2::InstallFolder + QStringLiteral("/Report"); }, Key::Folder},
+    {"ConnectionString", &Module2::ConnectionString, [] { return QStringLiteral("SQLite:VemoData.db"); }},
+    {"DbServer", &Module2::DbServer, [] { return QString(); }},
+    {"DbName", &Module2::DbName, [] { return QStringLiteral("VemoData"); }},
+    {"DbUser", &Module2::DbUser, [] { return QStringLiteral("sa"); }},
+    {"OwnerUserName", &Module2::OwnerUserName, [] { return QString(); }, Key::Name, true, true},
+    {"FullAccessPasswordHash", &Module2::FullAccessPasswordHash, [] { return QString(); }, Key::Text, false, true},
+    {"RestrictedPasswordHash", &Module2::RestrictedPasswordHash, [] { return QString(); }, Key::Text, false, true},
+};
+
+const Key *keyNamed(const QString &name)
+{
+    const auto k = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const Key &each) { return name == QLatin1String(each.name); });
+    return k == std::end(kKeys) ? nullptr : k;
 }
 
-// A folder setting may start with "~/" for the user's home folder.
-QString folderOf(const QSettings *s, const char *key, const QString &fallback)
+// The settings of `values` into Module2, the defaults for those it lacks; a folder may
+// start with "~/" for the user's home folder, and the owner's name is in capitals.
+void take(const QHash<QString, QString> &values)
 {
-    QString folder = textOf(s, key, fallback);
-    if (folder.startsWith(QStringLiteral("~/")))
-        folder = QDir::homePath() + folder.mid(1);
-    return QDir::cleanPath(folder);
+    for (const Key &k : kKeys) {
+        const auto found = values.constFind(QLatin1String(k.name));
+        QString value = found == values.cend() ? k.fallback() : *found;
+        if (k.form == Key::Folder) {
+            if (value.startsWith(QStringLiteral("~/")))
+                value = QDir::homePath() + value.mid(1);
+            value = QDir::cleanPath(value);
+        } else if (k.form == Key::Name) {
+            value = value.toUpper();
+        }
+        *k.value = value;
+    }
+    QString warning;
+    Module2::DbPassword = readDbPassword(&warning);
+    if (!warning.isEmpty())
+        qWarning("%s", qPrintable(warning));
 }
 
 // The file and the bytes of its last reading that was taken (none when it could not be
@@ -60,80 +102,6 @@ LoadedFile &loaded()
     return file;
 }
 
-bool hexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// `text` in QSettings' quoted form, which QSettings reads as `text` whatever it holds: a
-// backslash or a double quote escaped, a control character as a hex escape (and a hex
-// digit after one too, which the escape would take in), a leading "@" doubled (QSettings
-// reads "@String(...)" and the like as other types even within quotes).
-QByteArray quoted(QByteArrayView text)
-{
-    QByteArray out = text.startsWith('@') ? "\"@" : "\"";
-    bool afterHex = false;
-    for (const char c : text) {
-        const auto u = static_cast<uchar>(c);
-        if (c == '\\' || c == '"') {
-            out += '\\';
-            out += c;
-            afterHex = false;
-        } else if (u < 0x20 || u == 0x7f || (afterHex && hexDigit(c))) {
-            out += "\\x" + QByteArray::number(u, 16);
-            afterHex = true;
-        } else {
-            out += c;
-            afterHex = false;
-        }
-    }
-    return out + '"';
-}
-
-// The value a setting's text reads as when it was typed by hand; none where it is in the
-// form QSettings writes, which QSettings reads right:
-// - a whole text in double quotes whose escapes are a backslash's, a quote's or a hex
-//   character's ("MAIN ROAD, KOCHI", the hashes and values with commas or semicolons);
-// - a text out of quotes whose every backslash escapes a backslash or a quote, with no
-//   comma, semicolon or bare quote (SHOP\\SQLEXPRESS), or that begins with "@@".
-// Anything else reads as typed: DbServer=SHOP\SQLEXPRESS, a UNC path \\server\x, a
-// connection string with its semicolons, an address with its commas. A text in quotes
-// whose backslashes QSettings would take otherwise ("SHOP\SQLEXPRESS") reads as the text
-// between its quotes.
-std::optional<QByteArray> typedValue(QByteArrayView text)
-{
-    if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"')) {
-        const QByteArrayView inner = text.sliced(1, text.size() - 2);
-        bool escapes = true;
-        for (qsizetype i = 0; i < inner.size(); ++i) {
-            if (inner[i] == '"')
-                return text.toByteArray(); // a quote inside: the quotes are part of the text
-            if (inner[i] != '\\')
-                continue;
-            const char next = i + 1 < inner.size() ? inner[i + 1] : '\0';
-            if (next == '\\' || next == '"' || (next == 'x' && i + 2 < inner.size() && hexDigit(inner[i + 2])))
-                ++i;
-            else
-                escapes = false;
-        }
-        return escapes ? std::nullopt : std::optional(inner.toByteArray());
-    }
-    bool escaped = text.startsWith("@@");
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == ',' || c == ';' || c == '"')
-            return text.toByteArray();
-        if (c == '\\') {
-            const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-            if (next != '\\' && next != '"')
-                return text.toByteArray();
-            escaped = true;
-            ++i;
-        }
-    }
-    return escaped ? std::nullopt : std::optional(text.toByteArray());
-}
-
 // True when `path` is not there, as far as can be known: a file in a folder that cannot
 // be read is not known to be absent.
 bool absent(const QString &path)
@@ -145,48 +113,41 @@ bool absent(const QString &path)
     return error == std::errc::no_such_file_or_directory;
 }
 
-// Every setting that take() reads, in the order vemo-settings' help lists them, with the
-// text of Module2 it fills; `set`: one that vemo-settings --set writes (the sign-in
-// password hashes have options of their own).
-struct Key
-{
-    const char *name;
-    QString *value;
-    bool set;
-};
-const Key kKeys[] = {{"ShopTitle", &Module2::ShopTitle, true},
-                     {"ReportTitle", &Module2::ReportTitle, true},
-                     {"ShopAddress", &Module2::ShopAddress, true},
-                     {"ShopPhone", &Module2::ShopPhone, true},
-                     {"ShopAddress2", &Module2::ShopAddress2, true},
-                     {"ShopPhone2", &Module2::ShopPhone2, true},
-                     {"ShopPlaceOfSupply", &Module2::ShopPlaceOfSupply, true},
-                     {"InstallFolder", &Module2::InstallFolder, true},
-                     {"AppFolder", &Module2::AppFolder, true},
-                     {"ConnectionString", &Module2::ConnectionString, true},
-                     {"DbServer", &Module2::DbServer, true},
-                     {"DbName", &Module2::DbName, true},
-                     {"DbUser", &Module2::DbUser, true},
-                     {"OwnerUserName", &Module2::OwnerUserName, true},
-                     {"FullAccessPasswordHash", &Module2::FullAccessPasswordHash, false},
-                     {"RestrictedPasswordHash", &Module2::RestrictedPasswordHash, false}};
-
-bool knownKey(const QByteArray &key)
-{
-    return std::any_of(std::begin(kKeys), std::end(kKeys), [&](const Key &k) { return key == k.name; });
-}
-
-// What the file read at the start lacks: why it could not be read whole, and the
-// settings it could not take (none named where it could not be read at all); empty when
-// it was read whole, or when there was none.
+// What the file read at the start lacks: why it could not be read whole, the settings it
+// could not take (none named where it could not be read at all) and how many of its lines
+// were not read; empty when it was read whole, or when there was none.
 struct Fault
 {
     QString why;
     QStringList keys;
+    qsizetype lines = 0;
 };
 Fault &startFault()
 {
     static Fault fault;
+    return fault;
+}
+
+// Why the lines of `reading` that were left out could not be read, in a few words, and
+// the settings they name.
+Fault unreadFault(const Reading &reading)
+{
+    Fault fault;
+    QStringList lines;
+    for (const Reading::Unread &u : reading.unread) {
+        const bool named = u.general && keyNamed(u.key);
+        lines << (named ? QStringLiteral("line %1 (%2)").arg(u.line).arg(u.key) : QStringLiteral("line %1").arg(u.line));
+        if (named && !fault.keys.contains(u.key))
+            fault.keys << u.key;
+    }
+    fault.lines = lines.size();
+    if (lines.isEmpty())
+        return fault;
+    QString list = lines.last();
+    if (lines.size() > 1)
+        list = lines.first(lines.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + list;
+    fault.why = lines.size() == 1 ? QStringLiteral("%1 is not a setting of the form KEY=VALUE in UTF-8 text").arg(list)
+                                  : QStringLiteral("%1 are not settings of the form KEY=VALUE in UTF-8 text").arg(list);
     return fault;
 }
 
@@ -196,44 +157,6 @@ void warnNotWhole(const QString &file, const QString &why)
         qWarning("The settings file %s cannot be read whole: %s; the defaults stand in for what it lacks.",
                  qPrintable(file), qPrintable(why));
 }
-
-// Why the lines that were left out could not be read, in a few words.
-QString unreadWhy(const ParsedSettings &parsed)
-{
-    const QStringList &lines = parsed.unread();
-    if (lines.isEmpty())
-        return {};
-    QString list = lines.last();
-    if (lines.size() > 1)
-        list = lines.first(lines.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + list;
-    return lines.size() == 1 ? QStringLiteral("%1 is not a setting of the form KEY=VALUE in UTF-8 text").arg(list)
-                             : QStringLiteral("%1 are not settings of the form KEY=VALUE in UTF-8 text").arg(list);
-}
-
-void take(const QSettings *s)
-{
-    using namespace Module2;
-    ShopTitle = textOf(s, "ShopTitle", QStringLiteral("VEMO MINI SUPER MARKET"));
-    ReportTitle = textOf(s, "ReportTitle", QStringLiteral("VEMO MINI SUPER MARKET "));
-    ShopAddress = textOf(s, "ShopAddress", QStringLiteral("MAIN ROAD, PALARIVATTOM, KOCHI - 682025"));
-    ShopPhone = textOf(s, "ShopPhone", QStringLiteral("PH: 0484 2345678"));
-    ShopAddress2 = textOf(s, "ShopAddress2", QStringLiteral("MAIN ROAD, PALARIVATTOM, KOCHI"));
-    ShopPhone2 = textOf(s, "ShopPhone2", QStringLiteral("PH: 0484 2345678, 9847012345"));
-    ShopPlaceOfSupply = textOf(s, "ShopPlaceOfSupply", QString()); // no default: the owner sets it
-    InstallFolder = folderOf(s, "InstallFolder", defaultInstallFolder());
-    AppFolder = folderOf(s, "AppFolder", InstallFolder + QStringLiteral("/Report"));
-    ConnectionString = textOf(s, "ConnectionString", QStringLiteral("SQLite:VemoData.db"));
-    DbServer = textOf(s, "DbServer", QString());
-    DbName = textOf(s, "DbName", QStringLiteral("VemoData"));
-    DbUser = textOf(s, "DbUser", QStringLiteral("sa"));
-    OwnerUserName = textOf(s, "OwnerUserName", QString()).toUpper();
-    FullAccessPasswordHash = textOf(s, "FullAccessPasswordHash", QString());
-    RestrictedPasswordHash = textOf(s, "RestrictedPasswordHash", QString());
-    QString warning;
-    DbPassword = readDbPassword(&warning);
-    if (!warning.isEmpty())
-        qWarning("%s", qPrintable(warning));
-}
 } // namespace
 
 namespace detail {
@@ -242,7 +165,6 @@ QString configFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Vemo");
 }
-
 
 std::optional<QByteArray> contentOf(const QString &path, QString *error)
 {
@@ -261,93 +183,21 @@ std::optional<QByteArray> contentOf(const QString &path, QString *error)
     return bytes;
 }
 
-Line lineOf(QByteArray text)
+void loadBytes(const QString &path, const std::optional<QByteArray> &bytes, const QString &error)
 {
-    Line line;
-    line.cr = text.endsWith('\r');
-    if (line.cr)
-        text.chop(1);
-    const QByteArray trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return line;
-    if (trimmed.startsWith(';') || trimmed.startsWith('#')) {
-        line.kind = Line::Comment;
-        return line;
-    }
-    if (trimmed.startsWith('[') && trimmed.endsWith(']')) {
-        line.kind = Line::Section;
-        line.section = trimmed.sliced(1, trimmed.size() - 2).trimmed();
-        return line;
-    }
-    const qsizetype eq = text.indexOf('=');
-    line.key = (eq < 0 ? trimmed : text.left(eq).trimmed());
-    // A line that is not read whole is not read at all: a value's bytes that are not
-    // UTF-8 text would read as other characters.
-    if (eq < 0 || line.key.isEmpty() || trimmed.startsWith('[') || !QByteArrayView(text).isValidUtf8()) {
-        line.kind = Line::NotRead;
-        if (eq < 0)
-            line.key = trimmed.left(std::find_if(trimmed.begin(), trimmed.end(),
-                                                 [](char c) { return c == ' ' || c == '\t' || c == ':'; })
-                                    - trimmed.begin());
-        return line;
-    }
-    line.kind = Line::Setting;
-    line.value = text.mid(eq + 1).trimmed();
-    qsizetype valueAt = eq + 1;
-    while (valueAt < text.size() && (text[valueAt] == ' ' || text[valueAt] == '\t'))
-        ++valueAt;
-    line.head = text.left(valueAt);
-    return line;
-}
-
-QList<QByteArray> linesOf(const QByteArray &bytes)
-{
-    QList<QByteArray> lines = bytes.split('\n');
-    if (lines.last().isEmpty()) // the newline of the last line, or no bytes
-        lines.removeLast();
-    return lines;
-}
-
-QByteArray valueText(const QString &value)
-{
-    const QByteArray text = value.toUtf8();
-    const bool control = std::any_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x20 || c == 0x7f; });
-    return !control && text == text.trimmed() && typedValue(text) == text ? text : quoted(text);
-}
-
-ReadableText readableText(const QByteArray &bytes)
-{
-    ReadableText read;
-    const QList<QByteArray> lines = linesOf(bytes);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Line line = lineOf(lines[i]);
-        if (line.kind == Line::NotRead) {
-            const bool named = knownKey(line.key);
-            read.unread << (named ? QStringLiteral("line %1 (%2)").arg(i + 1).arg(QString::fromUtf8(line.key))
-                                  : QStringLiteral("line %1").arg(i + 1));
-            if (named && !read.unreadKeys.contains(QString::fromUtf8(line.key)))
-                read.unreadKeys << QString::fromUtf8(line.key);
-            read.text += '\n';
-        } else if (const std::optional<QByteArray> typed = line.kind == Line::Setting ? typedValue(line.value)
-                                                                                      : std::nullopt) {
-            read.text += line.head + quoted(*typed) + (line.cr ? "\r\n" : "\n");
-        } else {
-            read.text += lines[i] + '\n';
-        }
-    }
-    return read;
-}
-
-ParsedSettings::ParsedSettings(const QString &path, const QByteArray &bytes) : m_text(readableText(bytes))
-{
-    const QByteArray &text = m_text.text;
-    if (m_copy.open() && m_copy.write(text) == text.size() && m_copy.flush()) {
-        m_settings.emplace(m_copy.fileName(), QSettings::IniFormat);
-        m_same = true;
-    } else {
-        m_settings.emplace(path, QSettings::IniFormat);
-        m_same = contentOf(path) == bytes;
-    }
+    // At the start there are no values in hand: what the file holds, the defaults for
+    // the rest.
+    const Reading reading = readSettings(bytes.value_or(QByteArray()));
+    loaded() = {path, bytes, false};
+    // A file that is not there is a first start, not a fault; one that cannot be
+    // reached (its folder cannot be read, or is not a folder) is.
+    startFault() = {};
+    if (bytes)
+        startFault() = unreadFault(reading);
+    else if (!absent(path))
+        startFault().why = QStringLiteral("it cannot be read (%1)").arg(error);
+    warnNotWhole(path, startFault().why);
+    take(reading.values);
 }
 
 } // namespace detail
@@ -374,21 +224,16 @@ void load()
 
 void loadFrom(const QString &iniFile)
 {
-    // At the start there are no values in hand: what the file holds, the defaults for
-    // the rest.
     QString error;
     const std::optional<QByteArray> content = contentOf(iniFile, &error);
-    const ParsedSettings parsed(iniFile, content.value_or(QByteArray()));
-    loaded() = {iniFile, content, false};
-    // A file that is not there is a first start, not a fault; one that cannot be
-    // reached (its folder cannot be read, or is not a folder) is.
-    startFault() = {};
-    if (content)
-        startFault() = {unreadWhy(parsed), parsed.unreadKeys()};
-    else if (!absent(iniFile))
-        startFault().why = QStringLiteral("it cannot be read (%1)").arg(error);
-    warnNotWhole(iniFile, startFault().why);
-    take(parsed.settings());
+    loadBytes(iniFile, content, error);
+}
+
+void loadAsWritten(const Changes &changes)
+{
+    loadBytes(filePath(), withValues(contentOf(filePath()).value_or(QByteArray()), changes.values));
+    if (changes.dbPassword)
+        Module2::DbPassword = *changes.dbPassword;
 }
 
 QString loadFault()
@@ -399,6 +244,11 @@ QString loadFault()
 QStringList loadFaultKeys()
 {
     return startFault().keys;
+}
+
+qsizetype loadFaultLines()
+{
+    return startFault().lines;
 }
 
 bool refresh()
@@ -421,11 +271,16 @@ bool refresh()
     file.unreadableSaid = false;
     if (content == file.content)
         return false;
-    const ParsedSettings parsed(file.path, *content);
-    warnNotWhole(file.path, unreadWhy(parsed));
+    const Reading reading = readSettings(*content);
+    warnNotWhole(file.path, unreadFault(reading).why);
     file.content = content;
-    take(parsed.settings());
+    take(reading.values);
     return true;
+}
+
+QString savedValue(const QString &key)
+{
+    return readSettings(contentOf(filePath()).value_or(QByteArray())).values.value(key);
 }
 
 namespace {
@@ -489,7 +344,7 @@ QObject *refreshAtEachPress(QObject *owner, std::function<void()> changed)
     return new PressRefresh(owner, std::move(changed));
 }
 
-QStringList knownKeys()
+QStringList settableKeys()
 {
     QStringList keys;
     for (const Key &k : kKeys)
@@ -498,12 +353,16 @@ QStringList knownKeys()
     return keys;
 }
 
+bool signInKey(const QString &key)
+{
+    const Key *k = keyNamed(key);
+    return k && k->signIn;
+}
+
 const QString *valueRead(const QString &key)
 {
-    for (const Key &k : kKeys)
-        if (k.set && key == QLatin1String(k.name))
-            return k.value;
-    return nullptr;
+    const Key *k = keyNamed(key);
+    return k && k->set ? k->value : nullptr;
 }
 
 QString userName()

@@ -31,6 +31,8 @@ QString loadFault();
 // The settings named on the lines that could not be read (none where the file could not
 // be read at all).
 QStringList loadFaultKeys();
+// How many lines could not be read.
+qsizetype loadFaultLines();
 // Reads the file again when it has changed since it was last taken (vemo-settings ran
 // while the program runs); true when new values were taken. A file that cannot be read
 // keeps the values in hand, and the next refresh tries again; any other is read as at
@@ -48,7 +50,10 @@ QObject *refreshAtEachPress(QObject *owner, std::function<void()> changed);
 
 // The keys that vemo-settings --set may write, in the order its help lists them (the
 // sign-in password hashes and the database password have options of their own).
-QStringList knownKeys();
+QStringList settableKeys();
+// True for the owner's user name and the two password hashes: what the owner and
+// passwords command sets.
+bool signInKey(const QString &key);
 // The value of one of those keys as the program took it at its last reading of the
 // settings (a default where the file has none, a folder's "~/" as the home folder); null
 // for any other key.
@@ -74,10 +79,11 @@ bool write(const Changes &changes, QString *error);
 // failure is only warned of.
 void setValue(const QString &key, const QString &value);
 // Fills the settings texts of Module2 as load() would once `changes` were written,
-// without writing them (a command that uses its own new connection settings); false,
-// with why the private copy could not be made and its mend in `error`, when they cannot
-// be read so.
-bool loadAsWritten(const Changes &changes, QString *error);
+// without writing them (a command that uses its own new connection settings).
+void loadAsWritten(const Changes &changes);
+// A value the program keeps for itself in the settings file (the folder last saved
+// into), as the file holds it now; empty where it holds none or cannot be read.
+QString savedValue(const QString &key);
 // The user the program runs as, as a mend's chown names them (sudo leaves $USER behind).
 QString userName();
 // A line to add under a command of vemo-settings that a message gives: the folder the

@@ -16,10 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 
-#include "shell/Module2.h"
 #include "shell/SettingsFile.h"
+#include "shell/SettingsFormat.h"
 
 // Writing the settings: the checks and refusals before a command writes, the writes
 // themselves, and the files put back after a failure.
@@ -227,61 +226,6 @@ private:
     bool m_kept = false;
 };
 
-// The temporary folder's private copy could not be made: said with the temporary
-// folder's disk, the one that failed.
-Refusal copyRefusal(int error)
-{
-    const QString folder = QDir::tempPath();
-    const Refusal disk =
-        diskRefusal(error, folder, QStringLiteral(", or set TMPDIR to a folder on another disk"));
-    return {QStringLiteral("its private copy cannot be made in the temporary folder %1: %2")
-                .arg(QDir::toNativeSeparators(folder), disk.why),
-            disk.mend};
-}
-
-// The text of the settings file `bytes` with `values` set: each on the line of its key
-// in the file's first section, or on a line added there, written so that it reads as it
-// stands. Every other line stays as the owner typed it, comments and settings the
-// program does not know included, and the last one ends with its newline.
-QByteArray withValues(const QByteArray &bytes, const QList<std::pair<QString, QString>> &values)
-{
-    QList<QByteArray> lines = linesOf(bytes);
-    const bool crlf = !lines.isEmpty() && lines.first().endsWith('\r');
-    if (crlf && !lines.last().endsWith('\r')) // the last line, typed without its line end
-        lines.last() += '\r';
-    for (const auto &[key, value] : values) {
-        const QByteArray name = key.toUtf8();
-        // The keys before any section are those of [General], where QSettings puts them.
-        bool general = true;
-        qsizetype own = -1;   // the last line of the key there (also one not read that names it)
-        qsizetype after = -1; // where a new line goes: after the last setting there
-        qsizetype firstSection = -1;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const Line line = lineOf(lines[i]);
-            if (line.kind == Line::Section) {
-                general = line.section == "General";
-                if (firstSection < 0)
-                    firstSection = i;
-                if (general && after < 0)
-                    after = i + 1;
-            } else if (general && (line.kind == Line::Setting || line.kind == Line::NotRead)) {
-                after = i + 1;
-                if (line.key == name)
-                    own = i;
-            }
-        }
-        if (own >= 0) {
-            const Line line = lineOf(lines[own]);
-            const QByteArray head = line.kind == Line::Setting ? line.head : name + '=';
-            lines[own] = head + valueText(value) + (line.cr ? "\r" : "");
-        } else {
-            lines.insert(after >= 0 ? after : firstSection >= 0 ? firstSection : lines.size(),
-                         name + '=' + valueText(value) + (crlf ? "\r" : ""));
-        }
-    }
-    return lines.join('\n') + '\n';
-}
-
 // One file a command writes: its bytes go first to a file of their own beside it, which
 // replaces it by a rename once every file of the command is written to the disk; the file
 // it replaces is kept aside (a second name of it) until the command has read back what
@@ -359,8 +303,16 @@ bool write(const Changes &changes, QString *error)
     if (password.wanted)
         files.emplace_back(password.name, password.file, changes.dbPassword->toUtf8());
     if (settings.wanted) {
-        files.emplace_back(settings.name, settings.file,
-                           withValues(contentOf(settings.file).value_or(QByteArray()), changes.values));
+        QByteArray bytes = withValues(contentOf(settings.file).value_or(QByteArray()), changes.values);
+        // Each value must read back as it was given, as the program reads the file.
+        const Reading reading = readSettings(bytes);
+        for (const auto &[key, value] : changes.values)
+            if (const QString back = reading.values.value(key); back != value)
+                return refuse(settings.name, settings.file,
+                              {QStringLiteral("the value of %1 would read back from it as \"%2\", which is not "
+                                              "the value given").arg(key, back),
+                               QStringLiteral("Give %1 a value of plain text.").arg(key)});
+        files.emplace_back(settings.name, settings.file, std::move(bytes));
     }
     // A link is written through to the file it names, as an editor does.
     for (Replacement &f : files)
@@ -407,20 +359,16 @@ bool write(const Changes &changes, QString *error)
             return failed(f, diskRefusal(syncError, folder));
     }
     for (Replacement &f : files) {
-        const std::optional<QByteArray> back = contentOf(f.file);
+        QString why;
+        const std::optional<QByteArray> back = contentOf(f.file, &why);
         if (!back)
-            return failed(f, {QStringLiteral("it cannot be read back"), QStringLiteral("Run the command again.")});
+            return failed(f, {QStringLiteral("it cannot be read back (%1)").arg(why),
+                              QStringLiteral("Mend that, then run the command again.")});
+        // Only another program writing it in the meantime leaves other bytes there.
         if (*back != f.bytes)
-            return failed(f, {QStringLiteral("read back, it does not hold what was written"),
+            return failed(f, {QStringLiteral("read back, it holds other bytes than were written: another program "
+                                             "wrote it meanwhile"),
                               QStringLiteral("Run the command again.")});
-    }
-    if (settings.wanted) {
-        const Replacement &f = files.back();
-        const ParsedSettings parsed(f.file, f.bytes);
-        for (const auto &[key, value] : changes.values)
-            if (!parsed.ok() || parsed.settings()->value(key).toString() != value)
-                return failed(f, {QStringLiteral("read back, it does not hold %1").arg(key),
-                                  QStringLiteral("Run the command again.")});
     }
     return true;
 }
@@ -430,24 +378,6 @@ void setValue(const QString &key, const QString &value)
     QString error;
     if (!write({{{key, value}}, std::nullopt}, &error))
         qWarning("%s", qPrintable(error));
-}
-
-bool loadAsWritten(const Changes &changes, QString *error)
-{
-    // A private copy of the file with the changes in it, read as the program reads the file.
-    const QByteArray text = withValues(contentOf(filePath()).value_or(QByteArray()), changes.values);
-    NewFile copy(QDir::tempPath(), QStringLiteral("vemo-settings"));
-    if (!copy.write(text)) {
-        if (error) {
-            const Refusal r = copyRefusal(copy.error());
-            *error = QStringLiteral("%1. Nothing was written. %2").arg(r.why, r.mend);
-        }
-        return false;
-    }
-    loadFrom(copy.path());
-    if (changes.dbPassword)
-        Module2::DbPassword = *changes.dbPassword;
-    return true;
 }
 
 } // namespace Settings

@@ -302,10 +302,9 @@ TEST_F(SettingsTool, AWriteThatCannotBeDoneIsToldAndNothingOfTheCommandIsWritten
     }
 }
 
-// A disk that is full or mounted read-only, under the settings folder or the temporary
-// folder of the private copy: the command ends with status 1, naming the file, the disk
-// by the folder it is mounted on, the system's reason and the mend that fits it, and
-// every file is as it was. The disk is a small tmpfs in a mount namespace of the tool's
+// A disk that is full or mounted read-only under the settings folder: the command ends
+// with status 1, naming the file, the disk by the folder it is mounted on, the system's
+// reason and the mend that fits it, and every file is as it was. The disk is a small tmpfs in a mount namespace of the tool's
 // own, which only root can make.
 TEST_F(SettingsTool, AFullOrReadOnlyDiskIsToldWithItsMendAndNothingOfTheCommandIsWritten)
 {
@@ -354,14 +353,6 @@ TEST_F(SettingsTool, AFullOrReadOnlyDiskIsToldWithItsMendAndNothingOfTheCommandI
              + " is mounted read-only (Read-only file system). Nothing was written. Mount it for writing (sudo mount -o "
                "remount,rw "
              + configHome() + ";"},
-        // The receipt port is set in the database that the command's own settings name,
-        // read from a private copy of them.
-        {"the temporary folder's disk full", temporary, false,
-         {"--set", "ShopTitle=SECOND SHOP", "--receipt-port", "receipt.txt"}, {},
-         "the settings could not be read as the command writes them: its private copy cannot be made in the "
-         "temporary folder "
-             + temporary + ": the disk mounted on " + temporary + full + temporary
-             + " shows it), or set TMPDIR to a folder on another disk, then run the command again."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -983,6 +974,60 @@ TEST_F(SettingsTool, ALastLineWithoutItsNewlineIsReadAndKeptWhole)
     EXPECT_EQ(Module2::ShopPlaceOfSupply, "32-Kerala");
     EXPECT_TRUE(PasswordHash::verify("STAFF1", Module2::RestrictedPasswordHash));
     EXPECT_TRUE(PasswordHash::verify("OPEN SESAME", Module2::FullAccessPasswordHash));
+}
+
+// One reading decides what every line of the file means, for the program's start, --get
+// and the check of a write alike, with no temporary folder to read through: a comment
+// begun by "#", a header in any case or with a comment after it, a header without its
+// "]" (it still ends [General]), a byte order mark. A write changes [General]'s line and
+// no other.
+TEST_F(SettingsTool, EveryReadingOfAHandTypedFileTakesItAlike)
+{
+    const SavedSettings saved;
+    const struct Case
+    {
+        const char *name;
+        QByteArray head, tail;
+    } cases[] = {
+        {"a comment begun by #", "# the shop's notes\n[General]\n", "[Other]\nShopTitle=OTHER\n"},
+        {"a header in small letters", "[general]\n", ""},
+        {"a header in capitals, comments after headers", "; notes\n[GENERAL] ; ours\n",
+         "[Other] ; theirs\nShopTitle=OTHER\n"},
+        {"a header without its ]", "[General]\n", "[Other\nShopTitle=OTHER\n"},
+        {"a byte order mark", "\xEF\xBB\xBF[General]\n", "# end\n"},
+    };
+    const QString connection = "Driver={ODBC Driver 18 for SQL Server};Server=SHOP\\SQLEXPRESS;Database=VemoData";
+    const QByteArray settings = "DbServer=SHOP\\SQLEXPRESS\nConnectionString=" + connection.toUtf8() + "\n";
+    // No temporary folder can be made: nothing reads through one.
+    environment.insert("TMPDIR", home.filePath("no-such-folder"));
+    QDir().mkpath(QFileInfo(ini()).absolutePath());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeIni(c.head + settings + "ShopTitle=OLD\n" + c.tail);
+        Settings::loadFrom(ini());
+        EXPECT_EQ(Settings::loadFault(), "");
+        EXPECT_EQ(Module2::ShopTitle, "OLD");
+        EXPECT_EQ(Module2::DbServer, "SHOP\\SQLEXPRESS");
+        EXPECT_EQ(Module2::ConnectionString, connection);
+        const Result got = run({"--get", "ShopTitle", "--get", "DbServer", "--get", "ConnectionString"});
+        EXPECT_EQ(got.exitCode, 0) << got.err.toStdString();
+        EXPECT_EQ(got.out, "OLD\nSHOP\\SQLEXPRESS\n" + connection + "\n");
+
+        const Result set = run({"--owner", "RAJAN", "--full-password", "--restricted-password", "--set", "ShopTitle=NEW"},
+                               "open sesame\nstaff1\n");
+        ASSERT_EQ(set.exitCode, 0) << set.err.toStdString();
+        QFile file(ini());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        EXPECT_TRUE(text.startsWith(c.head + settings + "ShopTitle=NEW\nOwnerUserName=RAJAN\n")) << text.toStdString();
+        EXPECT_TRUE(text.endsWith("\n" + c.tail)) << text.toStdString();
+        Settings::loadFrom(ini());
+        EXPECT_EQ(Settings::loadFault(), "");
+        EXPECT_EQ(Module2::ShopTitle, "NEW");
+        EXPECT_EQ(Module2::OwnerUserName, "RAJAN");
+        EXPECT_TRUE(PasswordHash::verify("OPEN SESAME", Module2::FullAccessPasswordHash));
+        EXPECT_TRUE(PasswordHash::verify("STAFF1", Module2::RestrictedPasswordHash));
+    }
 }
 
 // A use (a click, a key, a shortcut) reads the settings file once, however many objects
