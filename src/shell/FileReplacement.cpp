@@ -1,11 +1,14 @@
 #include "shell/FileReplacement.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <list>
 #include <memory>
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -13,7 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
+#include <QStorageInfo>
 
 #include "shell/SettingsFile.h"
 
@@ -21,30 +24,121 @@ namespace Settings::detail {
 
 namespace {
 
-// The folder that the disk holding `path` is mounted on: the highest folder above it on
-// the same device.
+// The folder that the disk holding `path` is mounted on, as the mount table names it: a
+// folder mounted onto itself (a bind mount) is named by its own mount point.
 QString mountedOn(const QString &path)
 {
     QFileInfo at(path);
     while (!at.exists() && !at.isRoot())
         at = QFileInfo(at.absolutePath());
-    struct stat here{};
-    if (::stat(QFile::encodeName(at.absoluteFilePath()).constData(), &here) != 0)
-        return at.absoluteFilePath();
-    QString mount = at.absoluteFilePath();
-    for (QDir up(mount); up.cdUp();) {
-        struct stat above{};
-        if (::stat(QFile::encodeName(up.absolutePath()).constData(), &above) != 0 || above.st_dev != here.st_dev)
-            break;
-        mount = up.absolutePath();
+    const QStorageInfo disk(at.absoluteFilePath());
+    return QDir::toNativeSeparators(disk.isValid() ? disk.rootPath() : at.absoluteFilePath());
+}
+
+// A field of the mount table, its blanks and backslashes as the system writes them
+// (\040 for a blank) read back.
+QByteArray tableField(const QByteArray &field)
+{
+    QByteArray text;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        bool octal = false;
+        const int c = field[i] == '\\' && i + 3 < field.size() ? field.mid(i + 1, 3).toInt(&octal, 8) : 0;
+        if (octal) {
+            text += char(c);
+            i += 3;
+        } else {
+            text += field[i];
+        }
     }
-    return QDir::toNativeSeparators(mount);
+    return text;
+}
+
+// True when the mount on `mount` is read-only but its file system is not, as a bind
+// mount made read-only: only a remount of that mount point (remount,bind) opens it.
+bool onlyTheMountReadOnly(const QString &mount)
+{
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    bool only = false;
+    const QByteArray point = QFile::encodeName(mount);
+    // The fields: id, parent, device, root, mount point, its options, optional fields,
+    // "-", type, source, the file system's options. The last mount on a point is the one
+    // in use.
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype dash = fields.indexOf("-");
+        if (dash < 6 || dash + 3 >= fields.size() || tableField(fields[4]) != point)
+            continue;
+        only = fields[5].split(',').contains("ro") && !fields[dash + 3].split(',').contains("ro");
+    }
+    return only;
+}
+
+// One name of what a killed replacement left beside the file `name`: its new text
+// (".NAME-XXXXXX", the six letters or digits of mkstemp) or the old text it kept aside
+// (the same with ".before").
+bool leftBeside(const QString &entry, const QString &name)
+{
+    const QString head = QLatin1Char('.') + name + QLatin1Char('-');
+    if (!entry.startsWith(head))
+        return false;
+    QStringView rest = QStringView(entry).sliced(head.size());
+    if (rest.endsWith(QLatin1String(".before")))
+        rest.chop(7);
+    return rest.size() == 6 && std::all_of(rest.begin(), rest.end(), [](QChar c) {
+               return c.unicode() < 128 && c.isLetterOrNumber();
+           });
+}
+
+// A folder in which files are replaced, locked for the whole replacement (an flock on the
+// folder itself, so that no lock file is left behind): shared by the replacements under
+// way in it, in this process and others, and taken alone only for a moment, to remove
+// what killed ones left, which no replacement under way can then own.
+class FolderLock
+{
+public:
+    explicit FolderLock(const QString &folder)
+        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // and the lock with it
+    }
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+    // True when the folder is this one's alone: no replacement is under way in it.
+    bool alone() { return m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0; }
+    // Shares the folder with the replacements under way, waiting only for one that is
+    // removing what killed ones left. A folder that cannot be locked (some network
+    // shares) is written unlocked, and never tidied.
+    void share()
+    {
+        while (m_fd >= 0 && ::flock(m_fd, LOCK_SH) != 0 && errno == EINTR) {
+        }
+    }
+
+private:
+    int m_fd;
+};
+
+// Removes what killed replacements left beside the files `names` in `folder`.
+void removeLeftovers(const QString &folder, const QStringList &names)
+{
+    const QDir dir(folder);
+    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (std::any_of(names.begin(), names.end(), [&](const QString &name) { return leftBeside(entry, name); }))
+            ::unlink(QFile::encodeName(dir.filePath(entry)).constData());
 }
 
 // One file a command writes: its bytes go first to a file of their own beside it, which
 // replaces it by a rename once every file of the command is written to the disk; the file
-// it replaces is kept aside (a second name of it) until the command has read back what
-// it wrote, so that putting it back is a rename too, and takes no room on a full disk.
+// it replaces is kept aside (a second name of it, or a copy where the disk refuses hard
+// links) until the command has read back what it wrote, so that putting it back is a
+// rename too, and takes no room on a full disk.
 struct Replacement
 {
     QString name, file;
@@ -85,6 +179,28 @@ struct Replacement
             ::unlink(QFile::encodeName(keptAside).constData());
     }
 };
+
+// Where the disk refuses a second name of a file (vfat, exfat, some network shares:
+// `linkError`), a copy of it written to the disk is kept aside in its place; why neither
+// can be, or nothing.
+std::optional<Refusal> keepCopy(Replacement &f, int linkError)
+{
+    const QFileInfo info(f.file);
+    if (linkError != EPERM && linkError != EOPNOTSUPP && linkError != ENOTSUP && linkError != EMLINK
+        && linkError != EXDEV && linkError != ENOSYS)
+        return diskRefusal(linkError, info.absolutePath());
+    QString error;
+    const std::optional<QByteArray> held = contentOf(f.file, &error);
+    if (!held)
+        return Refusal{QStringLiteral("what it holds cannot be read to be kept aside (%1)").arg(error),
+                       QStringLiteral("Mend that, then run the command again.")};
+    NewFile copy(info.absolutePath(), QLatin1Char('.') + info.fileName(), QStringLiteral(".before"));
+    if (!copy.write(*held))
+        return diskRefusal(copy.error(), info.absolutePath());
+    copy.keep();
+    f.keptAside = copy.path();
+    return std::nullopt;
+}
 } // namespace
 
 int diskReason(const QString &folder)
@@ -116,18 +232,41 @@ Refusal diskRefusal(int error, const QString &folder, const QString &otherwise)
                     .arg(otherwise)};
     case EROFS:
         return {QStringLiteral("the disk mounted on %1 is mounted read-only (%2)").arg(mount, reason),
-                QStringLiteral("Mount it for writing (sudo mount -o remount,rw %1; a disk that the system made "
-                               "read-only after errors is checked first), then run the command again.")
-                    .arg(mount)};
+                onlyTheMountReadOnly(QDir::fromNativeSeparators(mount))
+                    ? QStringLiteral("Mount it for writing (sudo mount -o remount,bind,rw %1), then run the command "
+                                     "again.")
+                          .arg(mount)
+                    : QStringLiteral("Mount it for writing (sudo mount -o remount,rw %1; a disk that the system made "
+                                     "read-only after errors is checked first), then run the command again.")
+                          .arg(mount)};
     default:
         return {reason, QStringLiteral("Mend that, then run the command again.")};
     }
 }
 
-NewFile::NewFile(const QString &folder, const QString &name)
+std::optional<QString> endOfLinks(const QString &path)
 {
-    QByteArray pattern = QFile::encodeName(folder + QLatin1Char('/') + name + QStringLiteral("-XXXXXX"));
-    m_fd = ::mkstemp(pattern.data());
+    QString at = path;
+    for (int links = 0; links <= kMostLinks; ++links) {
+        const QByteArray name = QFile::encodeName(at);
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(name.constData(), target.data(), static_cast<size_t>(target.size()));
+        if (length < 0) // not a link (or not there): the end
+            return at;
+        target.truncate(length);
+        // Named by its folder's own path, so that a ".." in a link is taken as the system
+        // takes it.
+        const QFileInfo next(QDir(QFileInfo(at).absolutePath()).absoluteFilePath(QFile::decodeName(target)));
+        const QString folder = QFileInfo(next.absolutePath()).canonicalFilePath();
+        at = folder.isEmpty() ? next.absoluteFilePath() : QDir(folder).filePath(next.fileName());
+    }
+    return std::nullopt;
+}
+
+NewFile::NewFile(const QString &folder, const QString &name, const QString &end)
+{
+    QByteArray pattern = QFile::encodeName(folder + QLatin1Char('/') + name + QStringLiteral("-XXXXXX") + end);
+    m_fd = ::mkstemps(pattern.data(), static_cast<int>(QFile::encodeName(end).size()));
     if (m_fd < 0)
         m_error = errno;
     else
@@ -170,8 +309,31 @@ bool NewFile::failed(int error)
 }
 
 std::optional<ReplacementFailure>
-replaceFiles(const QList<FileText> &texts, const std::function<std::optional<Refusal>(const FileText &)> &readBack)
+replaceFiles(const QList<FileText> &texts, const QStringList &tidied,
+             const std::function<std::optional<Refusal>(const FileText &)> &readBack)
 {
+    // Each folder is locked before any file of this replacement is made in it, and until
+    // the last is gone (the locks outlive the files).
+    QStringList paths = tidied;
+    for (const FileText &t : texts)
+        paths << t.file;
+    QStringList folders;
+    for (const QString &path : paths)
+        folders << QFileInfo(path).absolutePath();
+    folders.removeDuplicates();
+    std::list<FolderLock> locks;
+    for (const QString &folder : folders) {
+        FolderLock &lock = locks.emplace_back(folder);
+        if (lock.alone()) {
+            QStringList names;
+            for (const QString &path : paths)
+                if (QFileInfo(path).absolutePath() == folder)
+                    names << QFileInfo(path).fileName();
+            removeLeftovers(folder, names);
+        }
+        lock.share();
+    }
+
     std::list<Replacement> files;
     for (const FileText &t : texts)
         files.emplace_back(t.name, t.file, t.bytes);
@@ -201,9 +363,10 @@ replaceFiles(const QList<FileText> &texts, const std::function<std::optional<Ref
         const QByteArray path = QFile::encodeName(f.file);
         if (QFileInfo::exists(f.file)) {
             const QString aside = f.written->path() + QStringLiteral(".before");
-            if (::link(path.constData(), QFile::encodeName(aside).constData()) != 0)
-                return failed(f, diskRefusal(errno, folder));
-            f.keptAside = aside;
+            if (::link(path.constData(), QFile::encodeName(aside).constData()) == 0)
+                f.keptAside = aside;
+            else if (const std::optional<Refusal> r = keepCopy(f, errno))
+                return failed(f, *r);
         }
         if (::rename(QFile::encodeName(f.written->path()).constData(), path.constData()) != 0)
             return failed(f, diskRefusal(errno, folder));

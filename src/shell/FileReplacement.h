@@ -7,11 +7,13 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The durable replacement of the settings files: each new text is written to the disk
 // beside its file, then replaces it by a rename, and is read back; after a failure every
-// file is put back as it was. Also the reasons a disk gives for refusing a write, with
-// their mends. The shell's own, used by the settings' writing alone.
+// file is put back as it was. Also the file at the end of a file's links, and the reasons
+// a disk gives for refusing a write, with their mends. The shell's own, used by the
+// settings' writing alone.
 namespace Settings::detail {
 
 // Why a file cannot be written, and the command that mends it.
@@ -31,14 +33,21 @@ int diskReason(const QString &folder);
 // that of a full disk.
 Refusal diskRefusal(int error, const QString &folder, const QString &otherwise = {});
 
-// A file made afresh in `folder` under a name of its own, written with the system's
+// The file at the end of the links that `path` is (each relative one taken from the
+// folder of its link), or `path` itself; none where it leads through more than
+// kMostLinks links (a loop of links).
+constexpr int kMostLinks = 40;
+std::optional<QString> endOfLinks(const QString &path);
+
+// A file made afresh in `folder` under a name of its own (`name`, six letters or digits,
+// then `end`), written with the system's
 // calls themselves, so that each failure keeps its errno (the cause that names the mend)
 // and none is lost in a buffer flushed later: every write(), the fsync() and the
 // close() are checked. Removed at the end unless kept.
 class NewFile
 {
 public:
-    NewFile(const QString &folder, const QString &name);
+    NewFile(const QString &folder, const QString &name, const QString &end = {});
     ~NewFile();
     NewFile(const NewFile &) = delete;
     NewFile &operator=(const NewFile &) = delete;
@@ -78,10 +87,13 @@ struct ReplacementFailure
 
 // Replaces every file of `files` with its bytes, together: every one is written to the
 // disk before any replaces its file, and each is read back byte for byte, then checked
-// by `readBack` where given. The files replaced are kept aside until then, so that after
-// any failure every file is put back by a rename, which takes no room on a full disk.
+// by `readBack` where given. The files replaced are kept aside until then (a second name
+// of each, or a copy where the disk refuses hard links), so that after any failure every
+// file is put back by a rename, which takes no room on a full disk. First, what killed
+// replacements left beside the files of `files` and of `tidied` goes, unless a
+// replacement in another process is under way in their folders.
 std::optional<ReplacementFailure>
-replaceFiles(const QList<FileText> &files,
+replaceFiles(const QList<FileText> &files, const QStringList &tidied = {},
              const std::function<std::optional<Refusal>(const FileText &)> &readBack = nullptr);
 
 } // namespace Settings::detail

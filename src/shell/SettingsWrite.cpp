@@ -150,9 +150,8 @@ bool write(const Changes &changes, QString *error)
         QString name, file;
         bool wanted;
     };
-    const Target settings{QStringLiteral("settings file"), filePath(), !changes.values.isEmpty()};
-    const Target password{QStringLiteral("database password file"), dbPasswordFilePath(),
-                          changes.dbPassword.has_value()};
+    Target settings{QStringLiteral("settings file"), filePath(), !changes.values.isEmpty()};
+    Target password{QStringLiteral("database password file"), dbPasswordFilePath(), changes.dbPassword.has_value()};
     const auto refuse = [error](const QString &name, const QString &file, const Refusal &r,
                                 const QString &notPutBack = {}) {
         if (error)
@@ -166,9 +165,21 @@ bool write(const Changes &changes, QString *error)
     if (const std::optional<Refusal> r = folderRefusal())
         return refuse(settings.wanted ? settings.name : password.name, settings.wanted ? settings.file : password.file,
                       *r);
-    for (const Target &t : {settings, password})
-        if (const std::optional<Refusal> r = t.wanted ? fileRefusal(t.file) : std::nullopt)
-            return refuse(t.name, t.file, *r);
+    // A link is written through to the file at the end of its links, as an editor does,
+    // and that file is the one checked.
+    for (Target *t : {&settings, &password}) {
+        const std::optional<QString> end = endOfLinks(t->file);
+        if (!end && t->wanted)
+            return refuse(t->name, t->file,
+                          {QStringLiteral("it is a link that leads to no file within %1 links (a loop of links)")
+                               .arg(kMostLinks),
+                           QStringLiteral("Point it at the file (ls -l %1 shows where it leads), then run the "
+                                          "command again.")
+                               .arg(QDir::toNativeSeparators(t->file))});
+        t->file = end.value_or(t->file);
+        if (const std::optional<Refusal> r = t->wanted ? fileRefusal(t->file) : std::nullopt)
+            return refuse(t->name, t->file, *r);
+    }
 
     QList<FileText> files;
     if (password.wanted)
@@ -176,11 +187,6 @@ bool write(const Changes &changes, QString *error)
     if (settings.wanted)
         files.append({settings.name, settings.file,
                       withValues(contentOf(settings.file).value_or(QByteArray()), changes.values)});
-    // A link is written through to the file it names, as an editor does.
-    for (FileText &f : files)
-        if (const QFileInfo info(f.file); info.isSymLink())
-            f.file = info.symLinkTarget();
-
     const auto readBack = [&](const FileText &f) -> std::optional<Refusal> {
         if (f.name != settings.name)
             return std::nullopt;
@@ -191,7 +197,8 @@ bool write(const Changes &changes, QString *error)
                                QStringLiteral("Run the command again.")};
         return std::nullopt;
     };
-    if (const std::optional<ReplacementFailure> failure = replaceFiles(files, readBack))
+    // What killed writes left beside either file goes, whichever this command writes.
+    if (const std::optional<ReplacementFailure> failure = replaceFiles(files, {settings.file, password.file}, readBack))
         return refuse(failure->name, failure->file, failure->refusal, failure->notPutBack);
     return true;
 }
