@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -19,9 +20,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <sys/inotify.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "ShellTestSupport.h"
@@ -46,12 +51,21 @@ protected:
     {
         int exitCode = -1;
         QString out, err;
+        QProcess::ExitStatus status = QProcess::NormalExit;
     };
 
     // `input`: the lines typed on standard input (the passwords).
     Result run(const QStringList &arguments, const QByteArray &input = {})
     {
         QProcess p;
+        start(p, arguments, input);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
+                QString::fromLocal8Bit(p.readAllStandardError()), p.exitStatus()};
+    }
+    // Starts the tool as run() does, without waiting for it.
+    void start(QProcess &p, const QStringList &arguments, const QByteArray &input = {})
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home.path());
         env.insert("XDG_CONFIG_HOME", configHome());
@@ -69,9 +83,6 @@ protected:
             p.start(runAs.first(), runAs.mid(1) + QStringList{tool} + arguments);
         p.write(input);
         p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
-                QString::fromLocal8Bit(p.readAllStandardError())};
     }
     QString configHome() const { return home.filePath("config"); }
     QString ini() const { return configHome() + "/Vemo/backoffice.ini"; }
@@ -304,8 +315,10 @@ TEST_F(SettingsTool, AWriteThatCannotBeDoneIsToldAndNothingOfTheCommandIsWritten
 
 // A disk that is full or mounted read-only under the settings folder: the command ends
 // with status 1, naming the file, the disk by the folder it is mounted on, the system's
-// reason and the mend that fits it, and every file is as it was. The disk is a small tmpfs in a mount namespace of the tool's
-// own, which only root can make.
+// reason and the mend that fits it, and every file is as it was. The disk is a small
+// tmpfs in a mount namespace of the tool's own, which only root can make; the settings
+// folder bind-mounted read-only onto itself is named by its own mount point, with the
+// remount that a bind mount takes.
 TEST_F(SettingsTool, AFullOrReadOnlyDiskIsToldWithItsMendAndNothingOfTheCommandIsWritten)
 {
     const QString folder = configHome() + "/Vemo";
@@ -316,10 +329,14 @@ TEST_F(SettingsTool, AFullOrReadOnlyDiskIsToldWithItsMendAndNothingOfTheCommandI
     // left is copied out.
     const QString onADisk = QStringLiteral(R"(
         cp -a "$XDG_CONFIG_HOME/." "$VEMO_FOUND/" || exit 78
-        mount -t tmpfs -o size=64k vemo-test "$VEMO_DISK" || exit 77
-        cp -a "$VEMO_FOUND/." "$XDG_CONFIG_HOME/" || exit 78
-        if [ -n "$VEMO_READ_ONLY" ]; then mount -o remount,ro "$VEMO_DISK"
-        else head -c 1048576 /dev/zero >"$VEMO_DISK/fill" 2>/dev/null; fi
+        if [ "$VEMO_HOW" = bind-read-only ]; then
+            mount --bind "$VEMO_DISK" "$VEMO_DISK" && mount -o remount,bind,ro "$VEMO_DISK" || exit 77
+        else
+            mount -t tmpfs -o size=64k vemo-test "$VEMO_DISK" || exit 77
+            cp -a "$VEMO_FOUND/." "$XDG_CONFIG_HOME/" || exit 78
+            if [ "$VEMO_HOW" = read-only ]; then mount -o remount,ro "$VEMO_DISK"
+            else head -c 1048576 /dev/zero >"$VEMO_DISK/fill" 2>/dev/null; fi
+        fi
         "$@"; status=$?
         rm -f "$VEMO_DISK/fill" 2>/dev/null
         cp -a "$XDG_CONFIG_HOME/." "$VEMO_LEFT/" || exit 78
@@ -335,24 +352,30 @@ TEST_F(SettingsTool, AFullOrReadOnlyDiskIsToldWithItsMendAndNothingOfTheCommandI
     {
         const char *name;
         QString disk;
-        bool readOnly;
+        const char *how; // full, read-only or bind-read-only
         QStringList arguments;
         QByteArray input;
         QString error;
     } cases[] = {
-        {"the database password, the settings folder's disk full", configHome(), false, {"--db-password"}, "second\n",
+        {"the database password, the settings folder's disk full", configHome(), "full", {"--db-password"}, "second\n",
          "the database password file " + folder + "/db-password cannot be written: the disk mounted on " + configHome()
              + full + folder + " shows it), then run the command again."},
-        {"the settings with both passwords, the settings folder's disk full", configHome(), false,
+        {"the settings with both passwords, the settings folder's disk full", configHome(), "full",
          {"--set", "ShopTitle=SECOND SHOP", "--full-password", "--restricted-password"}, "open sesame\nstaff1\n",
          "the settings file " + ini() + " cannot be written: the disk mounted on " + configHome() + full + folder
              + " shows it), then run the command again."},
-        {"the settings folder's disk read-only", configHome(), true, {"--set", "ShopTitle=SECOND SHOP", "--db-password"},
-         "second\n",
+        {"the settings folder's disk read-only", configHome(), "read-only",
+         {"--set", "ShopTitle=SECOND SHOP", "--db-password"}, "second\n",
          "the settings file " + ini() + " cannot be written: the disk mounted on " + configHome()
              + " is mounted read-only (Read-only file system). Nothing was written. Mount it for writing (sudo mount -o "
                "remount,rw "
              + configHome() + ";"},
+        {"the settings folder bind-mounted read-only", folder, "bind-read-only",
+         {"--set", "ShopTitle=SECOND SHOP", "--db-password"}, "second\n",
+         "the settings file " + ini() + " cannot be written: the disk mounted on " + folder
+             + " is mounted read-only (Read-only file system). Nothing was written. Mount it for writing (sudo mount -o "
+               "remount,bind,rw "
+             + folder + "), then run the command again."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -369,9 +392,8 @@ TEST_F(SettingsTool, AFullOrReadOnlyDiskIsToldWithItsMendAndNothingOfTheCommandI
                   0);
         ASSERT_TRUE(QDir().mkpath(found) && QDir().mkpath(left));
         runAs = QStringList{"unshare", "-m", "sh", "-c", onADisk, "on-a-disk"};
-        environment = {{"VEMO_DISK", c.disk}, {"VEMO_FOUND", found}, {"VEMO_LEFT", left}, {"TMPDIR", temporary}};
-        if (c.readOnly)
-            environment["VEMO_READ_ONLY"] = "1";
+        environment = {{"VEMO_DISK", c.disk}, {"VEMO_FOUND", found}, {"VEMO_LEFT", left}, {"TMPDIR", temporary},
+                       {"VEMO_HOW", c.how}};
 
         const Result r = run(c.arguments, c.input);
         EXPECT_EQ(r.exitCode, 1);
@@ -381,6 +403,189 @@ TEST_F(SettingsTool, AFullOrReadOnlyDiskIsToldWithItsMendAndNothingOfTheCommandI
         ASSERT_TRUE(before.contains("Vemo/db-password") && before.contains("Vemo/backoffice.ini"));
         EXPECT_TRUE(filesUnder(left) == before) << "nothing of the command is written";
         EXPECT_EQ(before["Vemo/db-password"], "first");
+    }
+}
+
+// The names in `folder`, hidden ones included, in order.
+QStringList entriesOf(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+// Among `entries`, the files a write makes beside `file`: its new text (`end` "") or the
+// old one kept aside (`end` ".before").
+QStringList besides(const QStringList &entries, const QString &file, const QString &end)
+{
+    return entries.filter(QRegularExpression("^\\." + QRegularExpression::escape(file) + "-[A-Za-z0-9]{6}"
+                                             + QRegularExpression::escape(end) + "$"));
+}
+
+// A disk that refuses hard links (vfat, exfat, some network shares; the refusal is
+// made here by a library loaded into the tool): a command still replaces its files,
+// puts every one back after a failure, and one killed part-way leaves each file whole,
+// old or new, with the old text of each file it was replacing beside it.
+TEST_F(SettingsTool, WhereHardLinksAreRefusedEachFileIsStillReplacedWhole)
+{
+    const QString folder = configHome() + "/Vemo";
+    for (const int refusal : {EPERM, EOPNOTSUPP, EMLINK, EXDEV}) {
+        SCOPED_TRACE(std::strerror(refusal));
+        const auto putBack = qScopeGuard([&] {
+            environment.clear();
+            QDir(configHome()).removeRecursively();
+        });
+        ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP", "--db-password"}, "first\n").exitCode, 0);
+        environment = {{"LD_PRELOAD", VEMO_DISK_SHIM}, {"VEMO_LINK_ERRNO", QString::number(refusal)},
+                       {"VEMO_LINK_UNDER", configHome()}};
+
+        Result r = run({"--set", "ShopTitle=SECOND SHOP", "--db-password"}, "second\n");
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QMap<QString, QByteArray> second = filesUnder(folder);
+        EXPECT_TRUE(second["backoffice.ini"].contains("ShopTitle=SECOND SHOP"));
+        EXPECT_EQ(second["db-password"], "second");
+        EXPECT_EQ(second.keys(), (QStringList{"backoffice.ini", "db-password"}));
+
+        // The settings file cannot be replaced once the database password file is: that
+        // one is put back.
+        environment["VEMO_RENAME_ONTO"] = "backoffice.ini";
+        environment["VEMO_RENAME_DOES"] = QString::number(EIO);
+        r = run({"--set", "ShopTitle=THIRD SHOP", "--db-password"}, "third\n");
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains("cannot be written: Input/output error. Nothing was written.")) << r.err.toStdString();
+        EXPECT_TRUE(filesUnder(folder) == second) << "every file is put back";
+
+        // Killed there: the database password file is new, the settings file old, and
+        // the old text of each lies beside it.
+        environment["VEMO_RENAME_DOES"] = "kill";
+        r = run({"--set", "ShopTitle=THIRD SHOP", "--db-password"}, "third\n");
+        EXPECT_EQ(r.status, QProcess::CrashExit);
+        const QMap<QString, QByteArray> killed = filesUnder(folder);
+        EXPECT_EQ(killed["backoffice.ini"], second["backoffice.ini"]);
+        EXPECT_EQ(killed["db-password"], "third");
+        const QStringList passwordBefore = besides(killed.keys(), "db-password", ".before");
+        const QStringList settingsBefore = besides(killed.keys(), "backoffice.ini", ".before");
+        ASSERT_EQ(passwordBefore.size(), 1);
+        ASSERT_EQ(settingsBefore.size(), 1);
+        EXPECT_EQ(killed[passwordBefore.first()], "second");
+        EXPECT_EQ(killed[settingsBefore.first()], second["backoffice.ini"]);
+    }
+}
+
+// What killed writes left beside the files (their new texts, and the old texts kept
+// aside, an old database password among them) is removed by the next write, and nothing
+// else: neither scripts/run's files nor those of a write that another process is
+// running at the same moment, here stopped part-way.
+TEST_F(SettingsTool, TheNextWriteRemovesWhatAKilledWriteLeftButNoneOfAWriteRunningMeanwhile)
+{
+    const QString folder = configHome() + "/Vemo";
+    ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP", "--db-password"}, "first\n").exitCode, 0);
+    QFile firstRun(folder + "/.first-run-AbC123");
+    ASSERT_TRUE(firstRun.open(QIODevice::WriteOnly));
+    firstRun.close();
+    // Killed as it replaces the database password file (the first it replaces), then the
+    // settings file: each leaves the new texts it had not put in place and the old ones
+    // it had kept aside.
+    environment = {{"LD_PRELOAD", VEMO_DISK_SHIM}, {"VEMO_RENAME_DOES", "kill"}};
+    for (const char *at : {"db-password", "backoffice.ini"}) {
+        SCOPED_TRACE(at);
+        environment["VEMO_RENAME_ONTO"] = at;
+        EXPECT_EQ(run({"--set", "ShopTitle=KILLED SHOP", "--db-password"}, "killed\n").status, QProcess::CrashExit);
+        const QStringList killed = entriesOf(folder);
+        EXPECT_FALSE(besides(killed, at, "").isEmpty());
+        EXPECT_FALSE(besides(killed, at, ".before").isEmpty());
+    }
+
+    // A write stopped as it replaces the settings file, once its files are made.
+    environment["VEMO_RENAME_ONTO"] = "backoffice.ini";
+    environment["VEMO_RENAME_DOES"] = "stop";
+    QProcess stopped;
+    start(stopped, {"--set", "ShopTitle=STOPPED SHOP"});
+    ASSERT_TRUE(stopped.waitForStarted(30000));
+    siginfo_t state{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(stopped.processId()), &state, WSTOPPED | WEXITED | WNOWAIT), 0);
+    ASSERT_EQ(state.si_code, CLD_STOPPED);
+    const QStringList itsFiles = besides(entriesOf(folder), "backoffice.ini", "")
+        + besides(entriesOf(folder), "backoffice.ini", ".before");
+    EXPECT_EQ(itsFiles.size(), 2);
+    const QStringList found{".first-run-AbC123", "backoffice.ini", "db-password"};
+    QStringList expected = found + itsFiles;
+    expected.sort();
+    EXPECT_EQ(entriesOf(folder), expected) << "what the killed writes left is gone";
+
+    environment.clear();
+    const Result r = run({"--set", "ShopPhone=PH: 0487 2345678", "--db-password"}, "next\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(entriesOf(folder), expected) << "the stopped write's files stay";
+
+    ::kill(static_cast<pid_t>(stopped.processId()), SIGCONT);
+    ASSERT_TRUE(stopped.waitForFinished(30000));
+    EXPECT_EQ(stopped.exitCode(), 0) << stopped.readAllStandardError().toStdString();
+    EXPECT_TRUE(iniText().contains("ShopTitle=STOPPED SHOP"));
+    EXPECT_EQ(entriesOf(folder), found);
+}
+
+// A link to a link to the file, of the settings file or of the database password file,
+// relative or whole: the write reaches the file at the end, and every link stays a
+// link. A loop of links is refused with nothing written.
+TEST_F(SettingsTool, LinksAreFollowedToTheFileAtTheEnd)
+{
+    const QString folder = configHome() + "/Vemo";
+    const QString elsewhere = home.filePath("elsewhere");
+    const struct Case
+    {
+        const char *name;
+        QString file;          // the file the tool writes
+        QStringList links;     // where the file points, and where that points, ...
+        QString error;         // empty: written
+    } cases[] = {
+        {"the settings file, relative links", "backoffice.ini", {"middle.ini", "../../elsewhere/shop.ini"}, {}},
+        {"the database password file, whole paths", "db-password",
+         {elsewhere + "/middle", elsewhere + "/password"}, {}},
+        {"a loop of links", "backoffice.ini", {"middle.ini", "backoffice.ini"},
+         "the settings file " + ini() + " cannot be written: it is a link that leads to no file within 40 links (a "
+         "loop of links). Nothing was written. Point it at the file (ls -l " + ini()
+             + " shows where it leads), then run the command again."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto putBack = qScopeGuard([&] {
+            QDir(configHome()).removeRecursively();
+            QDir(elsewhere).removeRecursively();
+        });
+        ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP", "--db-password"}, "first\n").exitCode, 0);
+        ASSERT_TRUE(QDir().mkpath(elsewhere));
+        // The file moves to the end of the links, which take its place.
+        QString at = QDir(folder).filePath(c.file);
+        const QString moved = QDir(folder).absoluteFilePath(c.links.last());
+        if (moved != at)
+            ASSERT_TRUE(QFile::rename(at, moved));
+        else
+            QFile::remove(at);
+        for (const QString &to : c.links) {
+            ASSERT_EQ(::symlink(QFile::encodeName(to).constData(), QFile::encodeName(at).constData()), 0) << to.toStdString();
+            at = QDir(QFileInfo(at).absolutePath()).absoluteFilePath(to);
+        }
+        const QMap<QString, QByteArray> before = filesUnder(home.path());
+
+        const Result r = run({"--set", "ShopTitle=SECOND SHOP", "--db-password"}, "second\n");
+        const QMap<QString, QByteArray> after = filesUnder(home.path());
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_TRUE(r.err.contains("vemo-settings: " + c.error)) << r.err.toStdString();
+            EXPECT_TRUE(after == before) << "nothing is written";
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        at = QDir(folder).filePath(c.file);
+        EXPECT_TRUE(QFileInfo(at).isSymLink());
+        for (const QString &to : c.links) {
+            at = QDir::cleanPath(QDir(QFileInfo(at).absolutePath()).absoluteFilePath(to));
+            EXPECT_EQ(QFileInfo(at).isSymLink(), to != c.links.last()) << "a link stays a link: " << to.toStdString();
+        }
+        QFile end(at);
+        ASSERT_TRUE(end.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(end.readAll().contains(c.file == "db-password" ? "second" : "ShopTitle=SECOND SHOP"));
     }
 }
 

@@ -1,0 +1,71 @@
+// Loaded into vemo-settings with LD_PRELOAD, it makes the tool meet what the tests cannot
+// make otherwise without root and kernel modules:
+//   VEMO_LINK_ERRNO=N       link() and linkat() fail with errno N for a new name under the
+//   VEMO_LINK_UNDER=FOLDER  folder, as on a vfat or exfat disk or some network shares
+//                           (EPERM, EOPNOTSUPP, ...);
+//   VEMO_RENAME_ONTO=NAME   at a rename onto a file of that name,
+//   VEMO_RENAME_DOES=WHAT   "kill": the tool is killed there (SIGKILL); "stop": it stops
+//                           there (SIGSTOP) until it is continued; a number N: the rename
+//                           fails with errno N.
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include <dlfcn.h>
+
+namespace {
+
+bool linkRefused(const char *to)
+{
+    const char *error = std::getenv("VEMO_LINK_ERRNO");
+    const char *under = std::getenv("VEMO_LINK_UNDER");
+    if (error == nullptr || under == nullptr || std::strncmp(to, under, std::strlen(under)) != 0)
+        return false;
+    errno = std::atoi(error);
+    return true;
+}
+
+template <typename Function>
+Function real(const char *name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" {
+
+int link(const char *from, const char *to)
+{
+    if (linkRefused(to))
+        return -1;
+    return real<int (*)(const char *, const char *)>("link")(from, to);
+}
+
+int linkat(int fromFolder, const char *from, int toFolder, const char *to, int flags)
+{
+    if (linkRefused(to))
+        return -1;
+    return real<int (*)(int, const char *, int, const char *, int)>("linkat")(fromFolder, from, toFolder, to, flags);
+}
+
+int rename(const char *from, const char *to)
+{
+    const char *onto = std::getenv("VEMO_RENAME_ONTO");
+    const char *does = std::getenv("VEMO_RENAME_DOES");
+    const char *name = std::strrchr(to, '/');
+    if (onto != nullptr && does != nullptr && std::strcmp(name != nullptr ? name + 1 : to, onto) == 0) {
+        if (std::strcmp(does, "kill") == 0) {
+            std::raise(SIGKILL);
+        } else if (std::strcmp(does, "stop") == 0) {
+            std::raise(SIGSTOP);
+        } else {
+            errno = std::atoi(does);
+            return -1;
+        }
+    }
+    return real<int (*)(const char *, const char *)>("rename")(from, to);
+}
+
+} // extern "C"
