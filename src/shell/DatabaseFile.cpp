@@ -42,6 +42,42 @@ QString mendOf(const QStringList &chown, const QStringList &chmods)
         commands.prepend(QStringLiteral("sudo chown %1 %2").arg(Settings::userName(), chown.join(QLatin1Char(' '))));
     return QStringLiteral("To mend it:\n") + commands.join(QLatin1Char('\n'));
 }
+
+// Why `file` cannot be reached, with the mend: a folder on its way that the user may not
+// enter, the first from the root down. The mend gives the folder what its owner lacks of
+// what the program needs: to enter it, and to write in the database's own folder, where
+// SQLite writes its journal. Empty when every folder there can be entered.
+QString folderFault(const QString &file)
+{
+    const QString folder = QDir::cleanPath(QFileInfo(file).absolutePath());
+    QString path;
+    for (const QString &part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path += QLatin1Char('/') + part;
+        if (accessTo(path, X_OK) != EACCES)
+            continue;
+        const QFileInfo info(path);
+        const bool own = path == folder;
+        QString lacks;
+        if (own && !info.permissions().testFlag(QFile::WriteOwner))
+            lacks += QLatin1Char('w');
+        if (!info.permissions().testFlag(QFile::ExeOwner))
+            lacks += QLatin1Char('x');
+        const QString chmod = QStringLiteral("u+") + (lacks.isEmpty() ? QStringLiteral("x") : lacks);
+        QStringList chown, chmods;
+        const QString kept = keptFrom(info, chmod, &chown, &chmods);
+        // Given back to the user, a folder of no permissions for its owner is still shut.
+        if (!chown.isEmpty() && !lacks.isEmpty())
+            chmods << QStringLiteral("chmod %1 %2").arg(chmod, QDir::toNativeSeparators(path));
+        return QStringLiteral("The database file %1 cannot be reached: %2 %3 %4.\n\n%5")
+            .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()),
+                 (own ? QStringLiteral("its folder %1") : QStringLiteral("the folder %1 on its way"))
+                     .arg(QDir::toNativeSeparators(path)),
+                 kept,
+                 lacks.contains(QLatin1Char('w')) ? QStringLiteral("enter or write in it") : QStringLiteral("enter it"),
+                 mendOf(chown, chmods));
+    }
+    return {};
+}
 } // namespace
 
 QString databaseFileMend(const QString &file)
@@ -57,8 +93,12 @@ QString databaseFileFault(const QString &file, bool *unreadable)
 {
     const QFileInfo info(file);
     const QFileInfo folder(info.absolutePath());
-    if (!info.isFile())
-        return {};
+    // A folder on the way that the user may not enter hides the file from them.
+    if (!info.isFile()) {
+        const QString fault = folderFault(file);
+        *unreadable = !fault.isEmpty();
+        return fault;
+    }
     const QString name = QDir::toNativeSeparators(info.absoluteFilePath());
     QStringList chown, chmods;
     *unreadable = accessTo(file, R_OK) == EACCES;

@@ -170,6 +170,74 @@ TEST(Module2, ADatabaseFileTheUserMayNotReadOrWriteIsToldWithItsOwnerAndTheMend)
         << prompt.toStdString();
 }
 
+// A database file in a folder the user may not enter (search) is told at sign-in naming
+// the first such folder on its way, whose it is and the mend, and nothing is opened. The
+// mend gives the folder the permissions of its owner that the program needs: to enter it,
+// and to write in the database's own folder, where SQLite writes its journal. The program
+// runs as nobody, as in the test above.
+TEST(Module2, ADatabaseFileInAFolderTheUserMayNotEnterIsToldWithTheFolderItsOwnerAndTheMend)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "folders of another user are made by root alone";
+    TestDatabase shop;
+    Module2::DbConnection.close(); // its journal files go with it
+    const QString outer = shop.folder() + "/shop", inner = outer + "/data", file = inner + "/VemoData.db";
+    ASSERT_TRUE(QDir().mkpath(inner));
+    ASSERT_TRUE(QFile::copy(shop.file(), file));
+    ASSERT_EQ(::chmod(QFile::encodeName(shop.folder()).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+    Module2::ConnectionString = "SQLite:" + file;
+    Module2::ShopTitle = "TEST SHOP";
+    const QString reached = "NET WORK PROBLEM OR DATABASE NOT CONNECTED\n\nThe database file " + file
+        + " cannot be reached: ";
+    const QString roots = " belongs to root, and you (nobody) may not enter";
+    const QString yours = " is yours, but its permissions do not let you enter";
+    const uid_t root = 0, nobody = 65534;
+    const struct Case
+    {
+        const char *name;
+        uid_t outerOwner;
+        mode_t outerMode;
+        uid_t innerOwner;
+        mode_t innerMode;
+        QString prompt; // empty: it opens
+    } cases[] = {
+        {"entered", root, 0755, nobody, 0700, {}},
+        {"its folder another user's, 0700", root, 0755, root, 0700,
+         reached + "its folder " + inner + roots + " it.\n\nTo mend it:\nsudo chown nobody " + inner},
+        {"its folder another user's, 0000", root, 0755, root, 0000,
+         reached + "its folder " + inner + roots + " or write in it.\n\nTo mend it:\nsudo chown nobody " + inner
+             + "\nchmod u+wx " + inner},
+        {"its folder the user's own, 0000", root, 0755, nobody, 0000,
+         reached + "its folder " + inner + yours + " or write in it.\n\nTo mend it:\nchmod u+wx " + inner},
+        {"its folder the user's own, 0600", root, 0755, nobody, 0600,
+         reached + "its folder " + inner + yours + " it.\n\nTo mend it:\nchmod u+x " + inner},
+        {"a folder above it another user's, 0700", root, 0700, nobody, 0700,
+         reached + "the folder " + outer + " on its way" + roots + " it.\n\nTo mend it:\nsudo chown nobody " + outer},
+        {"a folder above it the user's own, 0600, and its folder another user's, 0000", nobody, 0600, root, 0000,
+         reached + "the folder " + outer + " on its way" + yours + " it.\n\nTo mend it:\nchmod u+x " + outer},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chown(QFile::encodeName(outer).constData(), c.outerOwner, c.outerOwner), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(outer).constData(), c.outerMode), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(inner).constData(), c.innerOwner, c.innerOwner), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(inner).constData(), c.innerMode), 0);
+        MsgBoxScript::start();
+        bool opened = false;
+        {
+            ASSERT_EQ(::seteuid(nobody), 0);
+            const auto back = qScopeGuard([] { EXPECT_EQ(::seteuid(0), 0); });
+            opened = Module2::OpenConnection();
+            Module2::DbConnection.close();
+        }
+        MsgBoxScript::stop();
+        EXPECT_EQ(opened, c.prompt.isEmpty());
+        EXPECT_EQ(MsgBoxScript::records().value(0).prompt, c.prompt);
+        EXPECT_EQ(MsgBoxScript::records().value(0).buttons, c.prompt.isEmpty() ? vbOKOnly : vbCritical);
+    }
+}
+
 TEST(Module2, ADatabaseWithoutTheProgramsTablesIsRefusedNamingTheFirstMissing)
 {
     struct Case
