@@ -78,6 +78,24 @@ TEST(Module2, ConnectionFailureIsReportedOnceAndLeavesNoConnection)
     EXPECT_FALSE(Module2::DbConnection.isOpen());
 }
 
+// The program, run as nobody (as after sudo), opens the connection of the settings in
+// hand where `prompt` is empty, and otherwise refuses it with that message alone.
+void expectTheOpenAsNobody(const QString &prompt)
+{
+    MsgBoxScript::start();
+    bool opened = false;
+    {
+        ASSERT_EQ(::seteuid(65534), 0);
+        const auto root = qScopeGuard([] { EXPECT_EQ(::seteuid(0), 0); });
+        opened = Module2::OpenConnection();
+        Module2::DbConnection.close();
+    }
+    MsgBoxScript::stop();
+    EXPECT_EQ(opened, prompt.isEmpty());
+    EXPECT_EQ(MsgBoxScript::records().value(0).prompt, prompt);
+    EXPECT_EQ(MsgBoxScript::records().value(0).buttons, prompt.isEmpty() ? vbOKOnly : vbCritical);
+}
+
 // A database file that is there but that the user may not read, or may not write (the
 // file, or its folder where SQLite writes its journal, or a file system mounted
 // read-only), is told at sign-in naming the file, whose it is and the mend, and nothing
@@ -116,18 +134,7 @@ TEST(Module2, ADatabaseFileTheUserMayNotReadOrWriteIsToldWithItsOwnerAndTheMend)
         SCOPED_TRACE(c.name);
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.file), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folder), 0);
-        MsgBoxScript::start();
-        bool opened = false;
-        {
-            ASSERT_EQ(::seteuid(65534), 0);
-            const auto root = qScopeGuard([] { EXPECT_EQ(::seteuid(0), 0); });
-            opened = Module2::OpenConnection();
-            Module2::DbConnection.close();
-        }
-        MsgBoxScript::stop();
-        EXPECT_EQ(opened, c.prompt.isEmpty());
-        EXPECT_EQ(MsgBoxScript::records().value(0).prompt, c.prompt);
-        EXPECT_EQ(MsgBoxScript::records().value(0).buttons, c.prompt.isEmpty() ? vbOKOnly : vbCritical);
+        expectTheOpenAsNobody(c.prompt);
     }
 
     // Mounted read-only, the file and its folder writable as they stand.
@@ -223,18 +230,7 @@ TEST(Module2, ADatabaseFileInAFolderTheUserMayNotEnterIsToldWithTheFolderItsOwne
         ASSERT_EQ(::chmod(QFile::encodeName(outer).constData(), c.outerMode), 0);
         ASSERT_EQ(::chown(QFile::encodeName(inner).constData(), c.innerOwner, c.innerOwner), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(inner).constData(), c.innerMode), 0);
-        MsgBoxScript::start();
-        bool opened = false;
-        {
-            ASSERT_EQ(::seteuid(nobody), 0);
-            const auto back = qScopeGuard([] { EXPECT_EQ(::seteuid(0), 0); });
-            opened = Module2::OpenConnection();
-            Module2::DbConnection.close();
-        }
-        MsgBoxScript::stop();
-        EXPECT_EQ(opened, c.prompt.isEmpty());
-        EXPECT_EQ(MsgBoxScript::records().value(0).prompt, c.prompt);
-        EXPECT_EQ(MsgBoxScript::records().value(0).buttons, c.prompt.isEmpty() ? vbOKOnly : vbCritical);
+        expectTheOpenAsNobody(c.prompt);
     }
 }
 
