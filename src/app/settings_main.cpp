@@ -132,6 +132,33 @@ QString headerProblem(const QString &key, const QString &value)
     return {};
 }
 
+// The owner's name that a command sets, as the sign-in reads it: the last of --owner
+// `option` and the --set OwnerUserName= among `sets`; empty where it sets none.
+QString ownerSet(const QString &option, const QStringList &sets)
+{
+    QString name = option;
+    const QString key = QStringLiteral("OwnerUserName=");
+    for (const QString &pair : sets)
+        if (pair.startsWith(key))
+            name = pair.mid(key.size());
+    return name.trimmed().toUpper();
+}
+
+// Why the owner `name` is refused on the settings file as it stands: it holds no
+// full-access password that is read (none, one on a line that cannot be read, or a file
+// that cannot be read at all), so the sign-in would refuse the owner every password.
+// Empty where a password is read.
+QString ownerWithoutPassword(const QString &name)
+{
+    Settings::load();
+    if (!Module2::FullAccessPasswordHash.isEmpty())
+        return {};
+    return QStringLiteral("no full-access password is set in %1, so the sign-in would refuse %2 every password. "
+                          "Nothing was written. Set the owner with the password:\n"
+                          "vemo-settings --owner %2 --full-password")
+        .arg(QDir::toNativeSeparators(Settings::filePath()), name);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -224,17 +251,13 @@ int main(int argc, char **argv)
         if (name.isEmpty())
             return fail(QStringLiteral("the user name must not be empty. Nothing was written."));
         changes.values.append({QStringLiteral("OwnerUserName"), name});
-        // An owner without a full-access password meets a sign-in that refuses every
-        // password. Judged before any password is typed; a file not read whole is not
-        // judged here: the write, or the box at the start, names what is wrong with it.
-        if (!parser.isSet(full)) {
-            Settings::load();
-            if (Module2::FullAccessPasswordHash.isEmpty() && Settings::loadFault().isEmpty())
-                return fail(QStringLiteral("no full-access password is set in %1, so the sign-in would refuse %2 "
-                                           "every password. Nothing was written. Set the owner with the password:\n"
-                                           "vemo-settings --owner %2 --full-password")
-                                .arg(QDir::toNativeSeparators(Settings::filePath()), name));
-        }
+    }
+    // An owner without a full-access password meets a sign-in that refuses every password,
+    // whichever road sets the name. Judged before any password is typed.
+    if (const QString name = ownerSet(parser.value(owner), parser.values(set));
+        !name.isEmpty() && !parser.isSet(full)) {
+        if (const QString refusal = ownerWithoutPassword(name); !refusal.isEmpty())
+            return fail(refusal);
     }
     // Sign-in compares in capitals, so the hash is of the capitals.
     const auto inputEnded = [](const QString &what) {

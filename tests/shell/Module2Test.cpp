@@ -78,6 +78,24 @@ TEST(Module2, ConnectionFailureIsReportedOnceAndLeavesNoConnection)
     EXPECT_FALSE(Module2::DbConnection.isOpen());
 }
 
+// The program, run as nobody (as after sudo), opens the connection of the settings in
+// hand where `prompt` is empty, and otherwise refuses it with that message alone.
+void expectTheOpenAsNobody(const QString &prompt)
+{
+    MsgBoxScript::start();
+    bool opened = false;
+    {
+        ASSERT_EQ(::seteuid(65534), 0);
+        const auto root = qScopeGuard([] { EXPECT_EQ(::seteuid(0), 0); });
+        opened = Module2::OpenConnection();
+        Module2::DbConnection.close();
+    }
+    MsgBoxScript::stop();
+    EXPECT_EQ(opened, prompt.isEmpty());
+    EXPECT_EQ(MsgBoxScript::records().value(0).prompt, prompt);
+    EXPECT_EQ(MsgBoxScript::records().value(0).buttons, prompt.isEmpty() ? vbOKOnly : vbCritical);
+}
+
 // A database file that is there but that the user may not read, or may not write (the
 // file, or its folder where SQLite writes its journal, or a file system mounted
 // read-only), is told at sign-in naming the file, whose it is and the mend, and nothing
@@ -116,18 +134,7 @@ TEST(Module2, ADatabaseFileTheUserMayNotReadOrWriteIsToldWithItsOwnerAndTheMend)
         SCOPED_TRACE(c.name);
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.file), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folder), 0);
-        MsgBoxScript::start();
-        bool opened = false;
-        {
-            ASSERT_EQ(::seteuid(65534), 0);
-            const auto root = qScopeGuard([] { EXPECT_EQ(::seteuid(0), 0); });
-            opened = Module2::OpenConnection();
-            Module2::DbConnection.close();
-        }
-        MsgBoxScript::stop();
-        EXPECT_EQ(opened, c.prompt.isEmpty());
-        EXPECT_EQ(MsgBoxScript::records().value(0).prompt, c.prompt);
-        EXPECT_EQ(MsgBoxScript::records().value(0).buttons, c.prompt.isEmpty() ? vbOKOnly : vbCritical);
+        expectTheOpenAsNobody(c.prompt);
     }
 
     // Mounted read-only, the file and its folder writable as they stand.
@@ -168,6 +175,63 @@ TEST(Module2, ADatabaseFileTheUserMayNotReadOrWriteIsToldWithItsOwnerAndTheMend)
         + folder + "\nor copy the database to a disk that can be written and point the setting ConnectionString at "
                    "the copy:\nvemo-settings --connection-string SQLite:FILE"))
         << prompt.toStdString();
+}
+
+// A database file in a folder the user may not enter (search) is told at sign-in naming
+// the first such folder on its way, whose it is and the mend, and nothing is opened. The
+// mend gives the folder the permissions of its owner that the program needs: to enter it,
+// and to write in the database's own folder, where SQLite writes its journal. The program
+// runs as nobody, as in the test above.
+TEST(Module2, ADatabaseFileInAFolderTheUserMayNotEnterIsToldWithTheFolderItsOwnerAndTheMend)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "folders of another user are made by root alone";
+    TestDatabase shop;
+    Module2::DbConnection.close(); // its journal files go with it
+    const QString outer = shop.folder() + "/shop", inner = outer + "/data", file = inner + "/VemoData.db";
+    ASSERT_TRUE(QDir().mkpath(inner));
+    ASSERT_TRUE(QFile::copy(shop.file(), file));
+    ASSERT_EQ(::chmod(QFile::encodeName(shop.folder()).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+    Module2::ConnectionString = "SQLite:" + file;
+    Module2::ShopTitle = "TEST SHOP";
+    const QString reached = "NET WORK PROBLEM OR DATABASE NOT CONNECTED\n\nThe database file " + file
+        + " cannot be reached: ";
+    const QString roots = " belongs to root, and you (nobody) may not enter";
+    const QString yours = " is yours, but its permissions do not let you enter";
+    const uid_t root = 0, nobody = 65534;
+    const struct Case
+    {
+        const char *name;
+        uid_t outerOwner;
+        mode_t outerMode;
+        uid_t innerOwner;
+        mode_t innerMode;
+        QString prompt; // empty: it opens
+    } cases[] = {
+        {"entered", root, 0755, nobody, 0700, {}},
+        {"its folder another user's, 0700", root, 0755, root, 0700,
+         reached + "its folder " + inner + roots + " it.\n\nTo mend it:\nsudo chown nobody " + inner},
+        {"its folder another user's, 0000", root, 0755, root, 0000,
+         reached + "its folder " + inner + roots + " or write in it.\n\nTo mend it:\nsudo chown nobody " + inner
+             + "\nchmod u+wx " + inner},
+        {"its folder the user's own, 0000", root, 0755, nobody, 0000,
+         reached + "its folder " + inner + yours + " or write in it.\n\nTo mend it:\nchmod u+wx " + inner},
+        {"its folder the user's own, 0600", root, 0755, nobody, 0600,
+         reached + "its folder " + inner + yours + " it.\n\nTo mend it:\nchmod u+x " + inner},
+        {"a folder above it another user's, 0700", root, 0700, nobody, 0700,
+         reached + "the folder " + outer + " on its way" + roots + " it.\n\nTo mend it:\nsudo chown nobody " + outer},
+        {"a folder above it the user's own, 0600, and its folder another user's, 0000", nobody, 0600, root, 0000,
+         reached + "the folder " + outer + " on its way" + yours + " it.\n\nTo mend it:\nchmod u+x " + outer},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chown(QFile::encodeName(outer).constData(), c.outerOwner, c.outerOwner), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(outer).constData(), c.outerMode), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(inner).constData(), c.innerOwner, c.innerOwner), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(inner).constData(), c.innerMode), 0);
+        expectTheOpenAsNobody(c.prompt);
+    }
 }
 
 TEST(Module2, ADatabaseWithoutTheProgramsTablesIsRefusedNamingTheFirstMissing)

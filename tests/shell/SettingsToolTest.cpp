@@ -1059,6 +1059,65 @@ TEST_F(SettingsTool, AnOwnerWithoutTheFullAccessPasswordIsRefusedAndToldBeforeTh
     EXPECT_TRUE(ends.codes.isEmpty());
 }
 
+// Every road to an owner's name is judged alike: --set OwnerUserName= as --owner, and on a
+// settings file holding a line that cannot be read, or that cannot be read at all, a
+// full-access password counts only where its own line is read. The owner is refused before
+// any password is asked (no input is given, so a password asked first would fail
+// otherwise), and nothing is written; a file whose password is read takes the owner
+// though another of its lines cannot be read.
+TEST_F(SettingsTool, EveryRoadToAnOwnerWithoutAFullAccessPasswordThatIsReadIsRefused)
+{
+    const SavedSettings saved;
+    const QByteArray hash = PasswordHash::hash("OPEN SESAME").toUtf8();
+    const struct Case
+    {
+        const char *name;
+        QByteArray file; // an empty one stands for none
+        bool refused;
+    } cases[] = {
+        {"no settings file", {}, true},
+        {"the password's line not of the form KEY=VALUE",
+         "[General]\nShopTitle=ANNAPOORNA STORES\nFullAccessPasswordHash " + hash + "\n", true},
+        {"the password's value not UTF-8 text", "[General]\nFullAccessPasswordHash=" + hash + "\xC2\n", true},
+        {"a folder in the file's place", "a folder", true},
+        {"another line not of the form KEY=VALUE",
+         "[General]\nShopTitle ANNAPOORNA STORES\nFullAccessPasswordHash=" + hash + "\n", false},
+    };
+    const QStringList commands[] = {{"--owner", "rajan"},
+                                    {"--set", "OwnerUserName=rajan"},
+                                    {"--set", "ShopTitle=X", "--set", "OwnerUserName=rajan", "--restricted-password"}};
+    for (const Case &c : cases) {
+        for (const QStringList &command : commands) {
+            SCOPED_TRACE(c.name + (": " + command.join(' ')).toStdString());
+            QDir(ini()).removeRecursively();
+            QFile::remove(ini());
+            QDir().mkpath(QFileInfo(ini()).absolutePath());
+            if (c.file == "a folder")
+                QDir().mkdir(ini());
+            else if (!c.file.isEmpty())
+                writeIni(c.file);
+            const QMap<QString, QByteArray> before = filesUnder(home.path());
+            const Result r = run(command, c.refused ? QByteArray() : QByteArray("staff1\n"));
+            if (c.refused) {
+                EXPECT_EQ(r.exitCode, 1);
+                // After the reading's own word on a file not read whole.
+                EXPECT_TRUE(r.err.endsWith("vemo-settings: no full-access password is set in " + ini()
+                                           + ", so the sign-in would refuse RAJAN every password. Nothing was written. "
+                                             "Set the owner with the password:\nvemo-settings --owner RAJAN "
+                                             "--full-password\n"))
+                    << r.err.toStdString();
+                EXPECT_EQ(r.err.count("vemo-settings:"), 1) << r.err.toStdString();
+                EXPECT_TRUE(filesUnder(home.path()) == before) << "nothing of the command is written";
+            } else {
+                EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+                Settings::loadFrom(ini());
+                EXPECT_EQ(Module2::OwnerUserName, "RAJAN");
+                EXPECT_EQ(Module2::FullAccessPasswordHash, hash);
+            }
+        }
+    }
+}
+
 // A password counts only once Enter ends its line: input that ends first (piped text cut
 // short, or Ctrl-D part-way on a terminal) is not taken, the command ends with status 1
 // saying why, and nothing of it is written.
