@@ -110,4 +110,22 @@ mkdir -p "$home"
 SHOP_MEANWHILE=1 run || fail "a first run beside the shop's own settings failed"
 [ "$(cat "$ini")" = ShopTitle=MEANWHILE ] \
   || fail "the settings the shop made meanwhile were changed: $(cat "$ini")"
+
+# A relative installation folder is written whole, as of the folder the first run started
+# from ("~/" the home folder, as the program reads it): a later run from another folder
+# finds the shop and puts nothing where it runs.
+for folder in shop "~/shop"; do
+  home="$(mktemp -d "$fake/relative.XXXXXX")"
+  ini="$home/.config/Vemo/backoffice.ini"
+  mkdir "$home/start" "$home/elsewhere"
+  shop="$home/shop"
+  [ "$folder" != shop ] || shop="$(cd "$home/start" && pwd -P)/shop"
+  (cd "$home/start" && VEMO_INSTALL_FOLDER="$folder" run) || fail "a first run in $folder failed"
+  grep -qxF "InstallFolder=$shop" "$ini" || fail "a first run in $folder did not name $shop: $(cat "$ini")"
+  (cd "$home/elsewhere" && run) || fail "a later run from another folder failed"
+  called "vemo-demo-data" && fail "a later run from another folder made a demo database"
+  strays="$(find "$home" -type f ! -path "$shop/*" ! -path "$home/.config/*")"
+  [ -f "$shop/VemoData.db" ] && [ -f "$shop/Report/SalesReport.rpt" ] && [ -f "$shop/Gst.xls" ] \
+    && [ -z "$strays" ] || fail "the shop in $folder is not whole in $shop, or files went elsewhere: $strays"
+done
 echo ok

@@ -4,7 +4,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 if ! command -v node >/dev/null 2>&1 || [ ! -d "$here/node_modules/node-sql-parser" ]; then
-  echo "node or node-sql-parser is missing (scripts/install-deps installs it): skipped"
+  echo "node or node-sql-parser is missing (scripts/test installs it): skipped"
   exit 77
 fi
 out="$(mktemp)"

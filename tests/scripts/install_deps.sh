@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# scripts/run installs what the program needs to build and run and nothing of the tests:
+# no test tool, no Node, and it never runs npm. scripts/test installs both; an npm that
+# cannot fetch the T-SQL grammar leaves a marker that keeps later runs from trying again
+# until the marker is a day old or removed. Stand-ins of dpkg-query (every package is
+# missing), apt-get, cmake, ctest and npm record what the scripts ask of them, on a PATH
+# of the few tools the scripts use besides, without Node. Last, the real npm, where there
+# is one, is pointed at a closed port.
+#   install_deps.sh SOURCE_FOLDER
+set -euo pipefail
+root="$1"
+fake="$(mktemp -d)"
+trap 'rm -rf "$fake"' EXIT
+fail() { echo "$*"; echo "calls:"; cat "$CALLS"; echo "output of the last run:"; cat "$fake/out"; exit 1; }
+
+mkdir -p "$fake/root/scripts" "$fake/root/tools/tsql-check" "$fake/bin" "$fake/npm" "$fake/installed"
+cp "$root/scripts/run" "$root/scripts/test" "$root/scripts/build" "$root/scripts/install-deps" "$fake/root/scripts/"
+cp "$root/tools/tsql-check/package.json" "$fake/root/tools/tsql-check/"
+for c in bash dirname grep id nproc cat rm mkdir find date touch; do
+  ln -s "$(type -P "$c")" "$fake/bin/$c"
+done
+ln -s "$(type -P false)" "$fake/bin/dpkg-query"
+printf '#!/usr/bin/env bash\necho "install ok installed"\n' >"$fake/installed/dpkg-query"
+printf '#!/usr/bin/env bash\nexec "$@"\n' >"$fake/bin/sudo"
+for c in apt-get cmake ctest; do
+  printf '#!/usr/bin/env bash\necho "%s $*" >>"$CALLS"\n' "$c" >"$fake/bin/$c"
+done
+# npm fetches the grammar, or fails as one that cannot reach its registry.
+cat >"$fake/npm/npm" <<'FAKE'
+#!/usr/bin/env bash
+echo "npm $*" >>"$CALLS"
+[ -z "${NPM_FAILS:-}" ] || exit 1
+while [ "$1" != --prefix ]; do shift; done
+mkdir -p "$2/node_modules/node-sql-parser"
+FAKE
+chmod +x "$fake"/bin/* "$fake"/npm/* "$fake"/installed/*
+
+export CALLS="$fake/calls" VEMO_BUILD_DIR="$fake/build"
+bare="$fake/bin"
+with_npm="$fake/npm:$fake/bin"
+marker="$fake/root/tools/tsql-check/.npm-failed"
+grammar="$fake/root/tools/tsql-check/node_modules"
+# run PATH SCRIPT [ARGUMENT...]: runs scripts/SCRIPT with that PATH.
+run() {
+  local path="$1"
+  shift
+  : >"$CALLS"
+  env PATH="$path" HOME="$fake/home" "$fake/root/scripts/$1" "${@:2}" >"$fake/out" 2>&1 || true
+}
+called() { grep -q -- "$1" "$CALLS"; }
+installs() { grep '^apt-get install' "$CALLS" | grep -qw -- "$1"; }
+skipped() { grep -q "T-SQL grammar test will be skipped" "$fake/out" && [ -e "$marker" ] && [ ! -e "$grammar" ]; }
+
+program=(build-essential cmake qt6-base-dev libqt6sql6-odbc libsqliteodbc libreoffice-dev
+  libreoffice-calc fonts-dejavu-core)
+tools=(googletest libgtest-dev libgmock-dev libbenchmark-dev poppler-utils xvfb openbox
+  x11-utils xdotool nodejs npm)
+
+# On a machine without npm, scripts/run installs the program's packages alone, and
+# scripts/test every one, Debian's Node and npm included.
+run "$bare" run
+for p in "${program[@]}"; do installs "$p" || fail "scripts/run did not install $p"; done
+for p in "${tools[@]}"; do installs "$p" && fail "scripts/run installed $p, which only the tests use"; done
+run "$bare" test
+for p in "${program[@]}" "${tools[@]}"; do installs "$p" || fail "scripts/test did not install $p"; done
+rm -rf "$grammar" "$marker"
+
+# With npm there, scripts/run never runs it.
+run "$with_npm" run
+called "^cmake --build" || fail "scripts/run did not get as far as the build"
+called "^npm" && fail "scripts/run ran npm"
+
+# scripts/test beside an npm that fails says the grammar test is skipped and goes on; the
+# next run does not try again, one with the marker a day old or removed does.
+NPM_FAILS=1 run "$with_npm" test
+called "^npm install" && skipped || fail "a failed npm was not told, or left no marker"
+called "^ctest" || fail "scripts/test stopped at a failed npm"
+NPM_FAILS=1 run "$with_npm" test
+! called "^npm" && skipped || fail "scripts/test ran npm again the next time"
+for retry in aged removed; do
+  if [ "$retry" = aged ]; then touch -d '25 hours ago' "$marker"; else rm "$marker"; fi
+  NPM_FAILS=1 run "$with_npm" test
+  called "^npm install" && skipped || fail "npm was not tried again with the marker $retry"
+done
+# An npm that fetches the grammar (the marker a day old) takes the marker away, and is
+# not run again.
+touch -d '25 hours ago' "$marker"
+run "$with_npm" test
+[ -d "$grammar/node-sql-parser" ] && [ ! -e "$marker" ] || fail "the grammar fetched left a marker, or no grammar"
+run "$with_npm" test
+called "^npm" && fail "scripts/test ran npm with the grammar there"
+rm -rf "$grammar"
+
+# The real npm, with its registry on a closed port of this machine, gives up and the
+# grammar test is said to be skipped.
+if command -v npm >/dev/null 2>&1; then
+  npm_config_registry=http://127.0.0.1:9/ npm_config_cache="$fake/npm-cache" \
+    run "$fake/installed:$PATH" install-deps --tests
+  skipped || fail "npm that cannot reach its registry left no marker, or did not tell the test skipped"
+else
+  echo "no npm here: the real npm was not tried"
+fi
+echo ok
