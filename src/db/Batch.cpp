@@ -165,27 +165,33 @@ Query named(const DayBatches &work, const QList<DayLines> &entries, qsizetype fi
     return dayRanges(column, days);
 }
 
-// The bills (or rowids) [first, last) of one day's (`where`): the first range open below
-// and, for bills, holding the lines without a number, the last open above, so that no line
-// of the day falls between them, nor one a till adds meanwhile. A rowid is never NULL, and
-// a range of them alone is searched by them.
-Query keyRange(const Query &where, const QString &column, bool nullable, const QList<KeyLines> &bills,
-               qsizetype first, qsizetype last)
+// The bills (or rowids) [first, last) of one day's (`where`). Of bills, the first range
+// open below and holding the lines without a number, the last open above, so that no line
+// of the day falls between them, nor one a till adds meanwhile. Of rowids, which a batch
+// reads the table by, every range from its first to its last: open at one end, the first
+// would read from the start of the table, the last to its end. A line a till adds
+// meanwhile gets a rowid past them; the count after the batches finds it.
+Query keyRange(const Query &where, const QString &column, bool rows, const QList<KeyLines> &keys, qsizetype first,
+               qsizetype last)
 {
-    if (first == 0 && last == bills.size())
+    QVariantList params = where.params;
+    if (rows) {
+        params << keys[first].key << keys[last - 1].key;
+        return {QStringLiteral("%1 AND %2 >= ? AND %2 <= ?").arg(where.sql, column), params};
+    }
+    if (first == 0 && last == keys.size())
         return where;
     QStringList bounds;
-    QVariantList params = where.params;
     if (first > 0) {
         bounds << column + QStringLiteral(" >= ?");
-        params << bills[first].key;
+        params << keys[first].key;
     }
-    if (last < bills.size()) {
+    if (last < keys.size()) {
         bounds << column + QStringLiteral(" < ?");
-        params << bills[last].key;
+        params << keys[last].key;
     }
     QString range = bounds.join(QStringLiteral(" AND "));
-    if (first == 0 && nullable)
+    if (first == 0)
         range = QStringLiteral("(%1 OR %2 IS NULL)").arg(range, column);
     return {where.sql + QStringLiteral(" AND ") + range, params};
 }
@@ -298,7 +304,7 @@ void runInBatches(Connection &c, const DayBatches &work, BatchProgress &progress
         const QList<KeyLines> keys = linesPerKey(c, work.linesPer(key, where));
         for (qsizetype b = 0; b < keys.size();) {
             if (keys[b].lines > budget) {
-                const Query one = keyRange(where, key, !rows, keys, b, b + 1);
+                const Query one = keyRange(where, key, rows, keys, b, b + 1);
                 if (byRows && key == work.billColumn)
                     self(one, work.rowColumn, self);
                 else
@@ -310,7 +316,7 @@ void runInBatches(Connection &c, const DayBatches &work, BatchProgress &progress
             qint64 lines = keys[b].lines;
             while (e < keys.size() && lines + keys[e].lines <= budget)
                 lines += keys[e++].lines;
-            batch(keyRange(where, key, !rows, keys, b, e), lines, 0, 0, rows);
+            batch(keyRange(where, key, rows, keys, b, e), lines, 0, 0, rows);
             b = e;
         }
     };

@@ -442,7 +442,9 @@ TEST_F(SchemaTest, TheCorrectionsBatchesReadSalesByTheBillDateWhateverTheStatist
 
     // A group that bill numbers split no further (lines with neither a date nor a bill,
     // one bill's lines of a day) goes by ranges of rowids, each batch read by its own
-    // rowids: searched by the bill date, a batch would read the whole group again.
+    // rowids: searched by the bill date, a batch would read the whole group again. The
+    // first and the last batch too are bounded at both ends: open at one, each would read
+    // from the start of the table, or to its end.
     c.execute("INSERT INTO items (iCode, iName, iHSNcode) VALUES (1, 'MILK', '0401')");
     const db::BatchPace saved = db::BatchPace::current();
     db::BatchPace::current() = {.targetMs = 250, .gapMs = 0, .firstLines = 2, .maxLines = 2};
@@ -474,7 +476,7 @@ TEST_F(SchemaTest, TheCorrectionsBatchesReadSalesByTheBillDateWhateverTheStatist
                 plan << rs.text(3);
             for (const QString &step : std::as_const(plan)) {
                 if (step.contains(" sales ")) {
-                    EXPECT_TRUE(step.startsWith("SEARCH sales USING INTEGER PRIMARY KEY (rowid")) << step.toStdString();
+                    EXPECT_EQ(step, QString("SEARCH sales USING INTEGER PRIMARY KEY (rowid>? AND rowid<?)"));
                 }
             }
         }
