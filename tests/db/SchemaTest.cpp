@@ -380,9 +380,9 @@ TEST_F(SchemaTest, TheCorrectionsBatchesReadSalesByTheBillDateWhateverTheStatist
             db::dayRanges(date, apart),
             {day.sql + QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(bill), day.params + QVariantList{10, 20}},
             {date + QStringLiteral(" IS NULL AND (%1 < ? OR %1 IS NULL)").arg(bill), {20}},
-            {QStringLiteral("%1 >= ? AND %1 < ? AND %1 IN (CAST(? AS TEXT), CAST(? AS TEXT))").arg(date),
+            {QStringLiteral("%1 >= ? AND %1 < ? AND %1 IN ((x'' || ?), (x'' || ?))").arg(date),
              {QDate(2026, 3, 1), QDate(2026, 4, 1), QByteArray("2026-03-3"), QByteArray("2026-03\xFF")}},
-            {QStringLiteral("((%1 >= CAST(? AS TEXT) AND %1 < CAST(? AS TEXT)))").arg(date),
+            {QStringLiteral("((%1 >= (x'' || ?) AND %1 < (x'' || ?)))").arg(date),
              {QByteArray("2026-03-32"), QByteArray("2026-03-33")}},
         };
     };
