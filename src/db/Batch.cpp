@@ -4,6 +4,7 @@
 #include <limits>
 
 #include <QElapsedTimer>
+#include <QStringDecoder>
 #include <QThread>
 
 #include "db/Connection.h"
@@ -19,9 +20,9 @@ BatchPace &BatchPace::current()
 
 namespace {
 
-// The lines to change of one day; on SQLite of the bill dates that begin with ten bytes
-// that are no day, or of one shorter stored text or value of another type; or of the
-// lines without a date. `key`: the bytes of a text (`text`) or of a blob, or a number.
+// The lines to change of one day; on SQLite of the bill dates whose first bytes, as many
+// as a day's text takes in the file, are no day, or of one shorter stored text or value of
+// another type; or of the lines without a date. `key`: the bytes of a text (`text`) or of a blob, or a number.
 struct DayLines
 {
     enum Kind { Undated, Stored, Begun, Day } kind;
@@ -42,6 +43,33 @@ struct KeyLines
 // changes, so the days have a budget of their own.
 constexpr qint64 kMostDays = 1000;
 
+// How a SQLite file keeps its texts: the bytes of a character of a day's text, and what
+// reads them (a day's text is ASCII, so Latin-1 reads UTF-8 as far as a day goes).
+struct TextForm
+{
+    qsizetype unit = 1;
+    QStringConverter::Encoding encoding = QStringConverter::Latin1;
+};
+
+TextForm textForm(Connection &c)
+{
+    if (!c.dialect().isSqlite())
+        return {};
+    Recordset rs;
+    rs.open({QStringLiteral("PRAGMA encoding")}, c);
+    const QString name = rs.text(0);
+    if (name.compare(QLatin1String("UTF-16le"), Qt::CaseInsensitive) == 0)
+        return {2, QStringConverter::Utf16LE};
+    if (name.compare(QLatin1String("UTF-16be"), Qt::CaseInsensitive) == 0)
+        return {2, QStringConverter::Utf16BE};
+    return {};
+}
+
+// A text of the very bytes bound, in the file's encoding: SQLite joins a blob's bytes to a
+// text as they stand, where a CAST reads a bound blob as UTF-8 (into other bytes in a
+// UTF-16 file).
+const QString kBytesAsText = QStringLiteral("(x'' || ?)");
+
 // The day that an ISO text of one names, else none.
 QDate isoDay(const QString &text)
 {
@@ -50,9 +78,9 @@ QDate isoDay(const QString &text)
 }
 
 // The lines of a bill date's key, as SqlDialect::dayKeyOf gives it: a date, a date and
-// time, or the ISO text of a day (SQL Server); 'T' or 'B' and hex digits (SQLite's texts
-// and blobs); or a number.
-DayLines entryOf(const QVariant &key, qint64 lines)
+// time, or the ISO text of a day (SQL Server); 'T' or 'B' and hex digits (SQLite's texts,
+// kept as `form` says, and blobs); or a number.
+DayLines entryOf(const QVariant &key, qint64 lines, const TextForm &form)
 {
     if (key.isNull())
         return {DayLines::Undated, {}, {}, lines};
@@ -66,16 +94,16 @@ DayLines entryOf(const QVariant &key, qint64 lines)
     const QByteArray bytes = QByteArray::fromHex(text.mid(1).toLatin1());
     if (text.startsWith(QLatin1Char('B')))
         return {DayLines::Stored, {}, bytes, lines};
-    if (bytes.size() < 10)
+    if (bytes.size() < 10 * form.unit)
         return {DayLines::Stored, {}, bytes, lines, true};
-    if (const QDate day = isoDay(QString::fromLatin1(bytes)); day.isValid())
+    if (const QDate day = isoDay(QStringDecoder(form.encoding).decode(bytes)); day.isValid())
         return {DayLines::Day, day, {}, lines};
     return {DayLines::Begun, {}, bytes, lines, true};
 }
 
 // The lines to change: those without a date first, as one entry, then those of each
 // bill date that names no day, then each day's, ascending.
-QList<DayLines> linesPerDay(Connection &c, const Query &q)
+QList<DayLines> linesPerDay(Connection &c, const Query &q, const TextForm &form)
 {
     QList<DayLines> days;
     QList<DayLines> odd;
@@ -83,7 +111,7 @@ QList<DayLines> linesPerDay(Connection &c, const Query &q)
     Recordset rs;
     rs.open(q, c);
     for (; !rs.atEOF(); rs.moveNext()) {
-        const DayLines d = entryOf(rs.field(0), qint64(rs.number(1)));
+        const DayLines d = entryOf(rs.field(0), qint64(rs.number(1)), form);
         if (d.kind == DayLines::Undated)
             undated += d.lines;
         else if (d.kind == DayLines::Day)
@@ -119,39 +147,46 @@ Query scoped(const Query &scope, const Query &where)
 // texts that begin alike, lies within the scope already: a line within it begins so, and
 // so does every text between its ends; a range that held the scope's too would let the
 // planner read the whole scope for each batch.
-Query named(const DayBatches &work, const QList<DayLines> &entries, qsizetype first, qsizetype last)
+Query named(const DayBatches &work, const TextForm &form, const QList<DayLines> &entries, qsizetype first,
+            qsizetype last)
 {
     const QString &column = work.dateColumn;
     switch (entries[first].kind) {
     case DayLines::Undated:
         return scoped(work.scope, {column + QStringLiteral(" IS NULL")});
     case DayLines::Stored: {
-        // A text goes as its bytes, which CAST makes the text again, byte for byte.
+        // A text goes as its bytes, made the text again byte for byte.
         QStringList marks;
         QVariantList values;
         for (qsizetype k = first; k < last; ++k) {
-            marks << (entries[k].text ? QStringLiteral("CAST(? AS TEXT)") : QStringLiteral("?"));
+            marks << (entries[k].text ? kBytesAsText : QStringLiteral("?"));
             values << entries[k].key;
         }
         return scoped(work.scope, {QStringLiteral("%1 IN (%2)").arg(column, marks.join(QStringLiteral(", "))), values});
     }
     case DayLines::Begun: {
-        // The texts that begin with the ten bytes: from them up to the shortest bytes that
-        // follow every text so begun (SQLite compares texts byte by byte).
+        // The texts that begin with those bytes: from them up to the shortest whole
+        // characters that follow every text so begun (SQLite compares texts byte by byte,
+        // and keeps a UTF-16 text in whole units of two bytes): the characters of bytes FF
+        // alone dropped at the end, the last one then one higher, as its bytes compare.
+        const QByteArray highest(form.unit, '\xFF');
         QStringList ranges;
         QVariantList params;
         for (qsizetype k = first; k < last; ++k) {
             QByteArray end = entries[k].key.toByteArray();
-            while (!end.isEmpty() && quint8(end.back()) == 0xFF)
-                end.chop(1);
+            while (end.endsWith(highest))
+                end.chop(form.unit);
             params << entries[k].key;
             if (end.isEmpty()) {
                 // Every blob sorts after every text, the empty one first.
-                ranges << QStringLiteral("(%1 >= CAST(? AS TEXT) AND %1 < x'')").arg(column);
+                ranges << QStringLiteral("(%1 >= %2 AND %1 < x'')").arg(column, kBytesAsText);
                 continue;
             }
-            ++end.back();
-            ranges << QStringLiteral("(%1 >= CAST(? AS TEXT) AND %1 < CAST(? AS TEXT))").arg(column);
+            qsizetype b = end.size() - 1;
+            for (; quint8(end[b]) == 0xFF; --b)
+                end[b] = '\0';
+            ++end[b];
+            ranges << QStringLiteral("(%1 >= %2 AND %1 < %2)").arg(column, kBytesAsText);
             params << end;
         }
         return {QStringLiteral("(%1)").arg(ranges.join(QStringLiteral(" OR "))), params};
@@ -165,27 +200,33 @@ Query named(const DayBatches &work, const QList<DayLines> &entries, qsizetype fi
     return dayRanges(column, days);
 }
 
-// The bills (or rowids) [first, last) of one day's (`where`): the first range open below
-// and, for bills, holding the lines without a number, the last open above, so that no line
-// of the day falls between them, nor one a till adds meanwhile. A rowid is never NULL, and
-// a range of them alone is searched by them.
-Query keyRange(const Query &where, const QString &column, bool nullable, const QList<KeyLines> &bills,
-               qsizetype first, qsizetype last)
+// The bills (or rowids) [first, last) of one day's (`where`). Of bills, the first range
+// open below and holding the lines without a number, the last open above, so that no line
+// of the day falls between them, nor one a till adds meanwhile. Of rowids, which a batch
+// reads the table by, every range from its first to its last: open at one end, the first
+// would read from the start of the table, the last to its end. A line a till adds
+// meanwhile gets a rowid past them; the count after the batches finds it.
+Query keyRange(const Query &where, const QString &column, bool rows, const QList<KeyLines> &keys, qsizetype first,
+               qsizetype last)
 {
-    if (first == 0 && last == bills.size())
+    QVariantList params = where.params;
+    if (rows) {
+        params << keys[first].key << keys[last - 1].key;
+        return {QStringLiteral("%1 AND %2 >= ? AND %2 <= ?").arg(where.sql, column), params};
+    }
+    if (first == 0 && last == keys.size())
         return where;
     QStringList bounds;
-    QVariantList params = where.params;
     if (first > 0) {
         bounds << column + QStringLiteral(" >= ?");
-        params << bills[first].key;
+        params << keys[first].key;
     }
-    if (last < bills.size()) {
+    if (last < keys.size()) {
         bounds << column + QStringLiteral(" < ?");
-        params << bills[last].key;
+        params << keys[last].key;
     }
     QString range = bounds.join(QStringLiteral(" AND "));
-    if (first == 0 && nullable)
+    if (first == 0)
         range = QStringLiteral("(%1 OR %2 IS NULL)").arg(range, column);
     return {where.sql + QStringLiteral(" AND ") + range, params};
 }
@@ -245,6 +286,7 @@ void runInBatches(Connection &c, const DayBatches &work, BatchProgress &progress
             progress.moved(progress);
     };
     const qint64 mostLines = mostLinesPerBatch(work, c.dialect().isSqlite(), pace);
+    const TextForm form = textForm(c);
     qint64 budget = std::min(pace.firstLines, mostLines);
     qint64 dayBudget = std::clamp<qint64>(pace.firstDays, 1, kMostDays);
     bool wrote = false;
@@ -298,7 +340,7 @@ void runInBatches(Connection &c, const DayBatches &work, BatchProgress &progress
         const QList<KeyLines> keys = linesPerKey(c, work.linesPer(key, where));
         for (qsizetype b = 0; b < keys.size();) {
             if (keys[b].lines > budget) {
-                const Query one = keyRange(where, key, !rows, keys, b, b + 1);
+                const Query one = keyRange(where, key, rows, keys, b, b + 1);
                 if (byRows && key == work.billColumn)
                     self(one, work.rowColumn, self);
                 else
@@ -310,7 +352,7 @@ void runInBatches(Connection &c, const DayBatches &work, BatchProgress &progress
             qint64 lines = keys[b].lines;
             while (e < keys.size() && lines + keys[e].lines <= budget)
                 lines += keys[e++].lines;
-            batch(keyRange(where, key, !rows, keys, b, e), lines, 0, 0, rows);
+            batch(keyRange(where, key, rows, keys, b, e), lines, 0, 0, rows);
             b = e;
         }
     };
@@ -320,7 +362,7 @@ void runInBatches(Connection &c, const DayBatches &work, BatchProgress &progress
     // the last only tells.
     for (int round = 0; round < 3; ++round) {
         progress.recounting = round > 0;
-        const QList<DayLines> days = linesPerDay(c, work.linesPerDay);
+        const QList<DayLines> days = linesPerDay(c, work.linesPerDay, form);
         progress.recounting = false;
         qint64 found = 0;
         for (const DayLines &d : days)
@@ -337,7 +379,7 @@ void runInBatches(Connection &c, const DayBatches &work, BatchProgress &progress
             if (d.lines > budget) {
                 // A day, or a bill date that names none, of more lines than a batch takes,
                 // or the lines without a date: alone, split by their bill numbers.
-                split(named(work, days, first, first + 1), work.billColumn, split);
+                split(named(work, form, days, first, first + 1), work.billColumn, split);
                 ++first;
                 continue;
             }
@@ -356,7 +398,7 @@ void runInBatches(Connection &c, const DayBatches &work, BatchProgress &progress
                 lines += days[last].lines;
                 ++last;
             }
-            batch(named(work, days, first, last), lines, last - first, 0);
+            batch(named(work, form, days, first, last), lines, last - first, 0);
             first = last;
         }
     }

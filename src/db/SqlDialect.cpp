@@ -145,8 +145,9 @@ QString SqlDialect::dayKeyOf(const QString &expr) const
 {
     if (!isSqlite())
         return dayOf(expr);
-    return QStringLiteral("CASE typeof(%1) WHEN 'text' THEN 'T' || hex(substr(CAST(%1 AS BLOB), 1, 10)) "
-                          "WHEN 'blob' THEN 'B' || hex(%1) ELSE %1 END")
+    // As many bytes as a day's ten characters take in the file: ten in UTF-8, twenty in UTF-16.
+    return QStringLiteral("CASE typeof(%1) WHEN 'text' THEN 'T' || hex(substr(CAST(%1 AS BLOB), 1, "
+                          "length(CAST('0000-00-00' AS BLOB)))) WHEN 'blob' THEN 'B' || hex(%1) ELSE %1 END")
         .arg(expr);
 }
 

@@ -47,11 +47,13 @@ public:
     // text on SQLite.
     QString dayOf(const QString &expr) const;
     // What a correction's batches count a bill date by: its day on SQL Server; on SQLite
-    // the first ten bytes of a text (a day, whatever time or zone follows, as a period's
-    // text comparison takes it; or ten that begin no day) or a shorter text, as 'T' and
-    // their hex digits; a blob as 'B' and its hex digits; a number as it stands; NULL for
-    // NULL. A text is read back as UTF-16, which holds neither bytes that are no UTF-8 nor
-    // what follows a NUL: its hex digits give back the very bytes, for a batch to name.
+    // the first bytes of a text, as many as a day's ten characters take in the file (ten in
+    // UTF-8, twenty in UTF-16: a day, whatever time or zone follows, as a period's text
+    // comparison takes it; or as many that begin no day) or of a shorter text, as 'T' and
+    // their hex digits; a blob as 'B' and its hex digits; a number as it stands;
+    // NULL for NULL. A text is read back as UTF-16, which holds neither bytes that are no
+    // UTF-8 nor what follows a NUL: its hex digits give back the very bytes, for a batch to
+    // name.
     QString dayKeyOf(const QString &expr) const;
     // LEFT and RIGHT are join keywords in SQLite, so they cannot be called by name there.
     QString left(const QString &expr, int n) const;

@@ -175,7 +175,7 @@ TEST_F(ConnectionTest, EachBatchOfACorrectionReachesOnlyWholeDaysThatHoldLinesTo
     static const QRegularExpression form(
         "^(d IS NULL|\\(\\(d >= \\? AND d < \\?\\)( OR \\(d >= \\? AND d < \\?\\))*\\))"
         "( AND \\((n < \\? OR n IS NULL)\\)| AND n >= \\? AND n < \\?| AND n >= \\?)?"
-        "( AND rowid < \\?| AND rowid >= \\? AND rowid < \\?| AND rowid >= \\?)?$");
+        "( AND rowid >= \\? AND rowid <= \\?)?$");
     const db::BatchPace saved = db::BatchPace::current();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -380,9 +380,9 @@ TEST_F(SchemaTest, TheCorrectionsBatchesReadSalesByTheBillDateWhateverTheStatist
             db::dayRanges(date, apart),
             {day.sql + QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(bill), day.params + QVariantList{10, 20}},
             {date + QStringLiteral(" IS NULL AND (%1 < ? OR %1 IS NULL)").arg(bill), {20}},
-            {QStringLiteral("%1 >= ? AND %1 < ? AND %1 IN (CAST(? AS TEXT), CAST(? AS TEXT))").arg(date),
+            {QStringLiteral("%1 >= ? AND %1 < ? AND %1 IN ((x'' || ?), (x'' || ?))").arg(date),
              {QDate(2026, 3, 1), QDate(2026, 4, 1), QByteArray("2026-03-3"), QByteArray("2026-03\xFF")}},
-            {QStringLiteral("((%1 >= CAST(? AS TEXT) AND %1 < CAST(? AS TEXT)))").arg(date),
+            {QStringLiteral("((%1 >= (x'' || ?) AND %1 < (x'' || ?)))").arg(date),
              {QByteArray("2026-03-32"), QByteArray("2026-03-33")}},
         };
     };
@@ -442,7 +442,9 @@ TEST_F(SchemaTest, TheCorrectionsBatchesReadSalesByTheBillDateWhateverTheStatist
 
     // A group that bill numbers split no further (lines with neither a date nor a bill,
     // one bill's lines of a day) goes by ranges of rowids, each batch read by its own
-    // rowids: searched by the bill date, a batch would read the whole group again.
+    // rowids: searched by the bill date, a batch would read the whole group again. The
+    // first and the last batch too are bounded at both ends: open at one, each would read
+    // from the start of the table, or to its end.
     c.execute("INSERT INTO items (iCode, iName, iHSNcode) VALUES (1, 'MILK', '0401')");
     const db::BatchPace saved = db::BatchPace::current();
     db::BatchPace::current() = {.targetMs = 250, .gapMs = 0, .firstLines = 2, .maxLines = 2};
@@ -474,7 +476,7 @@ TEST_F(SchemaTest, TheCorrectionsBatchesReadSalesByTheBillDateWhateverTheStatist
                 plan << rs.text(3);
             for (const QString &step : std::as_const(plan)) {
                 if (step.contains(" sales ")) {
-                    EXPECT_TRUE(step.startsWith("SEARCH sales USING INTEGER PRIMARY KEY (rowid")) << step.toStdString();
+                    EXPECT_EQ(step, QString("SEARCH sales USING INTEGER PRIMARY KEY (rowid>? AND rowid<?)"));
                 }
             }
         }

@@ -539,7 +539,9 @@ TEST_F(GstSales, CorrectionsReachTheLinesTheirReportsReadWhateverTheBillDateHold
     // them (read back, such a text is not the one stored). The GST rate correction of May gives 18 % to the lines
     // that May's reports read (the text compared with the period's days, whatever day
     // date() makes of it, or none) and to no other; the HSN correction reaches every line
-    // of the file. A batch takes one line, so each bill's pair is split.
+    // of the file. A batch takes one line, so each bill's pair is split. The same in a file
+    // that keeps its texts in UTF-16, either byte order: there a day's text takes twenty
+    // bytes, and the bytes as a text are read as UTF-8 into the file's encoding.
     struct Case
     {
         QVariant date;
@@ -560,6 +562,7 @@ TEST_F(GstSales, CorrectionsReachTheLinesTheirReportsReadWhateverTheBillDateHold
         {"2024-05-10Z", true},
         {"2024-05-32", true}, // no day, yet among May's texts
         {"2024-05-3", true},
+        {"2024-05", false},
         {"2024-04-30", false},
         {"2024-04-30 23:59:59", false},
         {"2024-06-01", false},
@@ -571,9 +574,12 @@ TEST_F(GstSales, CorrectionsReachTheLinesTheirReportsReadWhateverTheBillDateHold
         {"0000-00-00 00:00:00", false},
         {"2460401.5", false},
         {"9999-12-31 23:59:59", false},
+        {QString::fromUtf8("2024-05-1\u00E9 10:00"), true},
+        {QString::fromUtf8("2024-05-1\uFF21 10:00"), true}, // a full-width A: bytes 21 FF in UTF-16le
         {QByteArray("2024-05-01"), false}, // a blob: no text of May
         {bytes("\0" "2024-05-01"), false, true},
         {bytes("\xFF\xFE" "2024-05-01"), false, true},
+        {bytes("\xEF\xBB\xBF" "2024-05-01"), false, true}, // begun by a byte-order mark
         {bytes("14-ao\xFBt-24"), false, true}, // Latin-1
         {bytes("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF 10:00"), false, true},
         {bytes("2024-05-1\xFF"), true, true},
@@ -582,41 +588,48 @@ TEST_F(GstSales, CorrectionsReachTheLinesTheirReportsReadWhateverTheBillDateHold
         {bytes("2024-05\xFF"), true, true},
         {bytes("2024-05-0\0"), false, true},
     };
-    db.exec("INSERT INTO items (iCode, iName, iHSNcode, iIGst) VALUES (1, 'MILK', '0401', 12)");
-    int inMay = 0;
-    for (int k = 0; k < int(std::size(cases)); ++k) {
-        for (int twice = 0; twice < 2; ++twice)
-            db.exec(QStringLiteral("INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iCGst, iSGst, "
-                                   "iHSNcode) VALUES (?, %1, 1, 1, 10, 12, 6, 6, '9999')")
-                        .arg(cases[k].bytesAsText ? "CAST(? AS TEXT)" : "?"),
-                    {100 + k, cases[k].date});
-        inMay += cases[k].inMay ? 2 : 0;
-    }
-    // The table says what the reports read.
-    db::Recordset rs;
-    rs.open({"SELECT count(*) FROM sales WHERE " + db::periodFilter("BillDate"), db::periodParams({2024, 5, 1}, {2024, 5, 31})},
-            Module2::DbConnection);
-    ASSERT_EQ(rs.number(0), inMay);
+    for (const char *encoding : {"UTF-8", "UTF-16le", "UTF-16be"}) {
+        SCOPED_TRACE(encoding);
+        TestDatabase file(QString::fromLatin1(encoding));
+        ASSERT_EQ(file.scalar("PRAGMA encoding").toString(), encoding);
+        file.exec("INSERT INTO items (iCode, iName, iHSNcode, iIGst) VALUES (1, 'MILK', '0401', 12)");
+        int inMay = 0;
+        for (int k = 0; k < int(std::size(cases)); ++k) {
+            for (int twice = 0; twice < 2; ++twice)
+                file.exec(QStringLiteral("INSERT INTO sales (BillNo, BillDate, iCode, Qty, Amount, iIGst, iCGst, iSGst, "
+                                         "iHSNcode) VALUES (?, %1, 1, 1, 10, 12, 6, 6, '9999')")
+                              .arg(cases[k].bytesAsText ? "CAST(? AS TEXT)" : "?"),
+                          {100 + k, cases[k].date});
+            inMay += cases[k].inMay ? 2 : 0;
+        }
+        // The table says what the reports read.
+        db::Recordset rs;
+        rs.open({"SELECT count(*) FROM sales WHERE " + db::periodFilter("BillDate"),
+                 db::periodParams({2024, 5, 1}, {2024, 5, 31})},
+                Module2::DbConnection);
+        ASSERT_EQ(rs.number(0), inMay);
 
-    const db::BatchPace saved = db::BatchPace::current();
-    db::BatchPace::current() = {.targetMs = 250, .gapMs = 0, .firstLines = 1, .maxLines = 1};
-    db::BatchProgress gst;
-    gst::changeGstRate(Module2::DbConnection, {{2024, 5, 1}, {2024, 5, 31}}, 12, 18, gst);
-    EXPECT_EQ(gst.done, inMay);
-    EXPECT_EQ(gst.left, 0);
-    for (int k = 0; k < int(std::size(cases)); ++k) {
-        SCOPED_TRACE(cases[k].date.isNull() ? std::string("NULL") : cases[k].date.toString().toStdString());
-        EXPECT_EQ(db.scalar("SELECT group_concat(iIGst || '/' || iCGst || '/' || iSGst) FROM sales WHERE BillNo = ?",
-                            {100 + k})
-                      .toString(),
-                  cases[k].inMay ? "18.0/9.0/9.0,18.0/9.0/9.0" : "12.0/6.0/6.0,12.0/6.0/6.0");
+        const db::BatchPace saved = db::BatchPace::current();
+        db::BatchPace::current() = {.targetMs = 250, .gapMs = 0, .firstLines = 1, .maxLines = 1};
+        db::BatchProgress gst;
+        gst::changeGstRate(Module2::DbConnection, {{2024, 5, 1}, {2024, 5, 31}}, 12, 18, gst);
+        EXPECT_EQ(gst.done, inMay);
+        EXPECT_EQ(gst.left, 0);
+        for (int k = 0; k < int(std::size(cases)); ++k) {
+            SCOPED_TRACE(cases[k].date.isNull() ? std::string("NULL") : cases[k].date.toString().toStdString());
+            EXPECT_EQ(file.scalar("SELECT group_concat(iIGst || '/' || iCGst || '/' || iSGst) FROM sales "
+                                  "WHERE BillNo = ?",
+                                  {100 + k})
+                          .toString(),
+                      QString(cases[k].inMay ? "18.0/9.0/9.0,18.0/9.0/9.0" : "12.0/6.0/6.0,12.0/6.0/6.0"));
+        }
+        db::BatchProgress hsn;
+        gst::updateSalesHsnCodes(Module2::DbConnection, hsn);
+        EXPECT_EQ(hsn.done, 2 * qint64(std::size(cases)));
+        EXPECT_EQ(hsn.left, 0);
+        EXPECT_EQ(file.scalar("SELECT count(*) FROM sales WHERE iHSNcode <> '0401'").toInt(), 0);
+        db::BatchPace::current() = saved;
     }
-    db::BatchProgress hsn;
-    gst::updateSalesHsnCodes(Module2::DbConnection, hsn);
-    EXPECT_EQ(hsn.done, 2 * qint64(std::size(cases)));
-    EXPECT_EQ(hsn.left, 0);
-    EXPECT_EQ(db.scalar("SELECT count(*) FROM sales WHERE iHSNcode <> '0401'").toInt(), 0);
-    db::BatchPace::current() = saved;
 }
 
 TEST_F(GstSales, CorrectionsShowHowFarTheyAreAndCorrectOrTellLinesTheTillsWroteMeanwhile)

@@ -10,7 +10,7 @@
 #include "demo/DemoData.h"
 #include "shell/Module2.h"
 
-TestDatabase::TestDatabase()
+TestDatabase::TestDatabase(const QString &encoding)
 {
     m_file = m_dir.filePath(QStringLiteral("VemoData.db"));
     Module2::InstallFolder = m_dir.path();
@@ -18,6 +18,9 @@ TestDatabase::TestDatabase()
     Module2::ConnectionString = QStringLiteral("SQLite:") + m_file;
     if (!Module2::DbConnection.openSqliteFile(m_file, true))
         ADD_FAILURE() << "cannot create test database: " << Module2::DbConnection.lastError().toStdString();
+    // A file takes its encoding with its first table.
+    if (!encoding.isEmpty())
+        exec(QStringLiteral("PRAGMA encoding = '%1'").arg(encoding));
     db::createSchema(Module2::DbConnection);
 }
 

@@ -8,11 +8,12 @@
 #include <QVariantList>
 
 // A fresh SQLite database with the full schema in a temporary folder, opened as the
-// program's one connection (Module2::DbConnection). Each test makes its own.
+// program's one connection (Module2::DbConnection). Each test makes its own. `encoding`,
+// when given, is the one SQLite keeps the file's texts in ("UTF-16le", "UTF-16be").
 class TestDatabase
 {
 public:
-    TestDatabase();
+    explicit TestDatabase(const QString &encoding = {});
     ~TestDatabase();
 
     QString folder() const { return m_dir.path(); }
