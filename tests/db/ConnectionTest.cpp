@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include <sqlite3.h>
@@ -472,26 +475,31 @@ TEST(ConnectionOpen, AFileThatCannotSwitchToWalKeepsItsModeAndABusyReadIsToldPla
 }
 
 // Another program holding the write lock of the file from a thread of its own, until
-// `holdMs` have passed; constructed once the lock is held.
+// `holdMs` have passed or it is destroyed; constructed once the lock is held.
 class LockHolder
 {
 public:
-    LockHolder(const QString &file, int holdMs)
+    explicit LockHolder(const QString &file, int holdMs = INT_MAX)
     {
         std::promise<void> held;
         std::future<void> ready = held.get_future();
-        m_thread = std::thread([file, holdMs, held = std::move(held)]() mutable {
+        m_thread = std::thread([file, holdMs, held = std::move(held), released = m_released.get_future()]() mutable {
             OtherProgram other(file);
             other.exec("BEGIN IMMEDIATE");
             held.set_value();
-            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            released.wait_for(std::chrono::milliseconds(holdMs));
             other.exec("COMMIT");
         });
         ready.wait();
     }
-    ~LockHolder() { m_thread.join(); }
+    ~LockHolder()
+    {
+        m_released.set_value();
+        m_thread.join();
+    }
 
 private:
+    std::promise<void> m_released;
     std::thread m_thread;
 };
 
@@ -535,14 +543,9 @@ TEST_F(ConnectionTest, ACancelStopsARunningStatementOrAWaitForALockAndRollsTheBa
     fixture.exec("INSERT INTO t VALUES (1, 'a', 1.0, '2024-01-01')");
     const QString endless = "INSERT INTO t SELECT i, 'b', 0, NULL FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
                             "SELECT i + 1 FROM n WHERE i < 500000000) SELECT i FROM n)";
+    // Whenever the cancel comes, the outcome is the same; what is checked is that outcome.
     QElapsedTimer timer;
-    int calls = 0;
-    const auto cancelAfter = [&](int ms) {
-        return [&calls, &timer, ms] {
-            ++calls;
-            return timer.elapsed() < ms;
-        };
-    };
+    const auto cancelAfter = [&timer](int ms) { return [&timer, ms] { return timer.elapsed() < ms; }; };
 
     // A statement that runs: stopped inside the engine; its transaction rolls back.
     timer.start();
@@ -557,72 +560,120 @@ TEST_F(ConnectionTest, ACancelStopsARunningStatementOrAWaitForALockAndRollsTheBa
         } catch (const db::QueryCancelled &) {
         }
     }
-    EXPECT_LT(timer.elapsed(), 5000);
-    EXPECT_GT(calls, 10) << "called often while the statement ran";
     EXPECT_FALSE(DbConnection.inTransaction());
     EXPECT_EQ(fixture.scalar("SELECT group_concat(name) FROM t").toString(), "a");
 
-    // A statement that waits for another program's lock: the wait calls back too.
-    LockHolder till(fixture.file(), 2500);
-    db::TimeoutScope timeout(DbConnection, 60);
-    calls = 0;
-    timer.restart();
+    // A statement that waits for another program's lock: the wait calls back too, so a
+    // cancel ends it while the lock is still held, well within the statement's time-out.
     {
+        LockHolder till(fixture.file());
+        db::TimeoutScope timeout(DbConnection, 60);
+        timer.restart();
         db::ProgressWatch watch(DbConnection, cancelAfter(300));
         EXPECT_THROW(db::Transaction batch(DbConnection), db::QueryCancelled);
+        EXPECT_FALSE(DbConnection.inTransaction());
     }
-    EXPECT_LT(timer.elapsed(), 2000);
-    EXPECT_GT(calls, 3);
-    EXPECT_FALSE(DbConnection.inTransaction());
 
     // Without a callback the connection works on as before.
     EXPECT_EQ(DbConnection.execute("UPDATE t SET amount = 2.0"), 1);
 }
 
-// One call of this function is one step of the engine that calls no progress handler,
-// like emptying a large table or merging a large sort.
-void pauseFunction(sqlite3_context *context, int, sqlite3_value **argv)
+// One call of pause() is one step of the engine that calls no progress handler, like
+// emptying a large table or merging a large sort. It lasts until the program's callback
+// has turned a few times while it runs, so a callback that keeps its pace ends it at
+// once; one that the step holds up leaves it unanswered (after a bound far past what
+// any load delays a turn by, so that such a fault fails instead of hanging the suite).
+class LongSteps
 {
-    sqlite3_sleep(sqlite3_value_int(argv[0]));
-    sqlite3_result_int(context, 1);
-}
+public:
+    static constexpr int kTurns = 3;
+
+    // Called by the program's callback: whether a step is running now.
+    bool turned()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_running && ++m_turns >= kTurns)
+            m_answered.notify_all();
+        return m_running;
+    }
+    int begun()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_begun;
+    }
+    int unanswered()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_unanswered;
+    }
+    void reset()
+    {
+        std::lock_guard lock(m_mutex);
+        m_begun = m_unanswered = 0;
+    }
+
+    static void pause(sqlite3_context *context, int, sqlite3_value **)
+    {
+        auto *steps = static_cast<LongSteps *>(sqlite3_user_data(context));
+        std::unique_lock lock(steps->m_mutex);
+        ++steps->m_begun;
+        steps->m_running = true;
+        steps->m_turns = 0;
+        // Once one step went unanswered the fault is shown: the rest do not wait.
+        if (steps->m_heldUp
+            || !steps->m_answered.wait_for(lock, std::chrono::seconds(10),
+                                           [steps] { return steps->m_turns >= kTurns; })) {
+            steps->m_heldUp = true;
+            ++steps->m_unanswered;
+        }
+        steps->m_running = false;
+        sqlite3_result_int(context, 1);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_answered;
+    bool m_running = false;
+    int m_turns = 0;
+    int m_begun = 0;
+    int m_unanswered = 0;
+    bool m_heldUp = false;
+};
 
 TEST_F(ConnectionTest, ALongSingleStepKeepsTheCallbackTurningOnEveryRoadAndCancelStopsIt)
 {
     fixture.exec("INSERT INTO t VALUES (1, 'a', 1.0, NULL), (2, 'b', 2.0, NULL), (3, 'c', 3.0, NULL)");
-    ASSERT_EQ(sqlite3_create_function(DbConnection.nativeHandle(), "pause", 1, SQLITE_UTF8, nullptr, pauseFunction,
+    LongSteps steps;
+    ASSERT_EQ(sqlite3_create_function(DbConnection.nativeHandle(), "pause", 1, SQLITE_UTF8, &steps, LongSteps::pause,
                                       nullptr, nullptr),
               SQLITE_OK);
-    // Three steps of 300 ms each; the callback may still lag a little on a busy machine.
+    // Three long steps, one a row.
     const struct
     {
         const char *road;
         std::function<void()> run;
     } roads[] = {
-        {"execute", [] { DbConnection.execute("UPDATE t SET amount = amount + pause(300)"); }},
-        {"script", [] { DbConnection.executeScript("UPDATE t SET amount = amount + pause(300)"); }},
+        {"execute", [] { DbConnection.execute("UPDATE t SET amount = amount + pause(n)"); }},
+        {"script", [] { DbConnection.executeScript("UPDATE t SET amount = amount + pause(n)"); }},
         {"recordset",
          [] {
              db::Recordset rs;
-             rs.open("SELECT n FROM t ORDER BY pause(300)", DbConnection);
+             rs.open("SELECT n FROM t ORDER BY pause(n)", DbConnection);
          }},
         {"read table",
          [] {
              GridTable rows({CellType::number()});
-             db::readTable(DbConnection, {QStringLiteral("SELECT sum(pause(300)) FROM t")}, {}, rows);
+             db::readTable(DbConnection, {QStringLiteral("SELECT sum(pause(n)) FROM t")}, {}, rows);
          }},
     };
     for (const auto &r : roads) {
         SCOPED_TRACE(r.road);
-        QElapsedTimer timer;
-        qint64 last = 0, longest = 0;
         bool cancel = false;
         bool refused = false;
         const auto callback = [&] {
-            longest = std::max(longest, timer.elapsed() - last);
-            last = timer.elapsed();
+            const bool midStep = steps.turned();
             // Mid-step: the connection is taken, so a statement from here must not run.
-            if (!cancel && !refused && last > 100) {
+            if (midStep && !refused) {
                 refused = true;
                 try {
                     DbConnection.execute("DELETE FROM t");
@@ -631,32 +682,31 @@ TEST_F(ConnectionTest, ALongSingleStepKeepsTheCallbackTurningOnEveryRoadAndCance
                     EXPECT_TRUE(e.busy());
                 }
             }
-            return !(cancel && last > 100);
+            return !(cancel && midStep);
         };
-        timer.start();
+        steps.reset();
         {
             db::ProgressWatch watch(DbConnection, callback);
             db::Transaction batch(DbConnection);
             r.run();
             batch.commit();
         }
-        EXPECT_GE(timer.elapsed(), 900);
+        EXPECT_EQ(steps.begun(), 3);
+        EXPECT_EQ(steps.unanswered(), 0) << "a step held the callback up";
         EXPECT_TRUE(refused);
-        EXPECT_LT(longest, 200) << "the callback went " << longest << " ms without a call";
 
         // Cancelled during the first step: the statement stops after it, and its batch
         // rolls back.
         cancel = true;
-        last = longest = 0;
         fixture.exec("UPDATE t SET amount = n");
-        timer.restart();
+        steps.reset();
         {
             db::ProgressWatch watch(DbConnection, callback);
             db::Transaction batch(DbConnection);
             EXPECT_THROW(r.run(), db::QueryCancelled);
         }
-        EXPECT_LT(timer.elapsed(), 800);
-        EXPECT_LT(longest, 200);
+        EXPECT_EQ(steps.begun(), 1);
+        EXPECT_EQ(steps.unanswered(), 0);
         EXPECT_FALSE(DbConnection.inTransaction());
         EXPECT_EQ(fixture.scalar("SELECT sum(amount) FROM t").toDouble(), 6.0);
     }

@@ -62,27 +62,47 @@ TEST(TableReader, BindsDatesAndValuesAndAppendsToWhatIsThere)
     EXPECT_EQ(rows.text(2, 0), QStringLiteral("01/Mar/2024"));
 }
 
+// A cancel stops the statement wherever it stands: in a first step that would never
+// end of itself (run aside while the callback keeps turning the window), or among the
+// rows read after it. The callback is asked again after it answered false, as long as
+// the statement takes to stop, so only the outcome is checked, not how often it ran.
 TEST(TableReader, AFailureOrACancelLeavesTheRowsAsTheyWere)
 {
     TestDatabase db;
-    db.exec(QStringLiteral("CREATE TABLE t (v)"));
-    db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-                           "INSERT INTO t SELECT i FROM n"));
     GridTable rows({CellType::number()});
+    ASSERT_EQ(db::readTable(Module2::DbConnection, {QStringLiteral("SELECT 7")}, {}, rows), 1);
     EXPECT_THROW(db::readTable(Module2::DbConnection, {QStringLiteral("SELECT v FROM nowhere")}, {}, rows),
                  db::DbError);
-    EXPECT_EQ(rows.rows(), 0);
+    EXPECT_EQ(rows.rows(), 1);
 
-    int calls = 0;
-    EXPECT_THROW(db::readTable(Module2::DbConnection,
-                               {QStringLiteral("SELECT a.v FROM t a, t b WHERE a.v = b.v ORDER BY a.v DESC")}, {}, rows,
-                               [&calls] { return ++calls < 3; }),
-                 db::QueryCancelled);
-    EXPECT_EQ(calls, 3);
-    EXPECT_EQ(rows.rows(), 0);
-    // The connection is usable afterwards.
-    EXPECT_EQ(db::readTable(Module2::DbConnection, {QStringLiteral("SELECT count(*) FROM t")}, {}, rows), 1);
-    EXPECT_EQ(rows.text(0, 0), QStringLiteral("20000"));
+    const struct
+    {
+        const char *where;
+        const char *sql;
+    } cases[] = {
+        {"in an endless first step",
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n"},
+        {"among a million rows",
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) SELECT i FROM n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        int asked = 0;
+        EXPECT_THROW(db::readTable(Module2::DbConnection, {QString::fromLatin1(c.sql)}, {}, rows, [&asked] {
+                         return ++asked < 3; // lets the statement get going, then cancels
+                     }),
+                     db::QueryCancelled);
+        ASSERT_EQ(rows.rows(), 1);
+        EXPECT_EQ(rows.text(0, 0), QStringLiteral("7"));
+        // The connection runs a long statement afterwards, to its end.
+        EXPECT_EQ(db::readTable(Module2::DbConnection,
+                                {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                                "WHERE i < 100000) SELECT count(*) FROM n")},
+                                {}, rows),
+                  1);
+        EXPECT_EQ(rows.text(1, 0), QStringLiteral("100000"));
+        rows.setRows(1);
+    }
 }
 
 } // namespace
