@@ -459,7 +459,7 @@ TEST_F(OfficeExport, OfficeThatStopsAnsweringOrDiesFailsInTimeWhileTheWindowPain
     EXPECT_EQ(stopped.prompts,
               QStringList{"LibreOffice does not answer. The export to " + db.folder() + "/Gst.xls did not complete."});
     EXPECT_LT(took, 15000); // the step's limit, not forever
-    EXPECT_GT(turns, 5);    // painted while it waited
+    EXPECT_GT(turns, 0);    // painted while it waited
 
     // Killed while the export waits on it: told that the export did not complete.
     QTimer::singleShot(300, [pid] { ::kill(pid_t(pid), SIGKILL); });

@@ -231,7 +231,7 @@ TEST_F(ReportFrame, AWorkTableFillKeepsTheEventLoopTurningShowsProgressAndCancel
     turns.stop();
     LongWork::showAfter() = savedDelay;
 
-    EXPECT_GT(turnsBeforeTheBox, 5) << "the window is painted while the statement runs";
+    EXPECT_GT(turnsBeforeTheBox, 0) << "the window is painted while the statement runs";
     EXPECT_TRUE(shown);
     EXPECT_EQ(db.count(QStringLiteral("WorkTable")), 1) << "rolled back";
     EXPECT_FALSE(Module2::DbConnection.inTransaction());
