@@ -22,7 +22,8 @@ namespace {
 
 // The lines to change of one day; on SQLite of the bill dates whose first bytes, as many
 // as a day's text takes in the file, are no day, or of one shorter stored text or value of
-// another type; or of the lines without a date. `key`: the bytes of a text (`text`) or of a blob, or a number.
+// another type; or of the lines without a date. `key`: the bytes of a text (`text`) or of
+// a blob, or a number.
 struct DayLines
 {
     enum Kind { Undated, Stored, Begun, Day } kind;

@@ -14,8 +14,9 @@
 #include "shell/SettingsFile.h"
 #include "shell/SettingsFormat.h"
 
-// Writing the settings: the checks and refusals before a command writes, the text it
-// writes, and what it reads back (the replacement itself is FileReplacement's).
+// Writing the settings: the checks and refusals before a command writes, and the text it
+// writes, each value checked to read back as given (the replacement itself is
+// FileReplacement's).
 namespace Settings {
 
 using namespace detail;
