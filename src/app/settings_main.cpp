@@ -16,6 +16,7 @@
 #include "db/Connection.h"
 #include "platform/PasswordHash.h"
 #include "report/ReportDocument.h"
+#include "shell/DatabaseFile.h"
 #include "shell/Module2.h"
 #include "shell/PlaceOfSupply.h"
 #include "shell/Settings.h"
@@ -66,8 +67,16 @@ bool setReceiptPort(const Settings::Changes &changes, const QString &port, db::C
                     std::optional<db::Transaction> &portChange)
 {
     Settings::loadAsWritten(changes);
-    if (!connection.open(db::ConnectionTarget::parse(Module2::ConnectionString, Module2::InstallFolder),
-                         Module2::DbUser, Module2::DbPassword)) {
+    const db::ConnectionTarget target = db::ConnectionTarget::parse(Module2::ConnectionString, Module2::InstallFolder);
+    // A file or folder that keeps the user from the database is named with its mend, as at
+    // sign-in.
+    if (bool unreadable = false; target.engine == db::Engine::Sqlite) {
+        if (const QString fault = shell::databaseFileFault(target.sqliteFile, &unreadable); !fault.isEmpty()) {
+            fail(QStringLiteral("the database cannot be opened, so nothing was written. %1").arg(fault));
+            return false;
+        }
+    }
+    if (!connection.open(target, Module2::DbUser, Module2::DbPassword)) {
         fail(QStringLiteral("the database cannot be opened, so nothing was written: %1")
                  .arg(db::withoutSecrets(connection.lastError(), Module2::ConnectionString, Module2::DbPassword)));
         return false;
@@ -145,9 +154,9 @@ QString ownerSet(const QString &option, const QStringList &sets)
 }
 
 // Why the owner `name` is refused on the settings file as it stands: it holds no
-// full-access password that is read (none, one on a line that cannot be read, or a file
-// that cannot be read at all), so the sign-in would refuse the owner every password.
-// Empty where a password is read.
+// full-access password that is read (none, one on a line that cannot be read, one that is
+// not a hash that this tool writes, or a file that cannot be read at all), so the sign-in
+// would refuse the owner every password. Empty where a password is read.
 QString ownerWithoutPassword(const QString &name)
 {
     Settings::load();
@@ -215,6 +224,12 @@ int main(int argc, char **argv)
         QStringLiteral("KEY"));
     parser.addOptions({owner, full, restricted, dbPassword, connection, set, receiptPort, show, get});
     parser.process(app);
+    // A word that is no option (a --get's second key, a setting without --set) is not
+    // taken for nothing.
+    if (const QStringList words = parser.positionalArguments(); !words.isEmpty())
+        return fail(QStringLiteral("\"%1\" is no option of vemo-settings; each setting takes its own --set or --get "
+                                   "(vemo-settings --help lists them). Nothing was written.")
+                        .arg(words.first()));
     for (const QString &key : parser.values(get))
         if (!Settings::valueRead(key))
             return fail(QStringLiteral("unknown setting \"%1\"; the settings are: %2. Nothing was written.")
@@ -231,6 +246,8 @@ int main(int argc, char **argv)
         if (!Settings::settableKeys().contains(key))
             return fail(QStringLiteral("unknown setting \"%1\"; the settings are: %2")
                             .arg(key, Settings::settableKeys().join(QStringLiteral(", "))));
+        if (key == QLatin1String("OwnerUserName") && pair.mid(eq + 1).trimmed().isEmpty())
+            return fail(QStringLiteral("the user name must not be empty. Nothing was written."));
         // Every report prints it whole in its header at its size.
         if (const QString problem = headerProblem(key, pair.mid(eq + 1)); !problem.isEmpty())
             return fail(problem);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QRegularExpression>
+
 namespace PasswordHash {
 
 namespace {
@@ -32,6 +34,13 @@ QString hash(const QString &password)
     const QString result = cryptWith(password.toUtf8(), QByteArray(setting));
     std::free(setting);
     return result;
+}
+
+bool isHash(const QString &text)
+{
+    // crypt's own alphabet of 64 characters, in every field.
+    static const QRegularExpression form(QStringLiteral("^\\$y\\$[./0-9A-Za-z]+\\$[./0-9A-Za-z]+\\$[./0-9A-Za-z]{43}$"));
+    return form.match(text).hasMatch();
 }
 
 bool verify(const QString &password, const QString &storedHash)

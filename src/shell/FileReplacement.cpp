@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <list>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -16,11 +16,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStorageInfo>
 
-#include "shell/SettingsFile.h"
-
-namespace Settings::detail {
+namespace shell {
 
 namespace {
 
@@ -75,12 +74,15 @@ bool onlyTheMountReadOnly(const QString &mount)
     return only;
 }
 
-// One name of what a killed replacement left beside the file `name`: its new text
-// (".NAME-XXXXXX", the six letters or digits of mkstemp) or the old text it kept aside
-// (the same with ".before").
+// The word that names every file a replacement makes beside the file it replaces.
+constexpr QLatin1StringView kWriteMark(".vemo-write-");
+
+// True for one name of what a killed replacement left beside the file `name`: its new
+// text (".NAME.vemo-write-XXXXXX", the six letters or digits of mkstemp) or the old text
+// it kept aside (the same with ".before"). No other file of the folder has such a name.
 bool leftBeside(const QString &entry, const QString &name)
 {
-    const QString head = QLatin1Char('.') + name + QLatin1Char('-');
+    const QString head = QLatin1Char('.') + name + kWriteMark;
     if (!entry.startsWith(head))
         return false;
     QStringView rest = QStringView(entry).sliced(head.size());
@@ -89,49 +91,6 @@ bool leftBeside(const QString &entry, const QString &name)
     return rest.size() == 6 && std::all_of(rest.begin(), rest.end(), [](QChar c) {
                return c.unicode() < 128 && c.isLetterOrNumber();
            });
-}
-
-// A folder in which files are replaced, locked for the whole replacement (an flock on the
-// folder itself, so that no lock file is left behind): shared by the replacements under
-// way in it, in this process and others, and taken alone only for a moment, to remove
-// what killed ones left, which no replacement under way can then own.
-class FolderLock
-{
-public:
-    explicit FolderLock(const QString &folder)
-        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-    }
-    ~FolderLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd); // and the lock with it
-    }
-    FolderLock(const FolderLock &) = delete;
-    FolderLock &operator=(const FolderLock &) = delete;
-
-    // True when the folder is this one's alone: no replacement is under way in it.
-    bool alone() { return m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0; }
-    // Shares the folder with the replacements under way, waiting only for one that is
-    // removing what killed ones left. A folder that cannot be locked (some network
-    // shares) is written unlocked, and never tidied.
-    void share()
-    {
-        while (m_fd >= 0 && ::flock(m_fd, LOCK_SH) != 0 && errno == EINTR) {
-        }
-    }
-
-private:
-    int m_fd;
-};
-
-// Removes what killed replacements left beside the files `names` in `folder`.
-void removeLeftovers(const QString &folder, const QStringList &names)
-{
-    const QDir dir(folder);
-    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (std::any_of(names.begin(), names.end(), [&](const QString &name) { return leftBeside(entry, name); }))
-            ::unlink(QFile::encodeName(dir.filePath(entry)).constData());
 }
 
 // One file a command writes: its bytes go first to a file of their own beside it, which
@@ -190,11 +149,11 @@ std::optional<Refusal> keepCopy(Replacement &f, int linkError)
         && linkError != EXDEV && linkError != ENOSYS)
         return diskRefusal(linkError, info.absolutePath());
     QString error;
-    const std::optional<QByteArray> held = contentOf(f.file, &error);
+    const std::optional<QByteArray> held = wholeFile(f.file, &error);
     if (!held)
         return Refusal{QStringLiteral("what it holds cannot be read to be kept aside (%1)").arg(error),
                        QStringLiteral("Mend that, then run the command again.")};
-    NewFile copy(info.absolutePath(), QLatin1Char('.') + info.fileName(), QStringLiteral(".before"));
+    NewFile copy(f.file, QStringLiteral(".before"));
     if (!copy.write(*held))
         return diskRefusal(copy.error(), info.absolutePath());
     copy.keep();
@@ -243,35 +202,67 @@ Refusal diskRefusal(int error, const QString &folder)
     }
 }
 
-std::optional<QString> endOfLinks(const QString &path)
+std::optional<QByteArray> wholeFile(const QString &path, QString *error)
 {
-    QString at = path;
-    for (int links = 0; links <= kMostLinks; ++links) {
-        const QByteArray name = QFile::encodeName(at);
-        QByteArray target(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(name.constData(), target.data(), static_cast<size_t>(target.size()));
-        if (length < 0) // not a link (or not there): the end
-            return at;
-        target.truncate(length);
-        // Named by its folder's own path, so that a ".." in a link is taken as the system
-        // takes it.
-        const QFileInfo next(QDir(QFileInfo(at).absolutePath()).absoluteFilePath(QFile::decodeName(target)));
-        const QString folder = QFileInfo(next.absolutePath()).canonicalFilePath();
-        at = folder.isEmpty() ? next.absoluteFilePath() : QDir(folder).filePath(next.fileName());
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return std::nullopt;
     }
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = f.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<QString> fileReached(const QString &path, int *error)
+{
+    // The folder a path lies in as the system resolves it ("sub/.." is the folder above
+    // the one `sub` leads to, not the one `sub` lies in), with the path's last name.
+    const auto resolved = [error](const QByteArray &at) -> std::optional<QByteArray> {
+        const qsizetype slash = at.lastIndexOf('/');
+        const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : at.left(slash);
+        char whole[PATH_MAX];
+        if (::realpath(folder.constData(), whole) == nullptr) {
+            *error = errno;
+            return std::nullopt;
+        }
+        return (QByteArray(whole) == "/" ? QByteArray() : QByteArray(whole)) + '/' + at.mid(slash + 1);
+    };
+    *error = 0;
+    QByteArray at = QFile::encodeName(path);
+    for (int links = 0; links <= kMostLinks; ++links) {
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(at.constData(), target.data(), static_cast<size_t>(target.size()));
+        if (length < 0 && links == 0) // no link: the system resolves its folders as it writes
+            return path;
+        const std::optional<QByteArray> whole = resolved(at);
+        if (!whole)
+            return std::nullopt;
+        if (length < 0) // the end: not a link, or not there yet
+            return QFile::decodeName(*whole);
+        target.truncate(length);
+        at = target.startsWith('/') ? target : whole->left(whole->lastIndexOf('/') + 1) + target;
+    }
+    *error = ELOOP;
     return std::nullopt;
 }
 
-NewFile::NewFile(const QString &folder, const QString &name, const QString &end)
+NewFile::NewFile(const QString &file, const QString &end)
 {
-    QByteArray pattern = QFile::encodeName(folder + QLatin1Char('/') + name + QStringLiteral("-XXXXXX") + end);
+    const QFileInfo info(file);
+    QByteArray pattern = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + kWriteMark
+                                           + QStringLiteral("XXXXXX") + end);
     m_fd = ::mkstemps(pattern.data(), static_cast<int>(QFile::encodeName(end).size()));
     if (m_fd < 0)
         m_error = errno;
     else
         m_path = QFile::decodeName(pattern);
 }
-
 NewFile::~NewFile()
 {
     if (m_fd >= 0)
@@ -307,54 +298,80 @@ bool NewFile::failed(int error)
     return false;
 }
 
-std::optional<ReplacementFailure>
-replaceFiles(const QList<FileText> &texts, const QStringList &tidied)
+HeldFolders::HeldFolders(const QStringList &folders, std::chrono::milliseconds bound)
 {
-    // Each folder is locked before any file of this replacement is made in it, and until
-    // the last is gone (the locks outlive the files).
-    QStringList paths = tidied;
-    for (const FileText &t : texts)
-        paths << t.file;
-    QStringList folders;
-    for (const QString &path : paths)
-        folders << QFileInfo(path).absolutePath();
-    folders.removeDuplicates();
-    std::list<FolderLock> locks;
+    const auto until = std::chrono::steady_clock::now() + bound;
     for (const QString &folder : folders) {
-        FolderLock &lock = locks.emplace_back(folder);
-        if (lock.alone()) {
-            QStringList names;
-            for (const QString &path : paths)
-                if (QFileInfo(path).absolutePath() == folder)
-                    names << QFileInfo(path).fileName();
-            removeLeftovers(folder, names);
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        bool locked = true;
+        while (locked && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int why = errno;
+            if (why == EWOULDBLOCK && std::chrono::steady_clock::now() >= until) {
+                ::close(fd);
+                m_busy = folder;
+                return; // what is held is let go with this object
+            }
+            // A few milliseconds, unevenly, so that writes waiting together take turns.
+            if (why == EWOULDBLOCK || why == EINTR)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1 + QRandomGenerator::global()->bounded(10)));
+            else
+                locked = false; // no locks on this disk
         }
-        lock.share();
+        if (locked)
+            m_held.emplace_back(folder, fd);
+        else
+            ::close(fd);
     }
+}
 
+HeldFolders::~HeldFolders()
+{
+    for (const auto &[folder, fd] : m_held)
+        ::close(fd); // and the lock with it
+}
+
+void HeldFolders::removeLeftovers(const QStringList &files) const
+{
+    for (const auto &[folder, fd] : m_held) {
+        QStringList names;
+        for (const QString &file : files)
+            if (QFileInfo(file).absolutePath() == folder)
+                names << QFileInfo(file).fileName();
+        const QDir dir(folder);
+        for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (std::any_of(names.begin(), names.end(), [&](const QString &name) { return leftBeside(entry, name); }))
+                ::unlink(QFile::encodeName(dir.filePath(entry)).constData());
+    }
+}
+
+std::optional<ReplacementFailure> replaceFiles(const QList<FileText> &texts)
+{
     std::list<Replacement> files;
     for (const FileText &t : texts)
         files.emplace_back(t.name, t.file, t.bytes);
-    const auto refused = [](const Replacement &at, const Refusal &r, const QString &notPutBack = {}) {
-        return std::optional<ReplacementFailure>({at.name, at.file, r, notPutBack});
+    const auto refused = [](const Replacement &at, const Refusal &r, const QString &notPutBack = {},
+                            bool meanwhile = false) {
+        return std::optional<ReplacementFailure>({at.name, at.file, r, notPutBack, meanwhile});
     };
 
     // Every file is written to the disk before any replaces its file: a full disk or a
     // failing one leaves every file as it was.
     for (Replacement &f : files) {
-        const QFileInfo info(f.file);
-        f.written = std::make_unique<NewFile>(info.absolutePath(), QLatin1Char('.') + info.fileName());
+        f.written = std::make_unique<NewFile>(f.file);
         if (!f.written->write(f.bytes))
-            return refused(f, diskRefusal(f.written->error(), info.absolutePath()));
+            return refused(f, diskRefusal(f.written->error(), QFileInfo(f.file).absolutePath()));
     }
     // Then each replaces its file, and is read back; after a failure every file is put
-    // back, and one that cannot be is told.
-    const auto failed = [&](const Replacement &at, const Refusal &r) {
+    // back (but one that another program wrote meanwhile, whose text is that program's),
+    // and one that cannot be is told.
+    const auto failed = [&](const Replacement &at, const Refusal &r, bool meanwhile = false) {
         QStringList notBack;
         for (auto f = files.rbegin(); f != files.rend(); ++f)
-            if (const QString why = f->putBack(); !why.isEmpty())
+            if (const QString why = meanwhile && &*f == &at ? QString() : f->putBack(); !why.isEmpty())
                 notBack << why;
-        return refused(at, r, notBack.join(QLatin1Char(' ')));
+        return refused(at, r, notBack.join(QLatin1Char(' ')), meanwhile);
     };
     for (Replacement &f : files) {
         const QString folder = QFileInfo(f.file).absolutePath();
@@ -381,17 +398,19 @@ replaceFiles(const QList<FileText> &texts, const QStringList &tidied)
     }
     for (Replacement &f : files) {
         QString why;
-        const std::optional<QByteArray> back = contentOf(f.file, &why);
+        const std::optional<QByteArray> back = wholeFile(f.file, &why);
         if (!back)
             return failed(f, {QStringLiteral("it cannot be read back (%1)").arg(why),
                               QStringLiteral("Mend that, then run the command again.")});
         // Only another program writing it in the meantime leaves other bytes there.
         if (*back != f.bytes)
-            return failed(f, {QStringLiteral("read back, it holds other bytes than were written: another program "
-                                             "wrote it meanwhile"),
-                              QStringLiteral("Run the command again.")});
+            return failed(f,
+                          {QStringLiteral("another program wrote it while this command did, and what that program "
+                                          "wrote is kept"),
+                           QStringLiteral("Run the command again.")},
+                          true);
     }
     return std::nullopt;
 }
 
-} // namespace Settings::detail
+} // namespace shell

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cerrno>
+#include <chrono>
+#include <list>
 #include <optional>
 
 #include <QByteArray>
@@ -8,12 +10,12 @@
 #include <QString>
 #include <QStringList>
 
-// The durable replacement of the settings files: each new text is written to the disk
-// beside its file, then replaces it by a rename, and is read back; after a failure every
-// file is put back as it was. Also the file at the end of a file's links, and the reasons
-// a disk gives for refusing a write, with their mends. The shell's own, used by the
-// settings' writing alone.
-namespace Settings::detail {
+// The durable replacement of small files that a program keeps for itself: each new text
+// is written to the disk beside its file, then replaces it by a rename, and is read back;
+// after a failure every file is put back as it was. Also the file that a path reaches
+// through its links, the folders held by one replacement at a time, and the reasons a
+// disk gives for refusing a write, with their mends.
+namespace shell {
 
 // Why a file cannot be written, and the command that mends it.
 struct Refusal
@@ -21,6 +23,10 @@ struct Refusal
     QString why;
     QString mend;
 };
+
+// The whole file, or nothing when it cannot be opened or read to its end (`error` then
+// says why).
+std::optional<QByteArray> wholeFile(const QString &path, QString *error = nullptr);
 
 // The reason a disk gives for refusing writes in `folder`, where the call that failed
 // left none: mounted read-only, or full; 0 otherwise.
@@ -31,21 +37,24 @@ int diskReason(const QString &folder);
 // by the folder it is mounted on, never mended with chmod.
 Refusal diskRefusal(int error, const QString &folder);
 
-// The file at the end of the links that `path` is (each relative one taken from the
-// folder of its link), or `path` itself; none where it leads through more than
-// kMostLinks links (a loop of links).
+// The file that the system reaches by `path`, each link on the way resolved as the
+// system resolves it (a link's ".." taken from the folder the link leads into), so that
+// writing there changes what reading `path` reads; `path` itself where it is no link.
+// None where it cannot be followed: `error` is ELOOP where it leads through more than
+// kMostLinks links (a loop of links), or why a folder on the way cannot be resolved.
 constexpr int kMostLinks = 40;
-std::optional<QString> endOfLinks(const QString &path);
+std::optional<QString> fileReached(const QString &path, int *error);
 
-// A file made afresh in `folder` under a name of its own (`name`, six letters or digits,
-// then `end`), written with the system's
-// calls themselves, so that each failure keeps its errno (the cause that names the mend)
-// and none is lost in a buffer flushed later: every write(), the fsync() and the
-// close() are checked. Removed at the end unless kept.
+// A file made afresh beside the file `file`, under a name that only this class makes
+// (".NAME.vemo-write-" and six letters or digits, then `end`), so that what a killed
+// write left is told from every other file of the folder. Written with the system's calls
+// themselves, so that each failure keeps its errno (the cause that names the mend) and
+// none is lost in a buffer flushed later: every write(), the fsync() and the close() are
+// checked. Removed at the end unless kept.
 class NewFile
 {
 public:
-    NewFile(const QString &folder, const QString &name, const QString &end = {});
+    explicit NewFile(const QString &file, const QString &end = {});
     ~NewFile();
     NewFile(const NewFile &) = delete;
     NewFile &operator=(const NewFile &) = delete;
@@ -66,6 +75,32 @@ private:
     bool m_kept = false;
 };
 
+// Folders held by one replacement at a time (an flock of each folder itself, so that no
+// lock file is left behind), from before the old texts are read until the new ones are
+// read back: a second replacement waits for the first and then builds on what it wrote.
+// Taken in the order given, each within what is left of `bound`.
+class HeldFolders
+{
+public:
+    HeldFolders(const QStringList &folders, std::chrono::milliseconds bound);
+    ~HeldFolders();
+    HeldFolders(const HeldFolders &) = delete;
+    HeldFolders &operator=(const HeldFolders &) = delete;
+
+    // The folder that another replacement held for all of `bound`; empty once every
+    // folder is held. A folder that cannot be locked (some network shares) is written
+    // unheld.
+    QString busy() const { return m_busy; }
+    // Removes what killed replacements left beside the files `files` (their new texts and
+    // the old ones kept aside), in the folders held alone: no replacement under way can
+    // own them.
+    void removeLeftovers(const QStringList &files) const;
+
+private:
+    std::list<std::pair<QString, int>> m_held; // a folder and its descriptor, locked
+    QString m_busy;
+};
+
 // One file a command writes: its name in messages ("settings file"), its path and the
 // bytes it is to hold.
 struct FileText
@@ -74,22 +109,22 @@ struct FileText
     QByteArray bytes;
 };
 
-// Why a replacement failed: the file, the reason with its mend, and what could not be
-// put back (empty where every file was).
+// Why a replacement failed: the file, the reason with its mend, what could not be put
+// back (empty where every file was), and whether another program wrote the file
+// meanwhile (what it wrote is kept, and nothing of the replacement stands).
 struct ReplacementFailure
 {
     QString name, file;
     Refusal refusal;
     QString notPutBack;
+    bool writtenMeanwhile = false;
 };
 
 // Replaces every file of `files` with its bytes, together: every one is written to the
-// disk before any replaces its file, and each is read back byte for byte. The files replaced are kept aside until then (a second name
-// of each, or a copy where the disk refuses hard links), so that after any failure every
-// file is put back by a rename, which takes no room on a full disk. First, what killed
-// replacements left beside the files of `files` and of `tidied` goes, unless a
-// replacement in another process is under way in their folders.
-std::optional<ReplacementFailure>
-replaceFiles(const QList<FileText> &files, const QStringList &tidied = {});
+// disk before any replaces its file, and each is read back byte for byte. The files
+// replaced are kept aside until then (a second name of each, or a copy where the disk
+// refuses hard links), so that after any failure every file is put back by a rename,
+// which takes no room on a full disk. Run while their folders are held.
+std::optional<ReplacementFailure> replaceFiles(const QList<FileText> &files);
 
-} // namespace Settings::detail
+} // namespace shell

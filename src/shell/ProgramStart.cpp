@@ -103,6 +103,8 @@ void tellSettingsBeforeSignIn(const QString &settingsFile)
         prompt += QStringLiteral("To mend it, set the owner and the two passwords again:\n%1\n"
                                  "and any other setting you had changed (vemo-settings --help lists them).")
                       .arg(command);
+    else if (Settings::loadFaultIsEncoding())
+        prompt += QStringLiteral("To mend it, open it in a text editor and save it as UTF-8.");
     else {
         // What the sign-in would lack though the lines were mended.
         QString signInMend;

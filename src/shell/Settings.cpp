@@ -14,8 +14,9 @@
 #include <QInputEvent>
 #include <QStandardPaths>
 
+#include "platform/PasswordHash.h"
+#include "shell/FileReplacement.h"
 #include "shell/Module2.h"
-#include "shell/SettingsFile.h"
 #include "shell/SettingsFormat.h"
 
 namespace Settings {
@@ -27,10 +28,11 @@ namespace {
 // Every setting that the program reads, in the order vemo-settings' help lists them, with
 // the text of Module2 it fills and its default; `set`: one that vemo-settings --set writes
 // (the sign-in password hashes have options of their own); `signIn`: one that the owner
-// and passwords command sets.
+// and passwords command sets. A Hash counts only in the form of a hash that the program
+// writes: any other text there (a password typed in by hand) is a line not read.
 struct Key
 {
-    enum Form { Text, Folder, Name };
+    enum Form { Text, Folder, Name, Hash };
     const char *name;
     QString *value;
     QString (*fallback)();
@@ -55,8 +57,8 @@ const Key kKeys[] = {
     {"DbName", &Module2::DbName, [] { return QStringLiteral("VemoData"); }},
     {"DbUser", &Module2::DbUser, [] { return QStringLiteral("sa"); }},
     {"OwnerUserName", &Module2::OwnerUserName, [] { return QString(); }, Key::Name, true, true},
-    {"FullAccessPasswordHash", &Module2::FullAccessPasswordHash, [] { return QString(); }, Key::Text, false, true},
-    {"RestrictedPasswordHash", &Module2::RestrictedPasswordHash, [] { return QString(); }, Key::Text, false, true},
+    {"FullAccessPasswordHash", &Module2::FullAccessPasswordHash, [] { return QString(); }, Key::Hash, false, true},
+    {"RestrictedPasswordHash", &Module2::RestrictedPasswordHash, [] { return QString(); }, Key::Hash, false, true},
 };
 
 const Key *keyNamed(const QString &name)
@@ -119,6 +121,7 @@ bool absent(const QString &path)
 struct Fault
 {
     QString why;
+    bool encoding = false;
     QStringList keys;
     qsizetype lines = 0;
 };
@@ -128,11 +131,25 @@ Fault &startFault()
     return fault;
 }
 
-// Why the lines of `reading` that were left out could not be read, in a few words, and
-// the settings they name.
-Fault unreadFault(const Reading &reading)
+// "line 3", "line 3 and line 5", "line 3, line 5 and line 9".
+QString listed(const QStringList &lines)
+{
+    return lines.size() < 2 ? lines.value(0)
+                            : lines.first(lines.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ")
+            + lines.last();
+}
+
+// Why `reading` could not take the file whole, in a few words, and the settings named on
+// the lines it left out. A hash that is not in the form the program writes is taken out
+// of the reading's values and told with its line, so that no owner is taken on it.
+Fault faultOf(Reading &reading)
 {
     Fault fault;
+    if (!reading.encoding.isEmpty()) {
+        fault.why = reading.encoding;
+        fault.encoding = true;
+        return fault;
+    }
     QStringList lines;
     for (const Reading::Unread &u : reading.unread) {
         const bool named = u.general && keyNamed(u.key);
@@ -140,14 +157,27 @@ Fault unreadFault(const Reading &reading)
         if (named && !fault.keys.contains(u.key))
             fault.keys << u.key;
     }
-    fault.lines = lines.size();
-    if (lines.isEmpty())
-        return fault;
-    QString list = lines.last();
-    if (lines.size() > 1)
-        list = lines.first(lines.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + list;
-    fault.why = lines.size() == 1 ? QStringLiteral("%1 is not a setting of the form KEY=VALUE in UTF-8 text").arg(list)
-                                  : QStringLiteral("%1 are not settings of the form KEY=VALUE in UTF-8 text").arg(list);
+    QStringList hashes;
+    for (const Key &k : kKeys) {
+        const QString key = QLatin1String(k.name);
+        if (k.form != Key::Hash || reading.values.value(key).isEmpty() || PasswordHash::isHash(reading.values[key]))
+            continue;
+        hashes << QStringLiteral("line %1 (%2)").arg(reading.lines.value(key)).arg(key);
+        reading.values.remove(key);
+        if (!fault.keys.contains(key))
+            fault.keys << key;
+    }
+    fault.lines = lines.size() + hashes.size();
+    QStringList why;
+    if (!lines.isEmpty())
+        why << (lines.size() == 1 ? QStringLiteral("%1 is not a setting of the form KEY=VALUE in UTF-8 text")
+                                  : QStringLiteral("%1 are not settings of the form KEY=VALUE in UTF-8 text"))
+                   .arg(listed(lines));
+    if (!hashes.isEmpty())
+        why << (hashes.size() == 1 ? QStringLiteral("%1 holds no password hash that vemo-settings writes")
+                                   : QStringLiteral("%1 hold no password hash that vemo-settings writes"))
+                   .arg(listed(hashes));
+    fault.why = why.join(QStringLiteral("; "));
     return fault;
 }
 
@@ -157,50 +187,32 @@ void warnNotWhole(const QString &file, const QString &why)
         qWarning("The settings file %s cannot be read whole: %s; the defaults stand in for what it lacks.",
                  qPrintable(file), qPrintable(why));
 }
-} // namespace
 
-namespace detail {
-
-QString configFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Vemo");
-}
-
-std::optional<QByteArray> contentOf(const QString &path, QString *error)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
-        return std::nullopt;
-    }
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = f.errorString();
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-void loadBytes(const QString &path, const std::optional<QByteArray> &bytes, const QString &error)
+// Fills the settings texts of Module2 from `bytes`, the content of the settings file
+// `path` (none where it could not be read: `error` says why), as the program's start does.
+void loadBytes(const QString &path, const std::optional<QByteArray> &bytes, const QString &error = {})
 {
     // At the start there are no values in hand: what the file holds, the defaults for
     // the rest.
-    const Reading reading = readSettings(bytes.value_or(QByteArray()));
+    Reading reading = readSettings(bytes.value_or(QByteArray()));
     loaded() = {path, bytes, false};
     // A file that is not there is a first start, not a fault; one that cannot be
     // reached (its folder cannot be read, or is not a folder) is.
     startFault() = {};
     if (bytes)
-        startFault() = unreadFault(reading);
+        startFault() = faultOf(reading);
     else if (!absent(path))
         startFault().why = QStringLiteral("it cannot be read (%1)").arg(error);
     warnNotWhole(path, startFault().why);
     take(reading.values);
 }
 
-} // namespace detail
+} // namespace
+
+QString configFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Vemo");
+}
 
 QString filePath()
 {
@@ -225,13 +237,13 @@ void load()
 void loadFrom(const QString &iniFile)
 {
     QString error;
-    const std::optional<QByteArray> content = contentOf(iniFile, &error);
+    const std::optional<QByteArray> content = shell::wholeFile(iniFile, &error);
     loadBytes(iniFile, content, error);
 }
 
 void loadAsWritten(const Changes &changes)
 {
-    loadBytes(filePath(), withValues(contentOf(filePath()).value_or(QByteArray()), changes.values));
+    loadBytes(filePath(), withValues(shell::wholeFile(filePath()).value_or(QByteArray()), changes.values));
     if (changes.dbPassword)
         Module2::DbPassword = *changes.dbPassword;
 }
@@ -239,6 +251,11 @@ void loadAsWritten(const Changes &changes)
 QString loadFault()
 {
     return startFault().why;
+}
+
+bool loadFaultIsEncoding()
+{
+    return startFault().encoding;
 }
 
 QStringList loadFaultKeys()
@@ -260,7 +277,7 @@ bool refresh()
     // A file that cannot be read keeps the values in hand; any other is read as it
     // stands, as at the start: our own writes replace the file whole, so a reader never
     // meets one of them half-written.
-    const std::optional<QByteArray> content = contentOf(file.path);
+    const std::optional<QByteArray> content = shell::wholeFile(file.path);
     if (!content) {
         if (!file.unreadableSaid) // said once, not at every press
             qWarning("The settings file %s cannot be read; the settings in hand stay until it can.",
@@ -271,8 +288,8 @@ bool refresh()
     file.unreadableSaid = false;
     if (content == file.content)
         return false;
-    const Reading reading = readSettings(*content);
-    warnNotWhole(file.path, unreadFault(reading).why);
+    Reading reading = readSettings(*content);
+    warnNotWhole(file.path, faultOf(reading).why);
     file.content = content;
     take(reading.values);
     return true;
@@ -280,7 +297,7 @@ bool refresh()
 
 QString savedValue(const QString &key)
 {
-    return readSettings(contentOf(filePath()).value_or(QByteArray())).values.value(key);
+    return readSettings(shell::wholeFile(filePath()).value_or(QByteArray())).values.value(key);
 }
 
 namespace {

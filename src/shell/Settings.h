@@ -15,6 +15,8 @@ class QObject;
 
 namespace Settings {
 
+// ~/.config/Vemo, where both files lie.
+QString configFolder();
 QString filePath();
 QString dbPasswordFilePath();
 QString defaultInstallFolder();
@@ -25,13 +27,16 @@ QString defaultInstallFolder();
 void load();
 void loadFrom(const QString &iniFile);
 // Why the file of the last load() or loadFrom() could not be read whole (it or its
-// folder cannot be opened or read; lines that are not settings of the form KEY=VALUE in
-// UTF-8 text), in a few words; empty when it was read whole or does not exist.
+// folder cannot be opened or read; it is no UTF-8 text; lines that are not settings of
+// the form KEY=VALUE in UTF-8 text, or a password hash not in the form vemo-settings
+// writes), in a few words; empty when it was read whole or does not exist.
 QString loadFault();
+// True where that is because the file is no UTF-8 text at all (saved as UTF-16).
+bool loadFaultIsEncoding();
 // The settings named on the lines that could not be read (none where the file could not
 // be read at all).
 QStringList loadFaultKeys();
-// How many lines could not be read.
+// How many lines could not be read (or hold no hash of the form the program writes).
 qsizetype loadFaultLines();
 // Reads the file again when it has changed since it was last taken (vemo-settings ran
 // while the program runs); true when new values were taken. A file that cannot be read

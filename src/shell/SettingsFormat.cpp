@@ -1,6 +1,7 @@
 #include "shell/SettingsFormat.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -15,12 +16,14 @@ bool hexDigit(char c)
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// The lines of a settings file, each without its newline (a last line is one with or
-// without it), and the byte order mark it began with, if any.
+// The lines of a settings file, each without its line end (LF, CR LF or CR alone, as
+// QSettings reads them; a last line is one with or without it), each line's end, and the
+// byte order mark it began with, if any.
 struct Text
 {
     QByteArray bom;
     QList<QByteArray> lines;
+    QList<QByteArray> ends;
 };
 Text textOf(const QByteArray &bytes)
 {
@@ -30,9 +33,20 @@ Text textOf(const QByteArray &bytes)
         text.bom = kBom.toByteArray();
         body = body.sliced(kBom.size());
     }
-    text.lines = body.toByteArray().split('\n');
-    if (text.lines.last().isEmpty()) // the newline of the last line, or no bytes
-        text.lines.removeLast();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        if (body[i] != '\n' && body[i] != '\r')
+            continue;
+        const qsizetype end = body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n' ? i + 2 : i + 1;
+        text.lines.append(body.sliced(from, i - from).toByteArray());
+        text.ends.append(body.sliced(i, end - i).toByteArray());
+        from = end;
+        i = end - 1;
+    }
+    if (from < body.size()) {
+        text.lines.append(body.sliced(from).toByteArray());
+        text.ends.append(QByteArray());
+    }
     return text;
 }
 
@@ -61,12 +75,31 @@ QByteArray quoted(QByteArrayView text)
     return out + '"';
 }
 
+// The control characters that QSettings writes as a backslash and a letter.
+constexpr char kControlEscapes[] = "a\ab\bf\fn\nr\rt\tv\v";
+
+// The length of the escape at `at` in `text`, a backslash and what follows it, where it
+// is one that QSettings writes: a backslash's, a quote's, a control character's ("\t")
+// or a hex character's ("\x1"); 0 for any other.
+qsizetype escapeAt(QByteArrayView text, qsizetype at)
+{
+    if (text[at] != '\\' || at + 1 == text.size())
+        return 0;
+    const char next = text[at + 1];
+    if (next == '\\' || next == '"' || (next != '\0' && std::strchr(kControlEscapes, next) != nullptr && next > ' '))
+        return 2;
+    qsizetype end = at + 2;
+    while (next == 'x' && end < text.size() && hexDigit(text[end]))
+        ++end;
+    return end > at + 2 ? end - at : 0;
+}
+
 // The value a setting's text reads as when it was typed by hand; none where it is in the
 // form QSettings writes (and earlier versions of vemo-settings wrote):
-// - a whole text in double quotes whose escapes are a backslash's, a quote's or a hex
-//   character's ("MAIN ROAD, KOCHI", the hashes and values with commas or semicolons);
-// - a text out of quotes whose every backslash escapes a backslash or a quote, with no
-//   comma, semicolon or bare quote (SHOP\\SQLEXPRESS), or that begins with "@@".
+// - a whole text in double quotes whose every backslash begins an escape that QSettings
+//   writes ("MAIN ROAD, KOCHI", the hashes and values with commas or semicolons);
+// - a text out of quotes whose every backslash begins such an escape, with no comma,
+//   semicolon or bare quote (SHOP\\SQLEXPRESS, A\tB), or that begins with "@@".
 // Anything else reads as typed: DbServer=SHOP\SQLEXPRESS, a UNC path \\server\x, a
 // connection string with its semicolons, an address with its commas. A text in quotes
 // whose backslashes are not of that form ("SHOP\SQLEXPRESS") reads as the text between
@@ -81,9 +114,8 @@ std::optional<QByteArray> typedValue(QByteArrayView text)
                 return text.toByteArray(); // a quote inside: the quotes are part of the text
             if (inner[i] != '\\')
                 continue;
-            const char next = i + 1 < inner.size() ? inner[i + 1] : '\0';
-            if (next == '\\' || next == '"' || (next == 'x' && i + 2 < inner.size() && hexDigit(inner[i + 2])))
-                ++i;
+            if (const qsizetype length = escapeAt(inner, i))
+                i += length - 1;
             else
                 escapes = false;
         }
@@ -95,19 +127,19 @@ std::optional<QByteArray> typedValue(QByteArrayView text)
         if (c == ',' || c == ';' || c == '"')
             return text.toByteArray();
         if (c == '\\') {
-            const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-            if (next != '\\' && next != '"')
+            const qsizetype length = escapeAt(text, i);
+            if (length == 0)
                 return text.toByteArray();
             escaped = true;
-            ++i;
+            i += length - 1;
         }
     }
     return escaped ? std::nullopt : std::optional(text.toByteArray());
 }
 
 // A value in the form QSettings writes (typedValue gives none for it), read as QSettings
-// reads it: the quotes taken off, "\\" and "\"" as the character they escape, "\x" and
-// the hex digits after it as one UTF-16 unit, and a leading "@@" as one "@".
+// reads it: the quotes taken off, each escape as the character it stands for ("\x" and
+// the hex digits after it as one UTF-16 unit), and a leading "@@" as one "@".
 QString settingsFormValue(QByteArrayView text)
 {
     if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"'))
@@ -122,7 +154,8 @@ QString settingsFormValue(QByteArrayView text)
         value += QString::fromUtf8(std::exchange(run, QByteArray()));
         const char next = text[++i];
         if (next != 'x') {
-            value += QLatin1Char(next);
+            const char *control = std::strchr(kControlEscapes, next);
+            value += QLatin1Char(control != nullptr && next > ' ' ? control[1] : next);
             continue;
         }
         uint unit = 0;
@@ -161,12 +194,9 @@ void walk(const Text &text, Each each)
 
 } // namespace
 
-Line lineOf(QByteArray text)
+Line lineOf(const QByteArray &text)
 {
     Line line;
-    line.cr = text.endsWith('\r');
-    if (line.cr)
-        text.chop(1);
     const QByteArray trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return line;
@@ -174,18 +204,16 @@ Line lineOf(QByteArray text)
         line.kind = Line::Comment;
         return line;
     }
-    // A header that is no UTF-8 text (a picture saved over the file) is not read.
-    if (trimmed.startsWith('[') && QByteArrayView(text).isValidUtf8()) {
-        // The name ends at "]"; what follows it, a comment, is no part of it. A header
-        // whose "]" is missing still opens a section of its name, as QSettings reads it.
-        const qsizetype end = trimmed.indexOf(']');
+    // A header is "[NAME]" in UTF-8 text; what follows its "]", a comment, is no part of
+    // it. One without its "]" (or no UTF-8 text, as a picture saved over the file) opens
+    // no section: it is a line not read, and the settings after it stay where they were.
+    const qsizetype end = trimmed.indexOf(']');
+    if (trimmed.startsWith('[') && end > 0 && QByteArrayView(text).isValidUtf8()) {
         line.kind = Line::Section;
-        line.general = trimmed.sliced(1, (end < 0 ? trimmed.size() : end) - 1).trimmed().compare("General",
-                                                                                                Qt::CaseInsensitive)
-            == 0;
+        line.general = trimmed.sliced(1, end - 1).trimmed().compare("General", Qt::CaseInsensitive) == 0;
         return line;
     }
-    const qsizetype eq = text.indexOf('=');
+    const qsizetype eq = trimmed.startsWith('[') ? -1 : text.indexOf('=');
     line.key = (eq < 0 ? trimmed : text.left(eq).trimmed());
     // A line that is not read whole is not read at all: a value's bytes that are not
     // UTF-8 text would read as other characters.
@@ -206,16 +234,36 @@ Line lineOf(QByteArray text)
     return line;
 }
 
+QString notUtf8(const QByteArray &bytes)
+{
+    // A byte order mark of UTF-16 (or UTF-32), or the NUL bytes that every other
+    // character of plain text has in UTF-16 without one.
+    bool wide = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    const qsizetype head = std::min<qsizetype>(bytes.size(), 64);
+    for (int parity = 0; parity < 2 && !wide && head >= 2; ++parity) {
+        qsizetype nuls = 0;
+        for (qsizetype i = parity; i < head; i += 2)
+            nuls += bytes[i] == '\0' ? 1 : 0;
+        wide = nuls * 2 >= head / 2;
+    }
+    return wide ? QStringLiteral("it is saved as UTF-16 (a Windows editor's \"Unicode\"), not as UTF-8 text")
+                : QString();
+}
+
 Reading readSettings(const QByteArray &bytes)
 {
     Reading reading;
+    reading.encoding = notUtf8(bytes);
+    if (!reading.encoding.isEmpty())
+        return reading;
     walk(textOf(bytes), [&](const Line &line, qsizetype i, bool general) {
         if (line.kind == Line::NotRead)
             reading.unread.append({i + 1, QString::fromUtf8(line.key), general});
         else if (line.kind == Line::Setting && general) {
             const std::optional<QByteArray> typed = typedValue(line.value);
-            reading.values.insert(QString::fromUtf8(line.key),
-                                  typed ? QString::fromUtf8(*typed) : settingsFormValue(line.value));
+            const QString key = QString::fromUtf8(line.key);
+            reading.values.insert(key, typed ? QString::fromUtf8(*typed) : settingsFormValue(line.value));
+            reading.lines.insert(key, i + 1);
         }
     });
     return reading;
@@ -225,9 +273,11 @@ QByteArray withValues(const QByteArray &bytes, const QList<std::pair<QString, QS
 {
     Text text = textOf(bytes);
     QList<QByteArray> &lines = text.lines;
-    const bool crlf = !lines.isEmpty() && lines.first().endsWith('\r');
-    if (crlf && !lines.last().endsWith('\r')) // the last line, typed without its line end
-        lines.last() += '\r';
+    // A line added ends as the file's first line does; the last line, typed without its
+    // line end, is given one.
+    const QByteArray end = text.ends.isEmpty() || text.ends.first().isEmpty() ? QByteArray("\n") : text.ends.first();
+    if (!text.ends.isEmpty() && text.ends.last().isEmpty())
+        text.ends.last() = end;
     for (const auto &[key, value] : values) {
         const QByteArray name = key.toUtf8();
         qsizetype own = -1;   // the last line of the key in [General] (also one not read that names it)
@@ -247,14 +297,17 @@ QByteArray withValues(const QByteArray &bytes, const QList<std::pair<QString, QS
         });
         if (own >= 0) {
             const Line line = lineOf(lines[own]);
-            const QByteArray head = line.kind == Line::Setting ? line.head : name + '=';
-            lines[own] = head + valueText(value) + (line.cr ? "\r" : "");
+            lines[own] = (line.kind == Line::Setting ? line.head : name + '=') + valueText(value);
         } else {
-            lines.insert(after >= 0 ? after : firstSection >= 0 ? firstSection : lines.size(),
-                         name + '=' + valueText(value) + (crlf ? "\r" : ""));
+            const qsizetype at = after >= 0 ? after : firstSection >= 0 ? firstSection : lines.size();
+            lines.insert(at, name + '=' + valueText(value));
+            text.ends.insert(at, end);
         }
     }
-    return text.bom + lines.join('\n') + '\n';
+    QByteArray out = text.bom;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        out += lines[i] + text.ends[i];
+    return out;
 }
 
 } // namespace Settings::detail

@@ -1,5 +1,8 @@
 #include "shell/Settings.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -11,17 +14,24 @@
 #include <QFileInfo>
 
 #include "shell/FileReplacement.h"
-#include "shell/SettingsFile.h"
 #include "shell/SettingsFormat.h"
 
-// Writing the settings: the checks and refusals before a command writes, and the text it
-// writes, each value checked to read back as given (the replacement itself is
-// FileReplacement's).
+// Writing the settings, one write at a time: the checks and refusals before a command
+// writes, then, with the folders held, the old text read, the new one built (each value
+// checked to read back as given), the files replaced and read back.
 namespace Settings {
 
 using namespace detail;
+using shell::Refusal;
 
 namespace {
+
+// The settings file, the database password file and their folder are their owner's alone.
+constexpr QFileDevice::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
+// How long a write waits for another to end. A write takes a few milliseconds; one that
+// holds the folder longer is stopped or hangs on its disk.
+constexpr std::chrono::seconds kWriteWait(10);
 
 // A folder or file that another user owns (as after sudo vemo-settings) is given back
 // to the user; one of the user's own that its permissions close is opened to them; one
@@ -31,8 +41,8 @@ Refusal closedTo(const QFileInfo &info, const QString &what, const QString &doin
                  const QString &giveBack)
 {
     const QString path = QDir::toNativeSeparators(info.absoluteFilePath());
-    if (diskReason(info.absoluteFilePath()) == EROFS)
-        return diskRefusal(EROFS, info.absoluteFilePath());
+    if (shell::diskReason(info.absoluteFilePath()) == EROFS)
+        return shell::diskRefusal(EROFS, info.absoluteFilePath());
     if (info.ownerId() != geteuid())
         return {QStringLiteral("%1 belongs to %2, and you (%3) may not %4").arg(what, info.owner(), userName(), doing),
                 QStringLiteral("Give it back to you with: sudo chown -R %1 %2")
@@ -62,7 +72,7 @@ std::optional<Refusal> folderRefusal()
     if (!standing.isWritable() || !standing.isExecutable())
         return closedTo(standing, what, QStringLiteral("write in it"), QStringLiteral("u+rwx"), path);
     if (made) {
-        const Refusal disk = diskRefusal(made.value(), standing.absoluteFilePath());
+        const Refusal disk = shell::diskRefusal(made.value(), standing.absoluteFilePath());
         return Refusal{QStringLiteral("its folder cannot be made in %1: %2").arg(path, disk.why), disk.mend};
     }
     if (!QFile::setPermissions(folder, kOwnerOnly | QFile::ExeOwner))
@@ -97,53 +107,86 @@ bool write(const Changes &changes, QString *error)
     };
     Target settings{QStringLiteral("settings file"), filePath(), !changes.values.isEmpty()};
     Target password{QStringLiteral("database password file"), dbPasswordFilePath(), changes.dbPassword.has_value()};
-    const auto refuse = [error](const QString &name, const QString &file, const Refusal &r,
-                                const QString &notPutBack = {}) {
+    Target &first = settings.wanted ? settings : password;
+    // `after`: what became of the files, where the write got as far as replacing them.
+    const auto refuse = [error](const Target &t, const Refusal &r, const QString &after = {}) {
         if (error)
             *error = QStringLiteral("the %1 %2 cannot be written: %3. %4 %5")
-                         .arg(name, QDir::toNativeSeparators(file), r.why,
-                              notPutBack.isEmpty() ? QStringLiteral("Nothing was written.") : notPutBack, r.mend);
+                         .arg(t.name, QDir::toNativeSeparators(t.file), r.why,
+                              after.isEmpty() ? QStringLiteral("Nothing was written.") : after, r.mend);
         return false;
     };
     if (!settings.wanted && !password.wanted)
         return true;
     if (const std::optional<Refusal> r = folderRefusal())
-        return refuse(settings.wanted ? settings.name : password.name, settings.wanted ? settings.file : password.file,
-                      *r);
-    // A link is written through to the file at the end of its links, as an editor does,
+        return refuse(first, *r);
+    // A link is written through to the file that reading it reaches, as an editor does,
     // and that file is the one checked.
     for (Target *t : {&settings, &password}) {
-        const std::optional<QString> end = endOfLinks(t->file);
+        int why = 0;
+        const std::optional<QString> end = shell::fileReached(t->file, &why);
         if (!end && t->wanted)
-            return refuse(t->name, t->file,
-                          {QStringLiteral("it is a link that leads to no file within %1 links (a loop of links)")
-                               .arg(kMostLinks),
+            return refuse(*t,
+                          {why == ELOOP ? QStringLiteral("it is a link that leads to no file within %1 links (a loop "
+                                                         "of links)").arg(shell::kMostLinks)
+                                        : QStringLiteral("it is a link that leads to no file (%1)")
+                                              .arg(QString::fromLocal8Bit(std::strerror(why))),
                            QStringLiteral("Point it at the file (ls -l %1 shows where it leads), then run the "
                                           "command again.")
                                .arg(QDir::toNativeSeparators(t->file))});
         t->file = end.value_or(t->file);
         if (const std::optional<Refusal> r = t->wanted ? fileRefusal(t->file) : std::nullopt)
-            return refuse(t->name, t->file, *r);
+            return refuse(*t, *r);
     }
 
-    QList<FileText> files;
+    // One write at a time, from the reading of the old text to the read-back of the new:
+    // a write that waited builds on what the one before it wrote. The settings folder
+    // first, then the folders the links lead into.
+    QStringList folders{QFileInfo(settings.file).absolutePath(), QFileInfo(password.file).absolutePath()};
+    std::sort(folders.begin(), folders.end());
+    folders.prepend(configFolder());
+    folders.removeDuplicates();
+    const shell::HeldFolders held(folders, kWriteWait);
+    if (!held.busy().isEmpty())
+        return refuse(first, {QStringLiteral("another write of the settings (vemo-settings, or the program keeping a "
+                                             "folder) is under way in %1 and has not ended within %2 seconds")
+                                  .arg(QDir::toNativeSeparators(held.busy()))
+                                  .arg(kWriteWait.count()),
+                              QStringLiteral("Run the command again once it has ended.")});
+    // What killed writes left beside either file goes, whichever this command writes.
+    held.removeLeftovers({settings.file, password.file});
+
+    QList<shell::FileText> files;
     if (password.wanted)
         files.append({password.name, password.file, changes.dbPassword->toUtf8()});
     if (settings.wanted) {
-        QByteArray bytes = withValues(contentOf(settings.file).value_or(QByteArray()), changes.values);
+        QString why;
+        const std::optional<QByteArray> old = QFileInfo::exists(settings.file) ? shell::wholeFile(settings.file, &why)
+                                                                               : QByteArray();
+        if (!old)
+            return refuse(settings, {QStringLiteral("what it holds cannot be read (%1)").arg(why),
+                                     QStringLiteral("Mend that, then run the command again.")});
+        if (const QString encoding = notUtf8(*old); !encoding.isEmpty())
+            return refuse(settings, {encoding, QStringLiteral("Open it in a text editor and save it as UTF-8, then run "
+                                                              "the command again.")});
+        QByteArray bytes = withValues(*old, changes.values);
         // Each value must read back as it was given, as the program reads the file.
         const Reading reading = readSettings(bytes);
         for (const auto &[key, value] : changes.values)
             if (const QString back = reading.values.value(key); back != value)
-                return refuse(settings.name, settings.file,
+                return refuse(settings,
                               {QStringLiteral("the value of %1 would read back from it as \"%2\", which is not "
                                               "the value given").arg(key, back),
                                QStringLiteral("Give %1 a value of plain text.").arg(key)});
         files.append({settings.name, settings.file, std::move(bytes)});
     }
-    // What killed writes left beside either file goes, whichever this command writes.
-    if (const std::optional<ReplacementFailure> failure = replaceFiles(files, {settings.file, password.file}))
-        return refuse(failure->name, failure->file, failure->refusal, failure->notPutBack);
+    if (const std::optional<shell::ReplacementFailure> f = shell::replaceFiles(files)) {
+        const Target &at = f->file == settings.file ? settings : password;
+        QString after = f->notPutBack;
+        if (after.isEmpty() && f->writtenMeanwhile)
+            after = QStringLiteral("Nothing of this command stands.");
+        return refuse(at, f->refusal, after);
+    }
     return true;
 }
 

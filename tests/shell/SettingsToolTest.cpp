@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -418,7 +420,7 @@ QStringList entriesOf(const QString &folder)
 // old one kept aside (`end` ".before").
 QStringList besides(const QStringList &entries, const QString &file, const QString &end)
 {
-    return entries.filter(QRegularExpression("^\\." + QRegularExpression::escape(file) + "-[A-Za-z0-9]{6}"
+    return entries.filter(QRegularExpression("^\\." + QRegularExpression::escape(file) + "\\.vemo-write-[A-Za-z0-9]{6}"
                                              + QRegularExpression::escape(end) + "$"));
 }
 
@@ -474,15 +476,19 @@ TEST_F(SettingsTool, WhereHardLinksAreRefusedEachFileIsStillReplacedWhole)
 
 // What killed writes left beside the files (their new texts, and the old texts kept
 // aside, an old database password among them) is removed by the next write, and nothing
-// else: neither scripts/run's files nor those of a write that another process is
-// running at the same moment, here stopped part-way.
-TEST_F(SettingsTool, TheNextWriteRemovesWhatAKilledWriteLeftButNoneOfAWriteRunningMeanwhile)
+// else: neither scripts/run's files nor the owner's own copies, whatever they are named.
+TEST_F(SettingsTool, TheNextWriteRemovesWhatAKilledWriteLeftAndNoFileOfTheOwners)
 {
     const QString folder = configHome() + "/Vemo";
     ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP", "--db-password"}, "first\n").exitCode, 0);
-    QFile firstRun(folder + "/.first-run-AbC123");
-    ASSERT_TRUE(firstRun.open(QIODevice::WriteOnly));
-    firstRun.close();
+    const QStringList owners{".first-run-AbC123",     ".backoffice.ini-backup", ".backoffice.ini-150126",
+                             ".backoffice.ini-AbC123", ".db-password-backup",    ".db-password-Xy12Zw.before",
+                             "backoffice.ini.before",  ".backoffice.ini.vemo-write-copy"};
+    for (const QString &name : owners) {
+        QFile copy(folder + "/" + name);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write("the owner's");
+    }
     // Killed as it replaces the database password file (the first it replaces), then the
     // settings file: each leaves the new texts it had not put in place and the old ones
     // it had kept aside.
@@ -496,33 +502,137 @@ TEST_F(SettingsTool, TheNextWriteRemovesWhatAKilledWriteLeftButNoneOfAWriteRunni
         EXPECT_FALSE(besides(killed, at, ".before").isEmpty());
     }
 
-    // A write stopped as it replaces the settings file, once its files are made.
-    environment["VEMO_RENAME_ONTO"] = "backoffice.ini";
-    environment["VEMO_RENAME_DOES"] = "stop";
-    QProcess stopped;
-    start(stopped, {"--set", "ShopTitle=STOPPED SHOP"});
-    ASSERT_TRUE(stopped.waitForStarted(30000));
-    siginfo_t state{};
-    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(stopped.processId()), &state, WSTOPPED | WEXITED | WNOWAIT), 0);
-    ASSERT_EQ(state.si_code, CLD_STOPPED);
-    const QStringList itsFiles = besides(entriesOf(folder), "backoffice.ini", "")
-        + besides(entriesOf(folder), "backoffice.ini", ".before");
-    EXPECT_EQ(itsFiles.size(), 2);
-    const QStringList found{".first-run-AbC123", "backoffice.ini", "db-password"};
-    QStringList expected = found + itsFiles;
-    expected.sort();
-    EXPECT_EQ(entriesOf(folder), expected) << "what the killed writes left is gone";
-
     environment.clear();
     const Result r = run({"--set", "ShopPhone=PH: 0487 2345678", "--db-password"}, "next\n");
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(entriesOf(folder), expected) << "the stopped write's files stay";
+    QStringList expected = owners + QStringList{"backoffice.ini", "db-password"};
+    expected.sort();
+    EXPECT_EQ(entriesOf(folder), expected) << "what the killed writes left is gone, and only that";
+    for (const QString &name : owners) {
+        QFile copy(folder + "/" + name);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), "the owner's") << name.toStdString();
+    }
+}
 
-    ::kill(static_cast<pid_t>(stopped.processId()), SIGCONT);
-    ASSERT_TRUE(stopped.waitForFinished(30000));
-    EXPECT_EQ(stopped.exitCode(), 0) << stopped.readAllStandardError().toStdString();
-    EXPECT_TRUE(iniText().contains("ShopTitle=STOPPED SHOP"));
-    EXPECT_EQ(entriesOf(folder), found);
+// One write at a time: a write that starts while another is under way (here stopped
+// part-way) waits for it and builds on what it wrote, so that every command ends 0 with
+// its values in the files; one that waits in vain is refused in plain words, with nothing
+// written. Commands started together, beside the program's own save of the last folder,
+// all keep their values. Another program that writes the file while a command does keeps
+// what it wrote, and the command says so, not that nothing was written.
+TEST_F(SettingsTool, WritesStartedTogetherEachEndWithTheirValuesInTheFiles)
+{
+    const QString folder = configHome() + "/Vemo";
+    ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP", "--db-password"}, "first\n").exitCode, 0);
+    const SavedSettings saved;
+    const QString password = Module2::DbPassword;
+    const auto putBack = qScopeGuard([&] { Module2::DbPassword = password; });
+    const auto readBack = [&](const QString &key) {
+        QFile secret(folder + "/db-password");
+        if (key == "db-password")
+            return secret.open(QIODevice::ReadOnly) ? QString::fromUtf8(secret.readAll()) : QString();
+        Settings::loadFrom(ini());
+        return inHand(key);
+    };
+
+    // Stopped once its files are made, as it replaces the settings file.
+    const auto startStopped = [&](QProcess &p, const QStringList &arguments, const QByteArray &input = {},
+                                  const char *does = "stop") {
+        environment = {{"LD_PRELOAD", VEMO_DISK_SHIM}, {"VEMO_RENAME_ONTO", "backoffice.ini"}, {"VEMO_RENAME_DOES", does}};
+        start(p, arguments, input);
+        environment.clear();
+        EXPECT_TRUE(p.waitForStarted(30000));
+        if (!input.isEmpty())
+            EXPECT_TRUE(p.waitForBytesWritten(30000));
+        siginfo_t state{};
+        EXPECT_EQ(::waitid(P_PID, static_cast<id_t>(p.processId()), &state, WSTOPPED | WEXITED | WNOWAIT), 0);
+        EXPECT_EQ(state.si_code, CLD_STOPPED);
+    };
+    {
+        SCOPED_TRACE("beside a write under way");
+        QProcess stopped;
+        startStopped(stopped, {"--set", "ShopTitle=STOPPED SHOP"});
+        QProcess phone, secret;
+        start(phone, {"--set", "ShopPhone=PH: 0487 2345678"});
+        start(secret, {"--db-password"}, "second\n");
+        QThread::msleep(500); // both wait
+        ::kill(static_cast<pid_t>(stopped.processId()), SIGCONT);
+        for (QProcess *p : {&stopped, &phone, &secret}) {
+            ASSERT_TRUE(p->waitForFinished(30000));
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        }
+        EXPECT_EQ(readBack("ShopTitle"), "STOPPED SHOP");
+        EXPECT_EQ(readBack("ShopPhone"), "PH: 0487 2345678");
+        EXPECT_EQ(readBack("db-password"), "second");
+        EXPECT_EQ(entriesOf(folder), (QStringList{"backoffice.ini", "db-password"}));
+    }
+    {
+        SCOPED_TRACE("beside a write that does not end");
+        QProcess stopped;
+        startStopped(stopped, {"--set", "ShopTitle=STOPPED SHOP 2"});
+        const QMap<QString, QByteArray> before = filesUnder(folder);
+        const Result r = run({"--set", "ShopPhone=PH: 0487 7654321"});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "vemo-settings: the settings file " + ini()
+                             + " cannot be written: another write of the settings (vemo-settings, or the program "
+                               "keeping a folder) is under way in " + folder
+                             + " and has not ended within 10 seconds. Nothing was written. Run the command again "
+                               "once it has ended.\n");
+        ::kill(static_cast<pid_t>(stopped.processId()), SIGCONT);
+        ASSERT_TRUE(stopped.waitForFinished(30000));
+        EXPECT_EQ(stopped.exitCode(), 0);
+        EXPECT_EQ(readBack("ShopTitle"), "STOPPED SHOP 2");
+        EXPECT_EQ(readBack("ShopPhone"), "PH: 0487 2345678");
+    }
+    {
+        SCOPED_TRACE("another program writes the file meanwhile");
+        QProcess stopped;
+        startStopped(stopped, {"--set", "ShopTitle=OURS", "--db-password"}, "third\n", "stop after");
+        writeIni("[General]\nShopTitle=THE EDITOR'S\n");
+        ::kill(static_cast<pid_t>(stopped.processId()), SIGCONT);
+        ASSERT_TRUE(stopped.waitForFinished(30000));
+        EXPECT_EQ(stopped.exitCode(), 1);
+        EXPECT_EQ(QString::fromLocal8Bit(stopped.readAllStandardError()),
+                  "vemo-settings: the settings file " + ini()
+                      + " cannot be written: another program wrote it while this command did, and what that "
+                        "program wrote is kept. Nothing of this command stands. Run the command again.\n");
+        EXPECT_EQ(iniText(), "[General]\nShopTitle=THE EDITOR'S\n");
+        EXPECT_EQ(readBack("db-password"), "second") << "put back";
+    }
+
+    // Commands started together, and the program's own save of the last folder into the
+    // same settings (its configuration folder is the test's home then).
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const auto homeBack = qScopeGuard([&] { qputenv("HOME", realHome); });
+    const QString programs = QFileInfo(QFileInfo(Settings::filePath()).absolutePath()).absolutePath();
+    environment = {{"XDG_CONFIG_HOME", programs}};
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const QString n = QString::number(round);
+        QProcess title, phone, secret;
+        start(title, {"--set", "ShopTitle=SHOP " + n});
+        start(phone, {"--set", "ShopPhone=PH " + n});
+        start(secret, {"--db-password"}, "secret " + n.toUtf8() + "\n");
+        // The program saves, now and then, while the commands run.
+        const auto running = [](QProcess &p) { return p.state() != QProcess::NotRunning && !p.waitForFinished(0); };
+        QString last;
+        for (int i = 0; running(title) || running(phone) || running(secret); ++i) {
+            last = "/srv/exports/" + n + "/" + QString::number(i);
+            Settings::setValue("LastSaveFolder", last);
+            QThread::msleep(25);
+        }
+        for (QProcess *p : {&title, &phone, &secret}) {
+            ASSERT_EQ(p->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        }
+        Settings::load();
+        EXPECT_EQ(Module2::ShopTitle, "SHOP " + n);
+        EXPECT_EQ(Module2::ShopPhone, "PH " + n);
+        EXPECT_EQ(Module2::DbPassword, "secret " + n);
+        EXPECT_EQ(Settings::savedValue("LastSaveFolder"), last);
+    }
 }
 
 // A link to a link to the file, of the settings file or of the database password file,
@@ -589,6 +699,40 @@ TEST_F(SettingsTool, LinksAreFollowedToTheFileAtTheEnd)
     }
 }
 
+// A link whose path goes through a link to a folder and back up ("sub/.." where `sub`
+// leads elsewhere): the write reaches the file that reading the settings reaches, as the
+// system resolves the path, and no other file; every link stays a link.
+TEST_F(SettingsTool, AWriteReachesTheFileThatReadingTheSettingsReaches)
+{
+    const QString folder = configHome() + "/Vemo";
+    ASSERT_EQ(run({"--set", "ShopPhone=OLD"}).exitCode, 0);
+    const QString real = home.filePath("a/b/real.ini"); // what `x/sub/../real.ini` is
+    ASSERT_TRUE(QDir().mkpath(home.filePath("a/b/c")) && QDir().mkpath(folder + "/x"));
+    ASSERT_TRUE(QFile::rename(ini(), real));
+    for (const auto &[link, to] : {std::pair{folder + "/x/sub", home.filePath("a/b/c")},
+                                   std::pair{folder + "/x/link.ini", QString("sub/../real.ini")},
+                                   std::pair{ini(), QString("x/link.ini")}})
+        ASSERT_EQ(::symlink(QFile::encodeName(to).constData(), QFile::encodeName(link).constData()), 0);
+    // Every file but the one written (the links read as it).
+    const auto others = [&] {
+        QMap<QString, QByteArray> files = filesUnder(home.path());
+        for (const char *name : {"a/b/real.ini", "config/Vemo/backoffice.ini", "config/Vemo/x/link.ini"})
+            files.remove(name);
+        return files;
+    };
+    const QMap<QString, QByteArray> before = others();
+
+    const Result r = run({"--set", "ShopPhone=P"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(run({"--get", "ShopPhone"}).out, "P\n");
+    QFile reached(real);
+    ASSERT_TRUE(reached.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(reached.readAll().contains("ShopPhone=P\n"));
+    EXPECT_TRUE(others() == before) << "no other file is written: " << others().keys().join(' ').toStdString();
+    for (const QString &link : {ini(), folder + "/x/link.ini", folder + "/x/sub"})
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
+}
+
 TEST_F(SettingsTool, AnUnknownKeyIsRefusedWithTheKnownKeysAndNothingIsWritten)
 {
     for (const char *pair : {"ShopTitel=X", "shoptitle=X"}) {
@@ -599,6 +743,58 @@ TEST_F(SettingsTool, AnUnknownKeyIsRefusedWithTheKnownKeysAndNothingIsWritten)
             << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("ShopTitle, ReportTitle, ShopAddress")) << r.err.toStdString();
         EXPECT_FALSE(iniText().contains("MY SHOP")) << "nothing of a refused command is written";
+    }
+}
+
+// A word that is no option, or a blank owner's name by either road, is refused, naming
+// it, and nothing of the command is written.
+TEST_F(SettingsTool, AStrayWordOrABlankOwnerIsRefusedAndNothingIsWritten)
+{
+    ASSERT_EQ(run({"--set", "ShopPhone=OLD"}).exitCode, 0);
+    const QString before = iniText();
+    const struct Case
+    {
+        QStringList command;
+        QString error;
+    } cases[] = {
+        {{"--get", "ShopPhone", "DbServer"}, "\"DbServer\" is no option of vemo-settings"},
+        {{"DbServer"}, "\"DbServer\" is no option of vemo-settings"},
+        {{"--set", "ShopPhone=NEW", "ShopTitle=X"}, "\"ShopTitle=X\" is no option of vemo-settings"},
+        {{"--set", "OwnerUserName=   "}, "the user name must not be empty"},
+        {{"--owner", "   ", "--full-password"}, "the user name must not be empty"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.command.join(' ').toStdString());
+        const Result r = run(c.command, "open sesame\n");
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.err.startsWith("vemo-settings: " + c.error)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("Nothing was written.")) << r.err.toStdString();
+        EXPECT_EQ(iniText(), before);
+    }
+}
+
+// Values that only read back in quotes (blanks around them, "@@", backslashes, quotes,
+// control characters) are set and read back as given; and those that an earlier version
+// wrote through QSettings, control characters among them, read as QSettings reads them.
+TEST_F(SettingsTool, AValueThatNeedsQuotesReadsBackAsGiven)
+{
+    const SavedSettings saved;
+    const QString values[] = {" LEADING", "TRAILING ", "@@AT", "@AT", "A\\\\B", "\\\\server\\share", "SAY \"HI\"",
+                              "\"QUOTED\"", "LINE 1\nLINE 2", "A\tB", "CR\r", "BELL\a", "\x01ONE", "\x01" "9",
+                              "\\x41", "\\t", "C:\\new\\"};
+    for (const QString &value : values) {
+        SCOPED_TRACE(value.toStdString());
+        QFile::remove(ini());
+        const Result r = run({"--set", "DbName=" + value});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        Settings::loadFrom(ini());
+        EXPECT_EQ(Module2::DbName, value) << iniText().toStdString();
+
+        QFile::remove(ini());
+        QSettings(ini(), QSettings::IniFormat).setValue("DbName", value);
+        Settings::loadFrom(ini());
+        EXPECT_EQ(Module2::DbName, value) << iniText().toStdString();
     }
 }
 
@@ -725,6 +921,32 @@ TEST_F(SettingsTool, TheReceiptPortIsSetInTheDatabaseOfTheSettings)
     r = run({"--receipt-port", " "});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("must not be empty")) << r.err.toStdString();
+}
+
+// A database folder that the user may not enter is named by --receipt-port as at
+// sign-in: the folder, whose it is, and the mend.
+TEST_F(SettingsTool, TheReceiptPortNamesADatabaseFolderTheUserMayNotEnterWithItsMend)
+{
+    TestDatabase shop;
+    const QString shut = home.filePath("shut");
+    ASSERT_TRUE(QDir().mkpath(shut));
+    ASSERT_TRUE(QFile::copy(shop.file(), shut + "/shop.db"));
+    ASSERT_EQ(run({"--connection-string", "SQLite:" + shut + "/shop.db"}).exitCode, 0);
+    // Root enters every folder: there the tool runs as nobody, in a home of nobody's.
+    if (geteuid() == 0) {
+        ASSERT_EQ(QProcess::execute("chown", {"-R", "65534:65534", home.path()}), 0);
+        runAs = QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    }
+    const QString before = iniText();
+    ASSERT_TRUE(QFile::setPermissions(shut, {}));
+    const auto open = qScopeGuard([&] { QFile::setPermissions(shut, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+    const Result r = run({"--receipt-port", "/dev/usb/lp0"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "vemo-settings: the database cannot be opened, so nothing was written. The database file " + shut
+                         + "/shop.db cannot be reached: its folder " + shut
+                         + " is yours, but its permissions do not let you enter or write in it.\n\nTo mend it:\n"
+                           "chmod u+wx " + shut + "\n");
+    EXPECT_EQ(iniText(), before);
 }
 
 // The program runs while the owner sets values with vemo-settings: each holds from its
@@ -1061,7 +1283,8 @@ TEST_F(SettingsTool, AnOwnerWithoutTheFullAccessPasswordIsRefusedAndToldBeforeTh
 
 // Every road to an owner's name is judged alike: --set OwnerUserName= as --owner, and on a
 // settings file holding a line that cannot be read, or that cannot be read at all, a
-// full-access password counts only where its own line is read. The owner is refused before
+// full-access password counts only where its own line is read, as a hash of the form the
+// tool writes. The owner is refused before
 // any password is asked (no input is given, so a password asked first would fail
 // otherwise), and nothing is written; a file whose password is read takes the owner
 // though another of its lines cannot be read.
@@ -1079,6 +1302,8 @@ TEST_F(SettingsTool, EveryRoadToAnOwnerWithoutAFullAccessPasswordThatIsReadIsRef
         {"the password's line not of the form KEY=VALUE",
          "[General]\nShopTitle=ANNAPOORNA STORES\nFullAccessPasswordHash " + hash + "\n", true},
         {"the password's value not UTF-8 text", "[General]\nFullAccessPasswordHash=" + hash + "\xC2\n", true},
+        {"the password typed in, not its hash", "[General]\nFullAccessPasswordHash=VEMO123\n", true},
+        {"a hash of another form", "[General]\nFullAccessPasswordHash=$6$salt$" + QByteArray(86, 'a') + "\n", true},
         {"a folder in the file's place", "a folder", true},
         {"another line not of the form KEY=VALUE",
          "[General]\nShopTitle ANNAPOORNA STORES\nFullAccessPasswordHash=" + hash + "\n", false},
@@ -1242,9 +1467,8 @@ TEST_F(SettingsTool, ALastLineWithoutItsNewlineIsReadAndKeptWhole)
 
 // One reading decides what every line of the file means, for the program's start, --get
 // and the check of a write alike, with no temporary folder to read through: a comment
-// begun by "#", a header in any case or with a comment after it, a header without its
-// "]" (it still ends [General]), a byte order mark. A write changes [General]'s line and
-// no other.
+// begun by "#", a header in any case or with a comment after it, a byte order mark. A
+// write changes [General]'s line and no other.
 TEST_F(SettingsTool, EveryReadingOfAHandTypedFileTakesItAlike)
 {
     const SavedSettings saved;
@@ -1257,7 +1481,6 @@ TEST_F(SettingsTool, EveryReadingOfAHandTypedFileTakesItAlike)
         {"a header in small letters", "[general]\n", ""},
         {"a header in capitals, comments after headers", "; notes\n[GENERAL] ; ours\n",
          "[Other] ; theirs\nShopTitle=OTHER\n"},
-        {"a header without its ]", "[General]\n", "[Other\nShopTitle=OTHER\n"},
         {"a byte order mark", "\xEF\xBB\xBF[General]\n", "# end\n"},
     };
     const QString connection = "Driver={ODBC Driver 18 for SQL Server};Server=SHOP\\SQLEXPRESS;Database=VemoData";
@@ -1291,6 +1514,92 @@ TEST_F(SettingsTool, EveryReadingOfAHandTypedFileTakesItAlike)
         EXPECT_EQ(Module2::OwnerUserName, "RAJAN");
         EXPECT_TRUE(PasswordHash::verify("OPEN SESAME", Module2::FullAccessPasswordHash));
         EXPECT_TRUE(PasswordHash::verify("STAFF1", Module2::RestrictedPasswordHash));
+    }
+}
+
+// A value typed in the file is read as typed, or the file is told by the line that
+// could not be read (at the start, and by --get, which then fails), never taken for the
+// default in silence: a header without its "]" opens no section and ends none, a file
+// whose lines end with CR alone is read line by line and keeps its line ends, a file saved
+// as UTF-16 is told as such and no write changes it, and a password typed in where its
+// hash belongs is told by its line.
+TEST_F(SettingsTool, AHandTypedFileIsReadAsTypedOrToldByItsLineNeverAsTheDefaults)
+{
+    const SavedSettings saved;
+    const QByteArray values = "ShopTitle=OUR SHOP\nConnectionString=SQLite:/srv/shop.db\n";
+    const auto utf16 = [&](QSysInfo::Endian order, bool bom) {
+        QByteArray bytes;
+        for (const char16_t c : QString::fromUtf8((bom ? "\xEF\xBB\xBF[General]\n" : "[General]\n") + values).toStdU16String())
+            for (const int shift : order == QSysInfo::LittleEndian ? std::array{0, 8} : std::array{8, 0})
+                bytes += char((c >> shift) & 0xff);
+        return bytes;
+    };
+    const QString notUtf8 = "it is saved as UTF-16 (a Windows editor's \"Unicode\"), not as UTF-8 text";
+    const struct Case
+    {
+        const char *name;
+        QByteArray file;
+        QString fault;       // empty: read whole
+        bool typedRead;      // the values typed are read (else the defaults, with the fault told)
+        QByteArray afterSet; // what --set ShopPhone=X leaves (empty: refused, the file as it was)
+    } cases[] = {
+        {"a header without its ]", "[Shop details\n" + values,
+         "line 1 is not a setting of the form KEY=VALUE in UTF-8 text", true,
+         "[Shop details\n" + values + "ShopPhone=X\n"},
+        {"a comment in place of a header's ]", "[General ; our shop\n" + values,
+         "line 1 is not a setting of the form KEY=VALUE in UTF-8 text", true,
+         "[General ; our shop\n" + values + "ShopPhone=X\n"},
+        {"a header without its ] after [General]", "[General]\r\n[Shop details\r\n" + QByteArray(values).replace("\n", "\r\n"),
+         "line 2 is not a setting of the form KEY=VALUE in UTF-8 text", true, {}},
+        {"lines ended by CR alone", "[General]\r" + QByteArray(values).replace('\n', '\r'), {}, true,
+         "[General]\r" + QByteArray(values).replace('\n', '\r') + "ShopPhone=X\r"},
+        {"lines ended by CR alone, the last by none", "[General]\r" + QByteArray(values).replace('\n', '\r').chopped(1),
+         {}, true, "[General]\r" + QByteArray(values).replace('\n', '\r') + "ShopPhone=X\r"},
+        {"UTF-16, little-endian", utf16(QSysInfo::LittleEndian, true), notUtf8, false, {}},
+        {"UTF-16, big-endian", utf16(QSysInfo::BigEndian, true), notUtf8, false, {}},
+        {"UTF-16 without a byte order mark", utf16(QSysInfo::LittleEndian, false), notUtf8, false, {}},
+        {"a password typed in where its hash belongs",
+         "[General]\n" + values + "OwnerUserName=RAJAN\nFullAccessPasswordHash=VEMO123\n",
+         "line 5 (FullAccessPasswordHash) holds no password hash that vemo-settings writes", true, {}},
+    };
+    QDir().mkpath(QFileInfo(ini()).absolutePath());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeIni(c.file);
+        Settings::loadFrom(ini());
+        EXPECT_EQ(Settings::loadFault(), c.fault);
+        EXPECT_EQ(Module2::ShopTitle == "OUR SHOP" && Module2::ConnectionString == "SQLite:/srv/shop.db", c.typedRead);
+        EXPECT_EQ(Module2::FullAccessPasswordHash, "");
+        const Result got = run({"--get", "ShopTitle", "--get", "ConnectionString"});
+        if (c.fault.isEmpty()) {
+            EXPECT_EQ(got.exitCode, 0) << got.err.toStdString();
+            EXPECT_EQ(got.out, "OUR SHOP\nSQLite:/srv/shop.db\n");
+        } else {
+            EXPECT_EQ(got.exitCode, 1);
+            EXPECT_EQ(got.out, "");
+            EXPECT_TRUE(got.err.contains(c.fault)) << got.err.toStdString();
+            ScriptedBoxes boxes;
+            std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(ini()));
+            ASSERT_EQ(boxes.records().size(), 1);
+            const QString prompt = boxes.records()[0].prompt;
+            EXPECT_TRUE(prompt.contains(c.fault)) << prompt.toStdString();
+            EXPECT_EQ(prompt.contains("save it as UTF-8"), c.fault == notUtf8) << prompt.toStdString();
+        }
+
+        const Result set = run({"--set", "ShopPhone=X"});
+        QFile file(ini());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        if (c.fault == notUtf8) {
+            EXPECT_EQ(set.exitCode, 1);
+            EXPECT_EQ(set.err, "vemo-settings: the settings file " + ini() + " cannot be written: " + notUtf8
+                                   + ". Nothing was written. Open it in a text editor and save it as UTF-8, then "
+                                     "run the command again.\n");
+            EXPECT_EQ(file.readAll(), c.file);
+        } else {
+            EXPECT_EQ(set.exitCode, 0) << set.err.toStdString();
+            if (!c.afterSet.isEmpty())
+                EXPECT_EQ(file.readAll(), c.afterSet);
+        }
     }
 }
 

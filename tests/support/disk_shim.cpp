@@ -5,8 +5,8 @@
 //                           (EPERM, EOPNOTSUPP, ...);
 //   VEMO_RENAME_ONTO=NAME   at a rename onto a file of that name,
 //   VEMO_RENAME_DOES=WHAT   "kill": the tool is killed there (SIGKILL); "stop": it stops
-//                           there (SIGSTOP) until it is continued; a number N: the rename
-//                           fails with errno N.
+//                           there (SIGSTOP) until it is continued; "stop after": it
+//                           renames, then stops; a number N: the rename fails with errno N.
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -60,6 +60,10 @@ int rename(const char *from, const char *to)
             std::raise(SIGKILL);
         } else if (std::strcmp(does, "stop") == 0) {
             std::raise(SIGSTOP);
+        } else if (std::strcmp(does, "stop after") == 0) {
+            const int done = real<int (*)(const char *, const char *)>("rename")(from, to);
+            std::raise(SIGSTOP);
+            return done;
         } else {
             errno = std::atoi(does);
             return -1;
