@@ -305,6 +305,13 @@ HeldFolders::HeldFolders(const QStringList &folders, std::chrono::milliseconds b
         const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             continue;
+        // A folder named twice (through a link) is held once: a second lock of it would
+        // wait for the first.
+        const std::optional<FolderId> id = idOf(fd);
+        if (!id || heldAs(*id)) {
+            ::close(fd);
+            continue;
+        }
         bool locked = true;
         while (locked && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int why = errno;
@@ -320,7 +327,7 @@ HeldFolders::HeldFolders(const QStringList &folders, std::chrono::milliseconds b
                 locked = false; // no locks on this disk
         }
         if (locked)
-            m_held.emplace_back(folder, fd);
+            m_held.push_back({folder, fd, *id});
         else
             ::close(fd);
     }
@@ -328,18 +335,32 @@ HeldFolders::HeldFolders(const QStringList &folders, std::chrono::milliseconds b
 
 HeldFolders::~HeldFolders()
 {
-    for (const auto &[folder, fd] : m_held)
-        ::close(fd); // and the lock with it
+    for (const Held &held : m_held)
+        ::close(held.fd); // and the lock with it
+}
+
+std::optional<HeldFolders::FolderId> HeldFolders::idOf(int fd)
+{
+    struct stat info{};
+    return ::fstat(fd, &info) == 0 ? std::optional(FolderId{info.st_dev, info.st_ino}) : std::nullopt;
+}
+
+bool HeldFolders::heldAs(const FolderId &id) const
+{
+    return std::any_of(m_held.begin(), m_held.end(), [&](const Held &h) { return h.id == id; });
 }
 
 void HeldFolders::removeLeftovers(const QStringList &files) const
 {
-    for (const auto &[folder, fd] : m_held) {
+    for (const Held &held : m_held) {
         QStringList names;
-        for (const QString &file : files)
-            if (QFileInfo(file).absolutePath() == folder)
+        for (const QString &file : files) {
+            struct stat info{};
+            const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
+            if (::stat(folder.constData(), &info) == 0 && FolderId{info.st_dev, info.st_ino} == held.id)
                 names << QFileInfo(file).fileName();
-        const QDir dir(folder);
+        }
+        const QDir dir(held.folder);
         for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
             if (std::any_of(names.begin(), names.end(), [&](const QString &name) { return leftBeside(entry, name); }))
                 ::unlink(QFile::encodeName(dir.filePath(entry)).constData());

@@ -5,6 +5,8 @@
 #include <list>
 #include <optional>
 
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -97,7 +99,22 @@ public:
     void removeLeftovers(const QStringList &files) const;
 
 private:
-    std::list<std::pair<QString, int>> m_held; // a folder and its descriptor, locked
+    // A folder as the system knows it, whatever path names it.
+    struct FolderId
+    {
+        dev_t device;
+        ino_t inode;
+        bool operator==(const FolderId &) const = default;
+    };
+    struct Held
+    {
+        QString folder;
+        int fd; // open, and locked
+        FolderId id;
+    };
+    static std::optional<FolderId> idOf(int fd);
+    bool heldAs(const FolderId &id) const;
+    std::list<Held> m_held;
     QString m_busy;
 };
 

@@ -543,8 +543,9 @@ TEST_F(SettingsTool, WritesStartedTogetherEachEndWithTheirValuesInTheFiles)
         start(p, arguments, input);
         environment.clear();
         EXPECT_TRUE(p.waitForStarted(30000));
-        if (!input.isEmpty())
+        if (!input.isEmpty()) {
             EXPECT_TRUE(p.waitForBytesWritten(30000));
+        }
         siginfo_t state{};
         EXPECT_EQ(::waitid(P_PID, static_cast<id_t>(p.processId()), &state, WSTOPPED | WEXITED | WNOWAIT), 0);
         EXPECT_EQ(state.si_code, CLD_STOPPED);
@@ -731,6 +732,18 @@ TEST_F(SettingsTool, AWriteReachesTheFileThatReadingTheSettingsReaches)
     EXPECT_TRUE(others() == before) << "no other file is written: " << others().keys().join(' ').toStdString();
     for (const QString &link : {ini(), folder + "/x/link.ini", folder + "/x/sub"})
         EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
+
+    // The settings folder named through a link, the file a link within it: the folder is
+    // one, and one write holds it once.
+    ASSERT_EQ(::symlink(QFile::encodeName(configHome()).constData(), QFile::encodeName(home.filePath("linked")).constData()), 0);
+    QFile::remove(ini());
+    ASSERT_EQ(::symlink("shop.ini", QFile::encodeName(ini()).constData()), 0);
+    environment["XDG_CONFIG_HOME"] = home.filePath("linked");
+    const Result linked = run({"--set", "ShopPhone=Q"});
+    EXPECT_EQ(linked.exitCode, 0) << linked.err.toStdString();
+    QFile shop(folder + "/shop.ini");
+    ASSERT_TRUE(shop.open(QIODevice::ReadOnly));
+    EXPECT_EQ(shop.readAll(), "ShopPhone=Q\n");
 }
 
 TEST_F(SettingsTool, AnUnknownKeyIsRefusedWithTheKnownKeysAndNothingIsWritten)
@@ -1597,8 +1610,9 @@ TEST_F(SettingsTool, AHandTypedFileIsReadAsTypedOrToldByItsLineNeverAsTheDefault
             EXPECT_EQ(file.readAll(), c.file);
         } else {
             EXPECT_EQ(set.exitCode, 0) << set.err.toStdString();
-            if (!c.afterSet.isEmpty())
+            if (!c.afterSet.isEmpty()) {
                 EXPECT_EQ(file.readAll(), c.afterSet);
+            }
         }
     }
 }
