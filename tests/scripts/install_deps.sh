@@ -16,10 +16,15 @@ fail() { echo "$*"; echo "calls:"; cat "$CALLS"; echo "output of the last run:";
 mkdir -p "$fake/root/scripts" "$fake/root/tools/tsql-check" "$fake/bin" "$fake/npm" "$fake/installed"
 cp "$root/scripts/run" "$root/scripts/test" "$root/scripts/build" "$root/scripts/install-deps" "$fake/root/scripts/"
 cp "$root/tools/tsql-check/package.json" "$fake/root/tools/tsql-check/"
-for c in bash dirname grep id nproc cat rm mkdir find date touch; do
-  ln -s "$(type -P "$c")" "$fake/bin/$c"
+# The system's own programs are linked in, never copied or changed: their times of change
+# are kept to show it.
+linked=()
+for c in bash dirname grep id nproc cat rm mkdir find date touch dpkg-query=false; do
+  linked+=("$(type -P "${c#*=}")")
+  ln -s "${linked[-1]}" "$fake/bin/${c%=*}"
 done
-ln -s "$(type -P false)" "$fake/bin/dpkg-query"
+changed() { stat -L -c '%n %z' "${linked[@]}"; }
+changed >"$fake/linked.before"
 printf '#!/usr/bin/env bash\necho "install ok installed"\n' >"$fake/installed/dpkg-query"
 printf '#!/usr/bin/env bash\nexec "$@"\n' >"$fake/bin/sudo"
 for c in apt-get cmake ctest; do
@@ -33,7 +38,9 @@ echo "npm $*" >>"$CALLS"
 while [ "$1" != --prefix ]; do shift; done
 mkdir -p "$2/node_modules/node-sql-parser"
 FAKE
-chmod +x "$fake"/bin/* "$fake"/npm/* "$fake"/installed/*
+# Only the stand-ins written here: a chmod through a link would change the system's program.
+chmod +x "$fake/bin/sudo" "$fake/bin/apt-get" "$fake/bin/cmake" "$fake/bin/ctest" "$fake/npm/npm" \
+  "$fake/installed/dpkg-query"
 
 export CALLS="$fake/calls" VEMO_BUILD_DIR="$fake/build"
 bare="$fake/bin"
@@ -100,4 +107,6 @@ if command -v npm >/dev/null 2>&1; then
 else
   echo "no npm here: the real npm was not tried"
 fi
+changed | cmp -s - "$fake/linked.before" || fail "a program of the system linked in was changed:
+$(changed | diff "$fake/linked.before" - || true)"
 echo ok
