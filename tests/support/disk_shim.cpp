@@ -3,10 +3,10 @@
 //   VEMO_LINK_ERRNO=N       link() and linkat() fail with errno N for a new name under the
 //   VEMO_LINK_UNDER=FOLDER  folder, as on a vfat or exfat disk or some network shares
 //                           (EPERM, EOPNOTSUPP, ...);
-//   VEMO_RENAME_ONTO=NAME   at a rename onto a file of that name,
-//   VEMO_RENAME_DOES=WHAT   "kill": the tool is killed there (SIGKILL); "stop": it stops
-//                           there (SIGSTOP) until it is continued; a number N: the rename
-//                           fails with errno N.
+//   VEMO_RENAME_ONTO=NAME   at a rename onto a file of that name (rename(), renameat()
+//   VEMO_RENAME_DOES=WHAT   and renameat2(), which mv calls), "kill": the tool is killed
+//                           there (SIGKILL); "stop": it stops there (SIGSTOP) until it is
+//                           continued; a number N: the rename fails with errno N.
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -23,6 +23,24 @@ bool linkRefused(const char *to)
     if (error == nullptr || under == nullptr || std::strncmp(to, under, std::strlen(under)) != 0)
         return false;
     errno = std::atoi(error);
+    return true;
+}
+
+// Whether a rename onto `to` is refused (errno set); a kill or stop happens here.
+bool renameRefused(const char *to)
+{
+    const char *onto = std::getenv("VEMO_RENAME_ONTO");
+    const char *does = std::getenv("VEMO_RENAME_DOES");
+    const char *name = std::strrchr(to, '/');
+    if (onto == nullptr || does == nullptr || std::strcmp(name != nullptr ? name + 1 : to, onto) != 0)
+        return false;
+    if (std::strcmp(does, "kill") == 0) {
+        std::raise(SIGKILL);
+    } else if (std::strcmp(does, "stop") == 0) {
+        std::raise(SIGSTOP);
+        return false;
+    }
+    errno = std::atoi(does);
     return true;
 }
 
@@ -52,20 +70,24 @@ int linkat(int fromFolder, const char *from, int toFolder, const char *to, int f
 
 int rename(const char *from, const char *to)
 {
-    const char *onto = std::getenv("VEMO_RENAME_ONTO");
-    const char *does = std::getenv("VEMO_RENAME_DOES");
-    const char *name = std::strrchr(to, '/');
-    if (onto != nullptr && does != nullptr && std::strcmp(name != nullptr ? name + 1 : to, onto) == 0) {
-        if (std::strcmp(does, "kill") == 0) {
-            std::raise(SIGKILL);
-        } else if (std::strcmp(does, "stop") == 0) {
-            std::raise(SIGSTOP);
-        } else {
-            errno = std::atoi(does);
-            return -1;
-        }
-    }
+    if (renameRefused(to))
+        return -1;
     return real<int (*)(const char *, const char *)>("rename")(from, to);
+}
+
+int renameat(int fromFolder, const char *from, int toFolder, const char *to)
+{
+    if (renameRefused(to))
+        return -1;
+    return real<int (*)(int, const char *, int, const char *)>("renameat")(fromFolder, from, toFolder, to);
+}
+
+int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags)
+{
+    if (renameRefused(to))
+        return -1;
+    return real<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2")(fromFolder, from, toFolder,
+                                                                                         to, flags);
 }
 
 } // extern "C"
