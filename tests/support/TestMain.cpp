@@ -24,6 +24,9 @@ int main(int argc, char **argv)
     if (!QDir().mkdir(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         qFatal("no runtime folder in %s", qPrintable(home.path()));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    // unixODBC finds the user's data sources in the home folder of the user's account,
+    // whatever HOME says, and makes that file when it looks a name up.
+    qputenv("ODBCINI", QFile::encodeName(home.filePath(QStringLiteral("odbc.ini"))));
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
