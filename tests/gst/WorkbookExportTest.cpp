@@ -512,24 +512,31 @@ TEST(WorkbookExportTest, EachExportBringsItsWorkbookToTheFrontOfAnOfficeAlreadyR
         platform::OfficeWorkbook::createEmpty(db.folder() + "/" + book, office.options());
     FlexGrid grid;
     fillRegister(grid);
-    // An office that the program starts itself shows on the same display.
+    // An office that the program starts itself shows on the same display, and keeps its
+    // temporary files where the test's office does.
     const struct Environment
     {
-        QByteArray display = qgetenv("DISPLAY"), plugin = qgetenv("SAL_USE_VCLPLUGIN");
+        QByteArray display = qgetenv("DISPLAY"), plugin = qgetenv("SAL_USE_VCLPLUGIN"), temporary = qgetenv("TMPDIR");
         ~Environment()
         {
             qputenv("DISPLAY", display);
             qputenv("SAL_USE_VCLPLUGIN", plugin);
+            if (temporary.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", temporary);
         }
     } saved;
     qputenv("DISPLAY", office.display().toLatin1());
     qputenv("SAL_USE_VCLPLUGIN", "gen");
+    qputenv("TMPDIR", QFile::encodeName(office.temporaryFolder()));
 
     int turn = 0;
     for (const char *book : {"Gst.xls", "HSN.xls", "Gst.xls", "HSN.xls"}) {
         SCOPED_TRACE(book);
-        if (++turn == 3)
+        if (++turn == 3) {
             ASSERT_TRUE(office.minimizeWindows(QStringLiteral("Gst.xls")));
+        }
         if (turn == 4)
             ::kill(pid_t(office.officePid()), SIGKILL);
         const QString program = QStringLiteral("PROGRAM %1").arg(turn);

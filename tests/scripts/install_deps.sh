@@ -16,24 +16,38 @@ fail() { echo "$*"; echo "calls:"; cat "$CALLS"; echo "output of the last run:";
 mkdir -p "$fake/root/scripts" "$fake/root/tools/tsql-check" "$fake/bin" "$fake/npm" "$fake/installed"
 cp "$root/scripts/run" "$root/scripts/test" "$root/scripts/build" "$root/scripts/install-deps" "$fake/root/scripts/"
 cp "$root/tools/tsql-check/package.json" "$fake/root/tools/tsql-check/"
-for c in bash dirname grep id nproc cat rm mkdir find date touch; do
-  ln -s "$(type -P "$c")" "$fake/bin/$c"
+# The system's own programs are linked in, never copied or changed: their times of change
+# are kept to show it.
+linked=()
+for c in bash dirname grep id nproc cat rm mkdir find date touch sed dpkg-query=false; do
+  linked+=("$(type -P "${c#*=}")")
+  ln -s "${linked[-1]}" "$fake/bin/${c%=*}"
 done
-ln -s "$(type -P false)" "$fake/bin/dpkg-query"
+changed() { stat -L -c '%n %z' "${linked[@]}"; }
+changed >"$fake/linked.before"
 printf '#!/usr/bin/env bash\necho "install ok installed"\n' >"$fake/installed/dpkg-query"
 printf '#!/usr/bin/env bash\nexec "$@"\n' >"$fake/bin/sudo"
 for c in apt-get cmake ctest; do
   printf '#!/usr/bin/env bash\necho "%s $*" >>"$CALLS"\n' "$c" >"$fake/bin/$c"
 done
-# npm fetches the grammar, or fails as one that cannot reach its registry.
+# npm fetches the grammar, or fails as one that cannot reach its registry, saying why
+# among the lines npm writes around it.
 cat >"$fake/npm/npm" <<'FAKE'
 #!/usr/bin/env bash
 echo "npm $*" >>"$CALLS"
-[ -z "${NPM_FAILS:-}" ] || exit 1
+if [ -n "${NPM_FAILS:-}" ]; then
+  printf 'npm error code ETIMEDOUT\nnpm error syscall connect\nnpm error errno ETIMEDOUT\n' >&2
+  printf 'npm error network request to https://registry.example/node-sql-parser failed, reason: connect ETIMEDOUT\n' >&2
+  printf 'npm error network This is a problem related to network connectivity.\n' >&2
+  printf 'npm error A complete log of this run can be found in: /nowhere/debug-0.log\n' >&2
+  exit 1
+fi
 while [ "$1" != --prefix ]; do shift; done
 mkdir -p "$2/node_modules/node-sql-parser"
 FAKE
-chmod +x "$fake"/bin/* "$fake"/npm/* "$fake"/installed/*
+# Only the stand-ins written here: a chmod through a link would change the system's program.
+chmod +x "$fake/bin/sudo" "$fake/bin/apt-get" "$fake/bin/cmake" "$fake/bin/ctest" "$fake/npm/npm" \
+  "$fake/installed/dpkg-query"
 
 export CALLS="$fake/calls" VEMO_BUILD_DIR="$fake/build"
 bare="$fake/bin"
@@ -50,6 +64,10 @@ run() {
 called() { grep -q -- "$1" "$CALLS"; }
 installs() { grep '^apt-get install' "$CALLS" | grep -qw -- "$1"; }
 skipped() { grep -q "T-SQL grammar test will be skipped" "$fake/out" && [ -e "$marker" ] && [ ! -e "$grammar" ]; }
+# The line that says so names npm's reason: the words that say what failed, not npm's
+# codes, stack or log file.
+skipped_because() { skipped && grep "T-SQL grammar test will be skipped" "$fake/out" | grep -qF -- "$1"; }
+fake_reason="request to https://registry.example/node-sql-parser failed, reason: connect ETIMEDOUT"
 
 program=(build-essential cmake qt6-base-dev libqt6sql6-odbc libsqliteodbc libreoffice-dev
   libreoffice-calc fonts-dejavu-core)
@@ -74,9 +92,12 @@ called "^npm" && fail "scripts/run ran npm"
 # next run does not try again, one with the marker a day old or removed does.
 NPM_FAILS=1 run "$with_npm" test
 called "^npm install" && skipped || fail "a failed npm was not told, or left no marker"
+skipped_because "$fake_reason" || fail "npm's reason was not told with the skip"
+grep -q "complete log\|syscall" "$fake/out" && fail "more than npm's reason was told"
 called "^ctest" || fail "scripts/test stopped at a failed npm"
 NPM_FAILS=1 run "$with_npm" test
 ! called "^npm" && skipped || fail "scripts/test ran npm again the next time"
+skipped_because "$fake_reason" || fail "the next run did not tell npm's reason again"
 for retry in aged removed; do
   if [ "$retry" = aged ]; then touch -d '25 hours ago' "$marker"; else rm "$marker"; fi
   NPM_FAILS=1 run "$with_npm" test
@@ -97,7 +118,10 @@ if command -v npm >/dev/null 2>&1; then
   npm_config_registry=http://127.0.0.1:9/ npm_config_cache="$fake/npm-cache" \
     run "$fake/installed:$PATH" install-deps --tests
   skipped || fail "npm that cannot reach its registry left no marker, or did not tell the test skipped"
+  skipped_because "127.0.0.1:9" || fail "npm's reason was not told with the skip"
 else
   echo "no npm here: the real npm was not tried"
 fi
+changed | cmp -s - "$fake/linked.before" || fail "a program of the system linked in was changed:
+$(changed | diff "$fake/linked.before" - || true)"
 echo ok

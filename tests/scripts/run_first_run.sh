@@ -5,10 +5,12 @@
 # and workbooks go to the folders they name. It runs the real vemo-settings beside
 # stand-ins of the build (cmake), of install-deps, of the program, of the demo data
 # generator and of soffice, which record what they are asked.
-#   run_first_run.sh SOURCE_FOLDER VEMO_SETTINGS
+# A disk that refuses hard links is played by DISK_SHIM (LD_PRELOAD).
+#   run_first_run.sh SOURCE_FOLDER VEMO_SETTINGS DISK_SHIM
 set -euo pipefail
 root="$1"
 tool="$2"
+shim="$3"
 fake="$(mktemp -d)"
 trap 'rm -rf "$fake"' EXIT
 fail() { echo "$*"; echo "calls:"; cat "$CALLS"; echo "output of the last run:"; cat "$fake/out"; exit 1; }
@@ -39,6 +41,10 @@ ln -s "$tool" "$fake/build/src/vemo-settings"
 chmod +x "$fake"/root/scripts/* "$fake"/bin/* "$fake"/build/src/vemo-backoffice "$fake"/build/tools/*
 
 export CALLS="$fake/calls" VEMO_BUILD_DIR="$fake/build" TOOL="$tool"
+# The temporary files of scripts/run (which a run stopped part-way leaves) and Qt's runtime
+# folder of the tool (/tmp/runtime-USER where none is set) lie here.
+export TMPDIR="$fake/tmp" XDG_RUNTIME_DIR="$fake/runtime"
+mkdir -m 700 "$TMPDIR" "$XDG_RUNTIME_DIR"
 : >"$CALLS"
 home=
 run() {
@@ -110,6 +116,37 @@ mkdir -p "$home"
 SHOP_MEANWHILE=1 run || fail "a first run beside the shop's own settings failed"
 [ "$(cat "$ini")" = ShopTitle=MEANWHILE ] \
   || fail "the settings the shop made meanwhile were changed: $(cat "$ini")"
+
+# On a disk that refuses hard links (vfat, exFAT: EPERM, EOPNOTSUPP) the first run puts
+# its settings in place all the same, and still keeps the settings a shop made meanwhile.
+for refusal in 1 95; do
+  for meanwhile in "" 1; do
+    home="$(mktemp -d "$fake/nolinks.XXXXXX")"
+    ini="$home/.config/Vemo/backoffice.ini"
+    LD_PRELOAD="$shim" VEMO_LINK_ERRNO="$refusal" VEMO_LINK_UNDER="$home/.config" SHOP_MEANWHILE="$meanwhile" run \
+      || fail "a first run where links fail with errno $refusal failed (made meanwhile: ${meanwhile:-no})"
+    if [ -n "$meanwhile" ]; then
+      [ "$(cat "$ini")" = ShopTitle=MEANWHILE ] || fail "links failing, the settings made meanwhile were changed: $(cat "$ini")"
+    else
+      [ "$(setting OwnerUserName)" = OWNER ] && [ "$(stat -c %a "$ini")" = 600 ] \
+        || fail "links failing with errno $refusal, the demo settings are not in place: $(cat "$ini")"
+    fi
+    leftovers="$(find "$home" -name '*first-run*')"
+    [ -z "$leftovers" ] || fail "links failing with errno $refusal, the first run left behind: $leftovers"
+  done
+done
+# Where the rename is refused too, the run says why in the system's words, leaves nothing
+# beside the settings, and the next run finishes it.
+home="$fake/norename"
+ini="$home/.config/Vemo/backoffice.ini"
+mkdir -p "$home"
+STOP_AT_SOFFICE=1 run && fail "the stand-in did not stop the first run"
+LD_PRELOAD="$shim" VEMO_LINK_ERRNO=1 VEMO_LINK_UNDER="$home/.config" VEMO_RENAME_ONTO=backoffice.ini \
+  VEMO_RENAME_DOES=5 run && fail "a first run that could not put its settings in place ended well"
+grep -qxF "The demo settings could not be put in place as $ini: Input/output error." "$fake/out" \
+  || fail "the first run did not say why its settings could not be put in place"
+[ -z "$(ls -A "$home/.config/Vemo")" ] || fail "a failed first run left files beside the settings: $(ls -A "$home/.config/Vemo")"
+run && [ "$(setting OwnerUserName)" = OWNER ] || fail "the next run did not finish the first run"
 
 # A relative installation folder is written whole, as of the folder the first run started
 # from ("~/" the home folder, as the program reads it): a later run from another folder

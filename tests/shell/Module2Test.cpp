@@ -331,4 +331,13 @@ TEST(Settings, DatabasePasswordFileMustBePrivate)
     QFile::remove(file);
 }
 
+// What the tests write as settings lands in a temporary folder, never in the user's own
+// home (where the test mode's folders would lie) nor in one that the tests ctest runs
+// side by side share.
+TEST(Settings, ATestWritesItsSettingsInATemporaryFolder)
+{
+    for (const QString &file : {Settings::filePath(), Settings::dbPasswordFilePath()})
+        EXPECT_TRUE(file.startsWith(QDir::tempPath() + QLatin1Char('/'))) << file.toStdString();
+}
+
 } // namespace

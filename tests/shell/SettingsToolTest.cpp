@@ -74,7 +74,7 @@ protected:
         // In a terminal or over ssh: no display, and no platform named.
         for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
             env.remove(name);
-        env.insert("XDG_RUNTIME_DIR", home.path());  // the login session's, private
+        env.insert("XDG_RUNTIME_DIR", runtime);  // the login session's, private
         for (auto it = environment.cbegin(); it != environment.cend(); ++it)
             env.insert(it.key(), it.value());
         p.setProcessEnvironment(env);
@@ -103,6 +103,13 @@ protected:
     }
 
     QTemporaryDir home;
+    // The user's runtime folder, which Qt takes only where it is the user's alone (else
+    // it makes /tmp/runtime-USER).
+    const QString runtime = [this] {
+        const QString folder = home.filePath("runtime");
+        QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return folder;
+    }();
     QMap<QString, QString> environment; // added for the runs that follow
     QStringList runAs;                  // a command that runs the tool as another user
 };
@@ -295,6 +302,10 @@ TEST_F(SettingsTool, AWriteThatCannotBeDoneIsToldAndNothingOfTheCommandIsWritten
         noteFile.close();
         if (c.asNobody) {
             runAs = asNobody;
+            const QString theirs = home.filePath("runtime-nobody");
+            QDir().mkdir(theirs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+            environment["XDG_RUNTIME_DIR"] = theirs;
             const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
                 | QFile::ExeOther;
             QFile::setPermissions(home.path(), open);

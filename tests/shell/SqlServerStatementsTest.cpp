@@ -14,6 +14,8 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -902,17 +904,34 @@ TEST_F(OdbcRoad, ALongStatementKeepsTheCallbackTurningAndCancelStopsIt)
     db::Connection c;
     ASSERT_TRUE(openOdbc(c, odbcString(file))) << c.lastError().toStdString();
     c.execute(QStringLiteral("CREATE TABLE counted (i INTEGER)"));
+    // The driver runs the statement in one call: it is stopped from outside, by the
+    // callback, which turns while the call runs and cancels at its fifth turn. Both are
+    // bounded far past what any load delays a turn by, so that a fault fails in seconds
+    // instead of running on: the callback cancels after 10 s whatever its turns (and the
+    // test fails), and the statement, which reads the clock at every row, ends by itself
+    // a little later (and is not cancelled).
+    QElapsedTimer clock;
+    clock.start();
+    int turns = 0;
+    bool cancelled = false;
+    bool timedOut = false;
+    const QString end = QDateTime::currentDateTime().addSecs(12).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     {
-        // The driver runs the statement in one call: it is stopped from outside, by the
-        // callback, which turns while the call runs (the statement runs for minutes, so
-        // only a callback that turns meanwhile can cancel it).
-        int turns = 0;
-        db::ProgressWatch watch(c, [&] { return ++turns < 5; });
+        db::ProgressWatch watch(c, [&] {
+            if (!cancelled) {
+                ++turns;
+                timedOut = clock.elapsed() >= 10000;
+                cancelled = turns >= 5 || timedOut;
+            }
+            return !cancelled;
+        });
         db::Transaction batch(c);
         EXPECT_THROW(c.execute(QStringLiteral("INSERT INTO counted WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                                              "SELECT i + 1 FROM n WHERE i < 200000000) SELECT i FROM n")),
+                                              "SELECT i + 1 FROM n WHERE getdate() < ?) SELECT i FROM n"),
+                               {end}),
                      db::QueryCancelled);
     }
+    EXPECT_FALSE(timedOut) << "cancelled by the time bound after " << turns << " turns, not by the callback";
     EXPECT_FALSE(c.inTransaction());
     EXPECT_EQ(count(c, QStringLiteral("counted")), 0);
 }

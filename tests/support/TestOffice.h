@@ -4,15 +4,19 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -38,6 +42,10 @@ public:
             m_options.arguments << QStringLiteral("--headless") << QStringLiteral("--invisible");
         m_options.reachTimeoutMs = 60000;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The office's temporary files lie in its profile's folder, gone with it: killed,
+        // the office leaves them behind.
+        QDir().mkdir(temporaryFolder());
+        env.insert(QStringLiteral("TMPDIR"), temporaryFolder());
         m_options.showWindows = kind != Kind::Headless;
         if (kind != Kind::Headless) {
             if (!startDisplay() || (kind == Kind::Desktop && !startWindowManager()))
@@ -53,6 +61,8 @@ public:
         m_process.setArguments(args);
         m_process.start();
         m_ready = waitUntilReady();
+        if (m_ready)
+            m_sockets = socketsOf(officePid());
         shell::officeOptions() = m_options;
     }
     ~TestOffice()
@@ -63,8 +73,10 @@ public:
         // launcher, the office it started (again), and any office that the program
         // started itself when nothing answered there.
         QList<qint64> left;
+        QStringList sockets = m_sockets;
         forEachProcess([&](qint64 pid, const QString &, const QByteArray &commandLine) {
             if (commandLine.contains(pipeArgument())) {
+                sockets << socketsOf(pid);
                 ::kill(pid_t(pid), SIGKILL);
                 left << pid;
             }
@@ -77,6 +89,11 @@ public:
             left.removeIf([](qint64 pid) { return !isRunning(pid); });
             QThread::msleep(20);
         }
+        // The pipes of the offices, which an office ended removes itself (in /tmp, whatever
+        // TMPDIR says).
+        for (const QString &socket : std::as_const(sockets))
+            if (QFileInfo(socket).fileName().startsWith(QLatin1String("OSL_PIPE_")))
+                QFile::remove(socket);
         for (const auto &other : m_others) {
             other->kill();
             other->waitForFinished(5000);
@@ -107,6 +124,8 @@ public:
         return found;
     }
 
+    // The folder for the temporary files of an office on the test's pipe (TMPDIR).
+    QString temporaryFolder() const { return m_profile.filePath(QStringLiteral("tmp")); }
     // The virtual display (":N"), where the office shows its windows.
     QString display() const { return m_display; }
     // The title of the window that the window manager holds active ("" when none).
@@ -223,6 +242,30 @@ private:
                 f(pid, QString::fromLatin1(stat.readAll()), commandLine.readAll());
         }
     }
+    // The paths of the Unix sockets that a process holds open (from /proc/net/unix).
+    static QStringList socketsOf(qint64 pid)
+    {
+        QSet<QByteArray> inodes;
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+        for (const QString &fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+            char target[64] = {};
+            const ssize_t n = ::readlink(QFile::encodeName(fds + QLatin1Char('/') + fd).constData(), target, sizeof target - 1);
+            const QByteArray link(target, n > 0 ? n : 0);
+            if (link.startsWith("socket:[") && link.endsWith(']'))
+                inodes.insert(link.mid(8, link.size() - 9));
+        }
+        QStringList paths;
+        QFile table(QStringLiteral("/proc/net/unix"));
+        if (!table.open(QIODevice::ReadOnly))
+            return paths;
+        // "Num RefCount Protocol Flags Type St Inode Path"
+        for (const QByteArray &line : table.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() >= 8 && inodes.contains(fields[6]) && fields[7].startsWith('/'))
+                paths << QFile::decodeName(fields[7]);
+        }
+        return paths;
+    }
     static bool isRunning(qint64 pid)
     {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -286,6 +329,7 @@ private:
     QString m_display;
     QProcess m_process;
     bool m_ready = false;
+    QStringList m_sockets;
 };
 
 // Every cell of a sheet, row by row, up to `columns` columns and until `rows` rows.
