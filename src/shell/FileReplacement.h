@@ -118,7 +118,7 @@ private:
     QString m_busy;
 };
 
-// One file a command writes: its name in messages ("settings file"), its path and the
+// One file a command writes: its name in messages, its path and the
 // bytes it is to hold.
 struct FileText
 {
