@@ -263,6 +263,7 @@ NewFile::NewFile(const QString &file, const QString &end)
     else
         m_path = QFile::decodeName(pattern);
 }
+
 NewFile::~NewFile()
 {
     if (m_fd >= 0)

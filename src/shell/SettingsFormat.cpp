@@ -1,7 +1,6 @@
 #include "shell/SettingsFormat.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -75,8 +74,21 @@ QByteArray quoted(QByteArrayView text)
     return out + '"';
 }
 
-// The control characters that QSettings writes as a backslash and a letter.
-constexpr char kControlEscapes[] = "a\ab\bf\fn\nr\rt\tv\v";
+// The control character that QSettings writes as a backslash and `letter` ("\t" a tab);
+// 0 for any other letter.
+char controlOf(char letter)
+{
+    switch (letter) {
+    case 'a': return '\a';
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    case 'v': return '\v';
+    default: return 0;
+    }
+}
 
 // The length of the escape at `at` in `text`, a backslash and what follows it, where it
 // is one that QSettings writes: a backslash's, a quote's, a control character's ("\t")
@@ -86,7 +98,7 @@ qsizetype escapeAt(QByteArrayView text, qsizetype at)
     if (text[at] != '\\' || at + 1 == text.size())
         return 0;
     const char next = text[at + 1];
-    if (next == '\\' || next == '"' || (next != '\0' && std::strchr(kControlEscapes, next) != nullptr && next > ' '))
+    if (next == '\\' || next == '"' || controlOf(next) != 0)
         return 2;
     qsizetype end = at + 2;
     while (next == 'x' && end < text.size() && hexDigit(text[end]))
@@ -154,8 +166,7 @@ QString settingsFormValue(QByteArrayView text)
         value += QString::fromUtf8(std::exchange(run, QByteArray()));
         const char next = text[++i];
         if (next != 'x') {
-            const char *control = std::strchr(kControlEscapes, next);
-            value += QLatin1Char(control != nullptr && next > ' ' ? control[1] : next);
+            value += QLatin1Char(controlOf(next) != 0 ? controlOf(next) : next);
             continue;
         }
         uint unit = 0;
