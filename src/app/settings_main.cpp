@@ -67,6 +67,14 @@ bool setReceiptPort(const Settings::Changes &changes, const QString &port, db::C
                     std::optional<db::Transaction> &portChange)
 {
     Settings::loadAsWritten(changes);
+    // The database that a ConnectionString line not read names is not known: none is
+    // opened in its place.
+    if (const QString line = Settings::connectionFault(); !line.isEmpty()) {
+        fail(QStringLiteral("the database cannot be opened, so nothing was written: %1 of the settings file %2 is not "
+                            "read (%3), and no other database is opened in the place of the one it names.")
+                 .arg(line, QDir::toNativeSeparators(Settings::filePath()), Settings::loadFault()));
+        return false;
+    }
     const db::ConnectionTarget target = db::ConnectionTarget::parse(Module2::ConnectionString, Module2::InstallFolder);
     // A file or folder that keeps the user from the database is named with its mend, as at
     // sign-in.
@@ -346,6 +354,16 @@ int main(int argc, char **argv)
             return fail(QStringLiteral("the receipt port was not set, though the command's other settings were written: %1")
                             .arg(e.message()));
         }
+    }
+    // What the command kept of the file but the program does not read is told, though
+    // the command's own settings were written.
+    if (!changes.values.isEmpty()) {
+        Settings::load();
+        if (!Settings::loadFault().isEmpty())
+            std::fprintf(stderr, "vemo-settings: the settings were written, but the settings file %s still cannot be "
+                                 "read whole: %s. Those lines were kept as they stand; correct them in a text "
+                                 "editor.\n",
+                         qPrintable(QDir::toNativeSeparators(Settings::filePath())), qPrintable(Settings::loadFault()));
     }
     if (parser.isSet(show))
         std::printf("%s\n", qPrintable(Settings::filePath()));

@@ -20,6 +20,7 @@
 #include "platform/Twips.h"
 #include "shell/Module2.h"
 #include "shell/ReceiptSettings.h"
+#include "shell/ProgramStart.h"
 #include "shell/Settings.h"
 #include "shell/WindowRegistry.h"
 
@@ -203,7 +204,9 @@ MDIReport::MDIReport(QWidget *parent)
     resize(twipsToPixels(14640), twipsToPixels(9270));
 
     MDIForm_Load();
-    Settings::refreshAtEachPress(this, [this] { showShopTitle(); });
+    settingsToldAlready(Settings::loadedPath());
+    Settings::refreshAtEachPress(this, [this] { showShopTitle(); },
+                                 [] { tellSettings(Settings::loadedPath(), true); });
 }
 
 MDIReport::~MDIReport()

@@ -1,6 +1,8 @@
 #include "shell/Module2.h"
 #include "shell/Database.h"
 #include "shell/DatabaseFile.h"
+#include "shell/ProgramStart.h"
+#include "shell/Settings.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -20,6 +22,14 @@ namespace Module2 {
 
 bool OpenConnection()
 {
+    // A ConnectionString that the settings file holds but that was not read names the
+    // shop's database: none is opened in its place, the built-in one included.
+    if (!Settings::connectionFault().isEmpty()) {
+        qWarning("No database is opened: %s of the settings file is not read.",
+                 qPrintable(Settings::connectionFault()));
+        MsgBox(shell::settingsPrompt(Settings::loadedPath()), vbCritical, ShopTitle);
+        return false;
+    }
     const db::ConnectionTarget target = db::ConnectionTarget::parse(ConnectionString, InstallFolder);
     // A file that is there but that the user may not read or write is told as such, with
     // its owner: SQLite would say only that it cannot open it, or let the first report

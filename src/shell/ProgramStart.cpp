@@ -25,9 +25,10 @@ QString fileInPlaceOf(const QString &folder)
     return QString();
 }
 
-// The mend for lines of the settings file that could not be read: the lines corrected,
-// or what they named set again, and nothing for the settings that were read but
-// `signInMend`, where the sign-in would refuse the owner (empty where it would not).
+// The mend for lines of the settings file that could not be read: the lines corrected
+// (settings under another header put under [General]), or what they named set again, and
+// nothing for the settings that were read but `signInMend`, where the sign-in would refuse
+// the owner (empty where it would not).
 QString linesMend(const QString &signInMend, const QString &ownerCommand)
 {
     const QStringList lost = Settings::loadFaultKeys();
@@ -39,8 +40,14 @@ QString linesMend(const QString &signInMend, const QString &ownerCommand)
         if (!Settings::signInKey(key))
             setAgain << QStringLiteral("vemo-settings --set %1=...").arg(key);
     const bool several = Settings::loadFaultLines() > 1;
-    QString mend = QStringLiteral("To mend it, correct or remove %1 in a text editor")
-                       .arg(several ? QStringLiteral("those lines") : QStringLiteral("that line"));
+    // A line of the program's under another header is corrected where it stands: removed,
+    // it would leave the built-in setting in its place.
+    QString mend = Settings::loadFaultElsewhere().isEmpty()
+        ? QStringLiteral("To mend it, correct or remove %1 in a text editor")
+              .arg(several ? QStringLiteral("those lines") : QStringLiteral("that line"))
+        : QStringLiteral("To mend it, correct %1 in a text editor: the program's settings stand before any header "
+                         "or under [General], and a header ends with \"]\"")
+              .arg(several ? QStringLiteral("those lines") : QStringLiteral("that line"));
     mend += setAgain.isEmpty() ? QStringLiteral(".")
                                : QStringLiteral(", or set again what %1 held:\n%2")
                                      .arg(several ? QStringLiteral("they") : QStringLiteral("it"), setAgain.join('\n'));
@@ -49,40 +56,50 @@ QString linesMend(const QString &signInMend, const QString &ownerCommand)
     return mend;
 }
 
-// The owner would otherwise meet a sign-in that refuses every name without a word: a
-// settings file that was not read whole (which file, why, and how to mend it), or
-// settings that hold no owner's user name (the command that sets one), or an owner's
-// name without the full-access password (the command that sets it). Silent when the file
-// was read whole and names the owner and the password.
-void tellSettingsBeforeSignIn(const QString &settingsFile)
+// The last text told of the settings, so that a reading while the program runs tells
+// only what it has not told yet.
+QString &lastTold()
+{
+    static QString text;
+    return text;
+}
+
+} // namespace
+
+QString settingsPrompt(const QString &settingsFile)
 {
     const QString fault = Settings::loadFault();
     const bool noOwner = Module2::OwnerUserName.isEmpty();
     const bool noFullPassword = !noOwner && Module2::FullAccessPasswordHash.isEmpty();
     if (fault.isEmpty() && !noOwner && !noFullPassword)
-        return;
+        return {};
     const QString file = QDir::toNativeSeparators(settingsFile);
+    const bool unreadable = fault.startsWith(QLatin1String("it cannot be read"));
     QString prompt;
-    const QStringList lost = Settings::loadFaultKeys();
-    if (!fault.isEmpty())
-        prompt = QStringLiteral("The settings file %1 cannot be read whole: %2.\n"
-                                "The built-in settings stand in for %3%4\n\n")
-                     .arg(file, fault,
-                          lost.isEmpty() ? QStringLiteral("what it lacks") : lost.join(QStringLiteral(", ")),
-                          noOwner ? QStringLiteral(", so no owner's user name is set and the sign-in accepts no one.")
-                                  : QStringLiteral("."));
-    else if (noFullPassword)
+    if (!fault.isEmpty()) {
+        const QString effect = Settings::loadFaultEffect();
+        prompt = QStringLiteral("The settings file %1 cannot be read whole: %2.\n%3")
+                     .arg(file, fault, effect.isEmpty() ? QStringLiteral("The rest of it is read as it stands.") : effect);
+        if (noOwner && !Settings::loadFaultInHand())
+            prompt += QStringLiteral(" Thus no owner's user name is set, and the sign-in accepts no one.");
+        if (const QString connection = Settings::connectionFault(); !connection.isEmpty())
+            prompt += QStringLiteral("\nThe sign-in opens no database until %1 is mended: neither the built-in "
+                                     "database nor any other is opened in the place of the one it names.")
+                          .arg(connection);
+        prompt += QStringLiteral("\n\n");
+    } else if (noFullPassword) {
         prompt = QStringLiteral("The settings file %1 names the owner %2 but sets no full-access password, so the "
                                 "sign-in refuses every password of %2.\n\n")
                      .arg(file, Module2::OwnerUserName);
-    else if (!QFileInfo::exists(settingsFile))
+    } else if (!QFileInfo::exists(settingsFile)) {
         prompt = QStringLiteral("The settings file %1 does not exist, so no owner's user name is set and the "
                                 "sign-in accepts no one.\n\n")
                      .arg(file);
-    else
+    } else {
         prompt = QStringLiteral("The settings file %1 sets no owner's user name, so the sign-in accepts no one.\n\n")
                      .arg(file);
-    if (fault.startsWith(QLatin1String("it cannot be read"))) {
+    }
+    if (unreadable) {
         const QString folder = QFileInfo(settingsFile).absolutePath();
         if (const QString inPlace = fileInPlaceOf(folder); !inPlace.isEmpty())
             prompt += QStringLiteral("%1 is a file where a folder belongs: move it away first.\n").arg(inPlace);
@@ -95,22 +112,27 @@ void tellSettingsBeforeSignIn(const QString &settingsFile)
     // Each command on a line of its own, short enough that the box does not break it
     // at one of its hyphens.
     const QString command = QStringLiteral("vemo-settings --owner NAME --full-password --restricted-password");
+    const QString notText = Settings::loadFaultNotText();
     if (fault.isEmpty() && noFullPassword)
         prompt += QStringLiteral("To set the full-access password:\nvemo-settings --full-password");
     else if (fault.isEmpty())
         prompt += QStringLiteral("To set the owner and the two passwords:\n%1").arg(command);
-    else if (fault.startsWith(QLatin1String("it cannot be read")))
+    else if (unreadable && Settings::loadFaultInHand())
+        prompt += QStringLiteral("To mend it, make it readable again.");
+    else if (unreadable)
         prompt += QStringLiteral("To mend it, set the owner and the two passwords again:\n%1\n"
                                  "and any other setting you had changed (vemo-settings --help lists them).")
                       .arg(command);
-    else if (Settings::loadFaultIsEncoding())
-        prompt += QStringLiteral("To mend it, open it in a text editor and save it as UTF-8.");
+    else if (!notText.isEmpty())
+        prompt += QStringLiteral("To mend it, %1.").arg(notText.left(1).toLower() + notText.mid(1));
     else {
-        // What the sign-in would lack though the lines were mended.
+        // What the sign-in would lack though the lines were mended; nothing where the
+        // line that would set it stands under another header, which its mend puts right.
+        const QStringList elsewhere = Settings::loadFaultElsewhere();
         QString signInMend;
-        if (noOwner)
+        if (noOwner && !elsewhere.contains(QLatin1String("OwnerUserName")))
             signInMend = QStringLiteral("To set the owner and the two passwords:\n%1").arg(command);
-        else if (noFullPassword)
+        else if (noFullPassword && !elsewhere.contains(QLatin1String("FullAccessPasswordHash")))
             signInMend = QStringLiteral("The owner %1 has no full-access password, so the sign-in refuses every "
                                         "password of %1. To set it:\nvemo-settings --full-password")
                              .arg(Module2::OwnerUserName);
@@ -118,15 +140,28 @@ void tellSettingsBeforeSignIn(const QString &settingsFile)
     }
     prompt += Settings::toolWhere();
     prompt += QStringLiteral("\n\nThe sign-in takes the settings again at each key or click.");
-    MsgBox(prompt, vbExclamation, Module2::ShopTitle);
+    return prompt;
 }
 
-} // namespace
+void tellSettings(const QString &settingsFile, bool onlyNew)
+{
+    const QString prompt = settingsPrompt(settingsFile);
+    if (onlyNew && prompt == lastTold())
+        return;
+    lastTold() = prompt;
+    if (!prompt.isEmpty())
+        MsgBox(prompt, vbExclamation, Module2::ShopTitle);
+}
+
+void settingsToldAlready(const QString &settingsFile)
+{
+    lastTold() = settingsPrompt(settingsFile);
+}
 
 frmownerpassword *startProgram(const QString &settingsFile)
 {
     Settings::loadFrom(settingsFile);
-    tellSettingsBeforeSignIn(settingsFile);
+    tellSettings(settingsFile, false);
 
     auto *signIn = new frmownerpassword;
     signIn->setAttribute(Qt::WA_DeleteOnClose);

@@ -97,6 +97,7 @@ struct LoadedFile
     QString path;
     std::optional<QByteArray> content;
     bool unreadableSaid = false;
+    quint64 readings = 0; // how many new contents (or failures to read) were read
 };
 LoadedFile &loaded()
 {
@@ -115,17 +116,21 @@ bool absent(const QString &path)
     return error == std::errc::no_such_file_or_directory;
 }
 
-// What the file read at the start lacks: why it could not be read whole, the settings it
-// could not take (none named where it could not be read at all) and how many of its lines
-// were not read; empty when it was read whole, or when there was none.
+// What the last reading of the file could not take: why it could not be read whole (the
+// lines told, with what each is), what stands in for what it lost, and the mends' facts;
+// empty when it was read whole, or when there was none.
 struct Fault
 {
     QString why;
-    bool encoding = false;
-    QStringList keys;
+    QString notTextMend; // the file is no text at all: how to mend it
+    bool inHand = false; // the values taken before stay (a file that turned unreadable)
+    QStringList keys;    // the settings named on lines of [General] not read, which a write of them mends
     qsizetype lines = 0;
+    QString effect;      // what stands in for what it lost
+    QStringList elsewhere;  // settings of the program's that stand only under another header
+    QString connection;  // the ConnectionString line not read: no database is opened
 };
-Fault &startFault()
+Fault &lastFault()
 {
     static Fault fault;
     return fault;
@@ -139,53 +144,123 @@ QString listed(const QStringList &lines)
             + lines.last();
 }
 
-// Why `reading` could not take the file whole, in a few words, and the settings named on
-// the lines it left out. A hash that is not in the form the program writes is taken out
-// of the reading's values and told with its line, so that no owner is taken on it.
+// `one` or `several` (each with %1 for the list) of the lines `lines`; nothing for none.
+QString told(const QStringList &lines, const QString &one, const QString &several)
+{
+    return lines.isEmpty() ? QString() : (lines.size() == 1 ? one : several).arg(listed(lines));
+}
+
+// Why `reading` could not take the file whole, in a few words, what stands in for what it
+// lost, and the facts of the mend. A hash that is not in the form the program writes is
+// taken out of the reading's values and told with its line, so that no owner is taken on
+// it. A setting is lost where the last line that names it in [General] is not read, or
+// where it stands only under another header.
 Fault faultOf(Reading &reading)
 {
     Fault fault;
-    if (!reading.encoding.isEmpty()) {
-        fault.why = reading.encoding;
-        fault.encoding = true;
+    if (!reading.notText.why.isEmpty()) {
+        fault.why = reading.notText.why;
+        fault.notTextMend = reading.notText.mend;
+        fault.effect = QStringLiteral("The built-in settings stand in for all of it.");
         return fault;
     }
-    QStringList lines;
-    for (const Reading::Unread &u : reading.unread) {
-        const bool named = u.general && keyNamed(u.key);
-        lines << (named ? QStringLiteral("line %1 (%2)").arg(u.line).arg(u.key) : QStringLiteral("line %1").arg(u.line));
-        if (named && !fault.keys.contains(u.key))
-            fault.keys << u.key;
-    }
-    QStringList hashes;
     for (const Key &k : kKeys) {
         const QString key = QLatin1String(k.name);
         if (k.form != Key::Hash || reading.values.value(key).isEmpty() || PasswordHash::isHash(reading.values[key]))
             continue;
-        hashes << QStringLiteral("line %1 (%2)").arg(reading.lines.value(key)).arg(key);
+        reading.unread.append({reading.lines.value(key), key, true, Reading::Unread::NotAHash, {}});
         reading.values.remove(key);
-        if (!fault.keys.contains(key))
-            fault.keys << key;
+        reading.lines.remove(key);
     }
-    fault.lines = lines.size() + hashes.size();
-    QStringList why;
-    if (!lines.isEmpty())
-        why << (lines.size() == 1 ? QStringLiteral("%1 is not a setting of the form KEY=VALUE in UTF-8 text")
-                                  : QStringLiteral("%1 are not settings of the form KEY=VALUE in UTF-8 text"))
-                   .arg(listed(lines));
-    if (!hashes.isEmpty())
-        why << (hashes.size() == 1 ? QStringLiteral("%1 holds no password hash that vemo-settings writes")
-                                   : QStringLiteral("%1 hold no password hash that vemo-settings writes"))
-                   .arg(listed(hashes));
+    std::sort(reading.unread.begin(), reading.unread.end(),
+              [](const Reading::Unread &a, const Reading::Unread &b) { return a.line < b.line; });
+
+    QHash<QString, qsizetype> lost; // each setting lost, and the last line of it not read
+    QStringList notKeyValue, unended, controls, hashes;
+    for (const Reading::Unread &u : reading.unread) {
+        const bool named = u.general && keyNamed(u.key);
+        const QString line = named ? QStringLiteral("line %1 (%2)").arg(u.line).arg(u.key)
+                                   : QStringLiteral("line %1").arg(u.line);
+        switch (u.why) {
+        case Reading::Unread::NotKeyValue: notKeyValue << line; break;
+        case Reading::Unread::Unended: unended << line; break;
+        case Reading::Unread::Control: controls << QStringLiteral("%1 holds %2").arg(line, u.control); break;
+        case Reading::Unread::NotAHash: hashes << line; break;
+        }
+        // A line of it read after this one holds, as the last line of a key does.
+        if (!named || reading.lines.value(u.key) > u.line)
+            continue;
+        lost[u.key] = u.line;
+        if (!fault.keys.contains(u.key))
+            fault.keys << u.key;
+    }
+    // The program's settings that [General] lacks but another header holds, by header.
+    QStringList headers;
+    QHash<QString, QStringList> under;
+    for (const Reading::Elsewhere &e : reading.elsewhere) {
+        if (!keyNamed(e.key) || reading.lines.contains(e.key))
+            continue;
+        if (!under.contains(e.header))
+            headers << e.header;
+        under[e.header] << QStringLiteral("line %1 (%2)").arg(e.line).arg(e.key);
+        lost[e.key] = e.line;
+        if (!fault.elsewhere.contains(e.key))
+            fault.elsewhere << e.key;
+    }
+    QStringList why{
+        told(notKeyValue, QStringLiteral("%1 is not a setting of the form KEY=VALUE in UTF-8 text"),
+             QStringLiteral("%1 are not settings of the form KEY=VALUE in UTF-8 text")),
+        told(unended, QStringLiteral("%1 begins a section header without its \"]\""),
+             QStringLiteral("%1 begin section headers without their \"]\"")),
+        controls.join(QStringLiteral("; ")),
+        told(hashes, QStringLiteral("%1 holds no password hash that vemo-settings writes"),
+             QStringLiteral("%1 hold no password hash that vemo-settings writes"))};
+    for (const QString &header : headers)
+        why << told(under[header], QStringLiteral("%1 stands under the header \"%2\", not under [General]"),
+                    QStringLiteral("%1 stand under the header \"%2\", not under [General]"))
+                   .arg(header);
+    why.removeAll(QString());
     fault.why = why.join(QStringLiteral("; "));
+    fault.lines = notKeyValue.size() + unended.size() + controls.size() + hashes.size();
+    for (const QString &header : headers)
+        fault.lines += under[header].size();
+
+    // What stands in for each setting lost: an earlier line of it, or the built-in value;
+    // for the connection, nothing: no database but the one the file names is opened.
+    QStringList builtIn, earlier;
+    for (const Key &k : kKeys) {
+        const QString key = QLatin1String(k.name);
+        if (!lost.contains(key))
+            continue;
+        if (key == QLatin1String("ConnectionString"))
+            fault.connection = QStringLiteral("line %1 (%2)").arg(lost[key]).arg(key);
+        else if (reading.lines.contains(key))
+            earlier << QStringLiteral("line %1 stands in for %2").arg(reading.lines[key]).arg(key);
+        else
+            builtIn << key;
+    }
+    QStringList effect;
+    if (!builtIn.isEmpty())
+        effect << QStringLiteral("The built-in settings stand in for %1.").arg(builtIn.join(QStringLiteral(", ")));
+    if (!earlier.isEmpty()) {
+        QString text = earlier.join(QStringLiteral("; ")) + QLatin1Char('.');
+        text[0] = text[0].toUpper();
+        effect << text;
+    }
+    fault.effect = effect.join(QLatin1Char(' '));
     return fault;
 }
 
-void warnNotWhole(const QString &file, const QString &why)
+// Says on standard error what the reading of `file` could not take, and what stands in.
+void warnNotWhole(const QString &file, const Fault &fault)
 {
-    if (!why.isEmpty())
-        qWarning("The settings file %s cannot be read whole: %s; the defaults stand in for what it lacks.",
-                 qPrintable(file), qPrintable(why));
+    if (!fault.why.isEmpty())
+        qWarning("The settings file %s cannot be read whole: %s. %s%s", qPrintable(file), qPrintable(fault.why),
+                 qPrintable(fault.effect.isEmpty() ? QStringLiteral("The rest of it is read as it stands.")
+                                                   : fault.effect),
+                 qPrintable(fault.connection.isEmpty()
+                                ? QString()
+                                : QStringLiteral(" No database is opened until %1 is mended.").arg(fault.connection)));
 }
 
 // Fills the settings texts of Module2 from `bytes`, the content of the settings file
@@ -195,15 +270,17 @@ void loadBytes(const QString &path, const std::optional<QByteArray> &bytes, cons
     // At the start there are no values in hand: what the file holds, the defaults for
     // the rest.
     Reading reading = readSettings(bytes.value_or(QByteArray()));
-    loaded() = {path, bytes, false};
+    loaded() = {path, bytes, false, loaded().readings + 1};
     // A file that is not there is a first start, not a fault; one that cannot be
     // reached (its folder cannot be read, or is not a folder) is.
-    startFault() = {};
-    if (bytes)
-        startFault() = faultOf(reading);
-    else if (!absent(path))
-        startFault().why = QStringLiteral("it cannot be read (%1)").arg(error);
-    warnNotWhole(path, startFault().why);
+    lastFault() = {};
+    if (bytes) {
+        lastFault() = faultOf(reading);
+    } else if (!absent(path)) {
+        lastFault().why = QStringLiteral("it cannot be read (%1)").arg(error);
+        lastFault().effect = QStringLiteral("The built-in settings stand in for all of it.");
+    }
+    warnNotWhole(path, lastFault());
     take(reading.values);
 }
 
@@ -250,23 +327,65 @@ void loadAsWritten(const Changes &changes)
 
 QString loadFault()
 {
-    return startFault().why;
+    return lastFault().why;
 }
 
-bool loadFaultIsEncoding()
+QString loadFaultNotText()
 {
-    return startFault().encoding;
+    return lastFault().notTextMend;
+}
+
+bool loadFaultInHand()
+{
+    return lastFault().inHand;
 }
 
 QStringList loadFaultKeys()
 {
-    return startFault().keys;
+    return lastFault().keys;
 }
 
 qsizetype loadFaultLines()
 {
-    return startFault().lines;
+    return lastFault().lines;
 }
+
+QString loadFaultEffect()
+{
+    return lastFault().effect;
+}
+
+QStringList loadFaultElsewhere()
+{
+    return lastFault().elsewhere;
+}
+
+QString connectionFault()
+{
+    return lastFault().connection;
+}
+
+QString loadedPath()
+{
+    return loaded().path;
+}
+
+namespace {
+// A reading of the file that takes nothing: the values in hand stay, and the fault that
+// says why is the reading's (the connection's fault, of the values in hand, stays too).
+void keepInHand(const QString &why, const QString &mend)
+{
+    Fault fault;
+    fault.why = why;
+    fault.notTextMend = mend;
+    fault.inHand = true;
+    fault.effect = QStringLiteral("The settings in hand stay until it is mended.");
+    fault.connection = lastFault().connection;
+    lastFault() = fault;
+    ++loaded().readings;
+    warnNotWhole(loaded().path, fault);
+}
+} // namespace
 
 bool refresh()
 {
@@ -274,23 +393,30 @@ bool refresh()
     // Nothing read yet, or a file that is gone: the values in hand stay.
     if (file.path.isEmpty() || !QFileInfo::exists(file.path))
         return false;
-    // A file that cannot be read keeps the values in hand; any other is read as it
-    // stands, as at the start: our own writes replace the file whole, so a reader never
-    // meets one of them half-written.
-    const std::optional<QByteArray> content = shell::wholeFile(file.path);
+    // A file that cannot be read, or that is no text at all, keeps the values in hand; any
+    // other is read as it stands, as at the start: our own writes replace the file whole,
+    // so a reader never meets one of them half-written.
+    QString error;
+    const std::optional<QByteArray> content = shell::wholeFile(file.path, &error);
     if (!content) {
         if (!file.unreadableSaid) // said once, not at every press
-            qWarning("The settings file %s cannot be read; the settings in hand stay until it can.",
-                     qPrintable(file.path));
+            keepInHand(QStringLiteral("it cannot be read (%1)").arg(error), {});
         file.unreadableSaid = true;
+        file.content.reset(); // read again once it can be
         return false;
     }
     file.unreadableSaid = false;
     if (content == file.content)
         return false;
-    Reading reading = readSettings(*content);
-    warnNotWhole(file.path, faultOf(reading).why);
     file.content = content;
+    Reading reading = readSettings(*content);
+    if (!reading.notText.why.isEmpty()) {
+        keepInHand(reading.notText.why, reading.notText.mend);
+        return false;
+    }
+    lastFault() = faultOf(reading);
+    ++file.readings;
+    warnNotWhole(file.path, lastFault());
     take(reading.values);
     return true;
 }
@@ -304,7 +430,8 @@ namespace {
 class PressRefresh : public QObject
 {
 public:
-    PressRefresh(QObject *owner, std::function<void()> changed) : QObject(owner), m_changed(std::move(changed))
+    PressRefresh(QObject *owner, std::function<void()> changed, std::function<void()> read)
+        : QObject(owner), m_changed(std::move(changed)), m_read(std::move(read)), m_readings(loaded().readings)
     {
         qApp->installEventFilter(this);
     }
@@ -346,19 +473,26 @@ protected:
         }
         if (refresh() && m_changed)
             m_changed();
+        // Told once the press is delivered: a box shown inside its delivery would take
+        // the press's place.
+        if (loaded().readings != m_readings && m_read)
+            QMetaObject::invokeMethod(this, m_read, Qt::QueuedConnection);
+        m_readings = loaded().readings;
         return false;
     }
 
 private:
     std::function<void()> m_changed;
+    std::function<void()> m_read;
+    quint64 m_readings;
     quint64 m_lastPress = 0;
     bool m_delivering = false; // until the event loop runs again
 };
 } // namespace
 
-QObject *refreshAtEachPress(QObject *owner, std::function<void()> changed)
+QObject *refreshAtEachPress(QObject *owner, std::function<void()> changed, std::function<void()> read)
 {
-    return new PressRefresh(owner, std::move(changed));
+    return new PressRefresh(owner, std::move(changed), std::move(read));
 }
 
 QStringList settableKeys()

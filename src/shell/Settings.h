@@ -26,23 +26,43 @@ QString defaultInstallFolder();
 // stands: commas, semicolons and backslashes included.
 void load();
 void loadFrom(const QString &iniFile);
-// Why the file of the last load() or loadFrom() could not be read whole (it or its
-// folder cannot be opened or read; it is no UTF-8 text; lines that are not settings of
-// the form KEY=VALUE in UTF-8 text, or a password hash not in the form vemo-settings
-// writes), in a few words; empty when it was read whole or does not exist.
+// Why the file of the last reading (load(), loadFrom() or a refresh that read it anew)
+// could not be read whole, in a few words, each line told by its number: it or its folder
+// cannot be opened or read; it is no text at all; lines that are not settings of the form
+// KEY=VALUE in UTF-8 text, headers typed without their "]", values with a control
+// character, password hashes not in the form vemo-settings writes, settings of the
+// program's that stand only under another header than [General]. Empty when it was read
+// whole or does not exist.
 QString loadFault();
-// True where that is because the file is no UTF-8 text at all (saved as UTF-16).
-bool loadFaultIsEncoding();
-// The settings named on the lines that could not be read (none where the file could not
-// be read at all).
+// What stands in for what that reading lost ("The built-in settings stand in for
+// InstallFolder.", "Line 3 stands in for ShopTitle.", the values in hand); empty where it
+// lost no setting but the connection's.
+QString loadFaultEffect();
+// How to mend a file that is no text at all (saved as UTF-16, begun by NUL bytes); empty
+// where it is text.
+QString loadFaultNotText();
+// True where that reading kept the values in hand (a file that turned unreadable while
+// the program runs).
+bool loadFaultInHand();
+// The settings named on lines of [General] that could not be read, which setting them
+// again mends (none where the file could not be read at all).
 QStringList loadFaultKeys();
-// How many lines could not be read (or hold no hash of the form the program writes).
+// How many lines were told.
 qsizetype loadFaultLines();
+// The settings of the program's that stand only under another header than [General].
+QStringList loadFaultElsewhere();
+// The line of the ConnectionString that the file holds but that was not read ("line 6
+// (ConnectionString)"): no database is opened, neither the built-in one nor another in
+// its place, until it is mended. Empty where the file names none or it was read.
+QString connectionFault();
+// The settings file of the last load() or loadFrom().
+QString loadedPath();
 // Reads the file again when it has changed since it was last taken (vemo-settings ran
-// while the program runs); true when new values were taken. A file that cannot be read
-// keeps the values in hand, and the next refresh tries again; any other is read as at
-// the start. The connection is opened once at sign-in: a new ConnectionString, DbUser or
-// database password is read here but used only by the next start.
+// while the program runs); true when new values were taken. A file that cannot be read,
+// or is no text at all, keeps the values in hand (its fault is the last reading's); any
+// other is read as at the start. The connection is opened once at sign-in: a new
+// ConnectionString, DbUser or database password is read here but used only by the next
+// start.
 bool refresh();
 
 // The one road by which the running program refreshes: at each mouse press or key press
@@ -50,8 +70,10 @@ bool refresh();
 // program runs holds from its next use (a click, a key, a print, an export, a reprint).
 // The file is read once per press however many objects the press passes through (the
 // window, the widget, its parents). `changed` runs after a refresh that took new
-// values. The filter lives as long as `owner`, or until it is deleted.
-QObject *refreshAtEachPress(QObject *owner, std::function<void()> changed);
+// values; `read` after the press that read the file anew, taken or not (to tell what it
+// could not take), once the press is delivered. The filter lives as long as `owner`, or
+// until it is deleted.
+QObject *refreshAtEachPress(QObject *owner, std::function<void()> changed, std::function<void()> read = {});
 
 // The keys that vemo-settings --set may write, in the order its help lists them (the
 // sign-in password hashes and the database password have options of their own).

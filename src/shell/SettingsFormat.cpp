@@ -49,10 +49,9 @@ Text textOf(const QByteArray &bytes)
     return text;
 }
 
-// `text` in QSettings' quoted form, which reads as `text` whatever it holds: a backslash
-// or a double quote escaped, a control character as a hex escape (and a hex digit after
-// one too, which the escape would take in), a leading "@" doubled (QSettings reads
-// "@String(...)" and the like as other types even within quotes).
+// `text` in the quoted form, which reads as `text` whatever it holds: a backslash or a
+// double quote escaped, a control character as a hex escape (and a hex digit after one
+// too, which the escape would take in), a leading "@" doubled.
 QByteArray quoted(QByteArrayView text)
 {
     QByteArray out = text.startsWith('@') ? "\"@" : "\"";
@@ -74,31 +73,15 @@ QByteArray quoted(QByteArrayView text)
     return out + '"';
 }
 
-// The control character that QSettings writes as a backslash and `letter` ("\t" a tab);
-// 0 for any other letter.
-char controlOf(char letter)
-{
-    switch (letter) {
-    case 'a': return '\a';
-    case 'b': return '\b';
-    case 'f': return '\f';
-    case 'n': return '\n';
-    case 'r': return '\r';
-    case 't': return '\t';
-    case 'v': return '\v';
-    default: return 0;
-    }
-}
-
 // The length of the escape at `at` in `text`, a backslash and what follows it, where it
-// is one that QSettings writes: a backslash's, a quote's, a control character's ("\t")
-// or a hex character's ("\x1"); 0 for any other.
+// is one of the quoted form: a backslash's, a quote's or a character's by its code
+// ("\x1"); 0 for any other.
 qsizetype escapeAt(QByteArrayView text, qsizetype at)
 {
     if (text[at] != '\\' || at + 1 == text.size())
         return 0;
     const char next = text[at + 1];
-    if (next == '\\' || next == '"' || controlOf(next) != 0)
+    if (next == '\\' || next == '"')
         return 2;
     qsizetype end = at + 2;
     while (next == 'x' && end < text.size() && hexDigit(text[end]))
@@ -106,67 +89,22 @@ qsizetype escapeAt(QByteArrayView text, qsizetype at)
     return end > at + 2 ? end - at : 0;
 }
 
-// The value a setting's text reads as when it was typed by hand; none where it is in the
-// form QSettings writes (and earlier versions of vemo-settings wrote):
-// - a whole text in double quotes whose every backslash begins an escape that QSettings
-//   writes ("MAIN ROAD, KOCHI", the hashes and values with commas or semicolons);
-// - a text out of quotes whose every backslash begins such an escape, with no comma,
-//   semicolon or bare quote (SHOP\\SQLEXPRESS, A\tB), or that begins with "@@".
-// Anything else reads as typed: DbServer=SHOP\SQLEXPRESS, a UNC path \\server\x, a
-// connection string with its semicolons, an address with its commas. A text in quotes
-// whose backslashes are not of that form ("SHOP\SQLEXPRESS") reads as the text between
-// its quotes.
-std::optional<QByteArray> typedValue(QByteArrayView text)
+// The quoted form's text between its quotes, read: each escape as the character it
+// stands for ("\x" and the hex digits after it as one UTF-16 unit), a leading "@@" as
+// one "@".
+QString unescaped(QByteArrayView text)
 {
-    if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"')) {
-        const QByteArrayView inner = text.sliced(1, text.size() - 2);
-        bool escapes = true;
-        for (qsizetype i = 0; i < inner.size(); ++i) {
-            if (inner[i] == '"')
-                return text.toByteArray(); // a quote inside: the quotes are part of the text
-            if (inner[i] != '\\')
-                continue;
-            if (const qsizetype length = escapeAt(inner, i))
-                i += length - 1;
-            else
-                escapes = false;
-        }
-        return escapes ? std::nullopt : std::optional(inner.toByteArray());
-    }
-    bool escaped = text.startsWith("@@");
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == ',' || c == ';' || c == '"')
-            return text.toByteArray();
-        if (c == '\\') {
-            const qsizetype length = escapeAt(text, i);
-            if (length == 0)
-                return text.toByteArray();
-            escaped = true;
-            i += length - 1;
-        }
-    }
-    return escaped ? std::nullopt : std::optional(text.toByteArray());
-}
-
-// A value in the form QSettings writes (typedValue gives none for it), read as QSettings
-// reads it: the quotes taken off, each escape as the character it stands for ("\x" and
-// the hex digits after it as one UTF-16 unit), and a leading "@@" as one "@".
-QString settingsFormValue(QByteArrayView text)
-{
-    if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"'))
-        text = text.sliced(1, text.size() - 2);
     QString value;
     QByteArray run; // plain UTF-8 bytes since the last escape
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
+        if (escapeAt(text, i) == 0) {
             run += text[i];
             continue;
         }
         value += QString::fromUtf8(std::exchange(run, QByteArray()));
         const char next = text[++i];
         if (next != 'x') {
-            value += QLatin1Char(controlOf(next) != 0 ? controlOf(next) : next);
+            value += QLatin1Char(next);
             continue;
         }
         uint unit = 0;
@@ -180,26 +118,49 @@ QString settingsFormValue(QByteArrayView text)
     return value.startsWith(QLatin1String("@@")) ? value.mid(1) : value;
 }
 
+// The value that a setting's text (blanks around it taken off) reads as: as typed, but
+// for a text wholly in double quotes, which reads as the text between them, unescaped
+// where every backslash there begins an escape of the quoted form.
+QString valueOf(QByteArrayView text)
+{
+    if (text.size() < 2 || !text.startsWith('"') || !text.endsWith('"'))
+        return QString::fromUtf8(text);
+    const QByteArrayView inner = text.sliced(1, text.size() - 2);
+    bool escapes = true;
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        if (inner[i] == '"')
+            return QString::fromUtf8(text); // a quote alone inside: the quotes are part of the text
+        if (const qsizetype length = escapeAt(inner, i))
+            i += length - 1;
+        else if (inner[i] == '\\')
+            escapes = false;
+    }
+    return escapes ? unescaped(inner) : QString::fromUtf8(inner);
+}
+
 // `value` as the file holds it so that it reads as it stands: as typed where it reads so,
-// otherwise in QSettings' quoted form.
+// otherwise in the quoted form.
 QByteArray valueText(const QString &value)
 {
     const QByteArray text = value.toUtf8();
-    const bool control = std::any_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x20 || c == 0x7f; });
-    return !control && text == text.trimmed() && typedValue(text) == text ? text : quoted(text);
+    return text == text.trimmed() && valueOf(text) == value ? text : quoted(text);
 }
 
-// Walks the lines of `text`, telling `each` every line, its index and whether it lies in
-// [General] (before any section, or under a header of that name).
+// Walks the lines of `text`, telling `each` every line, its index, whether it lies in
+// [General] (before any header, or under a header of that name) and the header it lies
+// under, as typed (empty before any).
 template <typename Each>
 void walk(const Text &text, Each each)
 {
     bool general = true;
+    QByteArray header;
     for (qsizetype i = 0; i < text.lines.size(); ++i) {
         const Line line = lineOf(text.lines[i]);
-        if (line.kind == Line::Section)
+        if (line.kind == Line::Section || line.unended) {
             general = line.general;
-        each(line, i, general);
+            header = text.lines[i].trimmed();
+        }
+        each(line, i, general, header);
     }
 }
 
@@ -216,19 +177,21 @@ Line lineOf(const QByteArray &text)
         return line;
     }
     // A header is "[NAME]" in UTF-8 text; what follows its "]", a comment, is no part of
-    // it. One without its "]" (or no UTF-8 text, as a picture saved over the file) opens
-    // no section: it is a line not read, and the settings after it stay where they were.
+    // it. One without its "]" is a header typed wrong; one that is no UTF-8 text (a
+    // picture saved over the file) is no header at all.
+    const bool text8 = QByteArrayView(text).isValidUtf8();
     const qsizetype end = trimmed.indexOf(']');
-    if (trimmed.startsWith('[') && end > 0 && QByteArrayView(text).isValidUtf8()) {
+    if (trimmed.startsWith('[') && end > 0 && text8) {
         line.kind = Line::Section;
         line.general = trimmed.sliced(1, end - 1).trimmed().compare("General", Qt::CaseInsensitive) == 0;
         return line;
     }
+    line.unended = trimmed.startsWith('[') && text8;
     const qsizetype eq = trimmed.startsWith('[') ? -1 : text.indexOf('=');
     line.key = (eq < 0 ? trimmed : text.left(eq).trimmed());
     // A line that is not read whole is not read at all: a value's bytes that are not
     // UTF-8 text would read as other characters.
-    if (eq < 0 || line.key.isEmpty() || !QByteArrayView(text).isValidUtf8()) {
+    if (eq < 0 || line.key.isEmpty() || !text8) {
         line.kind = Line::NotRead;
         if (eq < 0)
             line.key = trimmed.left(std::find_if(trimmed.begin(), trimmed.end(),
@@ -245,8 +208,14 @@ Line lineOf(const QByteArray &text)
     return line;
 }
 
-QString notUtf8(const QByteArray &bytes)
+NotText notText(const QByteArray &bytes)
 {
+    // NUL bytes where the text begins, as a crash or a full disk can leave a file whose
+    // length was written before its bytes.
+    if (bytes.startsWith('\0') && (bytes.size() == 1 || bytes[1] == '\0'))
+        return {QStringLiteral("it begins with NUL bytes, not with text (as a crash or a full disk can leave a file)"),
+                QStringLiteral("Open it in a text editor, delete the NUL bytes (shown as ^@ or as blanks) and save "
+                               "it; where nothing else is left in it, remove it and set the settings again")};
     // A byte order mark of UTF-16 (or UTF-32), or the NUL bytes that every other
     // character of plain text has in UTF-16 without one.
     bool wide = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
@@ -257,23 +226,46 @@ QString notUtf8(const QByteArray &bytes)
             nuls += bytes[i] == '\0' ? 1 : 0;
         wide = nuls * 2 >= head / 2;
     }
-    return wide ? QStringLiteral("it is saved as UTF-16 (a Windows editor's \"Unicode\"), not as UTF-8 text")
-                : QString();
+    if (!wide)
+        return {};
+    return {QStringLiteral("it is saved as UTF-16 (a Windows editor's \"Unicode\"), not as UTF-8 text"),
+            QStringLiteral("Open it in a text editor and save it as UTF-8")};
+}
+
+QString controlIn(const QString &value)
+{
+    for (const QChar c : value) {
+        if (c == QLatin1Char('\t'))
+            return QStringLiteral("a tab");
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            return QStringLiteral("a line break");
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return QStringLiteral("the control character U+%1")
+                .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    }
+    return {};
 }
 
 Reading readSettings(const QByteArray &bytes)
 {
     Reading reading;
-    reading.encoding = notUtf8(bytes);
-    if (!reading.encoding.isEmpty())
+    reading.notText = notText(bytes);
+    if (!reading.notText.why.isEmpty())
         return reading;
-    walk(textOf(bytes), [&](const Line &line, qsizetype i, bool general) {
-        if (line.kind == Line::NotRead)
-            reading.unread.append({i + 1, QString::fromUtf8(line.key), general});
-        else if (line.kind == Line::Setting && general) {
-            const std::optional<QByteArray> typed = typedValue(line.value);
-            const QString key = QString::fromUtf8(line.key);
-            reading.values.insert(key, typed ? QString::fromUtf8(*typed) : settingsFormValue(line.value));
+    walk(textOf(bytes), [&](const Line &line, qsizetype i, bool general, const QByteArray &header) {
+        const QString key = QString::fromUtf8(line.key);
+        if (line.kind == Line::NotRead) {
+            reading.unread.append({i + 1, key, general,
+                                   line.unended ? Reading::Unread::Unended : Reading::Unread::NotKeyValue, {}});
+        } else if (line.kind == Line::Setting && !general) {
+            reading.elsewhere.append({i + 1, key, QString::fromUtf8(header)});
+        } else if (line.kind == Line::Setting) {
+            const QString value = valueOf(line.value);
+            if (const QString control = controlIn(value); !control.isEmpty()) {
+                reading.unread.append({i + 1, key, true, Reading::Unread::Control, control});
+                return;
+            }
+            reading.values.insert(key, value);
             reading.lines.insert(key, i + 1);
         }
     });
@@ -293,11 +285,11 @@ QByteArray withValues(const QByteArray &bytes, const QList<std::pair<QString, QS
         const QByteArray name = key.toUtf8();
         qsizetype own = -1;   // the last line of the key in [General] (also one not read that names it)
         qsizetype after = -1; // where a new line goes: after the last setting there, or its header
-        qsizetype firstSection = -1;
-        walk(text, [&](const Line &line, qsizetype i, bool general) {
-            if (line.kind == Line::Section) {
-                if (firstSection < 0)
-                    firstSection = i;
+        qsizetype firstHeader = -1;
+        walk(text, [&](const Line &line, qsizetype i, bool general, const QByteArray &) {
+            if (line.kind == Line::Section || line.unended) {
+                if (firstHeader < 0)
+                    firstHeader = i;
                 if (general && after < 0)
                     after = i + 1;
             } else if (general && (line.kind == Line::Setting || line.kind == Line::NotRead)) {
@@ -310,7 +302,7 @@ QByteArray withValues(const QByteArray &bytes, const QList<std::pair<QString, QS
             const Line line = lineOf(lines[own]);
             lines[own] = (line.kind == Line::Setting ? line.head : name + '=') + valueText(value);
         } else {
-            const qsizetype at = after >= 0 ? after : firstSection >= 0 ? firstSection : lines.size();
+            const qsizetype at = after >= 0 ? after : firstHeader >= 0 ? firstHeader : lines.size();
             lines.insert(at, name + '=' + valueText(value));
             text.ends.insert(at, end);
         }

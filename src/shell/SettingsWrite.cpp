@@ -118,6 +118,11 @@ bool write(const Changes &changes, QString *error)
     };
     if (!settings.wanted && !password.wanted)
         return true;
+    // No setting holds a control character: the file would not read it back.
+    for (const auto &[key, value] : changes.values)
+        if (const QString control = controlIn(value); !control.isEmpty())
+            return refuse(settings, {QStringLiteral("the value of %1 holds %2, which no setting holds").arg(key, control),
+                                     QStringLiteral("Give %1 a value of plain text.").arg(key)});
     if (const std::optional<Refusal> r = folderRefusal())
         return refuse(first, *r);
     // A link is written through to the file that reading it reaches, as an editor does,
@@ -166,9 +171,8 @@ bool write(const Changes &changes, QString *error)
         if (!old)
             return refuse(settings, {QStringLiteral("what it holds cannot be read (%1)").arg(why),
                                      QStringLiteral("Mend that, then run the command again.")});
-        if (const QString encoding = notUtf8(*old); !encoding.isEmpty())
-            return refuse(settings, {encoding, QStringLiteral("Open it in a text editor and save it as UTF-8, then run "
-                                                              "the command again.")});
+        if (const NotText no = notText(*old); !no.why.isEmpty())
+            return refuse(settings, {no.why, no.mend + QStringLiteral(", then run the command again.")});
         QByteArray bytes = withValues(*old, changes.values);
         // Each value must read back as it was given, as the program reads the file.
         const Reading reading = readSettings(bytes);

@@ -13,6 +13,7 @@
 #include "platform/Twips.h"
 #include "shell/MDIReport.h"
 #include "shell/Module2.h"
+#include "shell/ProgramStart.h"
 #include "shell/Settings.h"
 #include "shell/WindowRegistry.h"
 
@@ -82,7 +83,9 @@ frmownerpassword::frmownerpassword(QWidget *parent)
     Form_Load();
     // The owner set with vemo-settings while the sign-in shows (the mend that the box
     // before it gives) holds from the next key or click, as in the main window.
-    m_settingsRefresh = Settings::refreshAtEachPress(this, [this] { update(); });
+    settingsToldAlready(Settings::loadedPath());
+    m_settingsRefresh = Settings::refreshAtEachPress(this, [this] { update(); },
+                                                     [] { tellSettings(Settings::loadedPath(), true); });
 }
 
 frmownerpassword::~frmownerpassword() = default;

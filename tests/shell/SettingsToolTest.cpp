@@ -798,15 +798,14 @@ TEST_F(SettingsTool, AStrayWordOrABlankOwnerIsRefusedAndNothingIsWritten)
     }
 }
 
-// Values that only read back in quotes (blanks around them, "@@", backslashes, quotes,
-// control characters) are set and read back as given; and those that an earlier version
-// wrote through QSettings, control characters among them, read as QSettings reads them.
+// Values that only read back in quotes (blanks around them, quotes around them, a
+// leading "@@") and values with backslashes are set and read back as given; a value with a
+// control character, which no setting holds, is refused and nothing is written.
 TEST_F(SettingsTool, AValueThatNeedsQuotesReadsBackAsGiven)
 {
     const SavedSettings saved;
     const QString values[] = {" LEADING", "TRAILING ", "@@AT", "@AT", "A\\\\B", "\\\\server\\share", "SAY \"HI\"",
-                              "\"QUOTED\"", "LINE 1\nLINE 2", "A\tB", "CR\r", "BELL\a", "\x01ONE", "\x01" "9",
-                              "\\x41", "\\t", "C:\\new\\"};
+                              "\"QUOTED\"", "\"", "\\x41", "\\t", "C:\\new\\", "\" C:\\x41 \""};
     for (const QString &value : values) {
         SCOPED_TRACE(value.toStdString());
         QFile::remove(ini());
@@ -814,11 +813,25 @@ TEST_F(SettingsTool, AValueThatNeedsQuotesReadsBackAsGiven)
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         Settings::loadFrom(ini());
         EXPECT_EQ(Module2::DbName, value) << iniText().toStdString();
-
-        QFile::remove(ini());
-        QSettings(ini(), QSettings::IniFormat).setValue("DbName", value);
-        Settings::loadFrom(ini());
-        EXPECT_EQ(Module2::DbName, value) << iniText().toStdString();
+        EXPECT_EQ(Settings::loadFault(), "");
+    }
+    const struct
+    {
+        QString value;
+        const char *what;
+    } controls[] = {{"LINE 1\nLINE 2", "a line break"}, {"A\tB", "a tab"}, {"CR\r", "a line break"},
+                    {"BELL\a", "the control character U+0007"}, {"\x01ONE", "the control character U+0001"}};
+    ASSERT_EQ(run({"--set", "DbName=OLD"}).exitCode, 0);
+    const QString before = iniText();
+    for (const auto &c : controls) {
+        SCOPED_TRACE(c.what);
+        const Result r = run({"--set", "DbName=" + c.value});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("the value of DbName holds %1, which no setting holds. Nothing was "
+                                                  "written. Give DbName a value of plain text.")
+                                       .arg(c.what)))
+            << r.err.toStdString();
+        EXPECT_EQ(iniText(), before);
     }
 }
 
@@ -1014,9 +1027,11 @@ TEST_F(SettingsTool, ValuesSetWhileTheProgramRunsHoldFromTheirNextUse)
     shell::closeWindow("frmBtoB");
 }
 
-// The settings file made unreadable while the program runs: the presses that follow keep
-// every value in hand. One emptied or cut by another writer is read as it stands, as the
-// start reads it. The first press after the file is whole again takes it.
+// The settings file made unreadable while the program runs (no file, or no text at all):
+// the presses that follow keep every value in hand. One emptied, cut by another writer or
+// with a header typed wrong is read as it stands, as the start reads it. Either is told in
+// the window once, as the start tells it; the first press after the file is whole again
+// takes it, and tells nothing.
 TEST_F(SettingsTool, AnUnreadableFileLeavesEveryValueAsItWasAndACutOneIsReadAsItStands)
 {
     const SavedSettings saved;
@@ -1034,35 +1049,45 @@ TEST_F(SettingsTool, AnUnreadableFileLeavesEveryValueAsItWasAndACutOneIsReadAsIt
     shell::MDIReport main;
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    const auto press = [&] { clickTheDesk(main); };
-    const qsizetype boxesAtStart = boxes.records().size();
+    const auto press = [&] {
+        clickTheDesk(main);
+        QCoreApplication::processEvents(); // what a press tells, it tells once delivered
+    };
+    qsizetype told = boxes.records().size();
+    ASSERT_EQ(told, 0);
 
+    QByteArray utf16;
+    for (const char16_t c : QString::fromUtf8(whole).toStdU16String())
+        utf16 += QByteArray(reinterpret_cast<const char *>(&c), 2);
     const qsizetype address = whole.indexOf("ShopAddress=");
     const struct Case
     {
         const char *name;
         std::function<void()> spoil;
         bool kept; // the values in hand stay; otherwise the file is read as the start reads it
+        const char *why; // what a kept file's box says
     } cases[] = {
-        {"empty", [&] { writeIni({}); }, false},
-        {"cut inside a value", [&] { writeIni(whole.left(whole.indexOf("THRISSUR"))); }, false},
-        {"cut inside a key", [&] { writeIni(whole.left(address + 8)); }, false},
-        {"cut after a key", [&] { writeIni(whole.left(address + 12)); }, false},
-        {"cut before the last newline", [&] { writeIni(whole.chopped(1)); }, false},
-        {"cut at the end of a line", [&] { writeIni(whole.left(address)); }, false},
-        {"whole, then a section left open", [&] { writeIni(whole + "[Shop\n"); }, false},
+        {"empty", [&] { writeIni({}); }, false, nullptr},
+        {"cut inside a value", [&] { writeIni(whole.left(whole.indexOf("THRISSUR"))); }, false, nullptr},
+        {"cut inside a key", [&] { writeIni(whole.left(address + 8)); }, false, nullptr},
+        {"cut after a key", [&] { writeIni(whole.left(address + 12)); }, false, nullptr},
+        {"cut before the last newline", [&] { writeIni(whole.chopped(1)); }, false, nullptr},
+        {"cut at the end of a line", [&] { writeIni(whole.left(address)); }, false, nullptr},
+        {"whole, then a section left open", [&] { writeIni(whole + "[Shop\n"); }, false, nullptr},
+        {"a header typed wrong above every line", [&] { writeIni("[Genral]\n" + whole); }, false, nullptr},
+        {"saved as UTF-16", [&] { writeIni("\xFF\xFE" + utf16); }, true, "it is saved as UTF-16"},
         {"a folder in its place",
          [&] {
              QFile::remove(ini());
              QDir().mkdir(ini());
          },
-         true},
+         true, "it cannot be read"},
         {"readable by nobody (as root, read anyway)",
          [&] {
              writeIni(whole);
              QFile::setPermissions(ini(), {});
          },
-         true},
+         true, "it cannot be read"},
     };
     int round = 0;
     for (const Case &c : cases) {
@@ -1072,18 +1097,25 @@ TEST_F(SettingsTool, AnUnreadableFileLeavesEveryValueAsItWasAndACutOneIsReadAsIt
             continue; // root reads every file; the folder stands for an unreadable file there
         c.spoil();
         press();
-        press(); // and again: the same reading
+        press(); // and again: the same reading, told once
         const QStringList taken = settingsInHand();
         EXPECT_EQ(main.windowTitle(), Module2::ShopTitle + "  - ");
-        EXPECT_EQ(boxes.records().size(), boxesAtStart);
+        const QStringList prompts = boxes.prompts().mid(told);
+        told = boxes.records().size();
         if (c.kept) {
             EXPECT_EQ(taken, inHand);
+            ASSERT_EQ(prompts.size(), 1);
+            EXPECT_TRUE(prompts[0].contains(c.why)) << prompts[0].toStdString();
+            EXPECT_TRUE(prompts[0].contains("The settings in hand stay until it is mended.")) << prompts[0].toStdString();
         } else {
+            EXPECT_FALSE(taken == inHand);
             Settings::loadFrom(ini());
             EXPECT_EQ(taken, settingsInHand()) << "read as the start reads it";
+            const QString atStart = shell::settingsPrompt(ini());
+            EXPECT_EQ(prompts, atStart.isEmpty() ? QStringList() : QStringList{atStart}) << "told as the start tells it";
         }
 
-        // Whole again, with a new title: the next press takes it.
+        // Whole again, with a new title: the next press takes it, and tells nothing.
         QDir().rmdir(ini());
         QFile::setPermissions(ini(), QFile::ReadOwner | QFile::WriteOwner);
         const QByteArray title = "ROUND " + QByteArray::number(++round);
@@ -1093,6 +1125,7 @@ TEST_F(SettingsTool, AnUnreadableFileLeavesEveryValueAsItWasAndACutOneIsReadAsIt
         EXPECT_EQ(Module2::ShopAddress, "MAIN ROAD, THRISSUR - 680001");
         EXPECT_EQ(Module2::ShopPlaceOfSupply, "32-Kerala");
         EXPECT_EQ(Module2::OwnerUserName, "RAJAN");
+        EXPECT_EQ(boxes.records().size(), told);
     }
 }
 
@@ -1400,9 +1433,9 @@ TEST_F(SettingsTool, APasswordThatTheInputEndsBeforeEnterIsNotTaken)
 }
 
 // A value reads as it stands (commas, semicolons, backslashes, quotes, other scripts),
-// whether typed into the file by hand, set by the tool or written by QSettings as the tool
-// wrote it before; a write of another setting keeps every other line as it was, comments,
-// unknown keys and a last line without its newline included.
+// whether typed into the file by hand or set by the tool; a write of another setting keeps
+// every other line as it was, comments, unknown keys and a last line without its newline
+// included.
 TEST_F(SettingsTool, AValueReadsAsItStandsTypedByHandOrSetByTheToolAndAWriteKeepsEveryOtherLine)
 {
     const SavedSettings saved;
@@ -1450,13 +1483,6 @@ TEST_F(SettingsTool, AValueReadsAsItStandsTypedByHandOrSetByTheToolAndAWriteKeep
             EXPECT_EQ(iniText().count(QString(c.key) + "="), 1) << iniText().toStdString();
             EXPECT_TRUE(iniText().startsWith("[General]\nBackupDrive=E:\\\n")) << iniText().toStdString();
             EXPECT_TRUE(iniText().endsWith("\n; last line\n")) << iniText().toStdString();
-        }
-        {
-            SCOPED_TRACE("written by QSettings, as the tool wrote it before");
-            QFile::remove(ini());
-            QSettings(ini(), QSettings::IniFormat).setValue(c.key, c.value);
-            Settings::loadFrom(ini());
-            EXPECT_EQ(inHand(c.key), c.value) << iniText().toStdString();
         }
     }
     // A value that needs no quotes is written as the owner would type it.
@@ -1543,7 +1569,8 @@ TEST_F(SettingsTool, EveryReadingOfAHandTypedFileTakesItAlike)
 
 // A value typed in the file is read as typed, or the file is told by the line that
 // could not be read (at the start, and by --get, which then fails), never taken for the
-// default in silence: a header without its "]" opens no section and ends none, a file
+// default in silence: a header without its "]" opens no section and ends the one before
+// it, so that the settings under it are told with it, a file
 // whose lines end with CR alone is read line by line and keeps its line ends, a file saved
 // as UTF-16 is told as such and no write changes it, and a password typed in where its
 // hash belongs is told by its line.
@@ -1568,13 +1595,17 @@ TEST_F(SettingsTool, AHandTypedFileIsReadAsTypedOrToldByItsLineNeverAsTheDefault
         QByteArray afterSet; // what --set ShopPhone=X leaves (empty: refused, the file as it was)
     } cases[] = {
         {"a header without its ]", "[Shop details\n" + values,
-         "line 1 is not a setting of the form KEY=VALUE in UTF-8 text", true,
-         "[Shop details\n" + values + "ShopPhone=X\n"},
+         "line 1 begins a section header without its \"]\"; line 2 (ShopTitle) and line 3 (ConnectionString) stand "
+         "under the header \"[Shop details\", not under [General]",
+         false, "ShopPhone=X\n[Shop details\n" + values},
         {"a comment in place of a header's ]", "[General ; our shop\n" + values,
-         "line 1 is not a setting of the form KEY=VALUE in UTF-8 text", true,
-         "[General ; our shop\n" + values + "ShopPhone=X\n"},
+         "line 1 begins a section header without its \"]\"; line 2 (ShopTitle) and line 3 (ConnectionString) stand "
+         "under the header \"[General ; our shop\", not under [General]",
+         false, "ShopPhone=X\n[General ; our shop\n" + values},
         {"a header without its ] after [General]", "[General]\r\n[Shop details\r\n" + QByteArray(values).replace("\n", "\r\n"),
-         "line 2 is not a setting of the form KEY=VALUE in UTF-8 text", true, {}},
+         "line 2 begins a section header without its \"]\"; line 3 (ShopTitle) and line 4 (ConnectionString) stand "
+         "under the header \"[Shop details\", not under [General]",
+         false, "[General]\r\nShopPhone=X\r\n[Shop details\r\n" + QByteArray(values).replace("\n", "\r\n")},
         {"lines ended by CR alone", "[General]\r" + QByteArray(values).replace('\n', '\r'), {}, true,
          "[General]\r" + QByteArray(values).replace('\n', '\r') + "ShopPhone=X\r"},
         {"lines ended by CR alone, the last by none", "[General]\r" + QByteArray(values).replace('\n', '\r').chopped(1),
@@ -1593,6 +1624,8 @@ TEST_F(SettingsTool, AHandTypedFileIsReadAsTypedOrToldByItsLineNeverAsTheDefault
         Settings::loadFrom(ini());
         EXPECT_EQ(Settings::loadFault(), c.fault);
         EXPECT_EQ(Module2::ShopTitle == "OUR SHOP" && Module2::ConnectionString == "SQLite:/srv/shop.db", c.typedRead);
+        // A ConnectionString line that is not read opens no database in its place.
+        EXPECT_EQ(Settings::connectionFault().isEmpty(), c.typedRead || c.fault == notUtf8);
         EXPECT_EQ(Module2::FullAccessPasswordHash, "");
         const Result got = run({"--get", "ShopTitle", "--get", "ConnectionString"});
         if (c.fault.isEmpty()) {
@@ -1623,6 +1656,15 @@ TEST_F(SettingsTool, AHandTypedFileIsReadAsTypedOrToldByItsLineNeverAsTheDefault
             EXPECT_EQ(set.exitCode, 0) << set.err.toStdString();
             if (!c.afterSet.isEmpty()) {
                 EXPECT_EQ(file.readAll(), c.afterSet);
+            }
+            // The lines it kept but the program does not read are told.
+            if (c.fault.isEmpty()) {
+                EXPECT_EQ(set.err, "");
+            } else {
+                Settings::loadFrom(ini()); // the lines as they stand now
+                EXPECT_TRUE(set.err.contains("vemo-settings: the settings were written, but the settings file " + ini()
+                                             + " still cannot be read whole: " + Settings::loadFault() + "."))
+                    << set.err.toStdString();
             }
         }
     }
