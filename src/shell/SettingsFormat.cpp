@@ -239,7 +239,7 @@ QString controlIn(const QString &value)
             return QStringLiteral("a tab");
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
             return QStringLiteral("a line break");
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+        if (c.category() == QChar::Other_Control)
             return QStringLiteral("the control character U+%1")
                 .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
     }

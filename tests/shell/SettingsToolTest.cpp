@@ -1670,6 +1670,253 @@ TEST_F(SettingsTool, AHandTypedFileIsReadAsTypedOrToldByItsLineNeverAsTheDefault
     }
 }
 
+// Out of quotes a backslash is the letter it is: what the shop types reads as typed, at
+// the start, by --get and after a write of another setting, which keeps its line as it
+// stands; and what the earlier tool wrote (in quotes where its value needed them) reads as
+// it was given. A value that reads with a control character is told by its line.
+TEST_F(SettingsTool, ABackslashOutOfQuotesIsTheLetterItIsAndWhatTheToolWroteReadsAsGiven)
+{
+    const SavedSettings saved;
+    const struct Case
+    {
+        const char *line;
+        const char *key;
+        QString value;
+    } cases[] = {
+        // Typed by hand.
+        {"DbServer=SHOP\\new", "DbServer", "SHOP\\new"},
+        {"DbServer=SHOP\\vemo", "DbServer", "SHOP\\vemo"},
+        {"DbUser=SHOPNET\\tally", "DbUser", "SHOPNET\\tally"},
+        {"DbName=vemo\\backup", "DbName", "vemo\\backup"},
+        {"AppFolder=C:\\temp", "AppFolder", "C:\\temp"},
+        {"AppFolder=D:\\reports\\april", "AppFolder", "D:\\reports\\april"},
+        {"InstallFolder=\\\\nas\\vemo", "InstallFolder", "\\\\nas\\vemo"},
+        {"InstallFolder=/srv/vemo\\new", "InstallFolder", "/srv/vemo\\new"},
+        {"ShopAddress=DOOR 7\\b MAIN ROAD", "ShopAddress", "DOOR 7\\b MAIN ROAD"},
+        {"ConnectionString=DSN=shop\\vemo", "ConnectionString", "DSN=shop\\vemo"},
+        {"DbServer=SHOP\\x41", "DbServer", "SHOP\\x41"},
+        {"DbServer=SHOP\\\\SQLEXPRESS", "DbServer", "SHOP\\\\SQLEXPRESS"},
+        {"DbServer=\"SHOP\\SQLEXPRESS\"", "DbServer", "SHOP\\SQLEXPRESS"},
+        // As the earlier tool wrote a value that needed quotes.
+        {"DbName=\"A\\\\\\\\B\"", "DbName", "A\\\\B"},
+        {"DbName=\" LEADING\"", "DbName", " LEADING"},
+        {"ShopTitle=\"\\\"DURGA\\\"\"", "ShopTitle", "\"DURGA\""},
+        {"DbName=\"@@@AT\"", "DbName", "@@AT"},
+        {"DbServer=\"SHOP\\\\x41\"", "DbServer", "SHOP\\x41"},
+    };
+    QDir().mkpath(QFileInfo(ini()).absolutePath());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const QByteArray file = QByteArray("[General]\n") + c.line + "\nShopPhone=P\n";
+        writeIni(file);
+        Settings::loadFrom(ini());
+        EXPECT_EQ(Settings::loadFault(), "");
+        EXPECT_EQ(inHand(c.key), c.value);
+        const Result got = run({"--get", c.key});
+        EXPECT_EQ(got.exitCode, 0) << got.err.toStdString();
+        EXPECT_EQ(got.out, c.value + "\n");
+        ASSERT_EQ(run({"--set", "ShopPhone=Q"}).exitCode, 0);
+        EXPECT_EQ(iniText(), QString::fromUtf8(file).replace("ShopPhone=P", "ShopPhone=Q"));
+        // Set by this tool, it reads back as given too.
+        ASSERT_EQ(run({"--set", QString(c.key) + "=" + c.value}).exitCode, 0);
+        Settings::loadFrom(ini());
+        EXPECT_EQ(inHand(c.key), c.value) << iniText().toStdString();
+    }
+
+    // A control character, typed or escaped, is no part of any setting.
+    const struct
+    {
+        QByteArray line;
+        QString fault;
+    } controls[] = {
+        {"DbUser=SHOPNET\tally", "line 2 (DbUser) holds a tab"},
+        {"DbUser=\"SHOPNET\\xaLLY\"", "line 2 (DbUser) holds a line break"},
+        {"DbUser=\"SHOPNET\\x9ally\"", "line 2 (DbUser) holds the control character U+009A"},
+        {"DbUser=\"A\\x9\\x42\"", "line 2 (DbUser) holds a tab"},
+    };
+    for (const auto &c : controls) {
+        SCOPED_TRACE(c.line.toStdString());
+        writeIni("[General]\n" + c.line + "\n");
+        Settings::loadFrom(ini());
+        EXPECT_EQ(Settings::loadFault(), c.fault);
+        EXPECT_EQ(Module2::DbUser, "sa");
+        EXPECT_EQ(Settings::loadFaultEffect(), "The built-in settings stand in for DbUser.");
+        const Result got = run({"--get", "DbUser"});
+        EXPECT_EQ(got.exitCode, 1);
+        EXPECT_TRUE(got.err.contains(c.fault)) << got.err.toStdString();
+        const Result set = run({"--set", "ShopPhone=Q"});
+        EXPECT_EQ(set.exitCode, 0);
+        EXPECT_TRUE(set.err.contains(c.fault)) << set.err.toStdString();
+    }
+}
+
+// A header typed wrong (no "]") or another section's header never lets the lines under it
+// stand for [General], and a setting of the program's that stands only there is told by
+// its line and header, at the start, by --get and by --set. Where that is the shop's
+// ConnectionString, no database is opened in its place (neither the built-in one nor
+// the demo's) until the line is mended; the box offers the edit, not a command that
+// leaves it as it is.
+TEST_F(SettingsTool, AHeaderTypedWrongNeverPutsAnotherDatabaseInTheShopsPlace)
+{
+    const SavedSettings saved;
+    EndProgramRecorder ends;
+    TestDatabase shop;
+    const QByteArray connection = "ConnectionString=SQLite:" + QFile::encodeName(shop.file()) + "\n";
+    const QByteArray owner = "OwnerUserName=RAJAN\nFullAccessPasswordHash=" + PasswordHash::hash("OPEN SESAME").toUtf8() + "\n";
+    QDir().mkpath(QFileInfo(ini()).absolutePath());
+    const auto opens = [] {
+        const bool opened = Module2::OpenConnection();
+        const bool open = Module2::DbConnection.isOpen();
+        Module2::DbConnection.close();
+        return opened && open;
+    };
+
+    // The shop's [General] with an old backup's section typed without its "]".
+    writeIni("[General]\n" + connection + owner + "[Backup\nConnectionString=SQLite:/srv/shop/old-backup.db\n");
+    {
+        ScriptedBoxes boxes;
+        std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(ini()));
+        EXPECT_EQ(Module2::ConnectionString, "SQLite:" + shop.file());
+        EXPECT_EQ(Settings::connectionFault(), "");
+        ASSERT_EQ(boxes.records().size(), 1);
+        const QString prompt = boxes.records()[0].prompt;
+        EXPECT_TRUE(prompt.contains(": line 5 begins a section header without its \"]\".\nThe rest of it is read as "
+                                    "it stands.\n\nTo mend it, correct or remove that line in a text editor."))
+            << prompt.toStdString();
+        EXPECT_TRUE(opens());
+    }
+
+    // The shop's lines under "[General" after another program's section.
+    writeIni("[Shop details]\nShopTitle=X\n[General\n" + connection + owner);
+    {
+        ScriptedBoxes boxes;
+        std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(ini()));
+        ASSERT_EQ(boxes.records().size(), 1);
+        const QString prompt = boxes.records()[0].prompt;
+        EXPECT_TRUE(prompt.contains("line 3 begins a section header without its \"]\"; line 2 (ShopTitle) stands "
+                                    "under the header \"[Shop details]\", not under [General]; line 4 "
+                                    "(ConnectionString), line 5 (OwnerUserName) and line 6 (FullAccessPasswordHash) "
+                                    "stand under the header \"[General\", not under [General].\nThe built-in settings "
+                                    "stand in for ShopTitle, OwnerUserName, FullAccessPasswordHash. Thus no owner's user name is set, and "
+                                    "the sign-in accepts no one.\nThe sign-in opens no database until line 4 "
+                                    "(ConnectionString) is mended"))
+            << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains("To mend it, correct those lines in a text editor: the program's settings stand "
+                                    "before any header or under [General], and a header ends with \"]\"."))
+            << prompt.toStdString();
+        EXPECT_FALSE(prompt.contains("--owner")) << "a command that leaves the lines unread";
+    }
+
+    // The owner above a well-formed header that is not [General].
+    for (const QByteArray header : {"[Genral]", "[[General]]", "[Shop]", "[]"}) {
+        SCOPED_TRACE(header.toStdString());
+        const QByteArray file = owner + header + "\n" + connection;
+        writeIni(file);
+        const QString fault = "line 4 (ConnectionString) stands under the header \"" + header + "\", not under [General]";
+        const Result got = run({"--get", "ConnectionString"});
+        EXPECT_EQ(got.exitCode, 1);
+        EXPECT_EQ(got.out, "");
+        EXPECT_TRUE(got.err.contains(fault)) << got.err.toStdString();
+        const Result port = run({"--receipt-port", "/dev/usb/lp0"});
+        EXPECT_EQ(port.exitCode, 1);
+        EXPECT_TRUE(port.err.contains("no other database is opened in the place of the one it names")) << port.err.toStdString();
+        EXPECT_EQ(iniText(), QString::fromUtf8(file));
+
+        ScriptedBoxes boxes;
+        std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(ini()));
+        EXPECT_EQ(Settings::connectionFault(), "line 4 (ConnectionString)");
+        ASSERT_EQ(boxes.records().size(), 1);
+        EXPECT_TRUE(boxes.records()[0].prompt.contains(fault)) << boxes.records()[0].prompt.toStdString();
+        // The sign-in opens nothing, and says why.
+        EXPECT_FALSE(opens());
+        ASSERT_EQ(boxes.records().size(), 2);
+        EXPECT_EQ(boxes.records()[1].prompt, boxes.records()[0].prompt);
+        EXPECT_EQ(boxes.records()[1].icon(), vbCritical);
+        EXPECT_FALSE(QFileInfo::exists(Settings::defaultInstallFolder() + "/VemoData.db"));
+
+        const Result set = run({"--set", "ShopPhone=X"});
+        EXPECT_EQ(set.exitCode, 0);
+        EXPECT_TRUE(set.err.contains(fault.mid(6).prepend("line 5"))) << set.err.toStdString();
+    }
+
+    // Mended, the shop's database opens; a file with no ConnectionString keeps the default.
+    writeIni("[General]\n" + owner + connection);
+    Settings::loadFrom(ini());
+    EXPECT_EQ(Settings::loadFault(), "");
+    EXPECT_TRUE(opens());
+    writeIni("[General]\n" + owner);
+    Settings::loadFrom(ini());
+    EXPECT_EQ(Settings::connectionFault(), "");
+    EXPECT_EQ(Module2::ConnectionString, "SQLite:VemoData.db");
+}
+
+// A file begun by NUL bytes (as a crash can leave it) is told as such, with a mend that
+// fits it, and no write builds on it.
+TEST_F(SettingsTool, AFileBegunByNulBytesIsToldAsSuch)
+{
+    const SavedSettings saved;
+    QDir().mkpath(QFileInfo(ini()).absolutePath());
+    const QByteArray nuls(200, '\0');
+    writeIni(nuls);
+    ScriptedBoxes boxes;
+    std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(ini()));
+    ASSERT_EQ(boxes.records().size(), 1);
+    const QString prompt = boxes.records()[0].prompt;
+    EXPECT_TRUE(prompt.contains("cannot be read whole: it begins with NUL bytes, not with text")) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains("delete the NUL bytes")) << prompt.toStdString();
+    EXPECT_FALSE(prompt.contains("UTF-16")) << prompt.toStdString();
+    const Result set = run({"--set", "ShopPhone=X"});
+    EXPECT_EQ(set.exitCode, 1);
+    EXPECT_TRUE(set.err.contains("it begins with NUL bytes")) << set.err.toStdString();
+    QFile file(ini());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), nuls);
+}
+
+// The sign-in showing while the settings file turns unreadable (saved as UTF-16) or gets
+// a header typed wrong above the owner: the next key tells it in the window, as the start
+// would, once; the owner's name stays where the file is not read at all.
+TEST_F(SettingsTool, TheSignInTellsASettingsFileThatTurnsUnreadableAtTheNextKey)
+{
+    const SavedSettings saved;
+    EndProgramRecorder ends;
+    ASSERT_EQ(run({"--owner", "rajan", "--full-password"}, "open sesame\n").exitCode, 0);
+    const QByteArray whole = iniText().toUtf8();
+    ScriptedBoxes boxes;
+    std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(ini()));
+    ASSERT_TRUE(boxes.records().isEmpty());
+    auto *Text1 = signIn->findChild<QLineEdit *>("Text1");
+    const auto key = [&] {
+        QTest::keyClick(Text1, Qt::Key_A);
+        QCoreApplication::processEvents();
+    };
+
+    QByteArray utf16("\xFF\xFE");
+    for (const char16_t c : QString::fromUtf8(whole).toStdU16String())
+        utf16 += QByteArray(reinterpret_cast<const char *>(&c), 2);
+    writeIni(utf16);
+    key();
+    key();
+    ASSERT_EQ(boxes.records().size(), 1);
+    EXPECT_TRUE(boxes.records()[0].prompt.contains("it is saved as UTF-16")) << boxes.records()[0].prompt.toStdString();
+    EXPECT_TRUE(boxes.records()[0].prompt.contains("save it as UTF-8")) << boxes.records()[0].prompt.toStdString();
+    EXPECT_EQ(Module2::OwnerUserName, "RAJAN");
+
+    writeIni("[Genral]\n" + whole);
+    key();
+    ASSERT_EQ(boxes.records().size(), 2);
+    Settings::loadFrom(ini());
+    EXPECT_EQ(boxes.records()[1].prompt, shell::settingsPrompt(ini()));
+    EXPECT_TRUE(boxes.records()[1].prompt.contains("line 2 (OwnerUserName) and line 3 (FullAccessPasswordHash) stand "
+                                                   "under the header \"[Genral]\""))
+        << boxes.records()[1].prompt.toStdString();
+
+    writeIni(whole);
+    key();
+    EXPECT_EQ(boxes.records().size(), 2);
+    EXPECT_EQ(Module2::OwnerUserName, "RAJAN");
+}
+
 // A use (a click, a key, a shortcut) reads the settings file once, however many objects
 // its press passes through and whatever the use then does with the settings.
 TEST_F(SettingsTool, OneUseReadsTheSettingsFileOnce)
