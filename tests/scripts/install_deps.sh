@@ -2,10 +2,12 @@
 # scripts/run installs what the program needs to build and run and nothing of the tests:
 # no test tool, no Node, and it never runs npm. scripts/test installs both; an npm that
 # cannot fetch the T-SQL grammar leaves a marker that keeps later runs from trying again
-# until the marker is a day old or removed. Stand-ins of dpkg-query (every package is
-# missing), apt-get, cmake, ctest and npm record what the scripts ask of them, on a PATH
-# of the few tools the scripts use besides, without Node. Last, the real npm, where there
-# is one, is pointed at a closed port.
+# until the marker is a day old or removed, and the grammar test's skip tells npm's
+# reason. npm keeps its cache and logs in the build folder and nothing is written in the
+# home folder. Stand-ins of dpkg-query (every package is missing), apt-get, cmake, ctest
+# and npm record what the scripts ask of them, on a PATH of the few tools the scripts use
+# besides, without Node. Last, the real npm, where there is one, is pointed at a closed
+# port.
 #   install_deps.sh SOURCE_FOLDER
 set -euo pipefail
 root="$1"
@@ -15,7 +17,7 @@ fail() { echo "$*"; echo "calls:"; cat "$CALLS"; echo "output of the last run:";
 
 mkdir -p "$fake/root/scripts" "$fake/root/tools/tsql-check" "$fake/bin" "$fake/npm" "$fake/installed"
 cp "$root/scripts/run" "$root/scripts/test" "$root/scripts/build" "$root/scripts/install-deps" "$fake/root/scripts/"
-cp "$root/tools/tsql-check/package.json" "$fake/root/tools/tsql-check/"
+cp "$root/tools/tsql-check/package.json" "$root/tools/tsql-check/run.sh" "$fake/root/tools/tsql-check/"
 # The system's own programs are linked in, never copied or changed: their times of change
 # are kept to show it.
 linked=()
@@ -31,10 +33,23 @@ for c in apt-get cmake ctest; do
   printf '#!/usr/bin/env bash\necho "%s $*" >>"$CALLS"\n' "$c" >"$fake/bin/$c"
 done
 # npm fetches the grammar, or fails as one that cannot reach its registry, saying why
-# among the lines npm writes around it.
+# among the lines npm writes around it. Either way it writes its cache and its log where
+# npm would: the home folder's .npm unless told otherwise, the log in the cache's _logs.
 cat >"$fake/npm/npm" <<'FAKE'
 #!/usr/bin/env bash
 echo "npm $*" >>"$CALLS"
+cache="${npm_config_cache:-$HOME/.npm}" logs="${npm_config_logs_dir:-}"
+for ((i = 1; i <= $#; i++)); do
+  case "${!i}" in
+    --prefix) ((i++)); prefix="${!i}" ;;
+    --cache) ((i++)); cache="${!i}" ;;
+    --cache=*) cache="${!i#*=}" ;;
+    --logs-dir) ((i++)); logs="${!i}" ;;
+    --logs-dir=*) logs="${!i#*=}" ;;
+  esac
+done
+mkdir -p "$cache/_cacache" "${logs:=$cache/_logs}"
+echo "npm $*" >"$logs/debug-0.log"
 if [ -n "${NPM_FAILS:-}" ]; then
   printf 'npm error code ETIMEDOUT\nnpm error syscall connect\nnpm error errno ETIMEDOUT\n' >&2
   printf 'npm error network request to https://registry.example/node-sql-parser failed, reason: connect ETIMEDOUT\n' >&2
@@ -42,8 +57,7 @@ if [ -n "${NPM_FAILS:-}" ]; then
   printf 'npm error A complete log of this run can be found in: /nowhere/debug-0.log\n' >&2
   exit 1
 fi
-while [ "$1" != --prefix ]; do shift; done
-mkdir -p "$2/node_modules/node-sql-parser"
+mkdir -p "$prefix/node_modules/node-sql-parser"
 FAKE
 # Only the stand-ins written here: a chmod through a link would change the system's program.
 chmod +x "$fake/bin/sudo" "$fake/bin/apt-get" "$fake/bin/cmake" "$fake/bin/ctest" "$fake/npm/npm" \
@@ -68,6 +82,20 @@ skipped() { grep -q "T-SQL grammar test will be skipped" "$fake/out" && [ -e "$m
 # codes, stack or log file.
 skipped_because() { skipped && grep "T-SQL grammar test will be skipped" "$fake/out" | grep -qF -- "$1"; }
 fake_reason="request to https://registry.example/node-sql-parser failed, reason: connect ETIMEDOUT"
+# npm's log, and with the stand-in its cache, went to the build folder; no one wrote in the
+# home folder.
+npm_kept_in_build() {
+  [ ! -e "$fake/home" ] && [ -n "$(find "$fake/build" -name '*debug-0.log')" ] &&
+    { [ -z "${1:-}" ] || [ -n "$(find "$fake/build" -name "$1")" ]; }
+}
+# The T-SQL grammar test without its grammar is skipped (77, ctest's SKIP_RETURN_CODE)
+# with a line that says the text given.
+tsql_skip_says() {
+  local path="$1" status=0
+  env PATH="$path" HOME="$fake/home" "$fake/root/tools/tsql-check/run.sh" "$fake/no-test-shell" \
+    >"$fake/out" 2>&1 || status=$?
+  [ "$status" -eq 77 ] && grep -qF -- "$2" "$fake/out"
+}
 
 program=(build-essential cmake qt6-base-dev libqt6sql6-odbc libsqliteodbc libreoffice-dev
   libreoffice-calc fonts-dejavu-core)
@@ -95,6 +123,9 @@ called "^npm install" && skipped || fail "a failed npm was not told, or left no 
 skipped_because "$fake_reason" || fail "npm's reason was not told with the skip"
 grep -q "complete log\|syscall" "$fake/out" && fail "more than npm's reason was told"
 called "^ctest" || fail "scripts/test stopped at a failed npm"
+npm_kept_in_build _cacache || fail "npm's cache or log was not kept in the build folder, or the home folder was written"
+tsql_skip_says "$bare" "could not be installed by npm at" || fail "the grammar test's skip did not say npm failed"
+tsql_skip_says "$bare" "($fake_reason)" || fail "the grammar test's skip did not tell npm's reason"
 NPM_FAILS=1 run "$with_npm" test
 ! called "^npm" && skipped || fail "scripts/test ran npm again the next time"
 skipped_because "$fake_reason" || fail "the next run did not tell npm's reason again"
@@ -111,14 +142,20 @@ run "$with_npm" test
 run "$with_npm" test
 called "^npm" && fail "scripts/test ran npm with the grammar there"
 rm -rf "$grammar"
+# Without a marker npm has not said why: the skip says the grammar is missing.
+tsql_skip_says "$bare" "node or node-sql-parser is missing (scripts/test installs it): skipped" ||
+  fail "the grammar test's skip without a marker did not say the grammar is missing"
 
-# The real npm, with its registry on a closed port of this machine, gives up and the
-# grammar test is said to be skipped.
+# The real npm, with its registry on a closed port of this machine, gives up, the grammar
+# test is said to be skipped with npm's reason, and npm's log is in the build folder (the
+# stand-in's taken away first).
 if command -v npm >/dev/null 2>&1; then
-  npm_config_registry=http://127.0.0.1:9/ npm_config_cache="$fake/npm-cache" \
-    run "$fake/installed:$PATH" install-deps --tests
+  rm -rf "$fake/build"
+  npm_config_registry=http://127.0.0.1:9/ run "$fake/installed:$PATH" install-deps --tests
   skipped || fail "npm that cannot reach its registry left no marker, or did not tell the test skipped"
   skipped_because "127.0.0.1:9" || fail "npm's reason was not told with the skip"
+  npm_kept_in_build || fail "the real npm's log was not kept in the build folder, or the home folder was written"
+  tsql_skip_says "$PATH" "127.0.0.1:9" || fail "the grammar test's skip did not tell the real npm's reason"
 else
   echo "no npm here: the real npm was not tried"
 fi
