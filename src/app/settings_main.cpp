@@ -345,8 +345,11 @@ int main(int argc, char **argv)
             return 1;
     }
     QString error;
-    if (!Settings::write(changes, &error))
+    QStringList warnings;
+    if (!Settings::write(changes, &error, &warnings))
         return fail(error);
+    for (const QString &warning : warnings)
+        std::fprintf(stderr, "vemo-settings: warning: %s\n", qPrintable(warning));
     if (portChange) {
         try {
             portChange->commit();

@@ -38,8 +38,10 @@ QString hash(const QString &password)
 
 bool isHash(const QString &text)
 {
-    // crypt's own alphabet of 64 characters, in every field.
-    static const QRegularExpression form(QStringLiteral("^\\$y\\$[./0-9A-Za-z]+\\$[./0-9A-Za-z]+\\$[./0-9A-Za-z]{43}$"));
+    // crypt's own alphabet of 64 characters, in every field; the whole text, so that a
+    // line end after it (which "$" lets by) is no part of a hash.
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(
+        QStringLiteral("\\$y\\$[./0-9A-Za-z]+\\$[./0-9A-Za-z]+\\$[./0-9A-Za-z]{43}")));
     return form.match(text).hasMatch();
 }
 

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStorageInfo>
 
 namespace shell {
@@ -72,6 +73,22 @@ bool onlyTheMountReadOnly(const QString &mount)
         only = fields[5].split(',').contains("ro") && !fields[dash + 3].split(',').contains("ro");
     }
     return only;
+}
+
+// What a file that is no regular file is, by its mode, as a message names it.
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a FIFO (named pipe)");
+    if (S_ISCHR(mode))
+        return QStringLiteral("a character device");
+    if (S_ISBLK(mode))
+        return QStringLiteral("a block device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("a file of another kind");
 }
 
 // The word that names every file a replacement makes beside the file it replaces.
@@ -204,19 +221,49 @@ Refusal diskRefusal(int error, const QString &folder)
 
 std::optional<QByteArray> wholeFile(const QString &path, QString *error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    const auto failed = [error](const QString &why) -> std::optional<QByteArray> {
         if (error)
-            *error = f.errorString();
+            *error = why;
         return std::nullopt;
+    };
+    const auto systemSays = [&failed](int why) {
+        return failed(QString::fromLocal8Bit(std::strerror(why)));
+    };
+    // Told before it is opened: opening a device may act on it (a tape rewinds, a
+    // terminal becomes the one of this program), and a socket cannot be opened at all.
+    if (const QString kind = notRegular(path); !kind.isEmpty())
+        return failed(QStringLiteral("it is %1, not a regular file").arg(kind));
+    // Without waiting, in case a FIFO took the file's place meanwhile: its opening waits
+    // for a writer, and so may its reading.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return systemSays(errno);
+    const auto closed = qScopeGuard([fd] { ::close(fd); });
+    struct stat info{};
+    if (::fstat(fd, &info) != 0)
+        return systemSays(errno);
+    if (!S_ISREG(info.st_mode))
+        return failed(QStringLiteral("it is %1, not a regular file").arg(kindOf(info.st_mode)));
+    QByteArray bytes;
+    char block[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return systemSays(errno);
+        if (n == 0)
+            return bytes;
+        bytes.append(block, n);
     }
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = f.errorString();
-        return std::nullopt;
-    }
-    return bytes;
+}
+
+QString notRegular(const QString &path)
+{
+    struct stat info{};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return {};
+    return kindOf(info.st_mode);
 }
 
 std::optional<QString> fileReached(const QString &path, int *error)
@@ -304,17 +351,21 @@ HeldFolders::HeldFolders(const QStringList &folders, std::chrono::milliseconds b
     const auto until = std::chrono::steady_clock::now() + bound;
     for (const QString &folder : folders) {
         const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            m_unlocked.append({folder, errno});
             continue;
+        }
         // A folder named twice (through a link) is held once: a second lock of it would
         // wait for the first.
         const std::optional<FolderId> id = idOf(fd);
         if (!id || heldAs(*id)) {
+            if (!id)
+                m_unlocked.append({folder, errno});
             ::close(fd);
             continue;
         }
-        bool locked = true;
-        while (locked && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int refused = 0;
+        while (refused == 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int why = errno;
             if (why == EWOULDBLOCK && std::chrono::steady_clock::now() >= until) {
                 ::close(fd);
@@ -325,12 +376,14 @@ HeldFolders::HeldFolders(const QStringList &folders, std::chrono::milliseconds b
             if (why == EWOULDBLOCK || why == EINTR)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1 + QRandomGenerator::global()->bounded(10)));
             else
-                locked = false; // no locks on this disk
+                refused = why; // no locks on this disk (ENOLCK on some network shares)
         }
-        if (locked)
+        if (refused == 0) {
             m_held.push_back({folder, fd, *id});
-        else
+        } else {
+            m_unlocked.append({folder, refused});
             ::close(fd);
+        }
     }
 }
 

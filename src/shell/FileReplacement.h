@@ -27,8 +27,14 @@ struct Refusal
 };
 
 // The whole file, or nothing when it cannot be opened or read to its end (`error` then
-// says why).
+// says why). Only a regular file is read: a FIFO, a device or a socket in its place is
+// refused at once, never waited on.
 std::optional<QByteArray> wholeFile(const QString &path, QString *error = nullptr);
+
+// What stands at `path` (its links followed) where that is no regular file, as a message
+// names it: "a FIFO (named pipe)", "a character device", "a block device", "a socket",
+// "a folder"; empty for a regular file, or where nothing stands there.
+QString notRegular(const QString &path);
 
 // The reason a disk gives for refusing writes in `folder`, where the call that failed
 // left none: mounted read-only, or full; 0 otherwise.
@@ -90,9 +96,17 @@ public:
     HeldFolders &operator=(const HeldFolders &) = delete;
 
     // The folder that another replacement held for all of `bound`; empty once every
-    // folder is held. A folder that cannot be locked (some network shares) is written
-    // unheld.
+    // folder is held.
     QString busy() const { return m_busy; }
+    // The folders that cannot be opened or locked (locks refused on some network
+    // shares), each with the system's reason: they are written unheld, which the writer
+    // is to be told.
+    struct Unlocked
+    {
+        QString folder;
+        int error;
+    };
+    QList<Unlocked> unlocked() const { return m_unlocked; }
     // Removes what killed replacements left beside the files `files` (their new texts and
     // the old ones kept aside), in the folders held alone: no replacement under way can
     // own them.
@@ -115,6 +129,7 @@ private:
     static std::optional<FolderId> idOf(int fd);
     bool heldAs(const FolderId &id) const;
     std::list<Held> m_held;
+    QList<Unlocked> m_unlocked;
     QString m_busy;
 };
 

@@ -536,6 +536,13 @@ QString readDbPassword(QString *warning)
     QFile f(dbPasswordFilePath());
     if (!f.exists())
         return QString();
+    // Told as what it is before its permissions: a FIFO or a device has those of its own.
+    if (const QString kind = shell::notRegular(f.fileName()); !kind.isEmpty()) {
+        if (warning)
+            *warning = QStringLiteral("The database password file %1 is %2, not a regular file; it is ignored until "
+                                      "a regular file takes its place.").arg(f.fileName(), kind);
+        return QString();
+    }
     const QFileDevice::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
     if (f.permissions() & others) {
         if (warning)
@@ -543,9 +550,7 @@ QString readDbPassword(QString *warning)
                                       "until its permissions are 0600.").arg(f.fileName());
         return QString();
     }
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(f.readAll()).trimmed();
+    return QString::fromUtf8(shell::wholeFile(f.fileName()).value_or(QByteArray())).trimmed();
 }
 
 } // namespace Settings

@@ -99,11 +99,16 @@ struct Changes
 // and close checked) before any replaces its file by a rename, and each is read back;
 // after a failure the files are put back as they were, and one that cannot be is told.
 // On failure `error` names the file, the system's reason (a disk that is full or mounted
-// read-only by the folder it is mounted on) and the command that mends it. The folder
-// and the files, which hold the sign-in password hashes, are made their owner's alone.
-bool write(const Changes &changes, QString *error);
+// read-only by the folder it is mounted on) and the command that mends it. A file that is
+// no regular file (a FIFO, a device, a socket) is refused before anything waits on it.
+// The folder and the files, which hold the sign-in password hashes, are made their
+// owner's alone. Another write under way is waited for 10 seconds at most. After a
+// write that was done, `warnings` has what the writer is to be told: a folder that could
+// not be locked, so that the write was not kept apart from others at the same time.
+bool write(const Changes &changes, QString *error, QStringList *warnings = nullptr);
 // Writes one setting the program keeps for itself (the folder last saved into); a
-// failure is only warned of.
+// failure is only warned of. Another write under way is waited for a moment at most,
+// since the window stands still meanwhile.
 void setValue(const QString &key, const QString &value);
 // Fills the settings texts of Module2 as load() would once `changes` were written,
 // without writing them (a command that uses its own new connection settings).
@@ -118,7 +123,8 @@ QString userName();
 // when it is found by its name alone.
 QString toolWhere();
 // Reads the database password back; a file that others can read is refused, as a
-// leaked password.
+// leaked password, and so is one that is no regular file (a FIFO is never waited on);
+// `warning` says why.
 QString readDbPassword(QString *warning = nullptr);
 
 } // namespace Settings

@@ -31,7 +31,17 @@ constexpr QFileDevice::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteO
 
 // How long a write waits for another to end. A write takes a few milliseconds; one that
 // holds the folder longer is stopped or hangs on its disk.
-constexpr std::chrono::seconds kWriteWait(10);
+constexpr std::chrono::milliseconds kWriteWait(10000);
+// The program's own save waits a moment at most: it runs in the window's thread, which
+// stands still while it waits, and a save that is not done is only warned of.
+constexpr std::chrono::milliseconds kSaveWait(250);
+
+// "10 seconds", "250 milliseconds".
+QString waited(std::chrono::milliseconds wait)
+{
+    return wait.count() % 1000 == 0 ? QStringLiteral("%1 seconds").arg(wait.count() / 1000)
+                                    : QStringLiteral("%1 milliseconds").arg(wait.count());
+}
 
 // A folder or file that another user owns (as after sudo vemo-settings) is given back
 // to the user; one of the user's own that its permissions close is opened to them; one
@@ -81,7 +91,8 @@ std::optional<Refusal> folderRefusal()
 }
 
 // Why an existing file cannot be read and written (read, so that what it holds is kept).
-std::optional<Refusal> fileRefusal(const QString &file)
+// `named`: the path the settings give it, a link that leads to `file` where they differ.
+std::optional<Refusal> fileRefusal(const QString &file, const QString &named)
 {
     const QFileInfo info(file);
     if (!info.exists())
@@ -90,15 +101,24 @@ std::optional<Refusal> fileRefusal(const QString &file)
         return Refusal{QStringLiteral("a folder stands in its place"),
                        QStringLiteral("Move that folder out of the way (mv %1 %1.old) and run the command again.")
                            .arg(QDir::toNativeSeparators(file))};
+    // A FIFO would hold the write, and the folder with it, until another program opened
+    // it; a device is the system's, never replaced. A link that leads there is moved
+    // aside, not what it leads to.
+    if (const QString kind = shell::notRegular(file); !kind.isEmpty())
+        return Refusal{QStringLiteral("it is %1, not a regular file").arg(kind),
+                       (named == file ? QStringLiteral("Move it out of the way (mv %1 %1.old) and run the command "
+                                                       "again.")
+                                      : QStringLiteral("Move the link that leads to it out of the way (mv %1 %1.old) "
+                                                       "and run the command again."))
+                           .arg(QDir::toNativeSeparators(named))};
     if (!info.isReadable() || !info.isWritable())
         return closedTo(info, QStringLiteral("it"), QStringLiteral("read and write it"), QStringLiteral("600"),
                         configFolder());
     return std::nullopt;
 }
 
-} // namespace
-
-bool write(const Changes &changes, QString *error)
+// Writes `changes`, waiting `wait` at most for another write to end.
+bool writeWaiting(const Changes &changes, QString *error, QStringList *warnings, std::chrono::milliseconds wait)
 {
     struct Target
     {
@@ -139,8 +159,8 @@ bool write(const Changes &changes, QString *error)
                            QStringLiteral("Point it at the file (ls -l %1 shows where it leads), then run the "
                                           "command again.")
                                .arg(QDir::toNativeSeparators(t->file))});
-        t->file = end.value_or(t->file);
-        if (const std::optional<Refusal> r = t->wanted ? fileRefusal(t->file) : std::nullopt)
+        const QString named = std::exchange(t->file, end.value_or(t->file));
+        if (const std::optional<Refusal> r = t->wanted ? fileRefusal(t->file, named) : std::nullopt)
             return refuse(*t, *r);
     }
 
@@ -151,12 +171,11 @@ bool write(const Changes &changes, QString *error)
     std::sort(folders.begin(), folders.end());
     folders.prepend(configFolder());
     folders.removeDuplicates();
-    const shell::HeldFolders held(folders, kWriteWait);
+    const shell::HeldFolders held(folders, wait);
     if (!held.busy().isEmpty())
         return refuse(first, {QStringLiteral("another write of the settings (vemo-settings, or the program keeping a "
-                                             "folder) is under way in %1 and has not ended within %2 seconds")
-                                  .arg(QDir::toNativeSeparators(held.busy()))
-                                  .arg(kWriteWait.count()),
+                                             "folder) is under way in %1 and has not ended within %2")
+                                  .arg(QDir::toNativeSeparators(held.busy()), waited(wait)),
                               QStringLiteral("Run the command again once it has ended.")});
     // What killed writes left beside either file goes, whichever this command writes.
     held.removeLeftovers({settings.file, password.file});
@@ -191,14 +210,33 @@ bool write(const Changes &changes, QString *error)
             after = QStringLiteral("Nothing of this command stands.");
         return refuse(at, f->refusal, after);
     }
+    // Written, but where a folder could not be held another write may have gone on
+    // beside this one and lost its values or these.
+    if (warnings)
+        for (const shell::HeldFolders::Unlocked &u : held.unlocked())
+            *warnings << QStringLiteral("the folder %1 could not be locked (%2), so this write was not kept apart "
+                                        "from other writes of the settings running at the same time; check that "
+                                        "the settings hold what was set (vemo-settings --get KEY prints a setting as "
+                                        "the program reads it).")
+                             .arg(QDir::toNativeSeparators(u.folder), QString::fromLocal8Bit(std::strerror(u.error)));
     return true;
+}
+
+} // namespace
+
+bool write(const Changes &changes, QString *error, QStringList *warnings)
+{
+    return writeWaiting(changes, error, warnings, kWriteWait);
 }
 
 void setValue(const QString &key, const QString &value)
 {
     QString error;
-    if (!write({{{key, value}}, std::nullopt}, &error))
+    QStringList warnings;
+    if (!writeWaiting({{{key, value}}, std::nullopt}, &error, &warnings, kSaveWait))
         qWarning("%s", qPrintable(error));
+    for (const QString &warning : warnings)
+        qWarning("%s", qPrintable(warning));
 }
 
 } // namespace Settings

@@ -288,6 +288,16 @@ TEST(PasswordHash, SaltedSlowHashMatchesOnlyItsText)
     EXPECT_FALSE(PasswordHash::verify("x", "not-a-hash"));
 }
 
+// Only a hash of the form written, and nothing around it, counts as one: a line end or a
+// blank after it is no part of a hash, and a password that never verifies.
+TEST(PasswordHash, OnlyTheWholeTextCountsAsAHash)
+{
+    const QString h = PasswordHash::hash("VEMO123");
+    EXPECT_TRUE(PasswordHash::isHash(h));
+    for (const QString &text : {h + "\n", h + "\r\n", h + " ", " " + h, "\n" + h, h.chopped(1), QString("VEMO123")})
+        EXPECT_FALSE(PasswordHash::isHash(text)) << text.toStdString();
+}
+
 TEST(Settings, DefaultsAreBuiltInAndFileValuesWin)
 {
     QTemporaryDir dir;

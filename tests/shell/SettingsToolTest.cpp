@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -22,12 +24,19 @@
 #include <QTest>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <thread>
+#include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -627,14 +636,24 @@ TEST_F(SettingsTool, WritesStartedTogetherEachEndWithTheirValuesInTheFiles)
         start(title, {"--set", "ShopTitle=SHOP " + n});
         start(phone, {"--set", "ShopPhone=PH " + n});
         start(secret, {"--db-password"}, "secret " + n.toUtf8() + "\n");
-        // The program saves, now and then, while the commands run.
+        // The program saves, now and then, while the commands run. A save that meets a
+        // command for longer than it waits gives up, warning, and the one before stands.
         const auto running = [](QProcess &p) { return p.state() != QProcess::NotRunning && !p.waitForFinished(0); };
-        QString last;
+        QString last = Settings::savedValue("LastSaveFolder");
+        static bool refused;
+        const QtMessageHandler before = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &message) {
+                refused = refused || message.contains("cannot be written");
+            });
         for (int i = 0; running(title) || running(phone) || running(secret); ++i) {
-            last = "/srv/exports/" + n + "/" + QString::number(i);
-            Settings::setValue("LastSaveFolder", last);
+            const QString into = "/srv/exports/" + n + "/" + QString::number(i);
+            refused = false;
+            Settings::setValue("LastSaveFolder", into);
+            if (!refused)
+                last = into;
             QThread::msleep(25);
         }
+        qInstallMessageHandler(before);
         for (QProcess *p : {&title, &phone, &secret}) {
             ASSERT_EQ(p->exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
@@ -755,6 +774,299 @@ TEST_F(SettingsTool, AWriteReachesTheFileThatReadingTheSettingsReaches)
     QFile shop(folder + "/shop.ini");
     ASSERT_TRUE(shop.open(QIODevice::ReadOnly));
     EXPECT_EQ(shop.readAll(), "ShopPhone=Q\n");
+}
+
+// What stands at `path`, its links followed: S_IFIFO, S_IFCHR, S_IFSOCK, S_IFREG, ...; 0
+// where nothing does.
+mode_t kindAt(const QString &path)
+{
+    struct stat info{};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+// A socket at `path`, as a program listening there leaves it; bound through its folder's
+// descriptor, since the system takes only a short path for a socket.
+bool socketAt(const QString &path)
+{
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                              O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray at = "/proc/self/fd/" + QByteArray::number(folder) + "/" + QFile::encodeName(QFileInfo(path).fileName());
+    std::strncpy(address.sun_path, at.constData(), sizeof address.sun_path - 1);
+    const bool bound = folder >= 0 && fd >= 0
+        && ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    for (const int each : {fd, folder})
+        if (each >= 0)
+            ::close(each);
+    return bound;
+}
+
+// True where `read` ends within seconds beside `fifo`. One that waits on the FIFO is let
+// go by a writer that opens and closes it, so that a failure never hangs the tests.
+bool endsAtOnce(const std::function<void()> &read, const QString &fifo)
+{
+    std::atomic<bool> done = false;
+    std::thread reader([&] {
+        read();
+        done = true;
+    });
+    const QDeadlineTimer seconds(10000);
+    while (!done && !seconds.hasExpired())
+        QThread::msleep(10);
+    const bool atOnce = done;
+    while (!done && kindAt(fifo) == S_IFIFO) {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+        QThread::msleep(10);
+    }
+    reader.join();
+    return atOnce;
+}
+
+// A FIFO, a device or a socket in the place of the settings file or of the database
+// password file, or where their link leads: the program's start, --get and --set refuse
+// it at once, naming what it is; nothing waits on it, and nothing takes its place.
+TEST_F(SettingsTool, AFileThatIsNoRegularFileIsRefusedAtOnceAndNamed)
+{
+    const SavedSettings saved;
+    const QString password = Module2::DbPassword;
+    // The program's configuration folder is the tool's: its start reads the database
+    // password file there.
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const auto homeBack = qScopeGuard([&] {
+        qputenv("HOME", realHome);
+        Module2::DbPassword = password;
+    });
+    const QString folder = Settings::configFolder();
+    environment["XDG_CONFIG_HOME"] = QFileInfo(folder).absolutePath();
+    const QString pipe = home.filePath("pipe");
+    // /dev/null, which a plain user cannot replace; root, who could, were a write to go
+    // through, makes one of the test's own.
+    QString device = "/dev/null";
+    if (geteuid() == 0) {
+        device = home.filePath("null");
+        if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            device.clear();
+    }
+    const auto bytesOf = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+    };
+    const struct Case
+    {
+        const char *name;
+        const char *file; // in whose place it stands
+        QString end;      // where a link in that place leads; empty: no link
+        mode_t kind;
+        QString named; // as the messages name it
+    } cases[] = {
+        {"the settings file a FIFO", "backoffice.ini", {}, S_IFIFO, "a FIFO (named pipe)"},
+        {"the settings file a link to a FIFO", "backoffice.ini", pipe, S_IFIFO, "a FIFO (named pipe)"},
+        {"the settings file a socket", "backoffice.ini", {}, S_IFSOCK, "a socket"},
+        {"the settings file a link to a device", "backoffice.ini", device, S_IFCHR, "a character device"},
+        {"the database password file a FIFO", "db-password", {}, S_IFIFO, "a FIFO (named pipe)"},
+        {"the database password file a link to a device", "db-password", device, S_IFCHR, "a character device"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.kind == S_IFCHR && device.isEmpty()) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": root may not make a device node here\n";
+            continue;
+        }
+        const auto putBack = qScopeGuard([&] {
+            QDir(QFileInfo(folder).absolutePath()).removeRecursively();
+            QFile::remove(pipe);
+        });
+        const bool settings = QLatin1String(c.file) == QLatin1String("backoffice.ini");
+        const QString file = folder + "/" + c.file;
+        const QString end = c.end.isEmpty() ? file : c.end;
+        const QString other = folder + (settings ? "/db-password" : "/backoffice.ini");
+        ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP", "--db-password"}, "first\n").exitCode, 0);
+        ASSERT_TRUE(QFile::remove(file));
+        if (end != file) {
+            ASSERT_EQ(::symlink(QFile::encodeName(end).constData(), QFile::encodeName(file).constData()), 0);
+        }
+        if (c.kind == S_IFIFO) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(end).constData(), 0600), 0);
+        } else if (c.kind == S_IFSOCK) {
+            ASSERT_TRUE(socketAt(end));
+        }
+        ASSERT_EQ(kindAt(end), c.kind);
+        const QStringList entries = entriesOf(folder);
+        const QByteArray otherBytes = bytesOf(other);
+
+        const Result set = run({"--set", "ShopPhone=PH 2", "--db-password"}, "second\n");
+        EXPECT_EQ(set.exitCode, 1);
+        EXPECT_EQ(set.err, "vemo-settings: the " + QString(settings ? "settings file " : "database password file ")
+                               + end + " cannot be written: it is " + c.named
+                               + ", not a regular file. Nothing was written. "
+                               + (end == file ? "Move it" : "Move the link that leads to it") + " out of the way (mv "
+                               + file + " " + file + ".old) and run the command again.\n");
+        EXPECT_EQ(kindAt(end), c.kind) << "nothing takes its place";
+        EXPECT_EQ(QFileInfo(file).symLinkTarget(), end == file ? QString() : end);
+        EXPECT_EQ(entriesOf(folder), entries) << "nothing is left beside it";
+        EXPECT_EQ(bytesOf(other), otherBytes);
+
+        const Result get = run({"--get", "ShopTitle"});
+        if (settings) {
+            EXPECT_EQ(get.exitCode, 1);
+            EXPECT_EQ(get.out, "");
+            EXPECT_TRUE(get.err.contains("it is " + c.named + ", not a regular file")) << get.err.toStdString();
+        } else {
+            EXPECT_EQ(get.exitCode, 0) << get.err.toStdString();
+            EXPECT_EQ(get.out, "FIRST SHOP\n");
+            EXPECT_TRUE(get.err.contains("The database password file " + file + " is " + c.named
+                                         + ", not a regular file; it is ignored until a regular file takes its place."))
+                << get.err.toStdString();
+        }
+
+        // The program's start.
+        QString fault, warning, read = "unread";
+        EXPECT_TRUE(endsAtOnce(
+            [&] {
+                if (settings) {
+                    Settings::loadFrom(file);
+                    fault = Settings::loadFault();
+                } else {
+                    read = Settings::readDbPassword(&warning);
+                }
+            },
+            end))
+            << "the start waits on it";
+        if (settings) {
+            EXPECT_TRUE(fault.contains("it is " + c.named + ", not a regular file")) << fault.toStdString();
+        } else {
+            EXPECT_EQ(read, "");
+            EXPECT_TRUE(warning.contains(c.named)) << warning.toStdString();
+        }
+    }
+}
+
+// A disk that takes no locks (ENOLCK on some network shares; the refusal is made here by
+// a library loaded into the tool): the command writes unheld, ends 0, and says so on
+// standard error, with how to check what the settings hold.
+TEST_F(SettingsTool, AWriteWhoseFolderCannotBeLockedIsDoneAndSaysSo)
+{
+    const QString folder = configHome() + "/Vemo";
+    const Result first = run({"--set", "ShopTitle=FIRST SHOP"});
+    ASSERT_EQ(first.exitCode, 0);
+    EXPECT_EQ(first.err, "") << "a folder held is not told of";
+    environment = {{"LD_PRELOAD", VEMO_DISK_SHIM}, {"VEMO_FLOCK_ERRNO", QString::number(ENOLCK)}};
+
+    const Result r = run({"--set", "ShopPhone=PH 2", "--db-password"}, "second\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, "vemo-settings: warning: the folder " + folder
+                         + " could not be locked (No locks available), so this write was not kept apart from other "
+                           "writes of the settings running at the same time; check that the settings hold what was "
+                           "set (vemo-settings --get KEY prints a setting as the program reads it).\n");
+    environment.clear();
+    EXPECT_EQ(run({"--get", "ShopTitle", "--get", "ShopPhone"}).out, "FIRST SHOP\nPH 2\n");
+    QFile secret(folder + "/db-password");
+    ASSERT_TRUE(secret.open(QIODevice::ReadOnly));
+    EXPECT_EQ(secret.readAll(), "second");
+}
+
+// The program's own save of the last folder, made in the window's thread, beside a write
+// that does not end (a vemo-settings stopped part-way): it gives up after a moment with
+// its warning, so the window never stands still for long, and the write it met ends 0
+// with its value in the file once it goes on.
+TEST_F(SettingsTool, TheProgramsOwnSaveBesideAWriteThatDoesNotEndGivesUpAtOnce)
+{
+    const SavedSettings saved;
+    const QString password = Module2::DbPassword;
+    // The program's configuration folder is the tool's.
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const auto homeBack = qScopeGuard([&] {
+        qputenv("HOME", realHome);
+        Module2::DbPassword = password;
+    });
+    environment["XDG_CONFIG_HOME"] = QFileInfo(Settings::configFolder()).absolutePath();
+    ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP"}).exitCode, 0);
+    // Stopped once its file is made, as it replaces the settings file.
+    QProcess stopped;
+    environment["LD_PRELOAD"] = VEMO_DISK_SHIM;
+    environment["VEMO_RENAME_ONTO"] = "backoffice.ini";
+    environment["VEMO_RENAME_DOES"] = "stop";
+    start(stopped, {"--set", "ShopTitle=STOPPED SHOP"});
+    ASSERT_TRUE(stopped.waitForStarted(30000));
+    const auto pid = static_cast<pid_t>(stopped.processId());
+    const auto goOn = qScopeGuard([&] { ::kill(pid, SIGCONT); });
+    siginfo_t state{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &state, WSTOPPED | WEXITED | WNOWAIT), 0);
+    ASSERT_EQ(state.si_code, CLD_STOPPED);
+
+    static QStringList warned;
+    warned.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &message) { warned << message; });
+    QElapsedTimer took;
+    took.start();
+    Settings::setValue("LastSaveFolder", "/srv/exports");
+    const qint64 waited = took.elapsed();
+    qInstallMessageHandler(before);
+    EXPECT_LT(waited, 3000) << "the window stands still while the save waits";
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned[0].contains("another write of the settings (vemo-settings, or the program keeping a folder) "
+                                   "is under way in " + Settings::configFolder()))
+        << warned[0].toStdString();
+
+    ::kill(pid, SIGCONT);
+    ASSERT_TRUE(stopped.waitForFinished(30000));
+    EXPECT_EQ(stopped.exitCode(), 0) << stopped.readAllStandardError().toStdString();
+    Settings::load();
+    EXPECT_EQ(Module2::ShopTitle, "STOPPED SHOP");
+    EXPECT_EQ(Settings::savedValue("LastSaveFolder"), "") << "the save that gave up wrote nothing";
+}
+
+// A link into a folder that cannot be resolved (one that does not exist, one within a
+// folder the user may not enter, a file where a folder belongs) leads to no file that
+// reading the settings reaches: the write is refused, saying so, and nothing is made.
+TEST_F(SettingsTool, ALinkIntoAFolderThatCannotBeResolvedIsRefusedAndNothingIsMade)
+{
+    const QString folder = configHome() + "/Vemo";
+    const QString closed = folder + "/closed";
+    const struct Case
+    {
+        const char *name;
+        const char *to;
+        int reason;
+    } cases[] = {
+        {"a folder that does not exist", "missing-folder/real.ini", ENOENT},
+        {"a folder within one the user may not enter", "closed/inner/real.ini", EACCES},
+        {"a file where a folder belongs", "note.txt/inner/real.ini", ENOTDIR},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.reason == EACCES && geteuid() == 0)
+            continue; // root enters every folder; a file where a folder belongs stands for it
+        const auto putBack = qScopeGuard([&] {
+            QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QDir(configHome()).removeRecursively();
+        });
+        ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP"}).exitCode, 0);
+        ASSERT_TRUE(QFile::remove(ini()));
+        ASSERT_EQ(::symlink(c.to, QFile::encodeName(ini()).constData()), 0);
+        ASSERT_TRUE(QDir().mkpath(closed + "/inner"));
+        QFile note(folder + "/note.txt");
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+        note.close();
+        const QMap<QString, QByteArray> before = filesUnder(home.path());
+
+        QFile::setPermissions(closed, {});
+        const Result r = run({"--set", "ShopPhone=PH 2"});
+        QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "vemo-settings: the settings file " + ini()
+                             + " cannot be written: it is a link that leads to no file ("
+                             + QString::fromLocal8Bit(std::strerror(c.reason)) + "). Nothing was written. Point it at "
+                             "the file (ls -l " + ini() + " shows where it leads), then run the command again.\n");
+        EXPECT_TRUE(filesUnder(home.path()) == before) << "nothing is made";
+    }
 }
 
 TEST_F(SettingsTool, AnUnknownKeyIsRefusedWithTheKnownKeysAndNothingIsWritten)

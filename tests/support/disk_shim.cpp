@@ -7,7 +7,9 @@
 //   VEMO_RENAME_DOES=WHAT   and renameat2(), which mv calls), "kill": the tool is killed
 //                           there (SIGKILL); "stop": it stops there (SIGSTOP) until it is
 //                           continued; "stop after": it renames, then stops; a number N:
-//                           the rename fails with errno N.
+//                           the rename fails with errno N;
+//   VEMO_FLOCK_ERRNO=N      flock() fails with errno N, as on a disk that takes no locks
+//                           (ENOLCK on some network shares).
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -87,6 +89,15 @@ int linkat(int fromFolder, const char *from, int toFolder, const char *to, int f
     if (linkRefused(to))
         return -1;
     return real<int (*)(int, const char *, int, const char *, int)>("linkat")(fromFolder, from, toFolder, to, flags);
+}
+
+int flock(int fd, int operation)
+{
+    if (const char *error = std::getenv("VEMO_FLOCK_ERRNO")) {
+        errno = std::atoi(error);
+        return -1;
+    }
+    return real<int (*)(int, int)>("flock")(fd, operation);
 }
 
 int rename(const char *from, const char *to)
