@@ -2185,6 +2185,22 @@ TEST_F(SettingsTool, AFileBegunByNulBytesIsToldAsSuch)
     EXPECT_EQ(file.readAll(), nuls);
 }
 
+// A FIFO in the settings file's place is told at the start with the mend that fits it:
+// moved away, not given back with chown.
+TEST_F(SettingsTool, AFifoInPlaceOfTheSettingsFileIsToldWithItsMendAtTheStart)
+{
+    const SavedSettings saved;
+    QDir().mkpath(QFileInfo(ini()).absolutePath());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ini()).constData(), 0600), 0);
+    ScriptedBoxes boxes;
+    std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(ini()));
+    ASSERT_EQ(boxes.records().size(), 1);
+    const QString prompt = boxes.records()[0].prompt;
+    EXPECT_TRUE(prompt.contains("it is a FIFO (named pipe), not a regular file")) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains("Move it out of the way first (mv " + ini() + " " + ini() + ".old)")) << prompt.toStdString();
+    EXPECT_FALSE(prompt.contains("chown")) << prompt.toStdString();
+}
+
 // The sign-in showing while the settings file turns unreadable (saved as UTF-16) or gets
 // a header typed wrong above the owner: the next key tells it in the window, as the start
 // would, once; the owner's name stays where the file is not read at all.
