@@ -141,6 +141,23 @@ struct SavedSettings
     }
 };
 
+// The test program's own configuration folder in `home` for the length of a scope (its
+// HOME), and the database password it holds put back after.
+struct ProgramFolderInHome
+{
+    explicit ProgramFolderInHome(const QString &home)
+    {
+        qputenv("HOME", QFile::encodeName(home));
+    }
+    ~ProgramFolderInHome()
+    {
+        qputenv("HOME", realHome);
+        Module2::DbPassword = password;
+    }
+    const QByteArray realHome = qgetenv("HOME");
+    const QString password = Module2::DbPassword;
+};
+
 // A click on an empty part of the main window's desk, as the window system delivers it.
 void clickTheDesk(shell::MDIReport &main)
 {
@@ -832,15 +849,9 @@ bool endsAtOnce(const std::function<void()> &read, const QString &fifo)
 TEST_F(SettingsTool, AFileThatIsNoRegularFileIsRefusedAtOnceAndNamed)
 {
     const SavedSettings saved;
-    const QString password = Module2::DbPassword;
     // The program's configuration folder is the tool's: its start reads the database
     // password file there.
-    const QByteArray realHome = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(home.path()));
-    const auto homeBack = qScopeGuard([&] {
-        qputenv("HOME", realHome);
-        Module2::DbPassword = password;
-    });
+    const ProgramFolderInHome programFolder(home.path());
     const QString folder = Settings::configFolder();
     environment["XDG_CONFIG_HOME"] = QFileInfo(folder).absolutePath();
     const QString pipe = home.filePath("pipe");
@@ -977,14 +988,9 @@ TEST_F(SettingsTool, AWriteWhoseFolderCannotBeLockedIsDoneAndSaysSo)
 TEST_F(SettingsTool, TheProgramsOwnSaveBesideAWriteThatDoesNotEndGivesUpAtOnce)
 {
     const SavedSettings saved;
-    const QString password = Module2::DbPassword;
-    // The program's configuration folder is the tool's.
-    const QByteArray realHome = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(home.path()));
-    const auto homeBack = qScopeGuard([&] {
-        qputenv("HOME", realHome);
-        Module2::DbPassword = password;
-    });
+    // The program's configuration folder is the tool's: its start reads the database
+    // password file there.
+    const ProgramFolderInHome programFolder(home.path());
     environment["XDG_CONFIG_HOME"] = QFileInfo(Settings::configFolder()).absolutePath();
     ASSERT_EQ(run({"--set", "ShopTitle=FIRST SHOP"}).exitCode, 0);
     // Stopped once its file is made, as it replaces the settings file.
