@@ -360,7 +360,8 @@ int main(int argc, char **argv)
     }
     // What the command kept of the file but the program does not read is told, though
     // the command's own settings were written.
-    if (!changes.values.isEmpty()) {
+    const bool readAgain = !changes.values.isEmpty();
+    if (readAgain) {
         Settings::load();
         if (!Settings::loadFault().isEmpty())
             std::fprintf(stderr, "vemo-settings: the settings were written, but the settings file %s still cannot be "
@@ -371,7 +372,8 @@ int main(int argc, char **argv)
     if (parser.isSet(show))
         std::printf("%s\n", qPrintable(Settings::filePath()));
     if (parser.isSet(get)) {
-        Settings::load();
+        if (!readAgain) // else read just above, once the command's settings were written
+            Settings::load();
         // The reading has said why on standard error.
         if (!Settings::loadFault().isEmpty())
             return fail(QStringLiteral("the settings file %1 cannot be read whole, so no setting is printed.")

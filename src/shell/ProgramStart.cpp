@@ -103,7 +103,7 @@ QString settingsPrompt(const QString &settingsFile)
         const QString folder = QFileInfo(settingsFile).absolutePath();
         if (const QString inPlace = fileInPlaceOf(folder); !inPlace.isEmpty())
             prompt += QStringLiteral("%1 is a file where a folder belongs: move it away first.\n").arg(inPlace);
-        else if (fault.contains(QLatin1String(", not a regular file")) && !fault.contains(QLatin1String("a folder")))
+        else if (const QFileInfo info(settingsFile); info.exists() && !info.isFile() && !info.isDir())
             prompt += QStringLiteral("Move it out of the way first (mv %1 %1.old).\n").arg(file);
         else
             prompt += QStringLiteral("If it or its folder belongs to another user (after sudo vemo-settings), "

@@ -130,6 +130,9 @@ struct Fault
     QStringList elsewhere;  // settings of the program's that stand only under another header
     QString connection;  // the ConnectionString line not read: no database is opened
 };
+// What stands in for a file that was not read at all, at the start.
+const QString kAllBuiltIn = QStringLiteral("The built-in settings stand in for all of it.");
+
 Fault &lastFault()
 {
     static Fault fault;
@@ -161,7 +164,7 @@ Fault faultOf(Reading &reading)
     if (!reading.notText.why.isEmpty()) {
         fault.why = reading.notText.why;
         fault.notTextMend = reading.notText.mend;
-        fault.effect = QStringLiteral("The built-in settings stand in for all of it.");
+        fault.effect = kAllBuiltIn;
         return fault;
     }
     for (const Key &k : kKeys) {
@@ -278,7 +281,7 @@ void loadBytes(const QString &path, const std::optional<QByteArray> &bytes, cons
         lastFault() = faultOf(reading);
     } else if (!absent(path)) {
         lastFault().why = QStringLiteral("it cannot be read (%1)").arg(error);
-        lastFault().effect = QStringLiteral("The built-in settings stand in for all of it.");
+        lastFault().effect = kAllBuiltIn;
     }
     warnNotWhole(path, lastFault());
     take(reading.values);

@@ -186,7 +186,14 @@ void frmownerpassword::signIn(bool restricted)
     }
 
     if (!Module2::OpenConnection()) {
-        // OpenConnection has told the user; nothing else can run without the database.
+        // OpenConnection has told the user. A ConnectionString line of the settings that
+        // is not read is mended while the sign-in shows (the box says so): it stays.
+        if (!Settings::connectionFault().isEmpty()) {
+            Text2->clear();
+            Text2->setFocus();
+            return;
+        }
+        // Nothing else can run without the database.
         m_ending = true;
         close();
         endProgram(1);

@@ -2157,6 +2157,37 @@ TEST_F(SettingsTool, AHeaderTypedWrongNeverPutsAnotherDatabaseInTheShopsPlace)
         EXPECT_TRUE(set.err.contains(fault.mid(6).prepend("line 5"))) << set.err.toStdString();
     }
 
+    // The owner signs in as the box leaves things: the sign-in opens nothing and stays;
+    // mended as the box says while it shows, the next Enter signs in to the shop's database.
+    writeIni(owner + "[Genral]\n" + connection);
+    {
+        ScriptedBoxes boxes;
+        QPointer<shell::frmownerpassword> signIn = shell::startProgram(ini());
+        auto *Text1 = signIn->findChild<QLineEdit *>("Text1");
+        auto *Text2 = signIn->findChild<QLineEdit *>("Text2");
+        QTest::keyClicks(Text1, "rajan");
+        QTest::keyClick(Text1, Qt::Key_Return);
+        QTest::keyClicks(Text2, "open sesame");
+        QTest::keyClick(Text2, Qt::Key_Return);
+        ASSERT_TRUE(signIn);
+        EXPECT_FALSE(signIn->signedIn());
+        EXPECT_TRUE(signIn->isVisible());
+        EXPECT_TRUE(ends.codes.isEmpty());
+        ASSERT_EQ(boxes.records().size(), 2);
+        EXPECT_EQ(boxes.records()[1].icon(), vbCritical);
+        EXPECT_FALSE(Module2::DbConnection.isOpen());
+
+        writeIni(owner + "[General]\n" + connection);
+        QTest::keyClicks(Text2, "open sesame");
+        QTest::keyClick(Text2, Qt::Key_Return);
+        ASSERT_TRUE(signIn && signIn->signedIn());
+        EXPECT_EQ(Module2::DbConnection.isOpen(), true);
+        signIn->mainWindow()->close();
+        flushDeletions();
+        Module2::DbConnection.close();
+        EXPECT_TRUE(ends.codes.isEmpty());
+    }
+
     // Mended, the shop's database opens; a file with no ConnectionString keeps the default.
     writeIni("[General]\n" + owner + connection);
     Settings::loadFrom(ini());
