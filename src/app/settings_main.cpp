@@ -67,12 +67,14 @@ bool setReceiptPort(const Settings::Changes &changes, const QString &port, db::C
                     std::optional<db::Transaction> &portChange)
 {
     Settings::loadAsWritten(changes);
-    // The database that a ConnectionString line not read names is not known: none is
-    // opened in its place.
-    if (const QString line = Settings::connectionFault(); !line.isEmpty()) {
-        fail(QStringLiteral("the database cannot be opened, so nothing was written: %1 of the settings file %2 is not "
-                            "read (%3), and no other database is opened in the place of the one it names.")
-                 .arg(line, QDir::toNativeSeparators(Settings::filePath()), Settings::loadFault()));
+    // The database that a line not taken may name is not known: none is opened in its
+    // place.
+    if (const QString lines = Settings::connectionFault(); !lines.isEmpty()) {
+        fail(QStringLiteral("the database cannot be opened, so nothing was written: %1 of the settings file %2 %3 "
+                            "not read (%4), and no other database is opened in the place of the one it names.")
+                 .arg(lines, QDir::toNativeSeparators(Settings::filePath()),
+                      Settings::connectionFaultLines() > 1 ? QStringLiteral("are") : QStringLiteral("is"),
+                      Settings::loadFault()));
         return false;
     }
     const db::ConnectionTarget target = db::ConnectionTarget::parse(Module2::ConnectionString, Module2::InstallFolder);
@@ -256,6 +258,9 @@ int main(int argc, char **argv)
                             .arg(key, Settings::settableKeys().join(QStringLiteral(", "))));
         if (key == QLatin1String("OwnerUserName") && pair.mid(eq + 1).trimmed().isEmpty())
             return fail(QStringLiteral("the user name must not be empty. Nothing was written."));
+        // A folder the program would not take, or a connection that names no database.
+        if (QString mend, problem = Settings::valueProblem(key, pair.mid(eq + 1), &mend); !problem.isEmpty())
+            return fail(QStringLiteral("%1. Nothing was written. %2").arg(problem, mend));
         // Every report prints it whole in its header at its size.
         if (const QString problem = headerProblem(key, pair.mid(eq + 1)); !problem.isEmpty())
             return fail(problem);
@@ -267,6 +272,10 @@ int main(int argc, char **argv)
                                 .arg(problem, shell::placeOfSupplyForm()));
         }
     }
+
+    if (QString mend, problem = Settings::valueProblem(QStringLiteral("ConnectionString"), parser.value(connection), &mend);
+        parser.isSet(connection) && !problem.isEmpty())
+        return fail(QStringLiteral("%1. Nothing was written. %2").arg(problem, mend));
 
     // Everything is read and checked before anything is written, and then written
     // together: the owner's name and both passwords, or none of them.
@@ -324,6 +333,11 @@ int main(int argc, char **argv)
             inputEnded(QStringLiteral("database password"));
             return 1;
         }
+        // The program reads the password file without blanks around it (as an editor
+        // may leave them), so a password begun or ended by one would never be the one sent.
+        if (*changes.dbPassword != changes.dbPassword->trimmed())
+            return fail(QStringLiteral("the database password begins or ends with a blank, which the program does not "
+                                       "read. Nothing was written. Type it without blanks around it."));
     }
     if (parser.isSet(connection))
         changes.values.append({QStringLiteral("ConnectionString"), parser.value(connection)});

@@ -22,11 +22,11 @@ namespace Module2 {
 
 bool OpenConnection()
 {
-    // A ConnectionString that the settings file holds but that was not read names the
-    // shop's database: none is opened in its place, the built-in one included.
+    // A line of the settings file that was not taken may name the shop's database: none
+    // is opened in its place, the built-in one included.
     if (!Settings::connectionFault().isEmpty()) {
-        qWarning("No database is opened: %s of the settings file is not read.",
-                 qPrintable(Settings::connectionFault()));
+        qWarning("No database is opened until %s of the settings file %s mended.",
+                 qPrintable(Settings::connectionFault()), Settings::connectionFaultLines() > 1 ? "are" : "is");
         MsgBox(shell::settingsPrompt(Settings::loadedPath()), vbCritical, ShopTitle);
         return false;
     }

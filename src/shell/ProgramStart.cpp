@@ -46,7 +46,8 @@ QString linesMend(const QString &signInMend, const QString &ownerCommand)
         ? QStringLiteral("To mend it, correct or remove %1 in a text editor")
               .arg(several ? QStringLiteral("those lines") : QStringLiteral("that line"))
         : QStringLiteral("To mend it, correct %1 in a text editor: the program's settings stand before any header "
-                         "or under [General], and a header ends with \"]\"")
+                         "or under [General], and a header is [NAME] in UTF-8 text, with its \"]\" and nothing "
+                         "before its \"[\"")
               .arg(several ? QStringLiteral("those lines") : QStringLiteral("that line"));
     mend += setAgain.isEmpty() ? QStringLiteral(".")
                                : QStringLiteral(", or set again what %1 held:\n%2")
@@ -83,9 +84,10 @@ QString settingsPrompt(const QString &settingsFile)
         if (noOwner && !Settings::loadFaultInHand())
             prompt += QStringLiteral(" Thus no owner's user name is set, and the sign-in accepts no one.");
         if (const QString connection = Settings::connectionFault(); !connection.isEmpty())
-            prompt += QStringLiteral("\nThe sign-in opens no database until %1 is mended: neither the built-in "
-                                     "database nor any other is opened in the place of the one it names.")
-                          .arg(connection);
+            prompt += QStringLiteral("\nThe sign-in opens no database until %1 %2 mended: neither the built-in "
+                                     "database nor any other is opened in the place of the one the settings name.")
+                          .arg(connection, Settings::connectionFaultLines() > 1 ? QStringLiteral("are")
+                                                                                 : QStringLiteral("is"));
         prompt += QStringLiteral("\n\n");
     } else if (noFullPassword) {
         prompt = QStringLiteral("The settings file %1 names the owner %2 but sets no full-access password, so the "

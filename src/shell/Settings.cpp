@@ -14,6 +14,7 @@
 #include <QInputEvent>
 #include <QStandardPaths>
 
+#include "db/Connection.h"
 #include "platform/PasswordHash.h"
 #include "shell/FileReplacement.h"
 #include "shell/Module2.h"
@@ -24,6 +25,9 @@ namespace Settings {
 using namespace detail;
 
 namespace {
+
+// The setting the program keeps for itself: the folder last saved into.
+constexpr QLatin1String kLastSaveFolder("LastSaveFolder");
 
 // Every setting that the program reads, in the order vemo-settings' help lists them, with
 // the text of Module2 it fills and its default; `set`: one that vemo-settings --set writes
@@ -66,6 +70,18 @@ const Key *keyNamed(const QString &name)
     const auto k = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const Key &each) { return name == QLatin1String(each.name); });
     return k == std::end(kKeys) ? nullptr : k;
 }
+
+} // namespace
+
+QString detail::programKey(QByteArrayView typed)
+{
+    for (const Key &k : kKeys)
+        if (typed.compare(k.name, Qt::CaseInsensitive) == 0)
+            return QLatin1String(k.name);
+    return typed.compare(kLastSaveFolder, Qt::CaseInsensitive) == 0 ? QString(kLastSaveFolder) : QString();
+}
+
+namespace {
 
 // The settings of `values` into Module2, the defaults for those it lacks; a folder may
 // start with "~/" for the user's home folder, and the owner's name is in capitals.
@@ -127,8 +143,9 @@ struct Fault
     QStringList keys;    // the settings named on lines of [General] not read, which a write of them mends
     qsizetype lines = 0;
     QString effect;      // what stands in for what it lost
-    QStringList elsewhere;  // settings of the program's that stand only under another header
-    QString connection;  // the ConnectionString line not read: no database is opened
+    QStringList elsewhere;  // settings of the program's that stand only under another header, and those
+                            // under a header typed wrong
+    QStringList connection; // the lines that keep the database shut: no database is opened
 };
 // What stands in for a file that was not read at all, at the start.
 const QString kAllBuiltIn = QStringLiteral("The built-in settings stand in for all of it.");
@@ -153,13 +170,75 @@ QString told(const QStringList &lines, const QString &one, const QString &severa
     return lines.isEmpty() ? QString() : (lines.size() == 1 ? one : several).arg(listed(lines));
 }
 
+// True for a folder of this system's whole: begun by "/", or by "~/" for the home folder.
+bool wholePath(const QString &folder)
+{
+    return folder.startsWith(QLatin1Char('/')) || folder.startsWith(QLatin1String("~/"));
+}
+
+// True for a ConnectionString that names no database: empty, or "SQLite:" with no file.
+bool namesNoDatabase(const QString &connection)
+{
+    const QString text = connection.trimmed();
+    const QString sqlite = QStringLiteral("SQLite:");
+    return text.isEmpty() || (text.startsWith(sqlite, Qt::CaseInsensitive) && text.mid(sqlite.size()).trimmed().isEmpty());
+}
+
+// True where the database that `connection` names is a file named by a relative name,
+// which lies in InstallFolder.
+bool fileInInstallFolder(const QString &connection)
+{
+    const db::ConnectionTarget target = db::ConnectionTarget::parse(connection, {});
+    return target.engine == db::Engine::Sqlite && QFileInfo(target.sqliteFile).isRelative();
+}
+
+// Why the value `value` of `k`, on a line that reads, is not taken: a hash that is not in
+// the form the program writes (a password typed in by hand), so that no owner is taken on
+// it; a folder that is no whole path, which would be another folder for each folder the
+// program starts from; a ConnectionString that names no database.
+std::optional<Reading::Unread::Why> refused(const Key &k, const QString &value)
+{
+    if (k.form == Key::Hash && !value.isEmpty() && !PasswordHash::isHash(value))
+        return Reading::Unread::NotAHash;
+    if (k.form == Key::Folder && !wholePath(value))
+        return Reading::Unread::NotWhole;
+    if (k.value == &Module2::ConnectionString && namesNoDatabase(value))
+        return Reading::Unread::NoDatabase;
+    return std::nullopt;
+}
+
+// What each kind of line not read is, said of one line and of several (%1, the lines).
+struct Said
+{
+    Reading::Unread::Why why;
+    const char *one, *several;
+};
+const Said kSaid[] = {
+    {Reading::Unread::NotKeyValue, "%1 is not a setting of the form KEY=VALUE in UTF-8 text",
+     "%1 are not settings of the form KEY=VALUE in UTF-8 text"},
+    {Reading::Unread::Unended, "%1 begins a section header without its \"]\"",
+     "%1 begin section headers without their \"]\""},
+    {Reading::Unread::HeaderNotText, "%1 is a section header that is not UTF-8 text",
+     "%1 are section headers that are not UTF-8 text"},
+    {Reading::Unread::HeaderHidden,
+     "%1 has a character that no editor shows (a byte order mark or a no-break space) before its \"[\"",
+     "%1 have a character that no editor shows (a byte order mark or a no-break space) before their \"[\""},
+    {Reading::Unread::NotAHash, "%1 holds no password hash that vemo-settings writes",
+     "%1 hold no password hash that vemo-settings writes"},
+    {Reading::Unread::NotOurs, "%1 is no setting of the program's", "%1 are no settings of the program's"},
+    {Reading::Unread::NoDatabase, "%1 names no database", "%1 name no database"},
+    {Reading::Unread::NotWhole, "%1 is no whole path of this system (begun by / or ~/)",
+     "%1 are no whole paths of this system (begun by / or ~/)"},
+};
+
 // Why `reading` could not take the file whole, in a few words, what stands in for what it
-// lost, and the facts of the mend. A hash that is not in the form the program writes is
-// taken out of the reading's values and told with its line, so that no owner is taken on
-// it. A setting is lost where the last line that names it in [General] is not read, or
-// where it stands only under another header.
+// lost, and the facts of the mend. A value that reads but that the program does not take
+// (`refused`) is taken out of the reading's values and told with its line. A setting is
+// lost where the last line that names it in [General] is not read, or where it stands
+// only under another header.
 Fault faultOf(Reading &reading)
 {
+    using Unread = Reading::Unread;
     Fault fault;
     if (!reading.notText.why.isEmpty()) {
         fault.why = reading.notText.why;
@@ -169,75 +248,104 @@ Fault faultOf(Reading &reading)
     }
     for (const Key &k : kKeys) {
         const QString key = QLatin1String(k.name);
-        if (k.form != Key::Hash || reading.values.value(key).isEmpty() || PasswordHash::isHash(reading.values[key]))
+        const auto found = reading.values.constFind(key);
+        if (found == reading.values.cend())
             continue;
-        reading.unread.append({reading.lines.value(key), key, true, Reading::Unread::NotAHash, {}});
-        reading.values.remove(key);
-        reading.lines.remove(key);
+        if (const std::optional<Unread::Why> why = refused(k, *found)) {
+            reading.unread.append({reading.lines.value(key), key, true, *why, {}});
+            reading.values.remove(key);
+            reading.lines.remove(key);
+        }
     }
     std::sort(reading.unread.begin(), reading.unread.end(),
-              [](const Reading::Unread &a, const Reading::Unread &b) { return a.line < b.line; });
+              [](const Unread &a, const Unread &b) { return a.line < b.line; });
 
     QHash<QString, qsizetype> lost; // each setting lost, and the last line of it not read
-    QStringList notKeyValue, unended, controls, hashes;
-    for (const Reading::Unread &u : reading.unread) {
-        const bool named = u.general && keyNamed(u.key);
+    QHash<int, QStringList> kinds;  // the lines of each kind
+    QStringList holds;              // the lines that hold what no setting holds
+    QList<std::pair<qsizetype, QString>> inGeneral; // the lines not read of the program's section, or no section's
+    for (const Unread &u : reading.unread) {
+        const bool named = u.general && (keyNamed(u.key) || u.why == Unread::NotOurs);
         const QString line = named ? QStringLiteral("line %1 (%2)").arg(u.line).arg(u.key)
                                    : QStringLiteral("line %1").arg(u.line);
-        switch (u.why) {
-        case Reading::Unread::NotKeyValue: notKeyValue << line; break;
-        case Reading::Unread::Unended: unended << line; break;
-        case Reading::Unread::Control: controls << QStringLiteral("%1 holds %2").arg(line, u.control); break;
-        case Reading::Unread::NotAHash: hashes << line; break;
-        }
+        if (u.why == Unread::Control || u.why == Unread::NoCharacter)
+            holds << QStringLiteral("%1 holds %2").arg(line, u.detail);
+        else
+            kinds[u.why] << line;
+        if (u.general || u.why == Unread::Unended || u.why == Unread::HeaderNotText || u.why == Unread::HeaderHidden)
+            inGeneral.append({u.line, line});
         // A line of it read after this one holds, as the last line of a key does.
-        if (!named || reading.lines.value(u.key) > u.line)
+        if (!u.general || !keyNamed(u.key) || reading.lines.value(u.key) > u.line)
             continue;
         lost[u.key] = u.line;
         if (!fault.keys.contains(u.key))
             fault.keys << u.key;
     }
-    // The program's settings that [General] lacks but another header holds, by header.
+    // The lines under a header typed wrong, which are no section's, and the program's
+    // settings that [General] lacks but another header holds, by header.
     QStringList headers;
     QHash<QString, QStringList> under;
+    QList<std::pair<qsizetype, QString>> connection; // the lines that keep the database shut
+    const QString connectionKey = QStringLiteral("ConnectionString");
     for (const Reading::Elsewhere &e : reading.elsewhere) {
-        if (!keyNamed(e.key) || reading.lines.contains(e.key))
+        const bool lostHere = keyNamed(e.key) && !reading.lines.contains(e.key);
+        if (!e.wrongHeader && !lostHere)
             continue;
+        const QString line = QStringLiteral("line %1 (%2)").arg(e.line).arg(e.key);
         if (!under.contains(e.header))
             headers << e.header;
-        under[e.header] << QStringLiteral("line %1 (%2)").arg(e.line).arg(e.key);
-        lost[e.key] = e.line;
+        under[e.header] << line;
+        if (e.wrongHeader)
+            inGeneral.append({e.line, line});
+        if (e.wrongHeader && e.key == connectionKey)
+            connection.append({e.line, line});
         if (!fault.elsewhere.contains(e.key))
             fault.elsewhere << e.key;
+        if (lostHere)
+            lost[e.key] = e.line;
     }
-    QStringList why{
-        told(notKeyValue, QStringLiteral("%1 is not a setting of the form KEY=VALUE in UTF-8 text"),
-             QStringLiteral("%1 are not settings of the form KEY=VALUE in UTF-8 text")),
-        told(unended, QStringLiteral("%1 begins a section header without its \"]\""),
-             QStringLiteral("%1 begin section headers without their \"]\"")),
-        controls.join(QStringLiteral("; ")),
-        told(hashes, QStringLiteral("%1 holds no password hash that vemo-settings writes"),
-             QStringLiteral("%1 hold no password hash that vemo-settings writes"))};
-    for (const QString &header : headers)
+    QStringList why;
+    for (const Said &said : kSaid) {
+        if (said.why == Unread::NotAHash)
+            why << holds.join(QStringLiteral("; "));
+        why << told(kinds.value(said.why), QLatin1String(said.one), QLatin1String(said.several));
+        fault.lines += kinds.value(said.why).size();
+    }
+    fault.lines += holds.size();
+    for (const QString &header : headers) {
         why << told(under[header], QStringLiteral("%1 stands under the header \"%2\", not under [General]"),
                     QStringLiteral("%1 stand under the header \"%2\", not under [General]"))
                    .arg(header);
+        fault.lines += under[header].size();
+    }
     why.removeAll(QString());
     fault.why = why.join(QStringLiteral("; "));
-    fault.lines = notKeyValue.size() + unended.size() + controls.size() + hashes.size();
-    for (const QString &header : headers)
-        fault.lines += under[header].size();
+
+    // No database but the one that a line the program took names is opened: none where a
+    // ConnectionString line is not taken, where the built-in one would stand in for a
+    // file whose section holds lines not read, or where the folder that a database file
+    // named relatively lies in is not taken.
+    if (lost.contains(connectionKey))
+        connection.append({lost[connectionKey], QStringLiteral("line %1 (%2)").arg(lost[connectionKey]).arg(connectionKey)});
+    if (connection.isEmpty() && !reading.lines.contains(connectionKey))
+        connection = inGeneral;
+    const QString installKey = QStringLiteral("InstallFolder");
+    if (lost.contains(installKey)
+        && fileInInstallFolder(reading.values.value(connectionKey, keyNamed(connectionKey)->fallback())))
+        connection.append({lost[installKey], QStringLiteral("line %1 (%2)").arg(lost[installKey]).arg(installKey)});
+    std::sort(connection.begin(), connection.end());
+    connection.erase(std::unique(connection.begin(), connection.end()), connection.end());
+    for (const auto &[number, line] : connection)
+        fault.connection << line;
 
     // What stands in for each setting lost: an earlier line of it, or the built-in value;
     // for the connection, nothing: no database but the one the file names is opened.
     QStringList builtIn, earlier;
     for (const Key &k : kKeys) {
         const QString key = QLatin1String(k.name);
-        if (!lost.contains(key))
+        if (!lost.contains(key) || key == connectionKey)
             continue;
-        if (key == QLatin1String("ConnectionString"))
-            fault.connection = QStringLiteral("line %1 (%2)").arg(lost[key]).arg(key);
-        else if (reading.lines.contains(key))
+        if (reading.lines.contains(key))
             earlier << QStringLiteral("line %1 stands in for %2").arg(reading.lines[key]).arg(key);
         else
             builtIn << key;
@@ -263,7 +371,9 @@ void warnNotWhole(const QString &file, const Fault &fault)
                                                    : fault.effect),
                  qPrintable(fault.connection.isEmpty()
                                 ? QString()
-                                : QStringLiteral(" No database is opened until %1 is mended.").arg(fault.connection)));
+                                : QStringLiteral(" No database is opened until %1 %2 mended.")
+                                      .arg(listed(fault.connection),
+                                           fault.connection.size() > 1 ? QStringLiteral("are") : QStringLiteral("is"))));
 }
 
 // Fills the settings texts of Module2 from `bytes`, the content of the settings file
@@ -365,7 +475,32 @@ QStringList loadFaultElsewhere()
 
 QString connectionFault()
 {
-    return lastFault().connection;
+    return listed(lastFault().connection);
+}
+
+qsizetype connectionFaultLines()
+{
+    return lastFault().connection.size();
+}
+
+QString valueProblem(const QString &key, const QString &value, QString *mend)
+{
+    const Key *k = keyNamed(key);
+    const std::optional<Reading::Unread::Why> why = k ? refused(*k, value) : std::nullopt;
+    if (why == Reading::Unread::NotWhole) {
+        if (mend)
+            *mend = QStringLiteral("Give %1 a whole path, as /srv/vemo or ~/Vemo_Supermarket.").arg(key);
+        return QStringLiteral("the value of %1, \"%2\", is no whole path of this system (begun by / or ~/): it "
+                              "would lie in another folder for each folder the program starts from")
+            .arg(key, value);
+    }
+    if (why == Reading::Unread::NoDatabase) {
+        if (mend)
+            *mend = QStringLiteral("Give %1 SQLite: and the database file (as SQLite:/srv/vemo/VemoData.db), or an "
+                                   "ODBC connection string.").arg(key);
+        return QStringLiteral("the value of %1 names no database").arg(key);
+    }
+    return {};
 }
 
 QString loadedPath()

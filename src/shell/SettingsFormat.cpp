@@ -1,6 +1,7 @@
 #include "shell/SettingsFormat.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -89,30 +90,55 @@ qsizetype escapeAt(QByteArrayView text, qsizetype at)
     return end > at + 2 ? end - at : 0;
 }
 
+// The code that the hex escape "\x..." of `length` bytes at `at` in `text` gives; past
+// U+10FFFF, however many digits it has, it is one more than that.
+char32_t codeAt(QByteArrayView text, qsizetype at, qsizetype length)
+{
+    char32_t code = 0;
+    for (const char d : text.sliced(at + 2, length - 2))
+        code = std::min<char32_t>((code << 4) | char32_t(d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10), 0x110000);
+    return code;
+}
+
 // The quoted form's text between its quotes, read: each escape as the character it
-// stands for ("\x" and the hex digits after it as one UTF-16 unit), a leading "@@" as
-// one "@".
-QString unescaped(QByteArrayView text)
+// stands for ("\x" and the hex digits after it as that character's code, or two of them
+// as a UTF-16 pair), a leading "@@" as one "@". `fault` says which escape gives no
+// character: a half of a pair alone, or a code past U+10FFFF.
+QString unescaped(QByteArrayView text, QString *fault)
 {
     QString value;
     QByteArray run; // plain UTF-8 bytes since the last escape
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (escapeAt(text, i) == 0) {
+        const qsizetype length = escapeAt(text, i);
+        if (length == 0) {
             run += text[i];
             continue;
         }
         value += QString::fromUtf8(std::exchange(run, QByteArray()));
-        const char next = text[++i];
-        if (next != 'x') {
-            value += QLatin1Char(next);
+        const QByteArrayView escape = text.sliced(i, length);
+        i += length - 1;
+        if (escape[1] != 'x') {
+            value += QLatin1Char(escape[1]);
             continue;
         }
-        uint unit = 0;
-        while (i + 1 < text.size() && hexDigit(text[i + 1])) {
-            const char d = text[++i];
-            unit = (unit << 4) | uint(d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10);
+        char32_t code = codeAt(escape, 0, length);
+        if (QChar::isHighSurrogate(code) && i + 1 < text.size()) {
+            const qsizetype low = escapeAt(text, i + 1);
+            const char32_t next = low > 2 && text[i + 2] == 'x' ? codeAt(text, i + 1, low) : 0;
+            if (QChar::isLowSurrogate(next)) {
+                code = QChar::surrogateToUcs4(char16_t(code), char16_t(next));
+                i += low;
+            }
         }
-        value += QChar(char16_t(unit & 0xffff));
+        if (code > 0x10FFFF || QChar::isSurrogate(code)) {
+            if (fault && fault->isEmpty())
+                *fault = QStringLiteral("%1, which %2").arg(QString::fromLatin1(escape),
+                                                          code > 0x10FFFF ? QStringLiteral("is the code of no character")
+                                                                          : QStringLiteral("is half of a character "
+                                                                                           "(a lone surrogate)"));
+            continue;
+        }
+        value += QString::fromUcs4(&code, 1);
     }
     value += QString::fromUtf8(run);
     return value.startsWith(QLatin1String("@@")) ? value.mid(1) : value;
@@ -120,8 +146,9 @@ QString unescaped(QByteArrayView text)
 
 // The value that a setting's text (blanks around it taken off) reads as: as typed, but
 // for a text wholly in double quotes, which reads as the text between them, unescaped
-// where every backslash there begins an escape of the quoted form.
-QString valueOf(QByteArrayView text)
+// where every backslash there begins an escape of the quoted form. `fault` says which
+// escape there gives no character.
+QString valueOf(QByteArrayView text, QString *fault = nullptr)
 {
     if (text.size() < 2 || !text.startsWith('"') || !text.endsWith('"'))
         return QString::fromUtf8(text);
@@ -135,7 +162,7 @@ QString valueOf(QByteArrayView text)
         else if (inner[i] == '\\')
             escapes = false;
     }
-    return escapes ? unescaped(inner) : QString::fromUtf8(inner);
+    return escapes ? unescaped(inner, fault) : QString::fromUtf8(inner);
 }
 
 // `value` as the file holds it so that it reads as it stands: as typed where it reads so,
@@ -147,21 +174,33 @@ QByteArray valueText(const QString &value)
 }
 
 // Walks the lines of `text`, telling `each` every line, its index, whether it lies in
-// [General] (before any header, or under a header of that name) and the header it lies
-// under, as typed (empty before any).
+// [General] (before any header, or under a well-formed header of that name) and the
+// header it lies under (a header line itself under its own), as a Line.
 template <typename Each>
 void walk(const Text &text, Each each)
 {
     bool general = true;
-    QByteArray header;
+    Line header;
     for (qsizetype i = 0; i < text.lines.size(); ++i) {
         const Line line = lineOf(text.lines[i]);
-        if (line.kind == Line::Section || line.unended) {
+        if (line.kind == Line::Section) {
             general = line.general;
-            header = text.lines[i].trimmed();
+            header = line;
         }
         each(line, i, general, header);
     }
+}
+
+// The length of what no editor shows at `at` in `text`: a byte order mark, or a no-break
+// space in UTF-8 or in Latin-1 (as an ANSI editor saves it); 0 for anything else.
+qsizetype hiddenAt(QByteArrayView text, qsizetype at)
+{
+    const QByteArrayView rest = text.sliced(at);
+    if (rest.startsWith(kBom))
+        return kBom.size();
+    if (rest.startsWith("\xC2\xA0"))
+        return 2;
+    return rest.startsWith('\xA0') ? 1 : 0;
 }
 
 } // namespace
@@ -176,18 +215,29 @@ Line lineOf(const QByteArray &text)
         line.kind = Line::Comment;
         return line;
     }
-    // A header is "[NAME]" in UTF-8 text; what follows its "]", a comment, is no part of
-    // it. One without its "]" is a header typed wrong; one that is no UTF-8 text (a
-    // picture saved over the file) is no header at all.
+    // Every line begun by "[" is a header, so that no byte in it leaves the section before
+    // it open. It is "[NAME]" in UTF-8 text, what follows its "]" a comment; anything else
+    // is a header typed wrong, which opens no section.
     const bool text8 = QByteArrayView(text).isValidUtf8();
-    const qsizetype end = trimmed.indexOf(']');
-    if (trimmed.startsWith('[') && end > 0 && text8) {
+    qsizetype at = 0;
+    bool hidden = false;
+    for (qsizetype length = 0; at < text.size(); at += length) {
+        const bool blank = std::isspace(static_cast<uchar>(text[at])) != 0;
+        length = blank ? 1 : hiddenAt(text, at);
+        if (length == 0)
+            break;
+        hidden = hidden || !blank;
+    }
+    if (at < text.size() && text[at] == '[') {
         line.kind = Line::Section;
-        line.general = trimmed.sliced(1, end - 1).trimmed().compare("General", Qt::CaseInsensitive) == 0;
+        line.header = text.mid(at).trimmed();
+        const qsizetype end = line.header.indexOf(']');
+        line.wrong = end < 0 ? Line::Unended : !text8 ? Line::NotText : hidden ? Line::Hidden : Line::WellFormed;
+        line.general = line.wrong == Line::WellFormed
+            && line.header.sliced(1, end - 1).trimmed().compare("General", Qt::CaseInsensitive) == 0;
         return line;
     }
-    line.unended = trimmed.startsWith('[') && text8;
-    const qsizetype eq = trimmed.startsWith('[') ? -1 : text.indexOf('=');
+    const qsizetype eq = text.indexOf('=');
     line.key = (eq < 0 ? trimmed : text.left(eq).trimmed());
     // A line that is not read whole is not read at all: a value's bytes that are not
     // UTF-8 text would read as other characters.
@@ -210,13 +260,30 @@ Line lineOf(const QByteArray &text)
 
 NotText notText(const QByteArray &bytes)
 {
+    const QString saveAsUtf8 = QStringLiteral("Open it in a text editor and save it as UTF-8");
+    // UTF-32: its byte order mark, or the two NUL bytes that each character of a plain
+    // text has at the same end of its four (little-endian: the last two), the character
+    // at the other.
+    const qsizetype groups = std::min<qsizetype>(bytes.size(), 64) / 4;
+    bool utf32 = bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4))
+        || bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4));
+    for (const int nulsAt : {0, 2}) {
+        bool nuls = groups > 0;
+        for (qsizetype g = 0; nuls && g < groups; ++g) {
+            const qsizetype at = 4 * g + nulsAt, text = 4 * g + 2 - nulsAt;
+            nuls = bytes[at] == '\0' && bytes[at + 1] == '\0' && (bytes[text] != '\0' || bytes[text + 1] != '\0');
+        }
+        utf32 = utf32 || nuls;
+    }
+    if (utf32)
+        return {QStringLiteral("it is saved as UTF-32, not as UTF-8 text"), saveAsUtf8};
     // NUL bytes where the text begins, as a crash or a full disk can leave a file whose
     // length was written before its bytes.
     if (bytes.startsWith('\0') && (bytes.size() == 1 || bytes[1] == '\0'))
         return {QStringLiteral("it begins with NUL bytes, not with text (as a crash or a full disk can leave a file)"),
                 QStringLiteral("Open it in a text editor, delete the NUL bytes (shown as ^@ or as blanks) and save "
                                "it; where nothing else is left in it, remove it and set the settings again")};
-    // A byte order mark of UTF-16 (or UTF-32), or the NUL bytes that every other
+    // A byte order mark of UTF-16, or the NUL bytes that every other
     // character of plain text has in UTF-16 without one.
     bool wide = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     const qsizetype head = std::min<qsizetype>(bytes.size(), 64);
@@ -228,8 +295,7 @@ NotText notText(const QByteArray &bytes)
     }
     if (!wide)
         return {};
-    return {QStringLiteral("it is saved as UTF-16 (a Windows editor's \"Unicode\"), not as UTF-8 text"),
-            QStringLiteral("Open it in a text editor and save it as UTF-8")};
+    return {QStringLiteral("it is saved as UTF-16 (a Windows editor's \"Unicode\"), not as UTF-8 text"), saveAsUtf8};
 }
 
 QString controlIn(const QString &value)
@@ -252,17 +318,30 @@ Reading readSettings(const QByteArray &bytes)
     reading.notText = notText(bytes);
     if (!reading.notText.why.isEmpty())
         return reading;
-    walk(textOf(bytes), [&](const Line &line, qsizetype i, bool general, const QByteArray &header) {
-        const QString key = QString::fromUtf8(line.key);
-        if (line.kind == Line::NotRead) {
-            reading.unread.append({i + 1, key, general,
-                                   line.unended ? Reading::Unread::Unended : Reading::Unread::NotKeyValue, {}});
+    using Unread = Reading::Unread;
+    walk(textOf(bytes), [&](const Line &line, qsizetype i, bool general, const Line &header) {
+        const QString own = programKey(line.key);
+        const QString key = own.isEmpty() ? QString::fromUtf8(line.key) : own;
+        if (line.kind == Line::Section && line.wrong != Line::WellFormed) {
+            constexpr Unread::Why kWhy[] = {Unread::NotKeyValue, Unread::Unended, Unread::HeaderNotText,
+                                            Unread::HeaderHidden};
+            reading.unread.append({i + 1, {}, false, kWhy[line.wrong], {}});
+        } else if (line.kind == Line::NotRead) {
+            reading.unread.append({i + 1, key, general, Unread::NotKeyValue, {}});
         } else if (line.kind == Line::Setting && !general) {
-            reading.elsewhere.append({i + 1, key, QString::fromUtf8(header)});
+            reading.elsewhere.append(
+                {i + 1, key, QString::fromUtf8(header.header), header.wrong != Line::WellFormed});
+        } else if (line.kind == Line::Setting && own.isEmpty()) {
+            reading.unread.append({i + 1, key, true, Unread::NotOurs, {}});
         } else if (line.kind == Line::Setting) {
-            const QString value = valueOf(line.value);
+            QString fault;
+            const QString value = valueOf(line.value, &fault);
+            if (!fault.isEmpty()) {
+                reading.unread.append({i + 1, key, true, Unread::NoCharacter, fault});
+                return;
+            }
             if (const QString control = controlIn(value); !control.isEmpty()) {
-                reading.unread.append({i + 1, key, true, Reading::Unread::Control, control});
+                reading.unread.append({i + 1, key, true, Unread::Control, control});
                 return;
             }
             reading.values.insert(key, value);
@@ -283,18 +362,18 @@ QByteArray withValues(const QByteArray &bytes, const QList<std::pair<QString, QS
         text.ends.last() = end;
     for (const auto &[key, value] : values) {
         const QByteArray name = key.toUtf8();
-        qsizetype own = -1;   // the last line of the key in [General] (also one not read that names it)
+        qsizetype own = -1;   // the last line of the key in [General], in any case (also one not read that names it)
         qsizetype after = -1; // where a new line goes: after the last setting there, or its header
         qsizetype firstHeader = -1;
-        walk(text, [&](const Line &line, qsizetype i, bool general, const QByteArray &) {
-            if (line.kind == Line::Section || line.unended) {
+        walk(text, [&](const Line &line, qsizetype i, bool general, const Line &) {
+            if (line.kind == Line::Section) {
                 if (firstHeader < 0)
                     firstHeader = i;
                 if (general && after < 0)
                     after = i + 1;
             } else if (general && (line.kind == Line::Setting || line.kind == Line::NotRead)) {
                 after = i + 1;
-                if (line.key == name)
+                if (line.key.compare(name, Qt::CaseInsensitive) == 0)
                     own = i;
             }
         });

@@ -12,32 +12,49 @@
 // The file's grammar (the README's Settings section says the same):
 // - The file is text in UTF-8; a UTF-8 byte order mark before the first line is no part
 //   of it. A line ends with LF, CR LF or CR alone; the last one may have none.
-// - A line is blank; a comment, begun by ";" or "#"; a section header, "[NAME]", matched
-//   without regard to case, anything after its "]" a comment; or a setting, KEY=VALUE.
-//   Any other line is not read.
-// - The program's settings are those before any header and under [General]. A line begun
-//   by "[" without its "]" is a header typed wrong: it opens no section and ends the one
-//   before it, so the settings under it, up to the next header, are no section's.
+// - A line is blank; a comment, begun by ";" or "#"; a section header; or a setting,
+//   KEY=VALUE. Any other line is not read.
+// - Every line whose first character, after blanks, a byte order mark or a no-break space,
+//   is "[" is a section header, whatever follows. It is well-formed where it is "[NAME]"
+//   in UTF-8 text with nothing but blanks before its "[" (anything after its "]" a
+//   comment), and typed wrong otherwise (no "]", bytes that are not UTF-8, a character no
+//   editor shows before its "["). Names are matched without regard to case.
+// - The program's settings are those before any header and under a well-formed
+//   [General]; every other header ends that section. The lines under a header typed wrong,
+//   up to the next header, are no section's; those under another well-formed header are
+//   that section's.
+// - A key is matched without regard to case, as a header is. A key before any header or
+//   under [General] that is no setting of the program's is not read.
 // - A value is the text after the first "=", blanks around it taken off, read as typed:
 //   every character is itself, a backslash too ("SHOP\new", "\\nas\vemo", "C:\temp").
 //   Only a value wholly in double quotes reads otherwise: as the text between them, and
 //   where every backslash there begins "\\", "\"" or "\x" with hex digits (the form that
 //   vemo-settings writes, as QSettings did), those stand for a backslash, a double quote
-//   and the character of that code, and a leading "@@" for one "@". A double quote alone
-//   between them makes the quotes part of the value.
+//   and the character of that code (a UTF-16 pair of escapes for one character too), and
+//   a leading "@@" for one "@". A double quote alone between them makes the quotes part
+//   of the value. A code that is no character's (a lone half of a pair, one past
+//   U+10FFFF) is not read.
 // - A value that reads with a control character (a tab, a line break) is not read: no
 //   setting of the program's holds one.
 namespace Settings::detail {
+
+// The setting of the program's that the key `typed` names, in any case ("connectionstring"
+// is ConnectionString); empty where it names none. The program's own (Settings.cpp).
+QString programKey(QByteArrayView typed);
 
 // One line of the settings file, its line end taken off.
 struct Line
 {
     enum Kind { Blank, Comment, Section, Setting, NotRead } kind = Blank;
+    // How a section header is typed wrong: without its "]", with bytes that are not UTF-8
+    // text, or with a character no editor shows (a byte order mark, a no-break space)
+    // before its "[".
+    enum Wrong { WellFormed, Unended, NotText, Hidden } wrong = WellFormed;
     QByteArray key;     // a setting's key; for a line not read, its first word
     QByteArray head;    // a setting's text up to its value: the key, the "=" and the blanks after
     QByteArray value;   // a setting's value as the file holds it, blanks around it taken off
+    QByteArray header;  // a section header from its "[" on, blanks after it taken off
     bool general = false;  // a section header: it opens [General]
-    bool unended = false;  // a line not read that begins with "[" and lacks its "]": a header typed wrong
 };
 Line lineOf(const QByteArray &text);
 
@@ -53,12 +70,12 @@ NotText notText(const QByteArray &bytes);
 // character), in a few words; empty where it holds none.
 QString controlIn(const QString &value);
 
-// What the settings file means to the program: the value of each key of [General] (the
-// last line of a key there holds) and the number of that line, from 1; the lines that
-// could not be read, by their number, why, the word they begin with and whether they lie
-// in [General]; and the settings that stand under another header (one typed wrong, or a
-// well-formed one that is not [General]), with that header. A file that is no text at all
-// is not read: `notText` says why.
+// What the settings file means to the program: the value of each setting of the
+// program's in [General] (the last line of a key there holds), by the key's own name, and
+// the number of that line, from 1; the lines that could not be read, by their number, why,
+// the word they begin with and whether they lie in [General]; and the settings that stand
+// under another header (one typed wrong, or a well-formed one that is not [General]),
+// with that header. A file that is no text at all is not read: `notText` says why.
 struct Reading
 {
     NotText notText;
@@ -66,19 +83,25 @@ struct Reading
     QHash<QString, qsizetype> lines;
     struct Unread
     {
-        enum Why { NotKeyValue, Unended, Control, NotAHash };
+        // The header kinds as Line::Wrong has them; the rest: a line that is no setting, a
+        // value with a control character or with an escape of no character, a hash not in
+        // the form the program writes, a key that is no setting of the program's, a
+        // ConnectionString that names no database, a folder that is no whole path.
+        enum Why { NotKeyValue, Unended, HeaderNotText, HeaderHidden, Control, NoCharacter, NotAHash, NotOurs,
+                   NoDatabase, NotWhole };
         qsizetype line;
         QString key;
         bool general;
         Why why;
-        QString control; // what a Control line holds
+        QString detail; // what a Control or NoCharacter line holds
     };
     QList<Unread> unread;
     struct Elsewhere
     {
         qsizetype line;
-        QString key;
+        QString key;    // the program's own name of it, or as typed where it is none of the program's
         QString header; // as typed
+        bool wrongHeader; // under a header typed wrong: no section's
     };
     QList<Elsewhere> elsewhere;
 };

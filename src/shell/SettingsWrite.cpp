@@ -138,11 +138,15 @@ bool writeWaiting(const Changes &changes, QString *error, QStringList *warnings,
     };
     if (!settings.wanted && !password.wanted)
         return true;
-    // No setting holds a control character: the file would not read it back.
-    for (const auto &[key, value] : changes.values)
+    // No setting holds a control character: the file would not read it back; nor does
+    // it hold a value that a reading would not take.
+    for (const auto &[key, value] : changes.values) {
         if (const QString control = controlIn(value); !control.isEmpty())
             return refuse(settings, {QStringLiteral("the value of %1 holds %2, which no setting holds").arg(key, control),
                                      QStringLiteral("Give %1 a value of plain text.").arg(key)});
+        if (QString mend, problem = valueProblem(key, value, &mend); !problem.isEmpty())
+            return refuse(settings, {problem, mend});
+    }
     if (const std::optional<Refusal> r = folderRefusal())
         return refuse(first, *r);
     // A link is written through to the file that reading it reaches, as an editor does,

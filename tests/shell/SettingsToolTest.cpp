@@ -1088,26 +1088,45 @@ TEST_F(SettingsTool, AnUnknownKeyIsRefusedWithTheKnownKeysAndNothingIsWritten)
     }
 }
 
-// A word that is no option, or a blank owner's name by either road, is refused, naming
-// it, and nothing of the command is written.
-TEST_F(SettingsTool, AStrayWordOrABlankOwnerIsRefusedAndNothingIsWritten)
+// A word that is no option, a blank owner's name by either road, or a value that the
+// program would not take (a folder that is no whole path, a connection that names no
+// database, a database password with blanks around it, which the program does not read)
+// is refused, naming it, and nothing of the command is written.
+TEST_F(SettingsTool, AStrayWordABlankOwnerOrAValueNotTakenIsRefusedAndNothingIsWritten)
 {
     ASSERT_EQ(run({"--set", "ShopPhone=OLD"}).exitCode, 0);
     const QString before = iniText();
     const struct Case
     {
         QStringList command;
-        QString error;
+        QString error; // what standard error begins with
+        QByteArray input = "open sesame\n";
     } cases[] = {
         {{"--get", "ShopPhone", "DbServer"}, "\"DbServer\" is no option of vemo-settings"},
         {{"DbServer"}, "\"DbServer\" is no option of vemo-settings"},
         {{"--set", "ShopPhone=NEW", "ShopTitle=X"}, "\"ShopTitle=X\" is no option of vemo-settings"},
         {{"--set", "OwnerUserName=   "}, "the user name must not be empty"},
         {{"--owner", "   ", "--full-password"}, "the user name must not be empty"},
+        {{"--set", "AppFolder=C:\\temp"},
+         "the value of AppFolder, \"C:\\temp\", is no whole path of this system (begun by / or ~/): it would lie in "
+         "another folder for each folder the program starts from. Nothing was written. Give AppFolder a whole path, "
+         "as /srv/vemo or ~/Vemo_Supermarket.\n"},
+        {{"--set", "InstallFolder=\\\\nas\\vemo"}, "the value of InstallFolder, \"\\\\nas\\vemo\", is no whole path"},
+        {{"--set", "InstallFolder=Vemo_Supermarket"}, "the value of InstallFolder, \"Vemo_Supermarket\", is no whole path"},
+        {{"--set", "InstallFolder=~"}, "the value of InstallFolder, \"~\", is no whole path"},
+        {{"--set", "AppFolder="}, "the value of AppFolder, \"\", is no whole path"},
+        {{"--set", "ConnectionString="}, "the value of ConnectionString names no database. Nothing was written. Give "
+                                         "ConnectionString SQLite: and the database file (as "
+                                         "SQLite:/srv/vemo/VemoData.db), or an ODBC connection string.\n"},
+        {{"--connection-string", "sqlite:  "}, "the value of ConnectionString names no database"},
+        {{"--connection-string", "  "}, "the value of ConnectionString names no database"},
+        {{"--db-password"}, "the database password begins or ends with a blank, which the program does not read. "
+                            "Nothing was written. Type it without blanks around it.\n", "  pass word  \n"},
+        {{"--db-password"}, "the database password begins or ends with a blank", "pass word \n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.command.join(' ').toStdString());
-        const Result r = run(c.command, "open sesame\n");
+        const Result r = run(c.command, c.input);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(r.err.startsWith("vemo-settings: " + c.error)) << r.err.toStdString();
@@ -1497,7 +1516,8 @@ TEST_F(SettingsTool, AtTheStartAFileNotReadWholeOrWithoutOwnerIsNamedWithItsMend
          "sets no owner's user name", true, {}},
         {"empty", [&] { writeIni({}); }, "sets no owner's user name", true, {}},
         {"garbage", [&] { writeIni(garbage); },
-         "line 1, line 2 and line 3 are not settings of the form KEY=VALUE in UTF-8 text", true,
+         "line 1 and line 2 are not settings of the form KEY=VALUE in UTF-8 text; line 3 begins a section header "
+         "without its \"]\"", true,
          "To mend it, correct or remove those lines in a text editor.\nTo set the owner"},
         {"its last line without its newline", [&] { writeIni(whole.chopped(1)); }, nullptr, false, {}},
         {"its last line without its newline, a folder's", [&] { writeIni(whole + "InstallFolder=/tmp/h"); },
@@ -1752,8 +1772,8 @@ TEST_F(SettingsTool, APasswordThatTheInputEndsBeforeEnterIsNotTaken)
 
 // A value reads as it stands (commas, semicolons, backslashes, quotes, other scripts),
 // whether typed into the file by hand or set by the tool; a write of another setting keeps
-// every other line as it was, comments, unknown keys and a last line without its newline
-// included.
+// every other line as it was, comments, a key that is no setting of the program's (told
+// by its line) and a last line without its newline included.
 TEST_F(SettingsTool, AValueReadsAsItStandsTypedByHandOrSetByTheToolAndAWriteKeepsEveryOtherLine)
 {
     const SavedSettings saved;
@@ -1784,7 +1804,7 @@ TEST_F(SettingsTool, AValueReadsAsItStandsTypedByHandOrSetByTheToolAndAWriteKeep
                 + "\r\nShopPlaceOfSupply=32-Kerala";
             writeIni(byHand);
             Settings::loadFrom(ini());
-            EXPECT_EQ(Settings::loadFault(), "");
+            EXPECT_EQ(Settings::loadFault(), "line 3 (BackupDrive) is no setting of the program's");
             EXPECT_EQ(inHand(c.key), c.value);
             EXPECT_EQ(Module2::ShopPlaceOfSupply, "32-Kerala");
             ASSERT_EQ(run({"--set", "InstallFolder=/srv/shop"}).exitCode, 0);
@@ -1903,7 +1923,18 @@ TEST_F(SettingsTool, AHandTypedFileIsReadAsTypedOrToldByItsLineNeverAsTheDefault
                 bytes += char((c >> shift) & 0xff);
         return bytes;
     };
-    const QString notUtf8 = "it is saved as UTF-16 (a Windows editor's \"Unicode\"), not as UTF-8 text";
+    // UTF-32 as a few editors save it, little-endian with its byte order mark or not, or
+    // big-endian with it.
+    const auto utf32 = [&](QSysInfo::Endian order, bool bom) {
+        QByteArray bytes;
+        for (const char32_t c : QString::fromUtf8((bom ? "\xEF\xBB\xBF[General]\n" : "[General]\n") + values).toStdU32String())
+            for (const int shift : order == QSysInfo::LittleEndian ? std::array{0, 8, 16, 24} : std::array{24, 16, 8, 0})
+                bytes += char((c >> shift) & 0xff);
+        return bytes;
+    };
+    const QString notUtf16 = "it is saved as UTF-16 (a Windows editor's \"Unicode\"), not as UTF-8 text";
+    const QString notUtf32 = "it is saved as UTF-32, not as UTF-8 text";
+    const auto notUtf8 = [&](const QString &fault) { return fault == notUtf16 || fault == notUtf32; };
     const struct Case
     {
         const char *name;
@@ -1928,9 +1959,12 @@ TEST_F(SettingsTool, AHandTypedFileIsReadAsTypedOrToldByItsLineNeverAsTheDefault
          "[General]\r" + QByteArray(values).replace('\n', '\r') + "ShopPhone=X\r"},
         {"lines ended by CR alone, the last by none", "[General]\r" + QByteArray(values).replace('\n', '\r').chopped(1),
          {}, true, "[General]\r" + QByteArray(values).replace('\n', '\r') + "ShopPhone=X\r"},
-        {"UTF-16, little-endian", utf16(QSysInfo::LittleEndian, true), notUtf8, false, {}},
-        {"UTF-16, big-endian", utf16(QSysInfo::BigEndian, true), notUtf8, false, {}},
-        {"UTF-16 without a byte order mark", utf16(QSysInfo::LittleEndian, false), notUtf8, false, {}},
+        {"UTF-16, little-endian", utf16(QSysInfo::LittleEndian, true), notUtf16, false, {}},
+        {"UTF-16, big-endian", utf16(QSysInfo::BigEndian, true), notUtf16, false, {}},
+        {"UTF-16 without a byte order mark", utf16(QSysInfo::LittleEndian, false), notUtf16, false, {}},
+        {"UTF-32, little-endian", utf32(QSysInfo::LittleEndian, true), notUtf32, false, {}},
+        {"UTF-32, big-endian", utf32(QSysInfo::BigEndian, true), notUtf32, false, {}},
+        {"UTF-32 without a byte order mark", utf32(QSysInfo::LittleEndian, false), notUtf32, false, {}},
         {"a password typed in where its hash belongs",
          "[General]\n" + values + "OwnerUserName=RAJAN\nFullAccessPasswordHash=VEMO123\n",
          "line 5 (FullAccessPasswordHash) holds no password hash that vemo-settings writes", true, {}},
@@ -1943,7 +1977,7 @@ TEST_F(SettingsTool, AHandTypedFileIsReadAsTypedOrToldByItsLineNeverAsTheDefault
         EXPECT_EQ(Settings::loadFault(), c.fault);
         EXPECT_EQ(Module2::ShopTitle == "OUR SHOP" && Module2::ConnectionString == "SQLite:/srv/shop.db", c.typedRead);
         // A ConnectionString line that is not read opens no database in its place.
-        EXPECT_EQ(Settings::connectionFault().isEmpty(), c.typedRead || c.fault == notUtf8);
+        EXPECT_EQ(Settings::connectionFault().isEmpty(), c.typedRead || notUtf8(c.fault));
         EXPECT_EQ(Module2::FullAccessPasswordHash, "");
         const Result got = run({"--get", "ShopTitle", "--get", "ConnectionString"});
         if (c.fault.isEmpty()) {
@@ -1958,15 +1992,15 @@ TEST_F(SettingsTool, AHandTypedFileIsReadAsTypedOrToldByItsLineNeverAsTheDefault
             ASSERT_EQ(boxes.records().size(), 1);
             const QString prompt = boxes.records()[0].prompt;
             EXPECT_TRUE(prompt.contains(c.fault)) << prompt.toStdString();
-            EXPECT_EQ(prompt.contains("save it as UTF-8"), c.fault == notUtf8) << prompt.toStdString();
+            EXPECT_EQ(prompt.contains("save it as UTF-8"), notUtf8(c.fault)) << prompt.toStdString();
         }
 
         const Result set = run({"--set", "ShopPhone=X"});
         QFile file(ini());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        if (c.fault == notUtf8) {
+        if (notUtf8(c.fault)) {
             EXPECT_EQ(set.exitCode, 1);
-            EXPECT_EQ(set.err, "vemo-settings: the settings file " + ini() + " cannot be written: " + notUtf8
+            EXPECT_EQ(set.err, "vemo-settings: the settings file " + ini() + " cannot be written: " + c.fault
                                    + ". Nothing was written. Open it in a text editor and save it as UTF-8, then "
                                      "run the command again.\n");
             EXPECT_EQ(file.readAll(), c.file);
@@ -2006,9 +2040,9 @@ TEST_F(SettingsTool, ABackslashOutOfQuotesIsTheLetterItIsAndWhatTheToolWroteRead
         {"DbServer=SHOP\\vemo", "DbServer", "SHOP\\vemo"},
         {"DbUser=SHOPNET\\tally", "DbUser", "SHOPNET\\tally"},
         {"DbName=vemo\\backup", "DbName", "vemo\\backup"},
-        {"AppFolder=C:\\temp", "AppFolder", "C:\\temp"},
-        {"AppFolder=D:\\reports\\april", "AppFolder", "D:\\reports\\april"},
-        {"InstallFolder=\\\\nas\\vemo", "InstallFolder", "\\\\nas\\vemo"},
+        {"DbServer=SHOP\\temp", "DbServer", "SHOP\\temp"},
+        {"DbName=D:\\reports\\april", "DbName", "D:\\reports\\april"},
+        {"DbServer=\\\\nas\\vemo", "DbServer", "\\\\nas\\vemo"},
         {"InstallFolder=/srv/vemo\\new", "InstallFolder", "/srv/vemo\\new"},
         {"ShopAddress=DOOR 7\\b MAIN ROAD", "ShopAddress", "DOOR 7\\b MAIN ROAD"},
         {"ConnectionString=DSN=shop\\vemo", "ConnectionString", "DSN=shop\\vemo"},
@@ -2021,6 +2055,9 @@ TEST_F(SettingsTool, ABackslashOutOfQuotesIsTheLetterItIsAndWhatTheToolWroteRead
         {"ShopTitle=\"\\\"DURGA\\\"\"", "ShopTitle", "\"DURGA\""},
         {"DbName=\"@@@AT\"", "DbName", "@@AT"},
         {"DbServer=\"SHOP\\\\x41\"", "DbServer", "SHOP\\x41"},
+        // A character past U+FFFF by its whole code, or by the UTF-16 pair QSettings wrote.
+        {"ShopTitle=\"CART \\x1F6D2\"", "ShopTitle", QString::fromUtf8("CART \U0001F6D2")},
+        {"ShopTitle=\"CART \\xd83d\\xded2\"", "ShopTitle", QString::fromUtf8("CART \U0001F6D2")},
     };
     QDir().mkpath(QFileInfo(ini()).absolutePath());
     for (const Case &c : cases) {
@@ -2051,6 +2088,11 @@ TEST_F(SettingsTool, ABackslashOutOfQuotesIsTheLetterItIsAndWhatTheToolWroteRead
         {"DbUser=\"SHOPNET\\xaLLY\"", "line 2 (DbUser) holds a line break"},
         {"DbUser=\"SHOPNET\\x9ally\"", "line 2 (DbUser) holds the control character U+009A"},
         {"DbUser=\"A\\x9\\x42\"", "line 2 (DbUser) holds a tab"},
+        // An escape of no character is told, never read as another one.
+        {"DbUser=\"A\\xd800\"", "line 2 (DbUser) holds \\xd800, which is half of a character (a lone surrogate)"},
+        {"DbUser=\"A\\xdc00\\xd800B\"", "line 2 (DbUser) holds \\xdc00, which is half of a character (a lone surrogate)"},
+        {"DbUser=\"A\\x110000\"", "line 2 (DbUser) holds \\x110000, which is the code of no character"},
+        {"DbUser=\"A\\x1000000000041\"", "line 2 (DbUser) holds \\x1000000000041, which is the code of no character"},
     };
     for (const auto &c : controls) {
         SCOPED_TRACE(c.line.toStdString());
@@ -2089,20 +2131,50 @@ TEST_F(SettingsTool, AHeaderTypedWrongNeverPutsAnotherDatabaseInTheShopsPlace)
         return opened && open;
     };
 
-    // The shop's [General] with an old backup's section typed without its "]".
-    writeIni("[General]\n" + connection + owner + "[Backup\nConnectionString=SQLite:/srv/shop/old-backup.db\n");
+    // The shop's [General] with an old backup's section whose header is typed wrong, in
+    // every way a byte can do it: every line begun by "[" is a header and ends [General],
+    // and the backup's ConnectionString under it, no section's, opens no database.
+    const struct
     {
+        QByteArray header;
+        QString why;
+    } wrong[] = {
+        {"[Backup", "line 5 begins a section header without its \"]\""},
+        {"[Caf\xE9 backup]", "line 5 is a section header that is not UTF-8 text"},
+        {"[Backup \xE9t\xE9]", "line 5 is a section header that is not UTF-8 text"},
+        {"[Backup]\xE9", "line 5 is a section header that is not UTF-8 text"},
+        {"[Backup]\xA0", "line 5 is a section header that is not UTF-8 text"},
+        {"\xEF\xBB\xBF[Backup]", "line 5 has a character that no editor shows (a byte order mark or a no-break "
+                                 "space) before its \"[\""},
+        {"  \xC2\xA0[Backup]", "line 5 has a character that no editor shows (a byte order mark or a no-break "
+                                 "space) before its \"[\""},
+    };
+    for (const auto &w : wrong) {
+        SCOPED_TRACE(w.header.toStdString());
+        writeIni("[General]\n" + connection + owner + w.header + "\nConnectionString=SQLite:/srv/shop/old-backup.db\n");
+        const QString fault = w.why + "; line 6 (ConnectionString) stands under the header \"";
         ScriptedBoxes boxes;
         std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(ini()));
         EXPECT_EQ(Module2::ConnectionString, "SQLite:" + shop.file());
-        EXPECT_EQ(Settings::connectionFault(), "");
+        EXPECT_EQ(Settings::connectionFault(), "line 6 (ConnectionString)");
         ASSERT_EQ(boxes.records().size(), 1);
         const QString prompt = boxes.records()[0].prompt;
-        EXPECT_TRUE(prompt.contains(": line 5 begins a section header without its \"]\".\nThe rest of it is read as "
-                                    "it stands.\n\nTo mend it, correct or remove that line in a text editor."))
+        EXPECT_TRUE(prompt.contains(": " + fault)) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains("\nThe sign-in opens no database until line 6 (ConnectionString) is mended"))
             << prompt.toStdString();
-        EXPECT_TRUE(opens());
+        EXPECT_FALSE(opens());
+        const Result got = run({"--get", "ConnectionString"});
+        EXPECT_EQ(got.exitCode, 1);
+        EXPECT_TRUE(got.err.contains(fault)) << got.err.toStdString();
+        const Result port = run({"--receipt-port", "/dev/usb/lp0"});
+        EXPECT_EQ(port.exitCode, 1);
+        EXPECT_TRUE(port.err.contains("line 6 (ConnectionString) of the settings file")) << port.err.toStdString();
     }
+    // Well-formed, it is another program's section, and the shop's database opens.
+    writeIni("[General]\n" + connection + owner + "[Backup] ; \xC2\xA0old\nConnectionString=SQLite:/srv/shop/old-backup.db\n");
+    Settings::loadFrom(ini());
+    EXPECT_EQ(Settings::loadFault(), "");
+    EXPECT_TRUE(opens());
 
     // The shop's lines under "[General" after another program's section.
     writeIni("[Shop details]\nShopTitle=X\n[General\n" + connection + owner);
@@ -2120,7 +2192,8 @@ TEST_F(SettingsTool, AHeaderTypedWrongNeverPutsAnotherDatabaseInTheShopsPlace)
                                     "(ConnectionString) is mended"))
             << prompt.toStdString();
         EXPECT_TRUE(prompt.contains("To mend it, correct those lines in a text editor: the program's settings stand "
-                                    "before any header or under [General], and a header ends with \"]\"."))
+                                    "before any header or under [General], and a header is [NAME] in UTF-8 text, with "
+                                    "its \"]\" and nothing before its \"[\"."))
             << prompt.toStdString();
         EXPECT_FALSE(prompt.contains("--owner")) << "a command that leaves the lines unread";
     }
@@ -2197,6 +2270,126 @@ TEST_F(SettingsTool, AHeaderTypedWrongNeverPutsAnotherDatabaseInTheShopsPlace)
     Settings::loadFrom(ini());
     EXPECT_EQ(Settings::connectionFault(), "");
     EXPECT_EQ(Module2::ConnectionString, "SQLite:VemoData.db");
+}
+
+// A key is the program's in any case, as a header is: it is read, and a write sets its
+// line and adds no second one. A key before any header or under [General] that is no
+// setting of the program's (one misspelt) is told by its line at the start, by --get and
+// by --set, and the built-in ConnectionString does not stand in for what it may have
+// meant: no database is opened.
+TEST_F(SettingsTool, AKeyInAnyCaseIsTheProgramsAndOneThatIsNoneOfItsIsTold)
+{
+    const SavedSettings saved;
+    TestDatabase shop;
+    QDir().mkpath(QFileInfo(ini()).absolutePath());
+    const QByteArray connection = "SQLite:" + QFile::encodeName(shop.file());
+    writeIni("[general]\nconnectionstring=" + connection + "\nSHOPTITLE=OUR SHOP\nLastSaveFolder=/srv\n");
+    Settings::loadFrom(ini());
+    EXPECT_EQ(Settings::loadFault(), "");
+    EXPECT_EQ(Module2::ConnectionString, connection);
+    EXPECT_EQ(Module2::ShopTitle, "OUR SHOP");
+    const Result got = run({"--get", "ConnectionString", "--get", "ShopTitle"});
+    EXPECT_EQ(got.exitCode, 0) << got.err.toStdString();
+    EXPECT_EQ(got.out, connection + "\nOUR SHOP\n");
+    ASSERT_EQ(run({"--set", "ShopTitle=NEW SHOP", "--connection-string", "SQLite:/srv/shop.db"}).exitCode, 0);
+    EXPECT_EQ(iniText(), "[general]\nconnectionstring=SQLite:/srv/shop.db\nSHOPTITLE=NEW SHOP\nLastSaveFolder=/srv\n");
+
+    for (const QByteArray key : {"ConnectionStrng", "Connection String", "ShopTitel"}) {
+        SCOPED_TRACE(key.toStdString());
+        writeIni("[General]\n" + key + "=" + connection + "\n");
+        const QString fault = "line 2 (" + key + ") is no setting of the program's";
+        const Result get = run({"--get", "ConnectionString"});
+        EXPECT_EQ(get.exitCode, 1);
+        EXPECT_EQ(get.out, "");
+        EXPECT_TRUE(get.err.contains(fault)) << get.err.toStdString();
+        const Result set = run({"--set", "ShopPhone=X"});
+        EXPECT_EQ(set.exitCode, 0);
+        EXPECT_TRUE(set.err.contains(fault)) << set.err.toStdString();
+        ScriptedBoxes boxes;
+        std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(ini()));
+        ASSERT_EQ(boxes.records().size(), 1);
+        const QString prompt = boxes.records()[0].prompt;
+        EXPECT_TRUE(prompt.contains(": " + fault + ".\n")) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains("The sign-in opens no database until line 2 (" + key + ") is mended"))
+            << prompt.toStdString();
+        EXPECT_FALSE(Module2::OpenConnection());
+        EXPECT_FALSE(QFileInfo::exists(Settings::defaultInstallFolder() + "/VemoData.db"));
+    }
+}
+
+// A database is opened only from a ConnectionString line the program took: none where
+// the line names no database, where it stands under a header typed wrong (told with the
+// lines under it), where the built-in one would stand in while the program's section
+// holds a line not read, or where a database file named relatively lies in a folder
+// whose line is not taken, since no folder but a whole path is taken. Each is told at
+// the start, by --get and by --receipt-port, by its line. A file read whole with no
+// ConnectionString keeps the built-in one.
+TEST_F(SettingsTool, ADatabaseOpensOnlyFromAConnectionStringLineTheProgramTook)
+{
+    const SavedSettings saved;
+    QDir().mkpath(QFileInfo(ini()).absolutePath());
+    const QString none = "line 2 (ConnectionString) names no database";
+    const QString folder = "is no whole path of this system (begun by / or ~/)";
+    const struct Case
+    {
+        const char *name;
+        QByteArray file;
+        QString fault;      // what the start, --get and --set name
+        QString connection; // the lines that keep the database shut
+    } cases[] = {
+        {"empty", "[General]\nConnectionString=\n", none, "line 2 (ConnectionString)"},
+        {"empty quotes", "[General]\nConnectionString=\"\"\n", none, "line 2 (ConnectionString)"},
+        {"blanks", "[General]\nConnectionString=   \n", none, "line 2 (ConnectionString)"},
+        {"SQLite: alone", "[General]\nConnectionString=SQLite:\n", none, "line 2 (ConnectionString)"},
+        {"sqlite: and blanks, in small letters", "[General]\nconnectionstring=sqlite: \t\n", none,
+         "line 2 (ConnectionString)"},
+        {"one before any header, one under a header typed wrong",
+         "ConnectionString=SQLite:/srv/top.db\n[General\nConnectionString=SQLite:/srv/gen.db\n",
+         "line 2 begins a section header without its \"]\"; line 3 (ConnectionString) stands under the header "
+         "\"[General\", not under [General]",
+         "line 3 (ConnectionString)"},
+        {"the built-in one beside a line not read", "[General]\nShopTitle=OURS\nDbUser=A\tB\n",
+         "line 3 (DbUser) holds a tab", "line 3 (DbUser)"},
+        {"the built-in one beside lines under a header typed wrong", "[General]\nShopTitle=OURS\n[Shop\nTitle=X\n",
+         "line 3 begins a section header without its \"]\"; line 4 (Title) stands under the header \"[Shop\", not "
+         "under [General]",
+         "line 3 and line 4 (Title)"},
+        {"a relative database file in a folder not taken",
+         "[General]\nConnectionString=SQLite:shop.db\nInstallFolder=D:\\vemo\n", "line 3 (InstallFolder) " + folder,
+         "line 3 (InstallFolder)"},
+        {"a relative folder, the built-in database", "InstallFolder=vemo\n", "line 1 (InstallFolder) " + folder,
+         "line 1 (InstallFolder)"},
+        {"a whole database path beside a folder not taken",
+         "[General]\nConnectionString=SQLite:/srv/shop.db\nAppFolder=reports\n", "line 3 (AppFolder) " + folder, ""},
+        {"no ConnectionString, read whole", "[General]\nShopTitle=OURS\nInstallFolder=~/shop\n", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeIni(c.file);
+        const Result get = run({"--get", "ConnectionString"});
+        EXPECT_EQ(get.exitCode, c.fault.isEmpty() ? 0 : 1);
+        EXPECT_TRUE(get.err.contains(c.fault)) << get.err.toStdString();
+        ScriptedBoxes boxes;
+        std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(ini()));
+        EXPECT_EQ(Settings::loadFault(), c.fault);
+        EXPECT_EQ(Settings::connectionFault(), c.connection);
+        if (c.fault.isEmpty()) {
+            EXPECT_EQ(get.out, "SQLite:VemoData.db\n");
+            continue;
+        }
+        ASSERT_GE(boxes.records().size(), 1);
+        const QString prompt = boxes.records()[0].prompt;
+        EXPECT_TRUE(prompt.contains(": " + c.fault + ".\n")) << prompt.toStdString();
+        if (c.connection.isEmpty())
+            continue;
+        EXPECT_TRUE(prompt.contains("The sign-in opens no database until " + c.connection)) << prompt.toStdString();
+        EXPECT_FALSE(Module2::OpenConnection());
+        EXPECT_FALSE(QFileInfo::exists(Settings::defaultInstallFolder() + "/VemoData.db"));
+        const Result port = run({"--receipt-port", "/dev/usb/lp0"});
+        EXPECT_EQ(port.exitCode, 1);
+        EXPECT_TRUE(port.err.contains(c.connection + " of the settings file")) << port.err.toStdString();
+        EXPECT_EQ(iniText(), QString::fromUtf8(c.file));
+    }
 }
 
 // A file begun by NUL bytes (as a crash can leave it) is told as such, with a mend that
