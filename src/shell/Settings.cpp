@@ -232,11 +232,9 @@ const Said kSaid[] = {
 };
 
 // Why `reading` could not take the file whole, in a few words, what stands in for what it
-// lost, and the facts of the mend. A value that reads but that the program does not take
-// (`refused`) is taken out of the reading's values and told with its line. A setting is
-// lost where the last line that names it in [General] is not read, or where it stands
-// only under another header.
-Fault faultOf(Reading &reading)
+// lost, and the facts of the mend. A setting is lost where the last line that names it in
+// [General] is not read, or where it stands only under another header.
+Fault faultOf(const Reading &reading)
 {
     using Unread = Reading::Unread;
     Fault fault;
@@ -246,28 +244,16 @@ Fault faultOf(Reading &reading)
         fault.effect = kAllBuiltIn;
         return fault;
     }
-    for (const Key &k : kKeys) {
-        const QString key = QLatin1String(k.name);
-        const auto found = reading.values.constFind(key);
-        if (found == reading.values.cend())
-            continue;
-        if (const std::optional<Unread::Why> why = refused(k, *found)) {
-            reading.unread.append({reading.lines.value(key), key, true, *why, {}});
-            reading.values.remove(key);
-            reading.lines.remove(key);
-        }
-    }
-    std::sort(reading.unread.begin(), reading.unread.end(),
-              [](const Unread &a, const Unread &b) { return a.line < b.line; });
-
     QHash<QString, qsizetype> lost; // each setting lost, and the last line of it not read
     QHash<int, QStringList> kinds;  // the lines of each kind
     QStringList holds;              // the lines that hold what no setting holds
     QList<std::pair<qsizetype, QString>> inGeneral; // the lines not read of the program's section, or no section's
+    QHash<qsizetype, QString> labels;               // each line told, as it is named
     for (const Unread &u : reading.unread) {
         const bool named = u.general && (keyNamed(u.key) || u.why == Unread::NotOurs);
         const QString line = named ? QStringLiteral("line %1 (%2)").arg(u.line).arg(u.key)
                                    : QStringLiteral("line %1").arg(u.line);
+        labels[u.line] = line;
         if (u.why == Unread::Control || u.why == Unread::NoCharacter)
             holds << QStringLiteral("%1 holds %2").arg(line, u.detail);
         else
@@ -292,6 +278,7 @@ Fault faultOf(Reading &reading)
         if (!e.wrongHeader && !lostHere)
             continue;
         const QString line = QStringLiteral("line %1 (%2)").arg(e.line).arg(e.key);
+        labels[e.line] = line;
         if (!under.contains(e.header))
             headers << e.header;
         under[e.header] << line;
@@ -322,17 +309,26 @@ Fault faultOf(Reading &reading)
     fault.why = why.join(QStringLiteral("; "));
 
     // No database but the one that a line the program took names is opened: none where a
-    // ConnectionString line is not taken, where the built-in one would stand in for a
-    // file whose section holds lines not read, or where the folder that a database file
-    // named relatively lies in is not taken.
-    if (lost.contains(connectionKey))
-        connection.append({lost[connectionKey], QStringLiteral("line %1 (%2)").arg(lost[connectionKey]).arg(connectionKey)});
+    // ConnectionString line is not taken (in any section, where none is taken), where the
+    // built-in one would stand in for a file whose section holds lines not read, or where
+    // the folder that a database file named relatively lies in is not taken.
+    // The lines of `key` that the program did not take: the last one of [General] where
+    // it is not read, and, where none is taken, every one in any section that is not read.
+    const auto notTaken = [&](const QString &key) {
+        QList<std::pair<qsizetype, QString>> lines;
+        if (lost.contains(key))
+            lines.append({lost[key], labels.value(lost[key])});
+        if (!reading.lines.contains(key))
+            for (const Unread &u : reading.unread)
+                if (u.key == key)
+                    lines.append({u.line, labels.value(u.line)});
+        return lines;
+    };
+    connection += notTaken(connectionKey);
     if (connection.isEmpty() && !reading.lines.contains(connectionKey))
         connection = inGeneral;
-    const QString installKey = QStringLiteral("InstallFolder");
-    if (lost.contains(installKey)
-        && fileInInstallFolder(reading.values.value(connectionKey, keyNamed(connectionKey)->fallback())))
-        connection.append({lost[installKey], QStringLiteral("line %1 (%2)").arg(lost[installKey]).arg(installKey)});
+    if (fileInInstallFolder(reading.values.value(connectionKey, keyNamed(connectionKey)->fallback())))
+        connection += notTaken(QStringLiteral("InstallFolder"));
     std::sort(connection.begin(), connection.end());
     connection.erase(std::unique(connection.begin(), connection.end()), connection.end());
     for (const auto &[number, line] : connection)
@@ -483,10 +479,15 @@ qsizetype connectionFaultLines()
     return lastFault().connection.size();
 }
 
-QString valueProblem(const QString &key, const QString &value, QString *mend)
+std::optional<Reading::Unread::Why> detail::refusal(const QString &key, const QString &value)
 {
     const Key *k = keyNamed(key);
-    const std::optional<Reading::Unread::Why> why = k ? refused(*k, value) : std::nullopt;
+    return k ? refused(*k, value) : std::nullopt;
+}
+
+QString valueProblem(const QString &key, const QString &value, QString *mend)
+{
+    const std::optional<Reading::Unread::Why> why = refusal(key, value);
     if (why == Reading::Unread::NotWhole) {
         if (mend)
             *mend = QStringLiteral("Give %1 a whole path, as /srv/vemo or ~/Vemo_Supermarket.").arg(key);

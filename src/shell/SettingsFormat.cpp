@@ -344,6 +344,10 @@ Reading readSettings(const QByteArray &bytes)
                 reading.unread.append({i + 1, key, true, Unread::Control, control});
                 return;
             }
+            if (const std::optional<Unread::Why> why = refusal(key, value)) {
+                reading.unread.append({i + 1, key, true, *why, {}});
+                return;
+            }
             reading.values.insert(key, value);
             reading.lines.insert(key, i + 1);
         }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The settings file's text: what each of its lines means, read, and the text with some
 // values set. The one reader of the file, for the program, vemo-settings and the read-back
 // of every write alike; the shell's own, used by Settings.cpp and SettingsWrite.cpp alone.
@@ -106,6 +108,11 @@ struct Reading
     QList<Elsewhere> elsewhere;
 };
 Reading readSettings(const QByteArray &bytes);
+
+// Why the program does not take `value` for its setting `key` though the line reads (a
+// hash not in the form it writes, a folder that is no whole path, a ConnectionString
+// that names no database); none where it takes it. The program's own (Settings.cpp).
+std::optional<Reading::Unread::Why> refusal(const QString &key, const QString &value);
 
 // The text of the settings file `bytes` with `values` set: each on the line of its key
 // in [General], or on a line added there, written so that it reads as it stands. Every
