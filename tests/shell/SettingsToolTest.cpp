@@ -63,16 +63,23 @@ protected:
         int exitCode = -1;
         QString out, err;
         QProcess::ExitStatus status = QProcess::NormalExit;
+        bool ended = true; // within the time it was given; else it was killed
     };
 
-    // `input`: the lines typed on standard input (the passwords).
-    Result run(const QStringList &arguments, const QByteArray &input = {})
+    // `input`: the lines typed on standard input (the passwords). A run that has not
+    // ended within `wait` milliseconds is killed.
+    Result run(const QStringList &arguments, const QByteArray &input = {}, int wait = 30000)
     {
         QProcess p;
         start(p, arguments, input);
-        EXPECT_TRUE(p.waitForFinished(30000));
+        const bool ended = p.waitForFinished(wait);
+        EXPECT_TRUE(ended) << "vemo-settings " << arguments.join(' ').toStdString() << " ran past " << wait << " ms";
+        if (!ended) {
+            p.kill();
+            p.waitForFinished();
+        }
         return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
-                QString::fromLocal8Bit(p.readAllStandardError()), p.exitStatus()};
+                QString::fromLocal8Bit(p.readAllStandardError()), p.exitStatus(), ended};
     }
     // Starts the tool as run() does, without waiting for it.
     void start(QProcess &p, const QStringList &arguments, const QByteArray &input = {})
@@ -910,7 +917,9 @@ TEST_F(SettingsTool, AFileThatIsNoRegularFileIsRefusedAtOnceAndNamed)
         const QStringList entries = entriesOf(folder);
         const QByteArray otherBytes = bytesOf(other);
 
-        const Result set = run({"--set", "ShopPhone=PH 2", "--db-password"}, "second\n");
+        // A run that waits on it fails the test within seconds, not at the suite's time-out.
+        const Result set = run({"--set", "ShopPhone=PH 2", "--db-password"}, "second\n", 5000);
+        ASSERT_TRUE(set.ended) << "the write waits on it";
         EXPECT_EQ(set.exitCode, 1);
         EXPECT_EQ(set.err, "vemo-settings: the " + QString(settings ? "settings file " : "database password file ")
                                + end + " cannot be written: it is " + c.named
@@ -922,7 +931,8 @@ TEST_F(SettingsTool, AFileThatIsNoRegularFileIsRefusedAtOnceAndNamed)
         EXPECT_EQ(entriesOf(folder), entries) << "nothing is left beside it";
         EXPECT_EQ(bytesOf(other), otherBytes);
 
-        const Result get = run({"--get", "ShopTitle"});
+        const Result get = run({"--get", "ShopTitle"}, {}, 5000);
+        ASSERT_TRUE(get.ended) << "the reading waits on it";
         if (settings) {
             EXPECT_EQ(get.exitCode, 1);
             EXPECT_EQ(get.out, "");
@@ -937,7 +947,7 @@ TEST_F(SettingsTool, AFileThatIsNoRegularFileIsRefusedAtOnceAndNamed)
 
         // The program's start.
         QString fault, warning, read = "unread";
-        EXPECT_TRUE(endsAtOnce(
+        ASSERT_TRUE(endsAtOnce(
             [&] {
                 if (settings) {
                     Settings::loadFrom(file);
