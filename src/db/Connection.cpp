@@ -214,7 +214,8 @@ ConnectionTarget ConnectionTarget::parse(const QString &connectionString, const 
             file = QStringLiteral("VemoData.db");
         if (file.startsWith(QStringLiteral("~/")))
             file = QDir::homePath() + file.mid(1);
-        if (QFileInfo(file).isRelative())
+        t.inInstallFolder = QFileInfo(file).isRelative();
+        if (t.inInstallFolder)
             file = QDir(installFolder).filePath(file);
         t.engine = Engine::Sqlite;
         t.sqliteFile = QDir::cleanPath(file);

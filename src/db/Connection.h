@@ -45,8 +45,9 @@ DbError errorOf(const QSqlError &error);
 struct ConnectionTarget
 {
     Engine engine = Engine::Sqlite;
-    QString sqliteFile;   // absolute path, SQLite only
-    QString odbcString;   // SQL Server only
+    QString sqliteFile;           // absolute path, SQLite only
+    bool inInstallFolder = false; // SQLite only: named by a relative name, so it lies in installFolder
+    QString odbcString;           // SQL Server only
     static ConnectionTarget parse(const QString &connectionString, const QString &installFolder);
 };
 

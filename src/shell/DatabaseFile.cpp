@@ -80,12 +80,25 @@ QString folderFault(const QString &file)
 }
 } // namespace
 
-QString databaseFileMend(const QString &file)
+QString databaseFileMend(const db::ConnectionTarget &target, const QString &installFolder)
 {
-    return QStringLiteral("Point the setting ConnectionString at the shop's database:\n"
+    const QString file = QDir::toNativeSeparators(target.sqliteFile);
+    if (!target.inInstallFolder)
+        return QStringLiteral("Point the setting ConnectionString at the shop's database:\n"
+                              "vemo-settings --connection-string SQLite:FILE\n"
+                              "or put the shop's database back as %1.")
+                   .arg(file)
+            + Settings::toolWhere();
+    // The path came from InstallFolder: a shop's folder moved or renamed is mended there,
+    // whatever name the ConnectionString gives the file (the built-in VemoData.db too).
+    return QStringLiteral("The setting ConnectionString names the database file by a relative name, in the folder "
+                          "that the setting InstallFolder names:\n%1\n"
+                          "Point the setting InstallFolder at the folder that holds the shop's database:\n"
+                          "vemo-settings --set InstallFolder=/path/to/folder\n"
+                          "or the setting ConnectionString at the shop's database:\n"
                           "vemo-settings --connection-string SQLite:FILE\n"
-                          "or put the shop's database back as %1.")
-               .arg(QDir::toNativeSeparators(file))
+                          "or put the shop's database back as %2.")
+               .arg(QDir::toNativeSeparators(QDir(installFolder).absolutePath()), file)
         + Settings::toolWhere();
 }
 

@@ -2,14 +2,18 @@
 
 #include <QString>
 
+#include "db/Connection.h"
+
 // The SQLite database file that the settings name, judged before it is opened: what
 // keeps the user from it, and how to mend it, in the words of the messages at sign-in.
 namespace shell {
 
-// How to mend a database file that is not the shop's database (missing, unreadable, not
-// a database, without the program's tables): the setting that names it, or the file put
-// back where the setting points.
-QString databaseFileMend(const QString &file);
+// How to mend the database file of `target` where it is not the shop's database
+// (missing, unreadable, not a database, without the program's tables): the setting that
+// names it, or the file put back where the setting points. A file named by a relative
+// name lies in `installFolder`, the folder of the setting InstallFolder, which then
+// points it too.
+QString databaseFileMend(const db::ConnectionTarget &target, const QString &installFolder);
 
 // Why a database file that is there cannot serve the program, with the mend: the user may
 // not read it, or may not write it or its folder, where SQLite keeps its journal and

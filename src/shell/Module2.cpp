@@ -51,7 +51,7 @@ bool OpenConnection()
         if (!reason.isEmpty())
             prompt += QStringLiteral("\n\n") + reason;
         if (target.engine == db::Engine::Sqlite)
-            prompt += QStringLiteral("\n\n") + shell::databaseFileMend(target.sqliteFile);
+            prompt += QStringLiteral("\n\n") + shell::databaseFileMend(target, InstallFolder);
         MsgBox(prompt, vbCritical, ShopTitle);
         return false;
     }
@@ -65,7 +65,7 @@ bool OpenConnection()
             : QStringLiteral("The database");
         MsgBox(QStringLiteral("%1 has no table %2, so it is not the shop's database or it is incomplete.%3")
                    .arg(where, missing,
-                        file ? QStringLiteral("\n\n") + shell::databaseFileMend(target.sqliteFile)
+                        file ? QStringLiteral("\n\n") + shell::databaseFileMend(target, InstallFolder)
                              : QStringLiteral(" Point the setting ConnectionString at the shop's database.")),
                vbCritical, ShopTitle);
         DbConnection.close();

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "platform/MsgBox.h"
+#include "shell/Module2.h"
 #include "shell/Settings.h"
 
 namespace shell {
@@ -50,7 +52,13 @@ QString askSaveFile(QWidget *parent, const QString &title, const QString &fileNa
         return {};
     if (!request.suffix.isEmpty() && QFileInfo(file).suffix().compare(request.suffix, Qt::CaseInsensitive) != 0)
         file += QLatin1Char('.') + request.suffix;
-    Settings::setValue(kLastSaveFolder, QFileInfo(file).absolutePath());
+    // A folder not kept costs only where the next dialog opens: the owner is told why,
+    // and the save goes on.
+    const QString folder = QFileInfo(file).absolutePath();
+    if (const QString error = Settings::setValue(kLastSaveFolder, folder); !error.isEmpty())
+        MsgBox(QStringLiteral("The folder %1 was not kept as the folder last saved into, since %2\n\nThe save goes on.")
+                   .arg(QDir::toNativeSeparators(folder), error),
+               vbExclamation, Module2::ShopTitle);
     return file;
 }
 

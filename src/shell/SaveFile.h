@@ -20,7 +20,8 @@ struct SaveRequest
 };
 
 // Asks for the file, suggesting `fileName` in saveFolder(); empty when the owner
-// cancels. A name without the suffix gets it; the chosen folder is remembered.
+// cancels. A name without the suffix gets it; the chosen folder is remembered, and
+// where it cannot be, a box says why before the file is returned all the same.
 QString askSaveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter,
                     const QString &suffix);
 

@@ -121,10 +121,11 @@ struct Changes
 // write that was done, `warnings` has what the writer is to be told: a folder that could
 // not be locked, so that the write was not kept apart from others at the same time.
 bool write(const Changes &changes, QString *error, QStringList *warnings = nullptr);
-// Writes one setting the program keeps for itself (the folder last saved into); a
-// failure is only warned of. Another write under way is waited for a moment at most,
-// since the window stands still meanwhile.
-void setValue(const QString &key, const QString &value);
+// Writes one setting the program keeps for itself (the folder last saved into). A
+// failure is warned of on the terminal and returned, in the words of write()'s `error`,
+// for the window to tell; empty when it was written. Another write under way is waited
+// for a moment at most, since the window stands still meanwhile.
+QString setValue(const QString &key, const QString &value);
 // Fills the settings texts of Module2 as load() would once `changes` were written,
 // without writing them (a command that uses its own new connection settings).
 void loadAsWritten(const Changes &changes);

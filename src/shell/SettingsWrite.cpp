@@ -233,14 +233,16 @@ bool write(const Changes &changes, QString *error, QStringList *warnings)
     return writeWaiting(changes, error, warnings, kWriteWait);
 }
 
-void setValue(const QString &key, const QString &value)
+QString setValue(const QString &key, const QString &value)
 {
     QString error;
     QStringList warnings;
-    if (!writeWaiting({{{key, value}}, std::nullopt}, &error, &warnings, kSaveWait))
+    const bool written = writeWaiting({{{key, value}}, std::nullopt}, &error, &warnings, kSaveWait);
+    if (!written)
         qWarning("%s", qPrintable(error));
     for (const QString &warning : warnings)
         qWarning("%s", qPrintable(warning));
+    return written ? QString() : error;
 }
 
 } // namespace Settings

@@ -56,26 +56,77 @@ TEST(Module2, SelectAllTextSelectsTheWholeText)
     EXPECT_EQ(edit.selectedText(), "1234");
 }
 
-TEST(Module2, ConnectionFailureIsReportedOnceAndLeavesNoConnection)
+// A database file that is missing or is not the shop's is told once, with the mend of
+// the setting that made its path: a file named by a relative name (the built-in
+// VemoData.db among them) lies in the folder of InstallFolder, which is named and
+// pointed; one named by its whole path, or in the home folder, is pointed by
+// ConnectionString alone. Nothing stays open.
+TEST(Module2, ConnectionFailureIsReportedOnceWithTheSettingThatMadeThePath)
 {
     QTemporaryDir dir;
-    Module2::InstallFolder = dir.path();
-    Module2::ConnectionString = "SQLite:absent.db";
+    const QString folder = dir.filePath("shop"), home = dir.filePath("home");
+    ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(home));
+    {
+        QFile empty(folder + "/empty.db");
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    const auto homeBack = qScopeGuard([&] { qputenv("HOME", realHome); });
+    Module2::InstallFolder = folder;
     Module2::ShopTitle = "TEST SHOP";
-    MsgBoxScript::start();
-    EXPECT_FALSE(Module2::OpenConnection());
-    MsgBoxScript::stop();
-    ASSERT_EQ(MsgBoxScript::records().size(), 1);
-    const QString file = QDir(dir.path()).filePath("absent.db");
-    EXPECT_TRUE(MsgBoxScript::records()[0].prompt.startsWith(
-        "NET WORK PROBLEM OR DATABASE NOT CONNECTED\n\nThe database file " + file
-        + " does not exist or cannot be read.\n\nPoint the setting ConnectionString at the shop's database:\n"
-          "vemo-settings --connection-string SQLite:FILE\nor put the shop's database back as "
-        + file + "."))
-        << MsgBoxScript::records()[0].prompt.toStdString();
-    EXPECT_EQ(MsgBoxScript::records()[0].title, "TEST SHOP");
-    EXPECT_EQ(MsgBoxScript::records()[0].buttons, vbCritical);
-    EXPECT_FALSE(Module2::DbConnection.isOpen());
+
+    const QString missing = "NET WORK PROBLEM OR DATABASE NOT CONNECTED\n\nThe database file %1 does not exist or "
+                            "cannot be read.\n\n";
+    const auto inInstallFolder = [&](const QString &file) {
+        return "The setting ConnectionString names the database file by a relative name, in the folder that the "
+               "setting InstallFolder names:\n"
+            + folder
+            + "\nPoint the setting InstallFolder at the folder that holds the shop's database:\n"
+              "vemo-settings --set InstallFolder=/path/to/folder\n"
+              "or the setting ConnectionString at the shop's database:\n"
+              "vemo-settings --connection-string SQLite:FILE\n"
+              "or put the shop's database back as "
+            + file + ".";
+    };
+    const auto wholePath = [](const QString &file) {
+        return "Point the setting ConnectionString at the shop's database:\n"
+               "vemo-settings --connection-string SQLite:FILE\n"
+               "or put the shop's database back as "
+            + file + ".";
+    };
+    const struct Case
+    {
+        const char *name;
+        QString connection;
+        QString file;
+        QString why;
+        bool relative;
+    } cases[] = {
+        {"a relative name", "SQLite:absent.db", folder + "/absent.db", missing, true},
+        {"the built-in name", "SQLite:VemoData.db", folder + "/VemoData.db", missing, true},
+        {"no name", "SQLite:", folder + "/VemoData.db", missing, true},
+        {"a name within a folder", "SQLite:data/shop.db", folder + "/data/shop.db", missing, true},
+        {"a relative name of a file without the tables", "SQLite:empty.db", folder + "/empty.db",
+         "The database file %1 has no table sales, so it is not the shop's database or it is incomplete.\n\n",
+         true},
+        {"a whole path", "SQLite:" + dir.filePath("absent.db"), dir.filePath("absent.db"), missing, false},
+        {"a path in the home folder", "SQLite:~/absent.db", home + "/absent.db", missing, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Module2::ConnectionString = c.connection;
+        MsgBoxScript::start();
+        EXPECT_FALSE(Module2::OpenConnection());
+        MsgBoxScript::stop();
+        ASSERT_EQ(MsgBoxScript::records().size(), 1);
+        const MsgBoxScript::Record &r = MsgBoxScript::records()[0];
+        EXPECT_EQ(r.prompt,
+                  c.why.arg(c.file) + (c.relative ? inInstallFolder(c.file) : wholePath(c.file)) + Settings::toolWhere());
+        EXPECT_EQ(r.title, "TEST SHOP");
+        EXPECT_EQ(r.buttons, vbCritical);
+        EXPECT_FALSE(Module2::DbConnection.isOpen());
+    }
 }
 
 // The program, run as nobody (as after sudo), opens the connection of the settings in

@@ -48,6 +48,7 @@
 #include "shell/Module2.h"
 #include "shell/PrintRoad.h"
 #include "shell/ProgramStart.h"
+#include "shell/SaveFile.h"
 #include "shell/Settings.h"
 #include "shell/frmownerpassword.h"
 
@@ -993,8 +994,9 @@ TEST_F(SettingsTool, AWriteWhoseFolderCannotBeLockedIsDoneAndSaysSo)
 
 // The program's own save of the last folder, made in the window's thread, beside a write
 // that does not end (a vemo-settings stopped part-way): it gives up after a moment with
-// its warning, so the window never stands still for long, and the write it met ends 0
-// with its value in the file once it goes on.
+// its warning, so the window never stands still for long, tells the owner why in one box,
+// and the file asked for is returned all the same; the write it met ends 0 with its value
+// in the file once it goes on, and a save after it keeps its folder without a word.
 TEST_F(SettingsTool, TheProgramsOwnSaveBesideAWriteThatDoesNotEndGivesUpAtOnce)
 {
     const SavedSettings saved;
@@ -1016,20 +1018,33 @@ TEST_F(SettingsTool, TheProgramsOwnSaveBesideAWriteThatDoesNotEndGivesUpAtOnce)
     ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &state, WSTOPPED | WEXITED | WNOWAIT), 0);
     ASSERT_EQ(state.si_code, CLD_STOPPED);
 
+    const QString exports = home.filePath("exports");
+    shell::setSaveFileDialog([&](QWidget *, const shell::SaveRequest &) { return exports + "/march"; });
+    const auto forget = qScopeGuard([] { shell::setSaveFileDialog({}); });
     static QStringList warned;
     warned.clear();
     const QtMessageHandler before = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext &, const QString &message) { warned << message; });
+    QString file;
     QElapsedTimer took;
-    took.start();
-    Settings::setValue("LastSaveFolder", "/srv/exports");
-    const qint64 waited = took.elapsed();
-    qInstallMessageHandler(before);
-    EXPECT_LT(waited, 3000) << "the window stands still while the save waits";
-    ASSERT_EQ(warned.size(), 1);
-    EXPECT_TRUE(warned[0].contains("another write of the settings (vemo-settings, or the program keeping a folder) "
-                                   "is under way in " + Settings::configFolder()))
-        << warned[0].toStdString();
+    {
+        ScriptedBoxes boxes;
+        took.start();
+        file = shell::askSaveFile(nullptr, "Save", "SalesReport.pdf", "PDF files (*.pdf)", "pdf");
+        const qint64 waited = took.elapsed();
+        qInstallMessageHandler(before);
+        EXPECT_LT(waited, 3000) << "the window stands still while the save waits";
+        ASSERT_EQ(warned.size(), 1);
+        EXPECT_TRUE(warned[0].contains("another write of the settings (vemo-settings, or the program keeping a "
+                                       "folder) is under way in " + Settings::configFolder()))
+            << warned[0].toStdString();
+        ASSERT_EQ(boxes.records().size(), 1) << boxes.prompts().join(" | ").toStdString();
+        EXPECT_EQ(boxes.records()[0].prompt, "The folder " + exports + " was not kept as the folder last saved into, "
+                                             "since " + warned[0] + "\n\nThe save goes on.");
+        EXPECT_EQ(boxes.records()[0].buttons, vbExclamation);
+        EXPECT_EQ(boxes.records()[0].title, Module2::ShopTitle);
+    }
+    EXPECT_EQ(file, exports + "/march.pdf");
 
     ::kill(pid, SIGCONT);
     ASSERT_TRUE(stopped.waitForFinished(30000));
@@ -1037,6 +1052,12 @@ TEST_F(SettingsTool, TheProgramsOwnSaveBesideAWriteThatDoesNotEndGivesUpAtOnce)
     Settings::load();
     EXPECT_EQ(Module2::ShopTitle, "STOPPED SHOP");
     EXPECT_EQ(Settings::savedValue("LastSaveFolder"), "") << "the save that gave up wrote nothing";
+
+    ScriptedBoxes boxes;
+    EXPECT_EQ(shell::askSaveFile(nullptr, "Save", "SalesReport.pdf", "PDF files (*.pdf)", "pdf"),
+              exports + "/march.pdf");
+    EXPECT_EQ(boxes.prompts(), QStringList());
+    EXPECT_EQ(Settings::savedValue("LastSaveFolder"), exports);
 }
 
 // A link into a folder that cannot be resolved (one that does not exist, one within a
