@@ -13,8 +13,6 @@ namespace shell {
 
 namespace {
 
-const QString kLastSaveFolder = QStringLiteral("LastSaveFolder");
-
 SaveFileDialog &dialogHook()
 {
     static SaveFileDialog hook;
@@ -25,7 +23,7 @@ SaveFileDialog &dialogHook()
 
 QString saveFolder()
 {
-    const QString last = Settings::savedValue(kLastSaveFolder);
+    const QString last = Settings::savedValue(Settings::kLastSaveFolder);
     if (!last.isEmpty() && QFileInfo(last).isDir())
         return last;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -55,7 +53,7 @@ QString askSaveFile(QWidget *parent, const QString &title, const QString &fileNa
     // A folder not kept costs only where the next dialog opens: the owner is told why,
     // and the save goes on.
     const QString folder = QFileInfo(file).absolutePath();
-    if (const QString error = Settings::setValue(kLastSaveFolder, folder); !error.isEmpty())
+    if (const QString error = Settings::setValue(Settings::kLastSaveFolder, folder); !error.isEmpty())
         MsgBox(QStringLiteral("The folder %1 was not kept as the folder last saved into, since %2\n\nThe save goes on.")
                    .arg(QDir::toNativeSeparators(folder), error),
                vbExclamation, Module2::ShopTitle);

@@ -26,9 +26,6 @@ using namespace detail;
 
 namespace {
 
-// The setting the program keeps for itself: the folder last saved into.
-constexpr QLatin1String kLastSaveFolder("LastSaveFolder");
-
 // Every setting that the program reads, in the order vemo-settings' help lists them, with
 // the text of Module2 it fills and its default; `set`: one that vemo-settings --set writes
 // (the sign-in password hashes have options of their own); `signIn`: one that the owner
@@ -189,7 +186,7 @@ bool namesNoDatabase(const QString &connection)
 bool fileInInstallFolder(const QString &connection)
 {
     const db::ConnectionTarget target = db::ConnectionTarget::parse(connection, {});
-    return target.engine == db::Engine::Sqlite && QFileInfo(target.sqliteFile).isRelative();
+    return target.engine == db::Engine::Sqlite && target.inInstallFolder;
 }
 
 // Why the value `value` of `k`, on a line that reads, is not taken: a hash that is not in

@@ -15,6 +15,9 @@ class QObject;
 
 namespace Settings {
 
+// The setting the program keeps for itself: the folder last saved into.
+inline constexpr QLatin1String kLastSaveFolder("LastSaveFolder");
+
 // ~/.config/Vemo, where both files lie.
 QString configFolder();
 QString filePath();

@@ -28,7 +28,7 @@
 // - A key is matched without regard to case, as a header is. A key before any header or
 //   under [General] that is no setting of the program's is not read.
 // - A value is the text after the first "=", blanks around it taken off, read as typed:
-//   every character is itself, a backslash too ("SHOP\new", "\\nas\vemo", "C:\temp").
+//   every character is itself, a backslash too ("SHOP\new", "SHOPNET\tally").
 //   Only a value wholly in double quotes reads otherwise: as the text between them, and
 //   where every backslash there begins "\\", "\"" or "\x" with hex digits (the form that
 //   vemo-settings writes, as QSettings did), those stand for a backslash, a double quote
@@ -38,6 +38,9 @@
 //   U+10FFFF) is not read.
 // - A value that reads with a control character (a tab, a line break) is not read: no
 //   setting of the program's holds one.
+// - A folder is a whole path of this system (begun by "/", or "~/" for the home folder),
+//   and a ConnectionString names a database: any other value of theirs is not read
+//   (`refusal`, the program's own).
 namespace Settings::detail {
 
 // The setting of the program's that the key `typed` names, in any case ("connectionstring"

@@ -33,7 +33,8 @@ constexpr QFileDevice::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteO
 // holds the folder longer is stopped or hangs on its disk.
 constexpr std::chrono::milliseconds kWriteWait(10000);
 // The program's own save waits a moment at most: it runs in the window's thread, which
-// stands still while it waits, and a save that is not done is only warned of.
+// stands still while it waits, and a save that is not done is told and tried again at
+// the next save.
 constexpr std::chrono::milliseconds kSaveWait(250);
 
 // "10 seconds", "250 milliseconds".
@@ -180,7 +181,8 @@ bool writeWaiting(const Changes &changes, QString *error, QStringList *warnings,
         return refuse(first, {QStringLiteral("another write of the settings (vemo-settings, or the program keeping a "
                                              "folder) is under way in %1 and has not ended within %2")
                                   .arg(QDir::toNativeSeparators(held.busy()), waited(wait)),
-                              QStringLiteral("Run the command again once it has ended.")});
+                              wait < kWriteWait ? QStringLiteral("The next save keeps its folder.")
+                                                : QStringLiteral("Run the command again once it has ended.")});
     // What killed writes left beside either file goes, whichever this command writes.
     held.removeLeftovers({settings.file, password.file});
 

@@ -1038,6 +1038,7 @@ TEST_F(SettingsTool, TheProgramsOwnSaveBesideAWriteThatDoesNotEndGivesUpAtOnce)
         EXPECT_TRUE(warned[0].contains("another write of the settings (vemo-settings, or the program keeping a "
                                        "folder) is under way in " + Settings::configFolder()))
             << warned[0].toStdString();
+        EXPECT_TRUE(warned[0].endsWith("Nothing was written. The next save keeps its folder.")) << warned[0].toStdString();
         ASSERT_EQ(boxes.records().size(), 1) << boxes.prompts().join(" | ").toStdString();
         EXPECT_EQ(boxes.records()[0].prompt, "The folder " + exports + " was not kept as the folder last saved into, "
                                              "since " + warned[0] + "\n\nThe save goes on.");
