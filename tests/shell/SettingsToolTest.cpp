@@ -95,6 +95,11 @@ protected:
         for (auto it = environment.cbegin(); it != environment.cend(); ++it)
             env.insert(it.key(), it.value());
         p.setProcessEnvironment(env);
+        // In a process group of its own: where a group has no member whose parent lies in
+        // another group of the session (as where ctest runs test programs side by side),
+        // the system hangs up and continues the group's stopped members each time one of
+        // them ends, and a tool stopped part-way by a test would end with it.
+        p.setChildProcessModifier([] { ::setpgid(0, 0); });
         const QString tool = QStringLiteral(VEMO_BINARY_DIR "/src/vemo-settings");
         if (runAs.isEmpty())
             p.start(tool, arguments);
