@@ -23,7 +23,9 @@ enum class Section { Program, Other, None };
 // One line of a settings file as it was made: what it is, and what it reads as.
 struct Made
 {
-    enum Kind { Blank, Comment, Header, Setting, Other } kind;
+    enum Kind { Blank, Comment, Header, Setting, Other };
+    Made(Kind k, QByteArray t, Section o = Section::Program) : kind(k), text(std::move(t)), opens(o) {}
+    Kind kind;
     QByteArray text;
     Section opens = Section::Program; // a header: the section it opens
     QString key;                      // a setting's key as the program names it; empty for none of its
