@@ -246,8 +246,11 @@ Fault faultOf(const Reading &reading)
     QStringList holds;              // the lines that hold what no setting holds
     QList<std::pair<qsizetype, QString>> inGeneral; // the lines not read of the program's section, or no section's
     QHash<qsizetype, QString> labels;               // each line told, as it is named
+    QList<std::pair<qsizetype, QString>> connection; // the lines that keep the database shut
+    const QString connectionKey = QStringLiteral("ConnectionString");
     for (const Unread &u : reading.unread) {
-        const bool named = u.general && (keyNamed(u.key) || u.why == Unread::NotOurs);
+        const bool general = u.place == Unread::Program;
+        const bool named = general && (keyNamed(u.key) || u.why == Unread::NotOurs);
         const QString line = named ? QStringLiteral("line %1 (%2)").arg(u.line).arg(u.key)
                                    : QStringLiteral("line %1").arg(u.line);
         labels[u.line] = line;
@@ -255,10 +258,13 @@ Fault faultOf(const Reading &reading)
             holds << QStringLiteral("%1 holds %2").arg(line, u.detail);
         else
             kinds[u.why] << line;
-        if (u.general || u.why == Unread::Unended || u.why == Unread::HeaderNotText || u.why == Unread::HeaderHidden)
+        if (u.place != Unread::Other)
             inGeneral.append({u.line, line});
+        // One that may be the shop's connection, no section's, keeps every database shut.
+        if (u.place == Unread::NoSection && u.key == connectionKey)
+            connection.append({u.line, line});
         // A line of it read after this one holds, as the last line of a key does.
-        if (!u.general || !keyNamed(u.key) || reading.lines.value(u.key) > u.line)
+        if (!general || !keyNamed(u.key) || reading.lines.value(u.key) > u.line)
             continue;
         lost[u.key] = u.line;
         if (!fault.keys.contains(u.key))
@@ -268,8 +274,6 @@ Fault faultOf(const Reading &reading)
     // settings that [General] lacks but another header holds, by header.
     QStringList headers;
     QHash<QString, QStringList> under;
-    QList<std::pair<qsizetype, QString>> connection; // the lines that keep the database shut
-    const QString connectionKey = QStringLiteral("ConnectionString");
     for (const Reading::Elsewhere &e : reading.elsewhere) {
         const bool lostHere = keyNamed(e.key) && !reading.lines.contains(e.key);
         if (!e.wrongHeader && !lostHere)

@@ -322,30 +322,33 @@ Reading readSettings(const QByteArray &bytes)
     walk(textOf(bytes), [&](const Line &line, qsizetype i, bool general, const Line &header) {
         const QString own = programKey(line.key);
         const QString key = own.isEmpty() ? QString::fromUtf8(line.key) : own;
+        const Unread::Place place = general                              ? Unread::Program
+            : header.wrong != Line::WellFormed ? Unread::NoSection
+                                               : Unread::Other;
         if (line.kind == Line::Section && line.wrong != Line::WellFormed) {
             constexpr Unread::Why kWhy[] = {Unread::NotKeyValue, Unread::Unended, Unread::HeaderNotText,
                                             Unread::HeaderHidden};
-            reading.unread.append({i + 1, {}, false, kWhy[line.wrong], {}});
+            reading.unread.append({i + 1, {}, place, kWhy[line.wrong], {}});
         } else if (line.kind == Line::NotRead) {
-            reading.unread.append({i + 1, key, general, Unread::NotKeyValue, {}});
+            reading.unread.append({i + 1, key, place, Unread::NotKeyValue, {}});
         } else if (line.kind == Line::Setting && !general) {
             reading.elsewhere.append(
                 {i + 1, key, QString::fromUtf8(header.header), header.wrong != Line::WellFormed});
         } else if (line.kind == Line::Setting && own.isEmpty()) {
-            reading.unread.append({i + 1, key, true, Unread::NotOurs, {}});
+            reading.unread.append({i + 1, key, place, Unread::NotOurs, {}});
         } else if (line.kind == Line::Setting) {
             QString fault;
             const QString value = valueOf(line.value, &fault);
             if (!fault.isEmpty()) {
-                reading.unread.append({i + 1, key, true, Unread::NoCharacter, fault});
+                reading.unread.append({i + 1, key, place, Unread::NoCharacter, fault});
                 return;
             }
             if (const QString control = controlIn(value); !control.isEmpty()) {
-                reading.unread.append({i + 1, key, true, Unread::Control, control});
+                reading.unread.append({i + 1, key, place, Unread::Control, control});
                 return;
             }
             if (const std::optional<Unread::Why> why = refusal(key, value)) {
-                reading.unread.append({i + 1, key, true, *why, {}});
+                reading.unread.append({i + 1, key, place, *why, {}});
                 return;
             }
             reading.values.insert(key, value);

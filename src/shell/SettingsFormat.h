@@ -78,7 +78,7 @@ QString controlIn(const QString &value);
 // What the settings file means to the program: the value of each setting of the
 // program's in [General] (the last line of a key there holds), by the key's own name, and
 // the number of that line, from 1; the lines that could not be read, by their number, why,
-// the word they begin with and whether they lie in [General]; and the settings that stand
+// the word they begin with and the section they lie in; and the settings that stand
 // under another header (one typed wrong, or a well-formed one that is not [General]),
 // with that header. A file that is no text at all is not read: `notText` says why.
 struct Reading
@@ -94,9 +94,13 @@ struct Reading
         // ConnectionString that names no database, a folder that is no whole path.
         enum Why { NotKeyValue, Unended, HeaderNotText, HeaderHidden, Control, NoCharacter, NotAHash, NotOurs,
                    NoDatabase, NotWhole };
+        // The program's section (before any header, or [General]), another program's
+        // (under another well-formed header), or none (under a header typed wrong, or
+        // the header itself).
+        enum Place { Program, Other, NoSection };
         qsizetype line;
         QString key;
-        bool general;
+        Place place;
         Why why;
         QString detail; // what a Control or NoCharacter line holds
     };

@@ -309,7 +309,11 @@ TEST(SettingsFile, EveryLineOfARandomFileIsTakenOrToldAndOnlyATakenLineOpensADat
     };
     const QString connectionKey = QStringLiteral("ConnectionString"), installKey = QStringLiteral("InstallFolder");
 
-    std::mt19937 random(20261216);
+    // Another seed (VEMO_SETTINGS_SEED) draws other files, to look further or to repeat a failure.
+    bool seeded = false;
+    const uint seed = qEnvironmentVariable("VEMO_SETTINGS_SEED").toUInt(&seeded);
+    std::mt19937 random(seeded ? seed : 20261216u);
+    SCOPED_TRACE("seed " + std::to_string(seeded ? seed : 20261216u));
     for (int round = 0; round < 3000; ++round) {
         const RandomFile file(random);
         SCOPED_TRACE("file " + std::to_string(round) + ": " + shown(file.bytes));

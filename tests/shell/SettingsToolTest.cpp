@@ -2385,6 +2385,11 @@ TEST_F(SettingsTool, ADatabaseOpensOnlyFromAConnectionStringLineTheProgramTook)
          "line 2 begins a section header without its \"]\"; line 3 (ConnectionString) stands under the header "
          "\"[General\", not under [General]",
          "line 3 (ConnectionString)"},
+        {"one taken, one not read under a header typed wrong",
+         "[General]\nConnectionString=SQLite:/srv/shop.db\n[Backup\nConnectionString=CH\xC2TEAU\n",
+         "line 4 is not a setting of the form KEY=VALUE in UTF-8 text; line 3 begins a section header without its "
+         "\"]\"",
+         "line 4"},
         {"the built-in one beside a line not read", "[General]\nShopTitle=OURS\nDbUser=A\tB\n",
          "line 3 (DbUser) holds a tab", "line 3 (DbUser)"},
         {"the built-in one beside lines under a header typed wrong", "[General]\nShopTitle=OURS\n[Shop\nTitle=X\n",
