@@ -67,6 +67,14 @@ bool setReceiptPort(const Settings::Changes &changes, const QString &port, db::C
                     std::optional<db::Transaction> &portChange)
 {
     Settings::loadAsWritten(changes);
+    // A file that is no text holds no setting that can be read: no database is opened on
+    // the built-in ones in its place.
+    if (!Settings::loadFaultNotText().isEmpty()) {
+        fail(QStringLiteral("the database cannot be opened, so nothing was written: the settings file %1 is not read, "
+                            "since %2, and no database is opened in the place of the one it names. %3")
+                 .arg(QDir::toNativeSeparators(Settings::filePath()), Settings::loadFault(), Settings::loadFaultMend()));
+        return false;
+    }
     // The database that a line not taken may name is not known: none is opened in its
     // place.
     if (const QString lines = Settings::connectionFault(); !lines.isEmpty()) {
@@ -379,9 +387,9 @@ int main(int argc, char **argv)
         Settings::load();
         if (!Settings::loadFault().isEmpty())
             std::fprintf(stderr, "vemo-settings: the settings were written, but the settings file %s still cannot be "
-                                 "read whole: %s. Those lines were kept as they stand; correct them in a text "
-                                 "editor.\n",
-                         qPrintable(QDir::toNativeSeparators(Settings::filePath())), qPrintable(Settings::loadFault()));
+                                 "read whole: %s. Those lines were kept as they stand. %s\n",
+                         qPrintable(QDir::toNativeSeparators(Settings::filePath())), qPrintable(Settings::loadFault()),
+                         qPrintable(Settings::loadFaultMend()));
     }
     if (parser.isSet(show))
         std::printf("%s\n", qPrintable(Settings::filePath()));
@@ -389,9 +397,12 @@ int main(int argc, char **argv)
         if (!readAgain) // else read just above, once the command's settings were written
             Settings::load();
         // The reading has said why on standard error.
-        if (!Settings::loadFault().isEmpty())
-            return fail(QStringLiteral("the settings file %1 cannot be read whole, so no setting is printed.")
-                            .arg(QDir::toNativeSeparators(Settings::filePath())));
+        if (!Settings::loadFault().isEmpty()) {
+            const QString mend = Settings::loadFaultMend();
+            return fail(QStringLiteral("the settings file %1 cannot be read whole, so no setting is printed.%2")
+                            .arg(QDir::toNativeSeparators(Settings::filePath()),
+                                 mend.isEmpty() ? QString() : QLatin1Char(' ') + mend));
+        }
         for (const QString &key : parser.values(get))
             std::printf("%s\n", qPrintable(*Settings::valueRead(key)));
     }

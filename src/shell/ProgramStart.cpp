@@ -1,7 +1,5 @@
 #include "shell/ProgramStart.h"
 
-#include <algorithm>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -23,38 +21,6 @@ QString fileInPlaceOf(const QString &folder)
         if (info.exists())
             return info.isDir() ? QString() : QDir::toNativeSeparators(info.absoluteFilePath());
     return QString();
-}
-
-// The mend for lines of the settings file that could not be read: the lines corrected
-// (settings under another header put under [General]), or what they named set again, and
-// nothing for the settings that were read but `signInMend`, where the sign-in would refuse
-// the owner (empty where it would not).
-QString linesMend(const QString &signInMend, const QString &ownerCommand)
-{
-    const QStringList lost = Settings::loadFaultKeys();
-    const bool credentialLost = std::any_of(lost.begin(), lost.end(), Settings::signInKey);
-    QStringList setAgain;
-    if (credentialLost)
-        setAgain << ownerCommand;
-    for (const QString &key : lost)
-        if (!Settings::signInKey(key))
-            setAgain << QStringLiteral("vemo-settings --set %1=...").arg(key);
-    const bool several = Settings::loadFaultLines() > 1;
-    // A line of the program's under another header is corrected where it stands: removed,
-    // it would leave the built-in setting in its place.
-    QString mend = Settings::loadFaultElsewhere().isEmpty()
-        ? QStringLiteral("To mend it, correct or remove %1 in a text editor")
-              .arg(several ? QStringLiteral("those lines") : QStringLiteral("that line"))
-        : QStringLiteral("To mend it, correct %1 in a text editor: the program's settings stand before any header "
-                         "or under [General], and a header is [NAME] in UTF-8 text, with its \"]\" and nothing "
-                         "before its \"[\"")
-              .arg(several ? QStringLiteral("those lines") : QStringLiteral("that line"));
-    mend += setAgain.isEmpty() ? QStringLiteral(".")
-                               : QStringLiteral(", or set again what %1 held:\n%2")
-                                     .arg(several ? QStringLiteral("they") : QStringLiteral("it"), setAgain.join('\n'));
-    if (!signInMend.isEmpty() && !credentialLost)
-        mend += QLatin1Char('\n') + signInMend;
-    return mend;
 }
 
 // The last text told of the settings, so that a reading while the program runs tells
@@ -113,9 +79,7 @@ QString settingsPrompt(const QString &settingsFile)
                           .arg(Settings::userName(),
                                QDir::toNativeSeparators(folder));
     }
-    // Each command on a line of its own, short enough that the box does not break it
-    // at one of its hyphens.
-    const QString command = QStringLiteral("vemo-settings --owner NAME --full-password --restricted-password");
+    const QString command = Settings::ownerCommand();
     const QString notText = Settings::loadFaultNotText();
     if (fault.isEmpty() && noFullPassword)
         prompt += QStringLiteral("To set the full-access password:\nvemo-settings --full-password");
@@ -128,7 +92,7 @@ QString settingsPrompt(const QString &settingsFile)
                                  "and any other setting you had changed (vemo-settings --help lists them).")
                       .arg(command);
     else if (!notText.isEmpty())
-        prompt += QStringLiteral("To mend it, %1.").arg(notText.left(1).toLower() + notText.mid(1));
+        prompt += Settings::loadFaultMend();
     else {
         // What the sign-in would lack though the lines were mended; nothing where the
         // line that would set it stands under another header, which its mend puts right.
@@ -140,7 +104,7 @@ QString settingsPrompt(const QString &settingsFile)
             signInMend = QStringLiteral("The owner %1 has no full-access password, so the sign-in refuses every "
                                         "password of %1. To set it:\nvemo-settings --full-password")
                              .arg(Module2::OwnerUserName);
-        prompt += linesMend(signInMend, command);
+        prompt += Settings::loadFaultMend(signInMend);
     }
     prompt += Settings::toolWhere();
     prompt += QStringLiteral("\n\nThe sign-in takes the settings again at each key or click.");

@@ -14,10 +14,10 @@
 #include <QInputEvent>
 #include <QStandardPaths>
 
-#include "db/Connection.h"
 #include "platform/PasswordHash.h"
 #include "shell/FileReplacement.h"
 #include "shell/Module2.h"
+#include "shell/SettingsFault.h"
 #include "shell/SettingsFormat.h"
 
 namespace Settings {
@@ -69,6 +69,20 @@ const Key *keyNamed(const QString &name)
 }
 
 } // namespace
+
+QStringList detail::programKeys()
+{
+    QStringList keys;
+    for (const Key &k : kKeys)
+        keys << QLatin1String(k.name);
+    return keys;
+}
+
+QString detail::builtIn(const QString &key)
+{
+    const Key *k = keyNamed(key);
+    return k ? k->fallback() : QString();
+}
 
 QString detail::programKey(QByteArrayView typed)
 {
@@ -129,44 +143,6 @@ bool absent(const QString &path)
     return error == std::errc::no_such_file_or_directory;
 }
 
-// What the last reading of the file could not take: why it could not be read whole (the
-// lines told, with what each is), what stands in for what it lost, and the mends' facts;
-// empty when it was read whole, or when there was none.
-struct Fault
-{
-    QString why;
-    QString notTextMend; // the file is no text at all: how to mend it
-    bool inHand = false; // the values taken before stay (a file that turned unreadable)
-    QStringList keys;    // the settings named on lines of [General] not read, which a write of them mends
-    qsizetype lines = 0;
-    QString effect;      // what stands in for what it lost
-    QStringList elsewhere;  // settings of the program's that stand only under another header, and those
-                            // under a header typed wrong
-    QStringList connection; // the lines that keep the database shut: no database is opened
-};
-// What stands in for a file that was not read at all, at the start.
-const QString kAllBuiltIn = QStringLiteral("The built-in settings stand in for all of it.");
-
-Fault &lastFault()
-{
-    static Fault fault;
-    return fault;
-}
-
-// "line 3", "line 3 and line 5", "line 3, line 5 and line 9".
-QString listed(const QStringList &lines)
-{
-    return lines.size() < 2 ? lines.value(0)
-                            : lines.first(lines.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ")
-            + lines.last();
-}
-
-// `one` or `several` (each with %1 for the list) of the lines `lines`; nothing for none.
-QString told(const QStringList &lines, const QString &one, const QString &several)
-{
-    return lines.isEmpty() ? QString() : (lines.size() == 1 ? one : several).arg(listed(lines));
-}
-
 // True for a folder of this system's whole: begun by "/", or by "~/" for the home folder.
 bool wholePath(const QString &folder)
 {
@@ -176,17 +152,13 @@ bool wholePath(const QString &folder)
 // True for a ConnectionString that names no database: empty, or "SQLite:" with no file.
 bool namesNoDatabase(const QString &connection)
 {
-    const QString text = connection.trimmed();
+    // Quotes around nothing name nothing either: "" typed on the command line, or a
+    // quoted empty value read back from the file.
+    QString text = connection.trimmed();
+    while (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
+        text = text.sliced(1, text.size() - 2).trimmed();
     const QString sqlite = QStringLiteral("SQLite:");
     return text.isEmpty() || (text.startsWith(sqlite, Qt::CaseInsensitive) && text.mid(sqlite.size()).trimmed().isEmpty());
-}
-
-// True where the database that `connection` names is a file named by a relative name,
-// which lies in InstallFolder.
-bool fileInInstallFolder(const QString &connection)
-{
-    const db::ConnectionTarget target = db::ConnectionTarget::parse(connection, {});
-    return target.engine == db::Engine::Sqlite && target.inInstallFolder;
 }
 
 // Why the value `value` of `k`, on a line that reads, is not taken: a hash that is not in
@@ -202,175 +174,6 @@ std::optional<Reading::Unread::Why> refused(const Key &k, const QString &value)
     if (k.value == &Module2::ConnectionString && namesNoDatabase(value))
         return Reading::Unread::NoDatabase;
     return std::nullopt;
-}
-
-// What each kind of line not read is, said of one line and of several (%1, the lines).
-struct Said
-{
-    Reading::Unread::Why why;
-    const char *one, *several;
-};
-const Said kSaid[] = {
-    {Reading::Unread::NotKeyValue, "%1 is not a setting of the form KEY=VALUE in UTF-8 text",
-     "%1 are not settings of the form KEY=VALUE in UTF-8 text"},
-    {Reading::Unread::Unended, "%1 begins a section header without its \"]\"",
-     "%1 begin section headers without their \"]\""},
-    {Reading::Unread::HeaderNotText, "%1 is a section header that is not UTF-8 text",
-     "%1 are section headers that are not UTF-8 text"},
-    {Reading::Unread::HeaderHidden,
-     "%1 has a character that no editor shows (a byte order mark or a no-break space) before its \"[\"",
-     "%1 have a character that no editor shows (a byte order mark or a no-break space) before their \"[\""},
-    {Reading::Unread::NotAHash, "%1 holds no password hash that vemo-settings writes",
-     "%1 hold no password hash that vemo-settings writes"},
-    {Reading::Unread::NotOurs, "%1 is no setting of the program's", "%1 are no settings of the program's"},
-    {Reading::Unread::NoDatabase, "%1 names no database", "%1 name no database"},
-    {Reading::Unread::NotWhole, "%1 is no whole path of this system (begun by / or ~/)",
-     "%1 are no whole paths of this system (begun by / or ~/)"},
-};
-
-// Why `reading` could not take the file whole, in a few words, what stands in for what it
-// lost, and the facts of the mend. A setting is lost where the last line that names it in
-// [General] is not read, or where it stands only under another header.
-Fault faultOf(const Reading &reading)
-{
-    using Unread = Reading::Unread;
-    Fault fault;
-    if (!reading.notText.why.isEmpty()) {
-        fault.why = reading.notText.why;
-        fault.notTextMend = reading.notText.mend;
-        fault.effect = kAllBuiltIn;
-        return fault;
-    }
-    QHash<QString, qsizetype> lost; // each setting lost, and the last line of it not read
-    QHash<int, QStringList> kinds;  // the lines of each kind
-    QStringList holds;              // the lines that hold what no setting holds
-    QList<std::pair<qsizetype, QString>> inGeneral; // the lines not read of the program's section, or no section's
-    QHash<qsizetype, QString> labels;               // each line told, as it is named
-    QList<std::pair<qsizetype, QString>> connection; // the lines that keep the database shut
-    const QString connectionKey = QStringLiteral("ConnectionString");
-    for (const Unread &u : reading.unread) {
-        const bool general = u.place == Unread::Program;
-        const bool named = general && (keyNamed(u.key) || u.why == Unread::NotOurs);
-        const QString line = named ? QStringLiteral("line %1 (%2)").arg(u.line).arg(u.key)
-                                   : QStringLiteral("line %1").arg(u.line);
-        labels[u.line] = line;
-        if (u.why == Unread::Control || u.why == Unread::NoCharacter)
-            holds << QStringLiteral("%1 holds %2").arg(line, u.detail);
-        else
-            kinds[u.why] << line;
-        if (u.place != Unread::Other)
-            inGeneral.append({u.line, line});
-        // One that may be the shop's connection, no section's, keeps every database shut.
-        if (u.place == Unread::NoSection && u.key == connectionKey)
-            connection.append({u.line, line});
-        // A line of it read after this one holds, as the last line of a key does.
-        if (!general || !keyNamed(u.key) || reading.lines.value(u.key) > u.line)
-            continue;
-        lost[u.key] = u.line;
-        if (!fault.keys.contains(u.key))
-            fault.keys << u.key;
-    }
-    // The lines under a header typed wrong, which are no section's, and the program's
-    // settings that [General] lacks but another header holds, by header.
-    QStringList headers;
-    QHash<QString, QStringList> under;
-    for (const Reading::Elsewhere &e : reading.elsewhere) {
-        const bool lostHere = keyNamed(e.key) && !reading.lines.contains(e.key);
-        if (!e.wrongHeader && !lostHere)
-            continue;
-        const QString line = QStringLiteral("line %1 (%2)").arg(e.line).arg(e.key);
-        labels[e.line] = line;
-        if (!under.contains(e.header))
-            headers << e.header;
-        under[e.header] << line;
-        if (e.wrongHeader)
-            inGeneral.append({e.line, line});
-        if (e.wrongHeader && e.key == connectionKey)
-            connection.append({e.line, line});
-        if (!fault.elsewhere.contains(e.key))
-            fault.elsewhere << e.key;
-        if (lostHere)
-            lost[e.key] = e.line;
-    }
-    QStringList why;
-    for (const Said &said : kSaid) {
-        if (said.why == Unread::NotAHash)
-            why << holds.join(QStringLiteral("; "));
-        why << told(kinds.value(said.why), QLatin1String(said.one), QLatin1String(said.several));
-        fault.lines += kinds.value(said.why).size();
-    }
-    fault.lines += holds.size();
-    for (const QString &header : headers) {
-        why << told(under[header], QStringLiteral("%1 stands under the header \"%2\", not under [General]"),
-                    QStringLiteral("%1 stand under the header \"%2\", not under [General]"))
-                   .arg(header);
-        fault.lines += under[header].size();
-    }
-    why.removeAll(QString());
-    fault.why = why.join(QStringLiteral("; "));
-
-    // No database but the one that a line the program took names is opened: none where a
-    // ConnectionString line is not taken (in any section, where none is taken), where the
-    // built-in one would stand in for a file whose section holds lines not read, or where
-    // the folder that a database file named relatively lies in is not taken.
-    // The lines of `key` that the program did not take: the last one of [General] where
-    // it is not read, and, where none is taken, every one in any section that is not read.
-    const auto notTaken = [&](const QString &key) {
-        QList<std::pair<qsizetype, QString>> lines;
-        if (lost.contains(key))
-            lines.append({lost[key], labels.value(lost[key])});
-        if (!reading.lines.contains(key))
-            for (const Unread &u : reading.unread)
-                if (u.key == key)
-                    lines.append({u.line, labels.value(u.line)});
-        return lines;
-    };
-    connection += notTaken(connectionKey);
-    if (connection.isEmpty() && !reading.lines.contains(connectionKey))
-        connection = inGeneral;
-    if (fileInInstallFolder(reading.values.value(connectionKey, keyNamed(connectionKey)->fallback())))
-        connection += notTaken(QStringLiteral("InstallFolder"));
-    std::sort(connection.begin(), connection.end());
-    connection.erase(std::unique(connection.begin(), connection.end()), connection.end());
-    for (const auto &[number, line] : connection)
-        fault.connection << line;
-
-    // What stands in for each setting lost: an earlier line of it, or the built-in value;
-    // for the connection, nothing: no database but the one the file names is opened.
-    QStringList builtIn, earlier;
-    for (const Key &k : kKeys) {
-        const QString key = QLatin1String(k.name);
-        if (!lost.contains(key) || key == connectionKey)
-            continue;
-        if (reading.lines.contains(key))
-            earlier << QStringLiteral("line %1 stands in for %2").arg(reading.lines[key]).arg(key);
-        else
-            builtIn << key;
-    }
-    QStringList effect;
-    if (!builtIn.isEmpty())
-        effect << QStringLiteral("The built-in settings stand in for %1.").arg(builtIn.join(QStringLiteral(", ")));
-    if (!earlier.isEmpty()) {
-        QString text = earlier.join(QStringLiteral("; ")) + QLatin1Char('.');
-        text[0] = text[0].toUpper();
-        effect << text;
-    }
-    fault.effect = effect.join(QLatin1Char(' '));
-    return fault;
-}
-
-// Says on standard error what the reading of `file` could not take, and what stands in.
-void warnNotWhole(const QString &file, const Fault &fault)
-{
-    if (!fault.why.isEmpty())
-        qWarning("The settings file %s cannot be read whole: %s. %s%s", qPrintable(file), qPrintable(fault.why),
-                 qPrintable(fault.effect.isEmpty() ? QStringLiteral("The rest of it is read as it stands.")
-                                                   : fault.effect),
-                 qPrintable(fault.connection.isEmpty()
-                                ? QString()
-                                : QStringLiteral(" No database is opened until %1 %2 mended.")
-                                      .arg(listed(fault.connection),
-                                           fault.connection.size() > 1 ? QStringLiteral("are") : QStringLiteral("is"))));
 }
 
 // Fills the settings texts of Module2 from `bytes`, the content of the settings file
@@ -433,51 +236,6 @@ void loadAsWritten(const Changes &changes)
     loadBytes(filePath(), withValues(shell::wholeFile(filePath()).value_or(QByteArray()), changes.values));
     if (changes.dbPassword)
         Module2::DbPassword = *changes.dbPassword;
-}
-
-QString loadFault()
-{
-    return lastFault().why;
-}
-
-QString loadFaultNotText()
-{
-    return lastFault().notTextMend;
-}
-
-bool loadFaultInHand()
-{
-    return lastFault().inHand;
-}
-
-QStringList loadFaultKeys()
-{
-    return lastFault().keys;
-}
-
-qsizetype loadFaultLines()
-{
-    return lastFault().lines;
-}
-
-QString loadFaultEffect()
-{
-    return lastFault().effect;
-}
-
-QStringList loadFaultElsewhere()
-{
-    return lastFault().elsewhere;
-}
-
-QString connectionFault()
-{
-    return listed(lastFault().connection);
-}
-
-qsizetype connectionFaultLines()
-{
-    return lastFault().connection.size();
 }
 
 std::optional<Reading::Unread::Why> detail::refusal(const QString &key, const QString &value)

@@ -32,13 +32,13 @@ void loadFrom(const QString &iniFile);
 // Why the file of the last reading (load(), loadFrom() or a refresh that read it anew)
 // could not be read whole, in a few words, each line told by its number: it or its folder
 // cannot be opened or read; it is no text at all; lines that are not settings of the form
-// KEY=VALUE in UTF-8 text, headers typed wrong (without their "]", not UTF-8 text, a
-// character no editor shows before their "["), values with a control character or an
-// escape of no character, password hashes not in the form vemo-settings writes, keys of
-// [General] that are no settings of the program's, a ConnectionString that names no
-// database, folders that are no whole paths, the lines under a header typed wrong, and
-// settings of the program's that stand only under another header than [General]. Empty
-// when it was read whole or does not exist.
+// KEY=VALUE in UTF-8 text, headers typed wrong (without their "]", not UTF-8 text, other
+// text before their "["), values with a control character or an escape of no character,
+// password hashes not in the form vemo-settings writes, keys of [General] that are no
+// settings of the program's, a ConnectionString that names no database, folders that are
+// no whole paths, the lines under a header typed wrong, settings of the program's that
+// stand only under another header than [General], and settings held on more than one
+// line of [General]. Empty when it was read whole or does not exist.
 QString loadFault();
 // What stands in for what that reading lost ("The built-in settings stand in for
 // InstallFolder.", "Line 3 stands in for ShopTitle.", the values in hand); empty where it
@@ -60,15 +60,19 @@ qsizetype loadFaultLines();
 QStringList loadFaultElsewhere();
 // The lines of the settings file that keep the database shut ("line 6 (ConnectionString)",
 // "line 3 (ConnectionStrng) and line 7"): no database is opened, neither the built-in one
-// nor another in its place, until they are mended. They are a ConnectionString line that
-// was not taken (not read, under a header typed wrong, naming no database); where no
-// ConnectionString line is taken, any line not read before any header, under [General] or
-// under a header typed wrong, since the built-in one would stand in for what it may have
-// meant; and an InstallFolder line not taken where the database file is named relatively.
-// Empty where none does.
+// nor another in its place, until they are mended (SettingsFault.cpp says when). Empty
+// where none does.
 QString connectionFault();
 // How many lines connectionFault() names.
 qsizetype connectionFaultLines();
+// How to mend what the last reading could not take, followed as written: the edit, or the
+// command that sets a setting anew on its very line; then `signInMend` (what the sign-in
+// still lacks), unless the owner command is given already. Empty where the file was read
+// whole or could not be read at all (its folder's or its permissions' mend is the
+// caller's).
+QString loadFaultMend(const QString &signInMend = {});
+// The command that sets the owner and the two passwords.
+QString ownerCommand();
 // Why `value` cannot be set for `key`, since a reading of the file would not take it: a
 // folder that is no whole path of this system, a ConnectionString that names no database;
 // `mend` says what to give instead. Empty where it can.

@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include <QStringDecoder>
+
 namespace Settings::detail {
 
 namespace {
@@ -14,6 +16,55 @@ constexpr QByteArrayView kBom = "\xEF\xBB\xBF";
 bool hexDigit(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The UTF-8 `text` as it stands, a byte order mark that begins it kept (QString::fromUtf8
+// drops one).
+QString text8(QByteArrayView text)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(text);
+}
+
+// The length of the blank at `at` in `text`, a line that is UTF-8 text where `utf8`:
+// an ASCII blank, or, in UTF-8 text, a character that no editor shows as a mark
+// (Unicode's space separators and format characters: a no-break space, an em space, a
+// zero-width space, a byte order mark, a soft hyphen, a direction mark, a word joiner);
+// 0 for anything else. The one place that says what a blank is: the grammar takes
+// blanks off around a key, a value and a header's name, before a "[", ";" or "#", and
+// on a blank line, all alike, so that the owner's line reads as the editor shows it.
+qsizetype blankAt(QByteArrayView text, qsizetype at, bool utf8)
+{
+    const auto lead = static_cast<uchar>(text[at]);
+    if (lead < 0x80)
+        return std::isspace(lead) ? 1 : 0;
+    if (!utf8)
+        return 0;
+    // Decoded here: a character's length is known from its first byte.
+    const qsizetype length = std::min<qsizetype>(lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2, text.size() - at);
+    char32_t code = lead & (0x7F >> length);
+    for (qsizetype i = 1; i < length; ++i)
+        code = code << 6 | (static_cast<uchar>(text[at + i]) & 0x3F);
+    const QChar::Category kind = QChar::category(code);
+    return kind == QChar::Separator_Space || kind == QChar::Other_Format ? length : 0;
+}
+
+// `text` without the blanks around it.
+QByteArrayView stripped(QByteArrayView text, bool utf8)
+{
+    qsizetype from = 0;
+    for (qsizetype length = 0; from < text.size() && (length = blankAt(text, from, utf8)) > 0;)
+        from += length;
+    qsizetype to = text.size();
+    while (to > from) {
+        qsizetype at = to - 1; // the first byte of the last character
+        while (utf8 && at > from && (static_cast<uchar>(text[at]) & 0xC0) == 0x80)
+            --at;
+        if (blankAt(text, at, utf8) != to - at)
+            break;
+        to = at;
+    }
+    return text.sliced(from, to - from);
 }
 
 // The lines of a settings file, each without its line end (LF, CR LF or CR alone, as
@@ -114,7 +165,7 @@ QString unescaped(QByteArrayView text, QString *fault)
             run += text[i];
             continue;
         }
-        value += QString::fromUtf8(std::exchange(run, QByteArray()));
+        value += text8(std::exchange(run, QByteArray()));
         const QByteArrayView escape = text.sliced(i, length);
         i += length - 1;
         if (escape[1] != 'x') {
@@ -140,7 +191,7 @@ QString unescaped(QByteArrayView text, QString *fault)
         }
         value += QString::fromUcs4(&code, 1);
     }
-    value += QString::fromUtf8(run);
+    value += text8(run);
     return value.startsWith(QLatin1String("@@")) ? value.mid(1) : value;
 }
 
@@ -151,18 +202,18 @@ QString unescaped(QByteArrayView text, QString *fault)
 QString valueOf(QByteArrayView text, QString *fault = nullptr)
 {
     if (text.size() < 2 || !text.startsWith('"') || !text.endsWith('"'))
-        return QString::fromUtf8(text);
+        return text8(text);
     const QByteArrayView inner = text.sliced(1, text.size() - 2);
     bool escapes = true;
     for (qsizetype i = 0; i < inner.size(); ++i) {
         if (inner[i] == '"')
-            return QString::fromUtf8(text); // a quote alone inside: the quotes are part of the text
+            return text8(text); // a quote alone inside: the quotes are part of the text
         if (const qsizetype length = escapeAt(inner, i))
             i += length - 1;
         else if (inner[i] == '\\')
             escapes = false;
     }
-    return escapes ? unescaped(inner, fault) : QString::fromUtf8(inner);
+    return escapes ? unescaped(inner, fault) : text8(inner);
 }
 
 // `value` as the file holds it so that it reads as it stands: as typed where it reads so,
@@ -170,7 +221,7 @@ QString valueOf(QByteArrayView text, QString *fault = nullptr)
 QByteArray valueText(const QString &value)
 {
     const QByteArray text = value.toUtf8();
-    return text == text.trimmed() && valueOf(text) == value ? text : quoted(text);
+    return text == stripped(text, true) && valueOf(text) == value ? text : quoted(text);
 }
 
 // Walks the lines of `text`, telling `each` every line, its index, whether it lies in
@@ -191,16 +242,32 @@ void walk(const Text &text, Each each)
     }
 }
 
-// The length of what no editor shows at `at` in `text`: a byte order mark, or a no-break
-// space in UTF-8 or in Latin-1 (as an ANSI editor saves it); 0 for anything else.
-qsizetype hiddenAt(QByteArrayView text, qsizetype at)
+// True where `bytes` read as UTF-16 text without a byte order mark, in either byte order:
+// every unit a character of text (no NUL, no half of a pair alone, no control but a tab
+// or a line end), and a line end, "=" or "[" among them, as every settings file has.
+bool readsAsUtf16(QByteArrayView bytes)
 {
-    const QByteArrayView rest = text.sliced(at);
-    if (rest.startsWith(kBom))
-        return kBom.size();
-    if (rest.startsWith("\xC2\xA0"))
-        return 2;
-    return rest.startsWith('\xA0') ? 1 : 0;
+    if (bytes.size() % 2 != 0)
+        return false;
+    for (const bool little : {true, false}) {
+        QString text;
+        for (qsizetype i = 0; i < bytes.size(); i += 2) {
+            const auto first = static_cast<uchar>(bytes[i]), second = static_cast<uchar>(bytes[i + 1]);
+            text += QChar(char16_t(little ? first | second << 8 : first << 8 | second));
+        }
+        bool plain = true, marked = false;
+        for (qsizetype i = 0; plain && i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+            else
+                plain = !QChar::isSurrogate(c) && (c >= 0x20 || c == '\t' || c == '\n' || c == '\r');
+            marked = marked || c == '\n' || c == '\r' || c == '=' || c == '[';
+        }
+        if (plain && marked)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -208,53 +275,49 @@ qsizetype hiddenAt(QByteArrayView text, qsizetype at)
 Line lineOf(const QByteArray &text)
 {
     Line line;
-    const QByteArray trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    const bool utf8 = QByteArrayView(text).isValidUtf8();
+    const QByteArrayView shown = stripped(text, utf8);
+    if (shown.isEmpty())
         return line;
-    if (trimmed.startsWith(';') || trimmed.startsWith('#')) {
+    if (shown.startsWith(';') || shown.startsWith('#')) {
         line.kind = Line::Comment;
         return line;
     }
-    // Every line begun by "[" is a header, so that no byte in it leaves the section before
-    // it open. It is "[NAME]" in UTF-8 text, what follows its "]" a comment; anything else
-    // is a header typed wrong, which opens no section.
-    const bool text8 = QByteArrayView(text).isValidUtf8();
-    qsizetype at = 0;
-    bool hidden = false;
-    for (qsizetype length = 0; at < text.size(); at += length) {
-        const bool blank = std::isspace(static_cast<uchar>(text[at])) != 0;
-        length = blank ? 1 : hiddenAt(text, at);
-        if (length == 0)
-            break;
-        hidden = hidden || !blank;
-    }
-    if (at < text.size() && text[at] == '[') {
+    // A "[" before the first "=" (or with none) makes the line a header, whatever stands
+    // before it, so that no byte on it leaves the section before it open. It is "[NAME]"
+    // in UTF-8 text with only blanks before it, what follows its "]" a comment; anything
+    // else is a header typed wrong, which opens no section.
+    const qsizetype eq = text.indexOf('=');
+    const qsizetype bracket = text.indexOf('[');
+    if (bracket >= 0 && (eq < 0 || bracket < eq)) {
         line.kind = Line::Section;
-        line.header = text.mid(at).trimmed();
-        const qsizetype end = line.header.indexOf(']');
-        line.wrong = end < 0 ? Line::Unended : !text8 ? Line::NotText : hidden ? Line::Hidden : Line::WellFormed;
+        line.header = shown.toByteArray();
+        const bool stray = !stripped(QByteArrayView(text).first(bracket), utf8).isEmpty();
+        const qsizetype end = text.indexOf(']', bracket);
+        line.wrong = end < 0 ? Line::Unended : !utf8 ? Line::NotText : stray ? Line::Stray : Line::WellFormed;
         line.general = line.wrong == Line::WellFormed
-            && line.header.sliced(1, end - 1).trimmed().compare("General", Qt::CaseInsensitive) == 0;
+            && stripped(QByteArrayView(text).sliced(bracket + 1, end - bracket - 1), utf8)
+                       .compare("General", Qt::CaseInsensitive)
+                == 0;
         return line;
     }
-    const qsizetype eq = text.indexOf('=');
-    line.key = (eq < 0 ? trimmed : text.left(eq).trimmed());
+    line.key = (eq < 0 ? shown : stripped(QByteArrayView(text).first(eq), utf8)).toByteArray();
+    line.keyed = eq >= 0 && !line.key.isEmpty();
     // A line that is not read whole is not read at all: a value's bytes that are not
     // UTF-8 text would read as other characters.
-    if (eq < 0 || line.key.isEmpty() || !text8) {
+    if (!line.keyed || !utf8) {
         line.kind = Line::NotRead;
         if (eq < 0)
-            line.key = trimmed.left(std::find_if(trimmed.begin(), trimmed.end(),
-                                                 [](char c) { return c == ' ' || c == '\t' || c == ':'; })
-                                    - trimmed.begin());
+            line.key = line.key.left(std::find_if(line.key.begin(), line.key.end(),
+                                                  [](char c) { return c == ' ' || c == '\t' || c == ':'; })
+                                     - line.key.begin());
         return line;
     }
     line.kind = Line::Setting;
-    line.value = text.mid(eq + 1).trimmed();
-    qsizetype valueAt = eq + 1;
-    while (valueAt < text.size() && (text[valueAt] == ' ' || text[valueAt] == '\t'))
-        ++valueAt;
-    line.head = text.left(valueAt);
+    const QByteArrayView after = QByteArrayView(text).sliced(eq + 1);
+    const QByteArrayView value = stripped(after, utf8);
+    line.value = value.toByteArray();
+    line.head = text.left(value.isEmpty() ? text.size() : value.data() - text.constData());
     return line;
 }
 
@@ -277,25 +340,24 @@ NotText notText(const QByteArray &bytes)
     }
     if (utf32)
         return {QStringLiteral("it is saved as UTF-32, not as UTF-8 text"), saveAsUtf8};
-    // NUL bytes where the text begins, as a crash or a full disk can leave a file whose
-    // length was written before its bytes.
-    if (bytes.startsWith('\0') && (bytes.size() == 1 || bytes[1] == '\0'))
-        return {QStringLiteral("it begins with NUL bytes, not with text (as a crash or a full disk can leave a file)"),
-                QStringLiteral("Open it in a text editor, delete the NUL bytes (shown as ^@ or as blanks) and save "
-                               "it; where nothing else is left in it, remove it and set the settings again")};
-    // A byte order mark of UTF-16, or the NUL bytes that every other
-    // character of plain text has in UTF-16 without one.
-    bool wide = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-    const qsizetype head = std::min<qsizetype>(bytes.size(), 64);
-    for (int parity = 0; parity < 2 && !wide && head >= 2; ++parity) {
-        qsizetype nuls = 0;
-        for (qsizetype i = parity; i < head; i += 2)
-            nuls += bytes[i] == '\0' ? 1 : 0;
-        wide = nuls * 2 >= head / 2;
-    }
-    if (!wide)
+    // A byte order mark of UTF-16: its text may hold no NUL byte at all (Malayalam).
+    const QString utf16 = QStringLiteral("it is saved as UTF-16 (a Windows editor's \"Unicode\"), not as UTF-8 text");
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return {utf16, saveAsUtf8};
+    // No text holds a NUL byte: one first counts as much as many, and one inside cuts what
+    // follows it. Where the bytes read as UTF-16 without its mark, that is the mend.
+    if (!bytes.contains('\0'))
         return {};
-    return {QStringLiteral("it is saved as UTF-16 (a Windows editor's \"Unicode\"), not as UTF-8 text"), saveAsUtf8};
+    if (readsAsUtf16(bytes))
+        return {utf16, saveAsUtf8};
+    const QString mend = QStringLiteral("Open it in a text editor, delete the NUL bytes (shown as ^@ or as blanks) and "
+                                        "save it; where nothing else is left in it, remove it and set the settings "
+                                        "again");
+    if (bytes.startsWith('\0'))
+        return {QStringLiteral("it begins with NUL bytes, not with text (as a crash or a full disk can leave a file)"),
+                mend};
+    return {QStringLiteral("it holds NUL bytes, which no text holds (as a crash or a full disk can leave a file)"),
+            mend};
 }
 
 QString controlIn(const QString &value)
@@ -303,7 +365,9 @@ QString controlIn(const QString &value)
     for (const QChar c : value) {
         if (c == QLatin1Char('\t'))
             return QStringLiteral("a tab");
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+        // A line or paragraph separator is a line break to an editor, as U+0085 is.
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c.category() == QChar::Separator_Line
+            || c.category() == QChar::Separator_Paragraph)
             return QStringLiteral("a line break");
         if (c.category() == QChar::Other_Control)
             return QStringLiteral("the control character U+%1")
@@ -319,21 +383,28 @@ Reading readSettings(const QByteArray &bytes)
     if (!reading.notText.why.isEmpty())
         return reading;
     using Unread = Reading::Unread;
+    QHash<QString, QList<qsizetype>> held; // the lines of the program's section that hold each of its settings
+    QStringList order;
     walk(textOf(bytes), [&](const Line &line, qsizetype i, bool general, const Line &header) {
         const QString own = programKey(line.key);
-        const QString key = own.isEmpty() ? QString::fromUtf8(line.key) : own;
+        const QString key = own.isEmpty() ? text8(line.key) : own;
+        if (general && line.keyed && !own.isEmpty()) {
+            if (!held.contains(own))
+                order << own;
+            held[own] << i + 1;
+        }
         const Unread::Place place = general                              ? Unread::Program
             : header.wrong != Line::WellFormed ? Unread::NoSection
                                                : Unread::Other;
         if (line.kind == Line::Section && line.wrong != Line::WellFormed) {
             constexpr Unread::Why kWhy[] = {Unread::NotKeyValue, Unread::Unended, Unread::HeaderNotText,
-                                            Unread::HeaderHidden};
+                                            Unread::HeaderStray};
             reading.unread.append({i + 1, {}, place, kWhy[line.wrong], {}});
         } else if (line.kind == Line::NotRead) {
             reading.unread.append({i + 1, key, place, Unread::NotKeyValue, {}});
         } else if (line.kind == Line::Setting && !general) {
             reading.elsewhere.append(
-                {i + 1, key, QString::fromUtf8(header.header), header.wrong != Line::WellFormed});
+                {i + 1, key, text8(header.header), header.wrong != Line::WellFormed});
         } else if (line.kind == Line::Setting && own.isEmpty()) {
             reading.unread.append({i + 1, key, place, Unread::NotOurs, {}});
         } else if (line.kind == Line::Setting) {
@@ -355,18 +426,23 @@ Reading readSettings(const QByteArray &bytes)
             reading.lines.insert(key, i + 1);
         }
     });
+    for (const QString &key : order)
+        if (held[key].size() > 1)
+            reading.twice.append({key, held[key]});
     return reading;
 }
 
 QByteArray withValues(const QByteArray &bytes, const QList<std::pair<QString, QString>> &values)
 {
+    // Nothing to set, or no text to set it in: split, it would be other bytes.
+    if (values.isEmpty() || !notText(bytes).why.isEmpty())
+        return bytes;
     Text text = textOf(bytes);
     QList<QByteArray> &lines = text.lines;
-    // A line added ends as the file's first line does; the last line, typed without its
-    // line end, is given one.
-    const QByteArray end = text.ends.isEmpty() || text.ends.first().isEmpty() ? QByteArray("\n") : text.ends.first();
+    // The last line, typed without its line end, is given the file's first one.
+    const QByteArray first = text.ends.isEmpty() || text.ends.first().isEmpty() ? QByteArray("\n") : text.ends.first();
     if (!text.ends.isEmpty() && text.ends.last().isEmpty())
-        text.ends.last() = end;
+        text.ends.last() = first;
     for (const auto &[key, value] : values) {
         const QByteArray name = key.toUtf8();
         qsizetype own = -1;   // the last line of the key in [General], in any case (also one not read that names it)
@@ -389,6 +465,12 @@ QByteArray withValues(const QByteArray &bytes, const QList<std::pair<QString, QS
             lines[own] = (line.kind == Line::Setting ? line.head : name + '=') + valueText(value);
         } else {
             const qsizetype at = after >= 0 ? after : firstHeader >= 0 ? firstHeader : lines.size();
+            // A line added ends as the line before it does (the file's first, at its
+            // head); a CR alone never meets an empty line's LF, with which it would make
+            // one line end of two.
+            QByteArray end = at > 0 ? text.ends[at - 1] : first;
+            if (end == "\r" && at < lines.size() && lines[at].isEmpty() && text.ends[at].startsWith('\n'))
+                end = "\r\n";
             lines.insert(at, name + '=' + valueText(value));
             text.ends.insert(at, end);
         }

@@ -56,9 +56,9 @@ const Header kHeaders[] = {
     {"[Backup]\xE9", Section::None},
     {"[Backup]\xA0", Section::None},
     {"[General]\xE9", Section::None},
-    {"\xEF\xBB\xBF[Backup]", Section::None},
-    {"\xEF\xBB\xBF[General]", Section::None},
-    {"\xC2\xA0[General]", Section::None},
+    {"\xEF\xBB\xBF[Backup]", Section::Other},
+    {"\xEF\xBB\xBF[General]", Section::Program},
+    {"\xC2\xA0[General]", Section::Program},
     {"\xA0[General]", Section::None},
 };
 
@@ -368,8 +368,12 @@ TEST(SettingsFile, EveryLineOfARandomFileIsTakenOrToldAndOnlyATakenLineOpensADat
             } else {
                 EXPECT_EQ(Module2::ConnectionString, "SQLite:VemoData.db");
                 EXPECT_TRUE(linesOf(connectionKey).isEmpty()) << "the built-in database beside a ConnectionString line";
+                // A line of another setting held on two lines, read, is named but not lost.
+                QList<qsizetype> twice;
+                for (const auto &t : reading.twice)
+                    twice += t.lines;
                 for (qsizetype i = 0; i < file.lines.size(); ++i)
-                    EXPECT_FALSE(names(said, i + 1) && (sections[i] != Section::Other))
+                    EXPECT_FALSE(names(said, i + 1) && sections[i] != Section::Other && !twice.contains(i + 1))
                         << "the built-in database beside line " << i + 1 << ", not read: " << said.toStdString();
             }
             // A database file named relatively lies in the folder of a line taken, or the

@@ -1529,7 +1529,8 @@ TEST_F(SettingsTool, AtTheStartAFileNotReadWholeOrWithoutOwnerIsNamedWithItsMend
     const QByteArray whole = iniText().toUtf8();
     const QByteArray withoutOwner = QByteArray(whole).replace("OwnerUserName=RAJAN\n", "");
     ASSERT_NE(withoutOwner, whole) << whole.toStdString();
-    const QByteArray garbage("\x89PNG\r\n\x1a\n[\x00\x01\xff\xfe=\x02\n", 16); // a picture saved over it
+    const QByteArray garbage("\x89PNG\r\n\x1a\n[\x01\xff\xfe=\x02\n"); // a picture saved over it
+    const QByteArray picture("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\n", 17); // one with its NUL bytes
     const QString folder = QFileInfo(ini()).absolutePath();
     // The user the program runs as, whatever sudo left in $USER.
     const QString user = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
@@ -1556,20 +1557,24 @@ TEST_F(SettingsTool, AtTheStartAFileNotReadWholeOrWithoutOwnerIsNamedWithItsMend
          "line 1 and line 2 are not settings of the form KEY=VALUE in UTF-8 text; line 3 begins a section header "
          "without its \"]\"", true,
          "To mend it, correct or remove those lines in a text editor.\nTo set the owner"},
+        {"a picture with NUL bytes", [&] { writeIni(picture); },
+         "it holds NUL bytes, which no text holds (as a crash or a full disk can leave a file)", true,
+         "To mend it, open it in a text editor, delete the NUL bytes (shown as ^@ or as blanks) and save it", false},
         {"its last line without its newline", [&] { writeIni(whole.chopped(1)); }, nullptr, false, {}},
         {"its last line without its newline, a folder's", [&] { writeIni(whole + "InstallFolder=/tmp/h"); },
          nullptr, false, {}, false, "/tmp/h"},
         {"a line not of the form KEY=VALUE, a folder's", [&] { writeIni(whole + "InstallFolder /tmp/h\n"); },
          "line 4 (InstallFolder) is not a setting of the form KEY=VALUE in UTF-8 text.\nThe built-in settings stand "
          "in for InstallFolder.", false,
-         "or set again what it held:\nvemo-settings --set InstallFolder=...", false},
+         "To mend it, correct that line in a text editor, or set it anew:\nvemo-settings --set "
+         "InstallFolder=/path/to/folder", false},
         {"a line not of the form KEY=VALUE, the owner's", [&] { writeIni(withoutOwner + "OwnerUserName RAJAN\n"); },
          "(OwnerUserName) is not a setting", true,
-         "or set again what it held:\nvemo-settings --owner NAME", true},
+         "or set it anew:\nvemo-settings --owner NAME", true},
         {"a line not of the form KEY=VALUE, a folder's, the owner without a full-access password",
          [&] { writeIni("OwnerUserName=RAJAN\nInstallFolder /tmp/h\n"); },
          "line 2 (InstallFolder) is not a setting", false,
-         "vemo-settings --set InstallFolder=...\nThe owner RAJAN has no full-access password, so the sign-in refuses "
+         "vemo-settings --set InstallFolder=/path/to/folder\nThe owner RAJAN has no full-access password, so the sign-in refuses "
          "every password of RAJAN. To set it:\nvemo-settings --full-password",
          false},
         {"a value not of UTF-8 text, the address's", [&] { writeIni(whole + "ShopAddress=CH\xC2TEAU ROAD\n"); },
@@ -2169,30 +2174,50 @@ TEST_F(SettingsTool, AHeaderTypedWrongNeverPutsAnotherDatabaseInTheShopsPlace)
     };
 
     // The shop's [General] with an old backup's section whose header is typed wrong, in
-    // every way a byte can do it: every line begun by "[" is a header and ends [General],
-    // and the backup's ConnectionString under it, no section's, opens no database.
+    // every way a byte can do it: every line with a "[" before its "=" is a header and ends
+    // [General], and the backup's ConnectionString under it, no section's, opens no
+    // database. What no editor shows before the "[" (pasted from a web page or a chat) is
+    // a blank: the header is the [Backup] the owner sees, another program's section, and
+    // the shop's database opens.
     const struct
     {
         QByteArray header;
-        QString why;
-    } wrong[] = {
+        QString why; // empty: well-formed
+    } headers[] = {
         {"[Backup", "line 5 begins a section header without its \"]\""},
         {"[Caf\xE9 backup]", "line 5 is a section header that is not UTF-8 text"},
         {"[Backup \xE9t\xE9]", "line 5 is a section header that is not UTF-8 text"},
         {"[Backup]\xE9", "line 5 is a section header that is not UTF-8 text"},
         {"[Backup]\xA0", "line 5 is a section header that is not UTF-8 text"},
-        {"\xEF\xBB\xBF[Backup]", "line 5 has a character that no editor shows (a byte order mark or a no-break "
-                                 "space) before its \"[\""},
-        {"  \xC2\xA0[Backup]", "line 5 has a character that no editor shows (a byte order mark or a no-break "
-                                 "space) before its \"[\""},
+        {"\xA0[Backup]", "line 5 is a section header that is not UTF-8 text"},
+        {"x[Backup]", "line 5 is a section header with text before its \"[\""},
+        {"Old backup [2019]", "line 5 is a section header with text before its \"[\""},
+        {"Backup[1]=SQLite:/srv/shop/x.db", "line 5 is a section header with text before its \"[\""},
+        {"\xEF\xBB\xBF[Backup]", {}},         // a byte order mark (two files pasted together)
+        {"  \xC2\xA0[Backup]", {}},            // a no-break space
+        {"\xE2\x80\x8B[Backup]", {}},         // a zero-width space
+        {"\xE3\x80\x80[Backup]", {}},         // an ideographic space
+        {"\xE2\x80\x83[Backup]", {}},         // an em space
+        {"\xE2\x81\xA0[Backup]", {}},         // a word joiner
+        {"\xC2\xAD[Backup]", {}},              // a soft hyphen
+        {"\xE2\x80\x8E[Backup]", {}},         // a left-to-right mark
+        {"[\xE2\x80\x8B" "Backup\xE2\x80\x8B]", {}},
     };
-    for (const auto &w : wrong) {
-        SCOPED_TRACE(w.header.toStdString());
-        writeIni("[General]\n" + connection + owner + w.header + "\nConnectionString=SQLite:/srv/shop/old-backup.db\n");
-        const QString fault = w.why + "; line 6 (ConnectionString) stands under the header \"";
+    for (const auto &h : headers) {
+        SCOPED_TRACE(h.header.toStdString());
+        writeIni("[General]\n" + connection + owner + h.header + "\nConnectionString=SQLite:/srv/shop/old-backup.db\n");
         ScriptedBoxes boxes;
         std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(ini()));
         EXPECT_EQ(Module2::ConnectionString, "SQLite:" + shop.file());
+        const Result got = run({"--get", "ConnectionString"});
+        if (h.why.isEmpty()) {
+            EXPECT_EQ(Settings::loadFault(), "");
+            EXPECT_EQ(boxes.records().size(), 0) << boxes.prompts().join(" | ").toStdString();
+            EXPECT_TRUE(opens());
+            EXPECT_EQ(got.out, "SQLite:" + shop.file() + "\n") << got.err.toStdString();
+            continue;
+        }
+        const QString fault = h.why + "; line 6 (ConnectionString) stands under the header \"";
         EXPECT_EQ(Settings::connectionFault(), "line 6 (ConnectionString)");
         ASSERT_EQ(boxes.records().size(), 1);
         const QString prompt = boxes.records()[0].prompt;
@@ -2200,7 +2225,6 @@ TEST_F(SettingsTool, AHeaderTypedWrongNeverPutsAnotherDatabaseInTheShopsPlace)
         EXPECT_TRUE(prompt.contains("\nThe sign-in opens no database until line 6 (ConnectionString) is mended"))
             << prompt.toStdString();
         EXPECT_FALSE(opens());
-        const Result got = run({"--get", "ConnectionString"});
         EXPECT_EQ(got.exitCode, 1);
         EXPECT_TRUE(got.err.contains(fault)) << got.err.toStdString();
         const Result port = run({"--receipt-port", "/dev/usb/lp0"});
@@ -2230,7 +2254,7 @@ TEST_F(SettingsTool, AHeaderTypedWrongNeverPutsAnotherDatabaseInTheShopsPlace)
             << prompt.toStdString();
         EXPECT_TRUE(prompt.contains("To mend it, correct those lines in a text editor: the program's settings stand "
                                     "before any header or under [General], and a header is [NAME] in UTF-8 text, with "
-                                    "its \"]\" and nothing before its \"[\"."))
+                                    "its \"]\" and nothing but blanks before its \"[\"."))
             << prompt.toStdString();
         EXPECT_FALSE(prompt.contains("--owner")) << "a command that leaves the lines unread";
     }
@@ -2434,27 +2458,70 @@ TEST_F(SettingsTool, ADatabaseOpensOnlyFromAConnectionStringLineTheProgramTook)
     }
 }
 
-// A file begun by NUL bytes (as a crash can leave it) is told as such, with a mend that
-// fits it, and no write builds on it.
-TEST_F(SettingsTool, AFileBegunByNulBytesIsToldAsSuch)
+// A file that holds a NUL byte anywhere is no text (one NUL first counts as much as many,
+// and a crash can leave them inside): it is not read at all, told at the start, by --get
+// with the same mend, by the sign-in that lets no one in, and no write changes it nor
+// opens a database on the built-in settings. Where its bytes read as UTF-16 (Malayalam
+// saved as "Unicode" without its byte order mark has few NUL bytes), that is the mend.
+TEST_F(SettingsTool, AFileHoldingANulByteIsNoTextAndNothingChangesIt)
 {
     const SavedSettings saved;
     QDir().mkpath(QFileInfo(ini()).absolutePath());
-    const QByteArray nuls(200, '\0');
-    writeIni(nuls);
-    ScriptedBoxes boxes;
-    std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(ini()));
-    ASSERT_EQ(boxes.records().size(), 1);
-    const QString prompt = boxes.records()[0].prompt;
-    EXPECT_TRUE(prompt.contains("cannot be read whole: it begins with NUL bytes, not with text")) << prompt.toStdString();
-    EXPECT_TRUE(prompt.contains("delete the NUL bytes")) << prompt.toStdString();
-    EXPECT_FALSE(prompt.contains("UTF-16")) << prompt.toStdString();
-    const Result set = run({"--set", "ShopPhone=X"});
-    EXPECT_EQ(set.exitCode, 1);
-    EXPECT_TRUE(set.err.contains("it begins with NUL bytes")) << set.err.toStdString();
-    QFile file(ini());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), nuls);
+    QByteArray malayalam;
+    const QString text = "; " + QString(40, QChar(0x0D35)) + "\r\n[General]\r\nOwnerUserName=RAJAN\r\n";
+    for (const QChar c : text)
+        malayalam += char(c.unicode() & 0xff) + QByteArray(1, char(c.unicode() >> 8));
+    const QString nulMend = "To mend it, open it in a text editor, delete the NUL bytes (shown as ^@ or as blanks) "
+                            "and save it; where nothing else is left in it, remove it and set the settings again.";
+    const QString utf16Mend = "To mend it, open it in a text editor and save it as UTF-8.";
+    const struct
+    {
+        const char *name;
+        QByteArray file;
+        QString why, mend;
+    } cases[] = {
+        {"NUL bytes alone", QByteArray(200, '\0'), "it begins with NUL bytes, not with text", nulMend},
+        {"one NUL byte first", QByteArray(1, '\0') + "[General]\nOwnerUserName=RAJAN\n",
+         "it begins with NUL bytes, not with text", nulMend},
+        {"a NUL byte inside", QByteArray("[General]\nOwnerUserName=RA") + '\0' + "JAN\nShopTitle=OUR SHOP\n",
+         "it holds NUL bytes, which no text holds", nulMend},
+        {"UTF-16 without its byte order mark, not Latin", malayalam,
+         "it is saved as UTF-16 (a Windows editor's \"Unicode\"), not as UTF-8 text", utf16Mend},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeIni(c.file);
+        {
+            ScriptedBoxes boxes;
+            std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(ini()));
+            EXPECT_EQ(Module2::OwnerUserName, "");
+            ASSERT_EQ(boxes.records().size(), 1);
+            const QString prompt = boxes.records()[0].prompt;
+            EXPECT_TRUE(prompt.contains("cannot be read whole: " + c.why)) << prompt.toStdString();
+            EXPECT_TRUE(prompt.contains(c.mend)) << prompt.toStdString();
+            // The owner's name is turned away with the reason, not in silence.
+            auto *name = signIn->findChild<QLineEdit *>("Text1");
+            QTest::keyClicks(name, "rajan");
+            QTest::keyClick(name, Qt::Key_Return);
+            ASSERT_EQ(boxes.records().size(), 2);
+            EXPECT_EQ(boxes.records()[1].prompt, prompt);
+        }
+        const Result got = run({"--get", "OwnerUserName"});
+        EXPECT_EQ(got.exitCode, 1);
+        EXPECT_TRUE(got.err.contains(c.why)) << got.err.toStdString();
+        EXPECT_TRUE(got.err.contains("so no setting is printed. " + c.mend)) << got.err.toStdString();
+        const Result set = run({"--set", "ShopPhone=X"});
+        EXPECT_EQ(set.exitCode, 1);
+        EXPECT_TRUE(set.err.contains(c.why)) << set.err.toStdString();
+        const Result port = run({"--receipt-port", "/dev/usb/lp0"});
+        EXPECT_EQ(port.exitCode, 1);
+        EXPECT_TRUE(port.err.contains("the database cannot be opened, so nothing was written: the settings file " + ini()
+                                      + " is not read, since " + c.why))
+            << port.err.toStdString();
+        QFile file(ini());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.file);
+    }
 }
 
 // A FIFO in the settings file's place is told at the start with the mend that fits it:
@@ -2680,6 +2747,269 @@ TEST_F(SettingsTool, ThePlaceOfSupplyIsAGstStateCodeAHyphenAndTheStatesName)
         }
     }
     shell::closeWindow("frmBtoB");
+}
+
+// What no editor shows as a mark (Unicode's space separators and format characters: a
+// byte order mark from two files pasted together, a zero-width space or a no-break space
+// from a web page) is a blank wherever the file's grammar takes blanks off: around a key
+// and a value, before a ";", on a blank line; the key reads as the owner sees it, and a
+// write sets that very line. A line or paragraph separator in a value is a line break,
+// which no setting holds: not read, and refused by --set.
+TEST_F(SettingsTool, WhatNoEditorShowsIsABlankAndALineSeparatorIsALineBreak)
+{
+    const SavedSettings saved;
+    QDir().mkpath(QFileInfo(ini()).absolutePath());
+    const QString builtIn = "VEMO MINI SUPER MARKET";
+    const struct
+    {
+        const char *name;
+        QByteArray line;
+        QString title, why;
+    } cases[] = {
+        {"a byte order mark before the key", "\xEF\xBB\xBFShopTitle=OUR SHOP", "OUR SHOP", {}},
+        {"hidden characters around the key and the value",
+         "\xE2\x80\x8BShopTitle\xE2\x81\xA0 =\xC2\xA0OUR SHOP\xE2\x80\x83\xE2\x80\x8E", "OUR SHOP", {}},
+        {"a zero-width space before a comment", "\xE2\x80\x8B; ShopTitle=A COMMENT", builtIn, {}},
+        {"a line of ideographic spaces", "\xE3\x80\x80\xE3\x80\x80", builtIn, {}},
+        {"a line separator in the value", "ShopTitle=OUR\xE2\x80\xA8SHOP", builtIn, "line 2 (ShopTitle) holds a line break"},
+        {"a paragraph separator in the value", "ShopTitle=OUR\xE2\x80\xA9SHOP", builtIn,
+         "line 2 (ShopTitle) holds a line break"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeIni("[General]\n" + c.line + "\nShopPhone=1\n");
+        Settings::loadFrom(ini());
+        EXPECT_EQ(Settings::loadFault(), c.why);
+        EXPECT_EQ(Module2::ShopTitle, c.title);
+        if (!c.why.isEmpty() || c.title == builtIn)
+            continue;
+        const Result set = run({"--set", "ShopTitle=NEW SHOP"});
+        EXPECT_EQ(set.exitCode, 0) << set.err.toStdString();
+        EXPECT_EQ(set.err, "");
+        EXPECT_EQ(iniText().count("ShopTitle"), 1) << iniText().toStdString();
+        Settings::loadFrom(ini());
+        EXPECT_EQ(Module2::ShopTitle, "NEW SHOP");
+    }
+    for (const QString &separator : {QString(QChar(0x2028)), QString(QChar(0x2029))}) {
+        const QByteArray before = iniText().toUtf8();
+        const Result set = run({"--set", "ShopTitle=OUR" + separator + "SHOP"});
+        EXPECT_EQ(set.exitCode, 1);
+        EXPECT_TRUE(set.err.contains("the value of ShopTitle holds a line break, which no setting holds"))
+            << set.err.toStdString();
+        EXPECT_EQ(iniText().toUtf8(), before);
+    }
+}
+
+// A setting held on more than one line of the program's section (one [General] or two,
+// or before any header and under [General]) is told with every line at the start, by
+// --get and by --set. The last line holds for every other setting; while ConnectionString
+// is held twice, whatever the lines hold, no database opens: which one the shop meant is
+// not known. The mend, followed as the box gives it, opens the shop's database.
+TEST_F(SettingsTool, ASettingOnTwoLinesIsToldAndNoDatabaseOpensOnAGuess)
+{
+    const SavedSettings saved;
+    EndProgramRecorder ends;
+    TestDatabase shop, backup;
+    QDir().mkpath(QFileInfo(ini()).absolutePath());
+    const QByteArray good = "ConnectionString=SQLite:" + QFile::encodeName(shop.file()) + "\n";
+    const QByteArray old = "ConnectionString=SQLite:" + QFile::encodeName(backup.file()) + "\n";
+    const QByteArray owner = "OwnerUserName=RAJAN\nFullAccessPasswordHash=" + PasswordHash::hash("OPEN SESAME").toUtf8() + "\n";
+    const auto opens = [] {
+        const bool opened = Module2::OpenConnection();
+        const bool open = Module2::DbConnection.isOpen();
+        Module2::DbConnection.close();
+        return opened && open;
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray file;
+        QString why, lines;
+    } cases[] = {
+        {"two lines under [General]", "[General]\n" + owner + old + good, "line 4 and line 5 each set ConnectionString",
+         "line 4 and line 5"},
+        {"[General] twice", "[General]\n" + old + owner + "[General]\n" + good,
+         "line 2 and line 6 each set ConnectionString", "line 2 and line 6"},
+        {"an empty one above the shop's", "[General]\nConnectionString=\n" + owner + good,
+         "line 2 (ConnectionString) names no database; line 2 and line 5 each set ConnectionString",
+         "line 2 (ConnectionString) and line 5"},
+        {"before any header and under [General]", good + owner + "[General]\n" + old,
+         "line 1 and line 5 each set ConnectionString", "line 1 and line 5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeIni(c.file);
+        {
+            ScriptedBoxes boxes;
+            std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(ini()));
+            EXPECT_EQ(Settings::loadFault(), c.why);
+            EXPECT_EQ(Settings::connectionFault(), c.lines);
+            ASSERT_EQ(boxes.records().size(), 1);
+            const QString prompt = boxes.records()[0].prompt;
+            EXPECT_TRUE(prompt.contains("The sign-in opens no database until " + c.lines + " are mended"))
+                << prompt.toStdString();
+            EXPECT_TRUE(prompt.contains("keep the line meant of each setting set on more than one line, and remove the "
+                                        "others in a text editor."))
+                << prompt.toStdString();
+            EXPECT_FALSE(prompt.contains("--connection-string")) << "a command that sets one line of two";
+            EXPECT_FALSE(opens());
+        }
+        const Result got = run({"--get", "ConnectionString"});
+        EXPECT_EQ(got.exitCode, 1);
+        EXPECT_TRUE(got.err.contains(c.why)) << got.err.toStdString();
+        EXPECT_TRUE(got.err.contains("keep the line meant of each setting")) << got.err.toStdString();
+        const Result port = run({"--receipt-port", "/dev/usb/lp0"});
+        EXPECT_EQ(port.exitCode, 1);
+        EXPECT_TRUE(port.err.contains(c.lines + " of the settings file")) << port.err.toStdString();
+        // The mend: the line meant kept, the others removed.
+        QByteArray mended = c.file;
+        mended.replace(old, "").replace("ConnectionString=\n", "");
+        writeIni(mended);
+        Settings::loadFrom(ini());
+        EXPECT_EQ(Settings::loadFault(), "");
+        EXPECT_TRUE(opens());
+    }
+
+    // Another setting on two lines: the last holds, and the shop's database opens; --set
+    // sets the last line and names both.
+    writeIni("[General]\nShopTitle=FIRST\n" + owner + good + "ShopTitle=SECOND\n");
+    Settings::loadFrom(ini());
+    EXPECT_EQ(Settings::loadFault(), "line 2 and line 6 each set ShopTitle");
+    EXPECT_EQ(Settings::loadFaultEffect(), "Line 6 holds ShopTitle.");
+    EXPECT_EQ(Module2::ShopTitle, "SECOND");
+    EXPECT_EQ(Settings::connectionFault(), "");
+    EXPECT_TRUE(opens());
+    const Result set = run({"--set", "ShopTitle=THIRD"});
+    EXPECT_EQ(set.exitCode, 0);
+    EXPECT_TRUE(set.err.contains("still cannot be read whole: line 2 and line 6 each set ShopTitle")) << set.err.toStdString();
+    EXPECT_EQ(iniText(), "[General]\nShopTitle=FIRST\n" + owner + good + "ShopTitle=THIRD\n");
+    EXPECT_TRUE(ends.codes.isEmpty());
+}
+
+// Every mend that the start gives, followed as written (the edit, or the command with
+// the value meant), leads to the program reading the line as meant and opening the shop's
+// database; --get gives the same mend. A line that the database hangs on is never to be
+// removed (the built-in database would open in its place), and a command is never one
+// that --set would refuse.
+TEST_F(SettingsTool, EveryMendGivenLeadsToTheLineReadAsMeant)
+{
+    const SavedSettings saved;
+    TestDatabase shop;
+    QDir().mkpath(QFileInfo(ini()).absolutePath());
+    const QByteArray database = QFile::encodeName(shop.file());
+    const QByteArray folder = QFile::encodeName(shop.folder());
+    const QByteArray name = QFile::encodeName(QFileInfo(shop.file()).fileName());
+    const QByteArray owner = "OwnerUserName=RAJAN\nFullAccessPasswordHash=" + PasswordHash::hash("OPEN SESAME").toUtf8() + "\n";
+    const auto opens = [] {
+        const bool opened = Module2::OpenConnection();
+        const bool open = Module2::DbConnection.isOpen();
+        Module2::DbConnection.close();
+        return opened && open;
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray file;
+        QString mend;            // what the box and --get give
+        QStringList command;     // following it through the tool; empty: the edit below
+        QByteArray from, to;     // the edit
+    } cases[] = {
+        {"a ConnectionString not of UTF-8 text", "[General]\n" + owner + "ConnectionString=SQLite:/srv/caf\xE9.db\n",
+         "To mend it, correct that line in a text editor, or set it anew:\nvemo-settings --connection-string "
+         "SQLite:/path/to/VemoData.db",
+         {"--connection-string", "SQLite:" + shop.file()}, {}, {}},
+        {"a ConnectionString that names no database", "[General]\n" + owner + "ConnectionString=\"\"\n",
+         "To mend it, correct that line in a text editor, or set it anew:\nvemo-settings --connection-string "
+         "SQLite:/path/to/VemoData.db",
+         {}, "ConnectionString=\"\"", "ConnectionString=SQLite:" + database},
+        {"a folder of another system", "[General]\n" + owner + "ConnectionString=SQLite:" + name + "\nInstallFolder=C:\\Vemo\n",
+         "To mend it, correct that line in a text editor, or set it anew:\nvemo-settings --set "
+         "InstallFolder=/path/to/folder",
+         {"--set", "InstallFolder=" + shop.folder()}, {}, {}},
+        {"a title with a tab", "[General]\n" + owner + "ConnectionString=SQLite:" + database + "\nShopTitle=OUR\tSHOP\n",
+         "To mend it, correct or remove that line in a text editor, or set it anew:\nvemo-settings --set ShopTitle=...",
+         {"--set", "ShopTitle=OUR SHOP"}, {}, {}},
+        {"a key misspelt", "[General]\n" + owner + "ConectionString=SQLite:" + database + "\n",
+         "To mend it, correct or remove that line in a text editor.", {}, "ConectionString", "ConnectionString"},
+        {"ConnectionString on two lines", "[General]\n" + owner + "ConnectionString=SQLite:/srv/old.db\nConnectionString=SQLite:"
+         + database + "\n",
+         "To mend it, keep the line meant of each setting set on more than one line, and remove the others in a text "
+         "editor.",
+         {}, "ConnectionString=SQLite:/srv/old.db\n", ""},
+        {"saved as UTF-16", {}, "To mend it, open it in a text editor and save it as UTF-8.", {}, {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray file = c.file;
+        if (file.isEmpty()) { // the shop's whole file, as a Windows editor saves "Unicode"
+            for (const QChar ch : QString::fromUtf8("[General]\r\n" + owner + "ConnectionString=SQLite:" + database + "\r\n"))
+                file += char(ch.unicode() & 0xff) + QByteArray(1, char(ch.unicode() >> 8));
+            file.prepend("\xFF\xFE");
+        }
+        writeIni(file);
+        {
+            ScriptedBoxes boxes;
+            std::unique_ptr<shell::frmownerpassword> signIn(shell::startProgram(ini()));
+            ASSERT_EQ(boxes.records().size(), 1);
+            EXPECT_TRUE(boxes.records()[0].prompt.contains("\n\n" + c.mend)) << boxes.records()[0].prompt.toStdString();
+        }
+        const Result got = run({"--get", "ConnectionString"});
+        EXPECT_EQ(got.exitCode, 1);
+        EXPECT_TRUE(got.err.contains("so no setting is printed. " + c.mend)) << got.err.toStdString();
+        if (!c.command.isEmpty()) {
+            const Result followed = run(c.command);
+            EXPECT_EQ(followed.exitCode, 0) << followed.err.toStdString();
+        } else if (!c.from.isEmpty()) {
+            writeIni(QByteArray(c.file).replace(c.from, c.to));
+        } else { // saved again as UTF-8
+            writeIni(QString::fromUtf16(reinterpret_cast<const char16_t *>(file.constData() + 2), (file.size() - 2) / 2)
+                         .toUtf8());
+        }
+        Settings::loadFrom(ini());
+        EXPECT_EQ(Settings::loadFault(), "") << iniText().toStdString();
+        EXPECT_EQ(Module2::OwnerUserName, "RAJAN");
+        EXPECT_TRUE(opens()) << iniText().toStdString();
+    }
+}
+
+// A write keeps every other line as it splits, whatever their line ends: a line added
+// never joins the end of another (a CR alone and an empty line's LF would make one).
+TEST_F(SettingsTool, AWriteKeepsEveryOtherLineWithItsOwnLineEnd)
+{
+    const SavedSettings saved;
+    QDir().mkpath(QFileInfo(ini()).absolutePath());
+    const struct
+    {
+        QByteArray file, written;
+    } cases[] = {
+        {"ShopTitle=A\rShopPhone=1\n\n; the notes\n", "ShopTitle=A\rShopPhone=1\nDbServer=X\n\n; the notes\n"},
+        {"ShopTitle=A\nShopPhone=1\r\n; the notes\r\n", "ShopTitle=A\nShopPhone=1\r\nDbServer=X\r\n; the notes\r\n"},
+        {"ShopTitle=A\rShopPhone=1\n; the notes", "ShopTitle=A\rShopPhone=1\nDbServer=X\n; the notes\r"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        writeIni(c.file);
+        const Result set = run({"--set", "DbServer=X"});
+        EXPECT_EQ(set.exitCode, 0) << set.err.toStdString();
+        EXPECT_EQ(iniText().toUtf8(), c.written);
+    }
+}
+
+// A ConnectionString that reads as naming no database is refused on the command line as
+// in the file: "" typed in quotes, or blanks in them.
+TEST_F(SettingsTool, AConnectionStringThatNamesNoDatabaseIsRefusedOnTheCommandLineToo)
+{
+    QDir().mkpath(QFileInfo(ini()).absolutePath());
+    writeIni("ShopTitle=OUR SHOP\n");
+    for (const QStringList &command : {QStringList{"--set", "ConnectionString=\"\""}, QStringList{"--connection-string", "\"\""},
+                                       QStringList{"--set", "ConnectionString=\"  \""},
+                                       QStringList{"--connection-string", "\"SQLite: \""}}) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const Result set = run(command);
+        EXPECT_EQ(set.exitCode, 1);
+        EXPECT_TRUE(set.err.contains("the value of ConnectionString names no database. Nothing was written.")) << set.err.toStdString();
+        EXPECT_EQ(iniText(), "ShopTitle=OUR SHOP\n");
+    }
 }
 
 } // namespace
