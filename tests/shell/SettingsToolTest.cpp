@@ -1503,6 +1503,22 @@ TEST_F(SettingsTool, AnUnreadableFileLeavesEveryValueAsItWasAndACutOneIsReadAsIt
     }
 }
 
+// True where the sign-in's connection opens the shop's database on the settings read;
+// it is closed again.
+bool databaseOpens()
+{
+    const bool opened = Module2::OpenConnection();
+    const bool open = Module2::DbConnection.isOpen();
+    Module2::DbConnection.close();
+    return opened && open;
+}
+
+// The owner RAJAN and the full-access password OPEN SESAME, as lines of the settings file.
+QByteArray ownerLines()
+{
+    return "OwnerUserName=RAJAN\nFullAccessPasswordHash=" + PasswordHash::hash("OPEN SESAME").toUtf8() + "\n";
+}
+
 // The program started on `iniFile` says nothing before the sign-in, and the settings
 // name `owner` with the full-access password OPEN SESAME.
 void expectAStartThatSignsIn(const QString &iniFile, const QString &owner)
@@ -2164,14 +2180,9 @@ TEST_F(SettingsTool, AHeaderTypedWrongNeverPutsAnotherDatabaseInTheShopsPlace)
     EndProgramRecorder ends;
     TestDatabase shop;
     const QByteArray connection = "ConnectionString=SQLite:" + QFile::encodeName(shop.file()) + "\n";
-    const QByteArray owner = "OwnerUserName=RAJAN\nFullAccessPasswordHash=" + PasswordHash::hash("OPEN SESAME").toUtf8() + "\n";
+    const QByteArray owner = ownerLines();
     QDir().mkpath(QFileInfo(ini()).absolutePath());
-    const auto opens = [] {
-        const bool opened = Module2::OpenConnection();
-        const bool open = Module2::DbConnection.isOpen();
-        Module2::DbConnection.close();
-        return opened && open;
-    };
+    const auto opens = databaseOpens;
 
     // The shop's [General] with an old backup's section whose header is typed wrong, in
     // every way a byte can do it: every line with a "[" before its "=" is a header and ends
@@ -2813,13 +2824,8 @@ TEST_F(SettingsTool, ASettingOnTwoLinesIsToldAndNoDatabaseOpensOnAGuess)
     QDir().mkpath(QFileInfo(ini()).absolutePath());
     const QByteArray good = "ConnectionString=SQLite:" + QFile::encodeName(shop.file()) + "\n";
     const QByteArray old = "ConnectionString=SQLite:" + QFile::encodeName(backup.file()) + "\n";
-    const QByteArray owner = "OwnerUserName=RAJAN\nFullAccessPasswordHash=" + PasswordHash::hash("OPEN SESAME").toUtf8() + "\n";
-    const auto opens = [] {
-        const bool opened = Module2::OpenConnection();
-        const bool open = Module2::DbConnection.isOpen();
-        Module2::DbConnection.close();
-        return opened && open;
-    };
+    const QByteArray owner = ownerLines();
+    const auto opens = databaseOpens;
     const struct
     {
         const char *name;
@@ -2899,13 +2905,8 @@ TEST_F(SettingsTool, EveryMendGivenLeadsToTheLineReadAsMeant)
     const QByteArray database = QFile::encodeName(shop.file());
     const QByteArray folder = QFile::encodeName(shop.folder());
     const QByteArray name = QFile::encodeName(QFileInfo(shop.file()).fileName());
-    const QByteArray owner = "OwnerUserName=RAJAN\nFullAccessPasswordHash=" + PasswordHash::hash("OPEN SESAME").toUtf8() + "\n";
-    const auto opens = [] {
-        const bool opened = Module2::OpenConnection();
-        const bool open = Module2::DbConnection.isOpen();
-        Module2::DbConnection.close();
-        return opened && open;
-    };
+    const QByteArray owner = ownerLines();
+    const auto opens = databaseOpens;
     const struct
     {
         const char *name;
