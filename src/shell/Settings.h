@@ -50,11 +50,6 @@ QString loadFaultNotText();
 // True where that reading kept the values in hand (a file that turned unreadable while
 // the program runs).
 bool loadFaultInHand();
-// The settings named on lines of [General] that could not be read, which setting them
-// again mends (none where the file could not be read at all).
-QStringList loadFaultKeys();
-// How many lines were told.
-qsizetype loadFaultLines();
 // The settings of the program's that stand only under another header than [General], and
 // the keys under a header typed wrong.
 QStringList loadFaultElsewhere();

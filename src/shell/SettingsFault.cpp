@@ -196,7 +196,10 @@ Fault detail::faultOf(const Reading &reading)
         why << told(under[header], QStringLiteral("%1 stands under the header \"%2\", not under [General]"),
                     QStringLiteral("%1 stand under the header \"%2\", not under [General]"))
                    .arg(header);
-    fault.unread = labels.size();
+    QList<qsizetype> numbers = labels.keys();
+    std::sort(numbers.begin(), numbers.end());
+    for (const qsizetype number : numbers)
+        fault.unread << labels[number];
     // A setting held on more than one line: every line is told, and the last one read holds.
     QStringList held;
     for (const Reading::Twice &t : reading.twice) {
@@ -281,16 +284,6 @@ bool loadFaultInHand()
     return lastFault().inHand;
 }
 
-QStringList loadFaultKeys()
-{
-    return lastFault().keys;
-}
-
-qsizetype loadFaultLines()
-{
-    return lastFault().lines;
-}
-
 QString loadFaultEffect()
 {
     return lastFault().effect;
@@ -333,9 +326,12 @@ QString loadFaultMend(const QString &signInMend)
         if (!signInKey(key) && !fault.twice.contains(key))
             setAnew << setCommand(key);
     QStringList mend;
-    if (fault.unread > 0) {
-        const bool several = fault.unread > 1;
-        const QString those = several ? QStringLiteral("those lines") : QStringLiteral("that line");
+    if (!fault.unread.isEmpty()) {
+        const bool several = fault.unread.size() > 1;
+        // Named where the lines of a setting held twice are told beside them.
+        const QString those = !fault.twice.isEmpty() ? listed(fault.unread)
+            : several                               ? QStringLiteral("those lines")
+                                                    : QStringLiteral("that line");
         // Removed, a line of the program's under another header would leave the built-in
         // setting in its place, and a line the database hangs on would open the built-in
         // database.

@@ -26,7 +26,7 @@ struct Fault
     bool inHand = false; // the values taken before stay (a file that turned unreadable)
     QStringList keys;    // the settings named on lines of [General] not read, which a write of them mends
     qsizetype lines = 0; // how many lines are told
-    qsizetype unread = 0; // of them, how many for another reason than a setting held on several lines
+    QStringList unread;  // of them, those told for another reason than a setting held on several lines
     QString effect;      // what stands in for what it lost
     QStringList elsewhere;  // settings of the program's that stand only under another header, and those
                             // under a header typed wrong
