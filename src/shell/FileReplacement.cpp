@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -119,6 +120,7 @@ struct Replacement
 {
     QString name, file;
     QByteArray bytes;
+    std::optional<TextRead> read; // none: the file is replaced whatever it holds
     std::unique_ptr<NewFile> written;
     QString keptAside; // the second name of the file replaced; empty: there was none
     bool replaced = false;
@@ -176,6 +178,30 @@ std::optional<Refusal> keepCopy(Replacement &f, int linkError)
     copy.keep();
     f.keptAside = copy.path();
     return std::nullopt;
+}
+
+// What stands at `path` now, as a command reads it before it writes: its text, or none
+// where no file stands there; nothing (`error` says why) where it cannot be read.
+std::optional<TextRead> standing(const QString &path, QString *error)
+{
+    struct stat info{};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 && errno == ENOENT)
+        return TextRead();
+    const std::optional<QByteArray> text = wholeFile(path, error);
+    return text ? std::optional<TextRead>(*text) : std::nullopt;
+}
+
+// True where the disk cannot swap two names in one step, or replace a name only where
+// none stands (a file system without them, an older kernel).
+bool cannotSwap(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
+Refusal writtenMeanwhile()
+{
+    return {QStringLiteral("another program wrote it while this command did, and what that program wrote is kept"),
+            QStringLiteral("Run the command again.")};
 }
 } // namespace
 
@@ -425,7 +451,7 @@ std::optional<ReplacementFailure> replaceFiles(const QList<FileText> &texts)
 {
     std::list<Replacement> files;
     for (const FileText &t : texts)
-        files.emplace_back(t.name, t.file, t.bytes);
+        files.emplace_back(t.name, t.file, t.bytes, t.read);
     const auto refused = [](const Replacement &at, const Refusal &r, const QString &notPutBack = {},
                             bool meanwhile = false) {
         return std::optional<ReplacementFailure>({at.name, at.file, r, notPutBack, meanwhile});
@@ -440,9 +466,12 @@ std::optional<ReplacementFailure> replaceFiles(const QList<FileText> &texts)
     }
     // Then each replaces its file, and is read back; after a failure every file is put
     // back (but one that another program wrote meanwhile, whose text is that program's),
-    // and one that cannot be is told.
-    const auto failed = [&](const Replacement &at, const Refusal &r, bool meanwhile = false) {
+    // and one that cannot be is told (`notBackAt`: why `at` was not, told already).
+    const auto failed = [&](const Replacement &at, const Refusal &r, bool meanwhile = false,
+                            const QString &notBackAt = {}) {
         QStringList notBack;
+        if (!notBackAt.isEmpty())
+            notBack << notBackAt;
         for (auto f = files.rbegin(); f != files.rend(); ++f)
             if (const QString why = meanwhile && &*f == &at ? QString() : f->putBack(); !why.isEmpty())
                 notBack << why;
@@ -451,6 +480,7 @@ std::optional<ReplacementFailure> replaceFiles(const QList<FileText> &texts)
     for (Replacement &f : files) {
         const QString folder = QFileInfo(f.file).absolutePath();
         const QByteArray path = QFile::encodeName(f.file);
+        const QByteArray written = QFile::encodeName(f.written->path());
         if (QFileInfo::exists(f.file)) {
             const QString aside = f.written->path() + QStringLiteral(".before");
             if (::link(path.constData(), QFile::encodeName(aside).constData()) == 0)
@@ -458,8 +488,58 @@ std::optional<ReplacementFailure> replaceFiles(const QList<FileText> &texts)
             else if (const std::optional<Refusal> r = keepCopy(f, errno))
                 return failed(f, *r);
         }
-        if (::rename(QFile::encodeName(f.written->path()).constData(), path.constData()) != 0)
-            return failed(f, diskRefusal(errno, folder));
+        // A file that another program (an editor, which takes no lock of the folder) saved
+        // since the command read it is kept. The new text and the file swap names in one
+        // step, and what came out, which is what stood there at that moment, is looked at;
+        // where the file did not exist, one made meanwhile is not replaced.
+        bool swapped = false;
+        if (f.read) {
+            const unsigned int how = *f.read ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+            if (::renameat2(AT_FDCWD, written.constData(), AT_FDCWD, path.constData(), how) == 0) {
+                swapped = true;
+            } else if (errno == EEXIST) {
+                return failed(f, writtenMeanwhile(), true);
+            } else if (!cannotSwap(errno) && errno != ENOENT) {
+                return failed(f, diskRefusal(errno, folder)); // a file gone since it was read is told below
+            }
+        }
+        if (swapped && *f.read) {
+            QString why;
+            const std::optional<TextRead> out = standing(f.written->path(), &why);
+            if (out != f.read) {
+                const Refusal r = out ? writtenMeanwhile()
+                                      : Refusal{QStringLiteral("what it held cannot be read to be compared with what "
+                                                               "this command read (%1)").arg(why),
+                                                QStringLiteral("Mend that, then run the command again.")};
+                // Swapped back: this command's text goes back to its own name.
+                if (::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, written.constData(), RENAME_EXCHANGE) == 0)
+                    return failed(f, r, true);
+                // What the file held is put back by a rename, or left beside it for the
+                // owner to put back.
+                f.written->keep();
+                if (!f.keptAside.isEmpty())
+                    ::unlink(QFile::encodeName(f.keptAside).constData());
+                f.keptAside = f.written->path();
+                f.replaced = true;
+                return failed(f, r, true, f.putBack());
+            }
+            // The old text is kept aside under its second name until the end.
+            ::unlink(written.constData());
+        } else if (!swapped) {
+            // Where the disk cannot swap them, the file is read again just before the
+            // rename: only a save in the moment between the two is lost.
+            if (f.read) {
+                QString why;
+                const std::optional<TextRead> now = standing(f.file, &why);
+                if (!now)
+                    return failed(f, {QStringLiteral("what it holds cannot be read again (%1)").arg(why),
+                                      QStringLiteral("Mend that, then run the command again.")});
+                if (*now != *f.read)
+                    return failed(f, writtenMeanwhile(), true);
+            }
+            if (::rename(written.constData(), path.constData()) != 0)
+                return failed(f, diskRefusal(errno, folder));
+        }
         f.written->keep();
         f.replaced = true;
         // The rename itself reaches the disk with its folder.
@@ -479,11 +559,7 @@ std::optional<ReplacementFailure> replaceFiles(const QList<FileText> &texts)
                               QStringLiteral("Mend that, then run the command again.")});
         // Only another program writing it in the meantime leaves other bytes there.
         if (*back != f.bytes)
-            return failed(f,
-                          {QStringLiteral("another program wrote it while this command did, and what that program "
-                                          "wrote is kept"),
-                           QStringLiteral("Run the command again.")},
-                          true);
+            return failed(f, writtenMeanwhile(), true);
     }
     return std::nullopt;
 }

@@ -133,12 +133,20 @@ private:
     QString m_busy;
 };
 
-// One file a command writes: its name in messages, its path and the
-// bytes it is to hold.
+// What a command read of a file before it built the file's new text: the text, or none
+// where there was no file.
+using TextRead = std::optional<QByteArray>;
+
+// One file a command writes: its name in messages, its path, the bytes it is to hold and
+// what the command read of it, so that what another program (an editor) saves there
+// meanwhile is kept and never replaced. Nothing read where the command builds the file
+// from nothing of it (the database password file): that file is replaced whatever it
+// holds.
 struct FileText
 {
     QString name, file;
     QByteArray bytes;
+    std::optional<TextRead> read;
 };
 
 // Why a replacement failed: the file, the reason with its mend, what could not be put
@@ -153,10 +161,13 @@ struct ReplacementFailure
 };
 
 // Replaces every file of `files` with its bytes, together: every one is written to the
-// disk before any replaces its file, and each is read back byte for byte. The files
-// replaced are kept aside until then (a second name of each, or a copy where the disk
-// refuses hard links), so that after any failure every file is put back by a rename,
-// which takes no room on a full disk. Run while their folders are held.
+// disk before any replaces its file, and each is read back byte for byte. A file that no
+// longer holds what the command read is not replaced: its new text and the file swap
+// names in one step where the disk can, and swap back where what came out is not the
+// text read; elsewhere the file is read again just before the rename. The files replaced
+// are kept aside until the end (a second name of each, or a copy where the disk refuses
+// hard links), so that after any failure every file is put back by a rename, which takes
+// no room on a full disk. Run while their folders are held.
 std::optional<ReplacementFailure> replaceFiles(const QList<FileText> &files);
 
 } // namespace shell

@@ -188,11 +188,11 @@ bool writeWaiting(const Changes &changes, QString *error, QStringList *warnings,
 
     QList<shell::FileText> files;
     if (password.wanted)
-        files.append({password.name, password.file, changes.dbPassword->toUtf8()});
+        files.append({password.name, password.file, changes.dbPassword->toUtf8(), std::nullopt});
     if (settings.wanted) {
         QString why;
-        const std::optional<QByteArray> old = QFileInfo::exists(settings.file) ? shell::wholeFile(settings.file, &why)
-                                                                               : QByteArray();
+        const bool existed = QFileInfo::exists(settings.file);
+        const std::optional<QByteArray> old = existed ? shell::wholeFile(settings.file, &why) : QByteArray();
         if (!old)
             return refuse(settings, {QStringLiteral("what it holds cannot be read (%1)").arg(why),
                                      QStringLiteral("Mend that, then run the command again.")});
@@ -207,7 +207,8 @@ bool writeWaiting(const Changes &changes, QString *error, QStringList *warnings,
                               {QStringLiteral("the value of %1 would read back from it as \"%2\", which is not "
                                               "the value given").arg(key, back),
                                QStringLiteral("Give %1 a value of plain text.").arg(key)});
-        files.append({settings.name, settings.file, std::move(bytes)});
+        files.append({settings.name, settings.file, std::move(bytes),
+                      existed ? shell::TextRead(*old) : shell::TextRead()});
     }
     if (const std::optional<shell::ReplacementFailure> f = shell::replaceFiles(files)) {
         const Target &at = f->file == settings.file ? settings : password;

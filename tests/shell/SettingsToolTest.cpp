@@ -1066,6 +1066,86 @@ TEST_F(SettingsTool, TheProgramsOwnSaveBesideAWriteThatDoesNotEndGivesUpAtOnce)
     EXPECT_EQ(Settings::savedValue("LastSaveFolder"), exports);
 }
 
+// An editor takes no lock of the folder: its save that lands while a command writes the
+// settings file, after the command read it and before its rename (the tool is held
+// there), is kept, whether saved in place or by a rename of its own, or made where there
+// was no file; the command ends 1 saying so, and leaves nothing beside the file. The same
+// on a disk that cannot swap two files in one step, where a write still goes through.
+TEST_F(SettingsTool, AnEditorsSaveWhileACommandWritesTheFileIsKept)
+{
+    const QString folder = configHome() + "/Vemo";
+    const QByteArray editors = "[General]\r\nShopTitle=THE EDITOR'S\r\n";
+    const auto inPlace = [&] {
+        QFile f(ini());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(editors), editors.size());
+    };
+    const auto byRename = [&] {
+        QFile f(folder + "/backoffice.ini.saving");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(editors), editors.size());
+        f.close();
+        ASSERT_EQ(::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(ini()).constData()), 0);
+    };
+    const struct Case
+    {
+        const char *name;
+        bool existed;
+        std::function<void()> save;
+        int exchangeRefused; // errno of renameat2 with RENAME_EXCHANGE or RENAME_NOREPLACE; 0: none
+    } cases[] = {
+        {"saved in place", true, inPlace, 0},
+        {"saved by a rename", true, byRename, 0},
+        {"made where there was none", false, inPlace, 0},
+        {"saved in place, on a disk that cannot swap", true, inPlace, EINVAL},
+        {"saved by a rename, on a disk that cannot swap", true, byRename, EINVAL},
+        {"made where there was none, on a disk that cannot swap", false, byRename, ENOSYS},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        environment = {{"LD_PRELOAD", VEMO_DISK_SHIM}};
+        if (c.exchangeRefused != 0)
+            environment["VEMO_EXCHANGE_ERRNO"] = QString::number(c.exchangeRefused);
+        if (c.existed) {
+            // Made, then written again, on that disk.
+            for (const char *set : {"ShopTitle=FIRST SHOP", "ShopPhone=PH 1"}) {
+                const Result r = run({"--set", set});
+                ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+            }
+            EXPECT_EQ(run({"--get", "ShopTitle", "--get", "ShopPhone"}).out, "FIRST SHOP\nPH 1\n");
+            EXPECT_EQ(entriesOf(folder), QStringList{"backoffice.ini"});
+        }
+
+        // Held at its rename, after it has read the file and built its text.
+        environment["VEMO_RENAME_ONTO"] = "backoffice.ini";
+        environment["VEMO_RENAME_DOES"] = "stop";
+        QProcess held;
+        start(held, {"--set", "ShopTitle=OURS"});
+        ASSERT_TRUE(held.waitForStarted(30000));
+        const auto pid = static_cast<pid_t>(held.processId());
+        auto goOn = qScopeGuard([&] { ::kill(pid, SIGCONT); });
+        siginfo_t state{};
+        ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &state, WSTOPPED | WEXITED | WNOWAIT), 0);
+        ASSERT_EQ(state.si_code, CLD_STOPPED);
+        c.save();
+        // Continued, and again wherever it stops at another rename onto the file.
+        ::kill(pid, SIGCONT);
+        for (int tries = 0; tries < 30 && !held.waitForFinished(1000); ++tries)
+            ::kill(pid, SIGCONT);
+        ASSERT_EQ(held.state(), QProcess::NotRunning);
+        goOn.dismiss();
+        EXPECT_EQ(held.exitCode(), 1);
+        EXPECT_EQ(QString::fromLocal8Bit(held.readAllStandardError()),
+                  "vemo-settings: the settings file " + ini()
+                      + " cannot be written: another program wrote it while this command did, and what that "
+                        "program wrote is kept. Nothing of this command stands. Run the command again.\n");
+        EXPECT_EQ(filesUnder(folder), (QMap<QString, QByteArray>{{"backoffice.ini", editors}}));
+        environment.clear();
+        EXPECT_EQ(run({"--get", "ShopTitle"}).out, "THE EDITOR'S\n");
+    }
+}
+
 // A link into a folder that cannot be resolved (one that does not exist, one within a
 // folder the user may not enter, a file where a folder belongs) leads to no file that
 // reading the settings reaches: the write is refused, saying so, and nothing is made.

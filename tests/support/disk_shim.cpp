@@ -9,9 +9,13 @@
 //                           continued; "stop after": it renames, then stops; a number N:
 //                           the rename fails with errno N;
 //   VEMO_FLOCK_ERRNO=N      flock() fails with errno N, as on a disk that takes no locks
-//                           (ENOLCK on some network shares).
+//                           (ENOLCK on some network shares);
+//   VEMO_EXCHANGE_ERRNO=N   renameat2() with RENAME_EXCHANGE or RENAME_NOREPLACE fails
+//                           with errno N (after its stop or kill, as above), as on a disk
+//                           that takes neither (EINVAL on some network shares).
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -115,6 +119,11 @@ int renameat(int fromFolder, const char *from, int toFolder, const char *to)
 int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags)
 {
     return renamed(to, [&] {
+        const char *error = std::getenv("VEMO_EXCHANGE_ERRNO");
+        if (error != nullptr && (flags & (RENAME_EXCHANGE | RENAME_NOREPLACE)) != 0) {
+            errno = std::atoi(error);
+            return -1;
+        }
         return real<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2")(fromFolder, from,
                                                                                              toFolder, to, flags);
     });
