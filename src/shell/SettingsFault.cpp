@@ -165,7 +165,9 @@ Fault detail::faultOf(const Reading &reading)
         if (!general || !keys.contains(u.key) || reading.lines.value(u.key) > u.line)
             continue;
         lost[u.key] = u.line;
-        if (!fault.keys.contains(u.key))
+        // A command sets anew the line it is on, the last of the key there: where an
+        // earlier line of it is read, that would make a setting on two lines.
+        if (!fault.keys.contains(u.key) && !reading.lines.contains(u.key))
             fault.keys << u.key;
     }
     // The lines under a header typed wrong, which are no section's, and the program's

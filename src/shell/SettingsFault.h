@@ -24,7 +24,7 @@ struct Fault
     QString why;
     QString notTextMend; // the file is no text at all: how to mend it
     bool inHand = false; // the values taken before stay (a file that turned unreadable)
-    QStringList keys;    // the settings named on lines of [General] not read, which a write of them mends
+    QStringList keys;    // the settings lost on lines of [General] not read, which a write of them mends
     qsizetype lines = 0; // how many lines are told
     QStringList unread;  // of them, those told for another reason than a setting held on several lines
     QString effect;      // what stands in for what it lost
