@@ -1583,6 +1583,16 @@ TEST_F(SettingsTool, AnUnreadableFileLeavesEveryValueAsItWasAndACutOneIsReadAsIt
     }
 }
 
+// `text` in UTF-16, little-endian, as a Windows editor saves "Unicode" (without its byte
+// order mark).
+QByteArray utf16Le(const QString &text)
+{
+    QByteArray bytes;
+    for (const QChar c : text)
+        bytes += char(c.unicode() & 0xff) + QByteArray(1, char(c.unicode() >> 8));
+    return bytes;
+}
+
 // True where the sign-in's connection opens the shop's database on the settings read;
 // it is closed again.
 bool databaseOpens()
@@ -2558,10 +2568,7 @@ TEST_F(SettingsTool, AFileHoldingANulByteIsNoTextAndNothingChangesIt)
 {
     const SavedSettings saved;
     QDir().mkpath(QFileInfo(ini()).absolutePath());
-    QByteArray malayalam;
-    const QString text = "; " + QString(40, QChar(0x0D35)) + "\r\n[General]\r\nOwnerUserName=RAJAN\r\n";
-    for (const QChar c : text)
-        malayalam += char(c.unicode() & 0xff) + QByteArray(1, char(c.unicode() >> 8));
+    const QByteArray malayalam = utf16Le("; " + QString(40, QChar(0x0D35)) + "\r\n[General]\r\nOwnerUserName=RAJAN\r\n");
     const QString nulMend = "To mend it, open it in a text editor, delete the NUL bytes (shown as ^@ or as blanks) "
                             "and save it; where nothing else is left in it, remove it and set the settings again.";
     const QString utf16Mend = "To mend it, open it in a text editor and save it as UTF-8.";
@@ -3023,9 +3030,8 @@ TEST_F(SettingsTool, EveryMendGivenLeadsToTheLineReadAsMeant)
         SCOPED_TRACE(c.name);
         QByteArray file = c.file;
         if (file.isEmpty()) { // the shop's whole file, as a Windows editor saves "Unicode"
-            for (const QChar ch : QString::fromUtf8("[General]\r\n" + owner + "ConnectionString=SQLite:" + database + "\r\n"))
-                file += char(ch.unicode() & 0xff) + QByteArray(1, char(ch.unicode() >> 8));
-            file.prepend("\xFF\xFE");
+            file = "\xFF\xFE" + utf16Le(QString::fromUtf8("[General]\r\n" + owner + "ConnectionString=SQLite:" + database
+                                                           + "\r\n"));
         }
         writeIni(file);
         {
