@@ -44,7 +44,7 @@ QString loadFault();
 // InstallFolder.", "Line 3 stands in for ShopTitle.", the values in hand); empty where it
 // lost no setting but the connection's.
 QString loadFaultEffect();
-// How to mend a file that is no text at all (saved as UTF-16, begun by NUL bytes); empty
+// How to mend a file that is no text at all (saved as UTF-16 or UTF-32, holding a NUL byte); empty
 // where it is text.
 QString loadFaultNotText();
 // True where that reading kept the values in hand (a file that turned unreadable while
