@@ -41,7 +41,7 @@ QString settingsPrompt(const QString &settingsFile)
     if (fault.isEmpty() && !noOwner && !noFullPassword)
         return {};
     const QString file = QDir::toNativeSeparators(settingsFile);
-    const bool unreadable = fault.startsWith(QLatin1String("it cannot be read"));
+    const bool unreadable = Settings::loadFaultUnreadable();
     QString prompt;
     if (!fault.isEmpty()) {
         const QString effect = Settings::loadFaultEffect();

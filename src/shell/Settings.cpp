@@ -191,6 +191,7 @@ void loadBytes(const QString &path, const std::optional<QByteArray> &bytes, cons
         lastFault() = faultOf(reading);
     } else if (!absent(path)) {
         lastFault().why = QStringLiteral("it cannot be read (%1)").arg(error);
+        lastFault().unreadable = true;
         lastFault().effect = kAllBuiltIn;
     }
     warnNotWhole(path, lastFault());
@@ -271,11 +272,13 @@ QString loadedPath()
 namespace {
 // A reading of the file that takes nothing: the values in hand stay, and the fault that
 // says why is the reading's (the connection's fault, of the values in hand, stays too).
+// `mend`: how to mend a file that is no text; none for one that cannot be read.
 void keepInHand(const QString &why, const QString &mend)
 {
     Fault fault;
     fault.why = why;
     fault.notTextMend = mend;
+    fault.unreadable = mend.isEmpty();
     fault.inHand = true;
     fault.effect = QStringLiteral("The settings in hand stay until it is mended.");
     fault.connection = lastFault().connection;

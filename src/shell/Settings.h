@@ -47,6 +47,9 @@ QString loadFaultEffect();
 // How to mend a file that is no text at all (saved as UTF-16 or UTF-32, holding a NUL byte); empty
 // where it is text.
 QString loadFaultNotText();
+// True where that reading could not read the file at all: it, or its folder, cannot be
+// opened or read.
+bool loadFaultUnreadable();
 // True where that reading kept the values in hand (a file that turned unreadable while
 // the program runs).
 bool loadFaultInHand();

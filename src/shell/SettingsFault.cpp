@@ -215,7 +215,6 @@ Fault detail::faultOf(const Reading &reading)
         if (t.key != kConnection && !lost.contains(t.key) && reading.lines.contains(t.key))
             held << QStringLiteral("line %1 holds %2").arg(reading.lines[t.key]).arg(t.key);
     }
-    fault.lines = labels.size();
     why.removeAll(QString());
     fault.why = why.join(QStringLiteral("; "));
 
@@ -286,6 +285,11 @@ bool loadFaultInHand()
     return lastFault().inHand;
 }
 
+bool loadFaultUnreadable()
+{
+    return lastFault().unreadable;
+}
+
 QString loadFaultEffect()
 {
     return lastFault().effect;
@@ -316,7 +320,7 @@ QString loadFaultMend(const QString &signInMend)
     const Fault &fault = lastFault();
     if (!fault.notTextMend.isEmpty())
         return QStringLiteral("To mend it, %1.").arg(fault.notTextMend.left(1).toLower() + fault.notTextMend.mid(1));
-    if (fault.lines == 0)
+    if (fault.unread.isEmpty() && fault.twice.isEmpty())
         return {};
     // The settings lost that a command sets anew on their very line: not one held on
     // several lines, where the command would set the last and leave the others.

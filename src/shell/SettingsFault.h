@@ -23,10 +23,10 @@ struct Fault
 {
     QString why;
     QString notTextMend; // the file is no text at all: how to mend it
+    bool unreadable = false; // it, or its folder, cannot be opened or read
     bool inHand = false; // the values taken before stay (a file that turned unreadable)
     QStringList keys;    // the settings lost on lines of [General] not read, which a write of them mends
-    qsizetype lines = 0; // how many lines are told
-    QStringList unread;  // of them, those told for another reason than a setting held on several lines
+    QStringList unread;  // the lines told for another reason than a setting held on several lines
     QString effect;      // what stands in for what it lost
     QStringList elsewhere;  // settings of the program's that stand only under another header, and those
                             // under a header typed wrong

@@ -247,24 +247,13 @@ void walk(const Text &text, Each each)
 // or a line end), and a line end, "=" or "[" among them, as every settings file has.
 bool readsAsUtf16(QByteArrayView bytes)
 {
-    if (bytes.size() % 2 != 0)
-        return false;
-    for (const bool little : {true, false}) {
-        QString text;
-        for (qsizetype i = 0; i < bytes.size(); i += 2) {
-            const auto first = static_cast<uchar>(bytes[i]), second = static_cast<uchar>(bytes[i + 1]);
-            text += QChar(char16_t(little ? first | second << 8 : first << 8 | second));
-        }
-        bool plain = true, marked = false;
-        for (qsizetype i = 0; plain && i < text.size(); ++i) {
-            const char16_t c = text[i].unicode();
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                ++i;
-            else
-                plain = !QChar::isSurrogate(c) && (c >= 0x20 || c == '\t' || c == '\n' || c == '\r');
-            marked = marked || c == '\n' || c == '\r' || c == '=' || c == '[';
-        }
-        if (plain && marked)
+    for (const QStringDecoder::Encoding order : {QStringDecoder::Utf16LE, QStringDecoder::Utf16BE}) {
+        QStringDecoder decoder(order, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(bytes);
+        const auto plain = [](QChar c) { return c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r'; };
+        const auto marked = [](QChar c) { return c == u'\n' || c == u'\r' || c == u'=' || c == u'['; };
+        if (bytes.size() % 2 == 0 && !decoder.hasError() && std::all_of(text.begin(), text.end(), plain)
+            && std::any_of(text.begin(), text.end(), marked))
             return true;
     }
     return false;

@@ -136,8 +136,7 @@ void frmownerpassword::Text1_Enter()
         Text1->setFocus();
         // A settings file not read at all sets no owner: the sign-in says so, with the
         // mend, rather than turn every name away in silence.
-        const bool notRead = !Settings::loadFaultNotText().isEmpty()
-            || Settings::loadFault().startsWith(QLatin1String("it cannot be read"));
+        const bool notRead = Settings::loadFaultUnreadable() || !Settings::loadFaultNotText().isEmpty();
         if (Module2::OwnerUserName.isEmpty() && notRead)
             MsgBox(settingsPrompt(Settings::loadedPath()), vbExclamation, Module2::ShopTitle);
     }
