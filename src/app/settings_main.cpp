@@ -1,5 +1,6 @@
 // vemo-settings: sets the owner name, the two sign-in passwords, the database password
 // and the connection string, so that nobody edits hashes by hand.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -225,8 +226,11 @@ int main(int argc, char **argv)
                                         QStringLiteral("\"SQLite:<file>\" or an ODBC connection string."), QStringLiteral("text"));
     const QCommandLineOption set(
         QStringLiteral("set"),
-        QStringLiteral("Another setting, as KEY=VALUE. KEY is one of: %1.")
-            .arg(Settings::settableKeys().join(QStringLiteral(", "))),
+        QStringLiteral("Another setting, as KEY=VALUE. KEY is one of: %1. %2 are taken, as files of earlier "
+                       "versions hold them, but the program does not use them: its reports read the database that "
+                       "ConnectionString opens.")
+            .arg(Settings::settableKeys().join(QStringLiteral(", ")),
+                 Settings::keysNotUsed().join(QStringLiteral(" and "))),
         QStringLiteral("KEY=VALUE"));
     const QCommandLineOption receiptPort(
         QStringLiteral("receipt-port"),
@@ -372,6 +376,13 @@ int main(int argc, char **argv)
         return fail(error);
     for (const QString &warning : warnings)
         std::fprintf(stderr, "vemo-settings: warning: %s\n", qPrintable(warning));
+    // A shop that sets one of these expects it to choose the server or the database.
+    for (const QString &key : Settings::keysNotUsed())
+        if (std::any_of(changes.values.cbegin(), changes.values.cend(), [&](const auto &c) { return c.first == key; }))
+            std::fprintf(stderr,
+                         "vemo-settings: %s was written, but the program does not use it: its reports read the "
+                         "database that ConnectionString opens.\n",
+                         qPrintable(key));
     if (portChange) {
         try {
             portChange->commit();

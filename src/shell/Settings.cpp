@@ -29,8 +29,10 @@ namespace {
 // Every setting that the program reads, in the order vemo-settings' help lists them, with
 // the text of Module2 it fills and its default; `set`: one that vemo-settings --set writes
 // (the sign-in password hashes have options of their own); `signIn`: one that the owner
-// and passwords command sets. A Hash counts only in the form of a hash that the program
-// writes: any other text there (a password typed in by hand) is a line not read.
+// and passwords command sets; `used`: false for one the program reads, as files of earlier
+// versions hold it, but does nothing with. A Hash counts only in the form of a hash that
+// the program writes: any other text there (a password typed in by hand) is a line not
+// read.
 struct Key
 {
     enum Form { Text, Folder, Name, Hash };
@@ -40,6 +42,7 @@ struct Key
     Form form = Text;
     bool set = true;
     bool signIn = false;
+    bool used = true;
 };
 const Key kKeys[] = {
     {"ShopTitle", &Module2::ShopTitle, [] { return QStringLiteral("VEMO MINI SUPER MARKET"); }},
@@ -54,8 +57,10 @@ const Key kKeys[] = {
     // After InstallFolder, which its default lies in.
     {"AppFolder", &Module2::AppFolder, [] { return Module2::InstallFolder + QStringLiteral("/Report"); }, Key::Folder},
     {"ConnectionString", &Module2::ConnectionString, [] { return QStringLiteral("SQLite:VemoData.db"); }},
-    {"DbServer", &Module2::DbServer, [] { return QString(); }},
-    {"DbName", &Module2::DbName, [] { return QStringLiteral("VemoData"); }},
+    // The log-on of earlier versions' report templates: the reports read the database
+    // that ConnectionString opens.
+    {"DbServer", &Module2::DbServer, [] { return QString(); }, Key::Text, true, false, false},
+    {"DbName", &Module2::DbName, [] { return QStringLiteral("VemoData"); }, Key::Text, true, false, false},
     {"DbUser", &Module2::DbUser, [] { return QStringLiteral("sa"); }},
     {"OwnerUserName", &Module2::OwnerUserName, [] { return QString(); }, Key::Name, true, true},
     {"FullAccessPasswordHash", &Module2::FullAccessPasswordHash, [] { return QString(); }, Key::Hash, false, true},
@@ -401,6 +406,15 @@ QStringList settableKeys()
     QStringList keys;
     for (const Key &k : kKeys)
         if (k.set)
+            keys << QLatin1String(k.name);
+    return keys;
+}
+
+QStringList keysNotUsed()
+{
+    QStringList keys;
+    for (const Key &k : kKeys)
+        if (!k.used)
             keys << QLatin1String(k.name);
     return keys;
 }

@@ -98,6 +98,9 @@ QObject *refreshAtEachPress(QObject *owner, std::function<void()> changed, std::
 // The keys that vemo-settings --set may write, in the order its help lists them (the
 // sign-in password hashes and the database password have options of their own).
 QStringList settableKeys();
+// The keys of those that the program reads, as files of earlier versions hold them, but
+// does nothing with.
+QStringList keysNotUsed();
 // True for the owner's user name and the two password hashes: what the owner and
 // passwords command sets.
 bool signInKey(const QString &key);

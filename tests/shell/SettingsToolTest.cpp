@@ -1298,6 +1298,44 @@ TEST_F(SettingsTool, HelpNamesTheKeysThatHeadThePrintedReports)
     EXPECT_TRUE(r.out.contains("Printed reports are headed by ReportTitle and ShopAddress."));
 }
 
+// DbServer and DbName, the log-on of earlier versions' report templates, choose nothing:
+// the help says so, and a --set of either writes the value and says so on standard error;
+// a key that does something is set without that word.
+TEST_F(SettingsTool, ASettingThatDoesNothingIsWrittenAndSaysSo)
+{
+    const SavedSettings saved;
+    const Result help = run({"--help"});
+    EXPECT_TRUE(help.out.simplified().contains(
+        "DbServer and DbName are taken, as files of earlier versions hold them, but the program does not use them: "
+        "its reports read the database that ConnectionString opens."))
+        << help.out.toStdString();
+
+    const auto note = [](const char *key) {
+        return QStringLiteral("vemo-settings: %1 was written, but the program does not use it: its reports read the "
+                              "database that ConnectionString opens.\n")
+            .arg(QLatin1String(key));
+    };
+    const struct
+    {
+        QStringList arguments;
+        QString err;
+    } cases[] = {
+        {{"--set", "DbServer=SHOPPC\\SQLEXPRESS"}, note("DbServer")},
+        {{"--set", "DbName=VemoData2", "--set", "ShopTitle=X"}, note("DbName")},
+        {{"--set", "DbName=VemoData3", "--set", "DbServer=SHOPPC"}, note("DbServer") + note("DbName")},
+        {{"--set", "DbUser=SHOPNET\\tally", "--set", "ShopTitle=Y"}, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, c.err);
+        Settings::loadFrom(ini());
+        const QString last = c.arguments.at(c.arguments.size() - 1);
+        EXPECT_EQ(inHand(last.section('=', 0, 0)), last.section('=', 1)) << iniText().toStdString();
+    }
+}
+
 // A report title or address is measured in the font its header line prints in: one
 // wider than the narrowest report prints whole is refused, naming the setting and the
 // limit, and nothing of the command is written; an ordinary one of many characters, and
