@@ -32,36 +32,9 @@ printf '#!/usr/bin/env bash\nexec "$@"\n' >"$fake/bin/sudo"
 for c in apt-get cmake ctest; do
   printf '#!/usr/bin/env bash\necho "%s $*" >>"$CALLS"\n' "$c" >"$fake/bin/$c"
 done
-# npm fetches the grammar, or fails as one that cannot reach its registry, saying why
-# among the lines npm writes around it. Either way it writes its cache and its log where
-# npm would: the home folder's .npm unless told otherwise, the log in the cache's _logs.
-cat >"$fake/npm/npm" <<'FAKE'
-#!/usr/bin/env bash
-echo "npm $*" >>"$CALLS"
-cache="${npm_config_cache:-$HOME/.npm}" logs="${npm_config_logs_dir:-}"
-for ((i = 1; i <= $#; i++)); do
-  case "${!i}" in
-    --prefix) ((i++)); prefix="${!i}" ;;
-    --cache) ((i++)); cache="${!i}" ;;
-    --cache=*) cache="${!i#*=}" ;;
-    --logs-dir) ((i++)); logs="${!i}" ;;
-    --logs-dir=*) logs="${!i#*=}" ;;
-  esac
-done
-mkdir -p "$cache/_cacache" "${logs:=$cache/_logs}"
-echo "npm $*" >"$logs/debug-0.log"
-if [ -n "${NPM_FAILS:-}" ]; then
-  printf 'npm error code ETIMEDOUT\nnpm error syscall connect\nnpm error errno ETIMEDOUT\n' >&2
-  printf 'npm error network request to https://registry.example/node-sql-parser failed, reason: connect ETIMEDOUT\n' >&2
-  printf 'npm error network This is a problem related to network connectivity.\n' >&2
-  printf 'npm error A complete log of this run can be found in: /nowhere/debug-0.log\n' >&2
-  exit 1
-fi
-mkdir -p "$prefix/node_modules/node-sql-parser"
-FAKE
+cp "$(dirname "${BASH_SOURCE[0]}")/stand-in-npm" "$fake/npm/npm"
 # Only the stand-ins written here: a chmod through a link would change the system's program.
-chmod +x "$fake/bin/sudo" "$fake/bin/apt-get" "$fake/bin/cmake" "$fake/bin/ctest" "$fake/npm/npm" \
-  "$fake/installed/dpkg-query"
+chmod +x "$fake/bin/sudo" "$fake/bin/apt-get" "$fake/bin/cmake" "$fake/bin/ctest" "$fake/installed/dpkg-query"
 
 export CALLS="$fake/calls" VEMO_BUILD_DIR="$fake/build"
 bare="$fake/bin"

@@ -322,8 +322,10 @@ TEST_F(SettingsTool, AWriteThatCannotBeDoneIsToldAndNothingOfTheCommandIsWritten
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.asNobody && geteuid() != 0)
-            continue; // only root can run the tool as another user
+        if (c.asNobody && geteuid() != 0) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": only root can run vemo-settings as another user\n";
+            continue;
+        }
         const auto putBack = qScopeGuard([&] {
             runAs.clear();
             environment.clear();
